@@ -1,0 +1,74 @@
+#include "Tobrin/platform/DataFolder.h"
+
+#include <QDir>
+#include <QFile>
+#include <QSaveFile>
+
+namespace tobrin {
+
+namespace {
+
+constexpr QFileDevice::Permissions kUserOnly = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
+
+} // namespace
+
+DataFolder::DataFolder(QString path)
+    : m_path(std::move(path))
+{
+}
+
+QString DataFolder::filePath(const QString &name) const
+{
+    return m_path + u'/' + name;
+}
+
+bool DataFolder::ensureExists()
+{
+    return QDir().mkpath(m_path);
+}
+
+bool DataFolder::exists(const QString &name) const
+{
+    return QFile::exists(filePath(name));
+}
+
+std::optional<QByteArray> DataFolder::read(const QString &name) const
+{
+    QFile file(filePath(name));
+    if (!file.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    return file.readAll();
+}
+
+bool DataFolder::writeAtomically(const QString &name, const QByteArray &bytes)
+{
+    if (!ensureExists())
+        return false;
+    QSaveFile file(filePath(name));
+    if (!file.open(QIODevice::WriteOnly))
+        return false;
+    file.setPermissions(kUserOnly);
+    if (file.write(bytes) != bytes.size()) {
+        file.cancelWriting();
+        return false;
+    }
+    return file.commit();
+}
+
+bool DataFolder::append(const QString &name, const QByteArray &bytes)
+{
+    if (!ensureExists())
+        return false;
+    QFile file(filePath(name));
+    // The permissions apply only when the file is created, so it is never readable by others.
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Append, kUserOnly))
+        return false;
+    return file.write(bytes) == bytes.size();
+}
+
+bool DataFolder::remove(const QString &name)
+{
+    return QFile::remove(filePath(name));
+}
+
+} // namespace tobrin

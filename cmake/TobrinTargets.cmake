@@ -1,0 +1,64 @@
+# Build options shared by every target: warnings, Qt strictness, sanitizers.
+add_library(tobrin_options INTERFACE)
+target_compile_options(tobrin_options INTERFACE
+  -Wall -Wextra -Wpedantic -Wshadow -Wnon-virtual-dtor -Wold-style-cast -Wcast-align
+  -Woverloaded-virtual -Wnull-dereference -Wdouble-promotion -Wformat=2 -Wimplicit-fallthrough
+  $<$<BOOL:${TOBRIN_WERROR}>:-Werror>)
+target_compile_definitions(tobrin_options INTERFACE
+  QT_NO_CAST_FROM_ASCII QT_NO_CAST_TO_ASCII QT_NO_NARROWING_CONVERSIONS_IN_CONNECT
+  QT_NO_KEYWORDS QT_USE_QSTRINGBUILDER)
+if(TOBRIN_SANITIZE)
+  target_compile_options(tobrin_options INTERFACE
+    -fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer)
+  target_link_options(tobrin_options INTERFACE -fsanitize=address,undefined)
+endif()
+
+# A library made of every source in one folder (not its subfolders); skipped while the folder has none.
+function(tobrin_add_library name folder)
+  file(GLOB sources CONFIGURE_DEPENDS
+    ${PROJECT_SOURCE_DIR}/${folder}/*.cpp ${PROJECT_SOURCE_DIR}/${folder}/*.h)
+  list(FILTER sources INCLUDE REGEX "\\.cpp$")
+  if(NOT sources)
+    add_library(${name} INTERFACE)
+    target_include_directories(${name} INTERFACE ${PROJECT_SOURCE_DIR})
+    target_link_libraries(${name} INTERFACE ${ARGN})
+    return()
+  endif()
+  file(GLOB headers CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/${folder}/*.h)
+  add_library(${name} STATIC ${sources} ${headers})
+  target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
+  target_link_libraries(${name} PUBLIC ${ARGN} PRIVATE tobrin_options)
+endfunction()
+
+# One GoogleTest program per test folder, run by CTest as one test. With GUI first, the program runs
+# inside a QApplication; otherwise inside a QCoreApplication.
+function(tobrin_add_test_program folder)
+  set(main ${PROJECT_SOURCE_DIR}/tests/common/CoreTestMain.cpp)
+  set(libs ${ARGN})
+  if(ARGV1 STREQUAL "GUI")
+    set(main ${PROJECT_SOURCE_DIR}/tests/common/GuiTestMain.cpp)
+    list(POP_FRONT libs)
+    list(APPEND libs Qt6::Widgets)
+  endif()
+  file(GLOB sources CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/tests/${folder}/*.cpp)
+  if(NOT sources)
+    return()
+  endif()
+  string(REPLACE "/" "_" name tobrin_${folder}_tests)
+  add_executable(${name} ${sources} ${main})
+  target_link_libraries(${name} PRIVATE ${libs} GTest::gtest GTest::gmock Qt6::Core Qt6::Test tobrin_options)
+  target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR} ${PROJECT_SOURCE_DIR}/tests)
+  target_compile_definitions(${name} PRIVATE TOBRIN_TEST_DATA="${PROJECT_SOURCE_DIR}/tests/data")
+  add_test(NAME ${folder} COMMAND ${name} --gtest_brief=1)
+  set_tests_properties(${folder} PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" TIMEOUT 600)
+endfunction()
+
+# Every scenario file in a folder runs through the scenario runner as its own test.
+function(tobrin_add_scenario_tests folder)
+  file(GLOB scenarios CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/${folder}/*.json)
+  foreach(scenario IN LISTS scenarios)
+    get_filename_component(stem ${scenario} NAME_WE)
+    add_test(NAME scenario.${stem} COMMAND tobrin-scenario --quiet ${scenario})
+    set_tests_properties(scenario.${stem} PROPERTIES TIMEOUT 120)
+  endforeach()
+endfunction()
