@@ -13,6 +13,7 @@ namespace tobrin {
 enum class ActionCategory : std::uint8_t { recommended, smartActions, windowSnapping, otherActions };
 
 // Everything a key can do, in catalogue order. The first 62 are offered for configuration.
+// clang-format off
 enum class KeyAction : std::uint8_t {
     screenCapture, toggleMicMute, showActionsRing, keyboardShortcut, openApplication, openWebURL, aiAssistant,
     smartWorkFocus, smartMeetingMute, smartCleanDesk, textSnippet, clipboardHistory, quickAppFlip, actionChain,
@@ -25,22 +26,21 @@ enum class KeyAction : std::uint8_t {
     terminal, toggleFullscreen, undo, volumeDown, volumeUp, nativeCapsLock, nativeRightOption, nativeRightCommand,
     nativeFnGlobe, nativeSection, unassigned, screenshotArea, screenshotFull,
 };
+// clang-format on
 
 constexpr int kKeyActionCount = 70;
 constexpr int kConfigurableActionCount = 62;
 
-template <>
-std::optional<KeyAction> fromRaw<KeyAction>(QStringView text);
-template <>
-std::span<const KeyAction> allCases<KeyAction>();
+template <> std::optional<KeyAction> fromRaw<KeyAction>(QStringView text);
+template <> std::span<const KeyAction> allCases<KeyAction>();
 
-template <>
-std::optional<ActionCategory> fromRaw<ActionCategory>(QStringView text);
-template <>
-std::span<const ActionCategory> allCases<ActionCategory>();
+template <> std::optional<ActionCategory> fromRaw<ActionCategory>(QStringView text);
+template <> std::span<const ActionCategory> allCases<ActionCategory>();
 
 // The actions the picker offers: every case before the native and hidden ones, in catalogue order.
 std::span<const KeyAction> allConfigurableActions();
+// False for the native defaults of the special keys, unassigned and the two older screen-capture actions.
+constexpr bool isConfigurable(KeyAction action) { return static_cast<int>(action) < kConfigurableActionCount; }
 
 QString rawValue(KeyAction action);
 QString title(KeyAction action);
@@ -50,7 +50,7 @@ ActionCategory category(KeyAction action);
 QStringList keywords(KeyAction action);
 
 QString rawValue(ActionCategory category);
-// The category's heading, which the search also matches.
+// The category's heading, which the search also matches; the same text as its raw value.
 QString title(ActionCategory category);
 
 } // namespace tobrin

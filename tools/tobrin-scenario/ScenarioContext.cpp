@@ -41,7 +41,8 @@ qint64 ScenarioContext::requireInteger(const QJsonObject &args, const QString &n
 {
     const QJsonValue v = require(args, name);
     const double d = v.toDouble(std::nan(""));
-    if (!v.isDouble() || std::trunc(d) != d)
+    // 2^63 itself is out of range; every integral double below it converts exactly.
+    if (!v.isDouble() || std::trunc(d) != d || d < -9223372036854775808.0 || d >= 9223372036854775808.0)
         throw ScenarioError{QStringLiteral("argument \"%1\" must be an integer").arg(name)};
     return v.toInteger();
 }

@@ -1,11 +1,31 @@
 #pragma once
 
+#include "Tobrin/platform/sim/SimAccessibility.h"
+#include "Tobrin/platform/sim/SimApplicationShell.h"
 #include "Tobrin/platform/sim/SimClock.h"
 #include "Tobrin/platform/sim/SimConsole.h"
 #include "Tobrin/platform/sim/SimDataFolder.h"
+#include "Tobrin/platform/sim/SimDisplayBrightness.h"
+#include "Tobrin/platform/sim/SimEventPoster.h"
+#include "Tobrin/platform/sim/SimFloatingPanelService.h"
+#include "Tobrin/platform/sim/SimFnKeyPreference.h"
+#include "Tobrin/platform/sim/SimInputSources.h"
+#include "Tobrin/platform/sim/SimLoginItems.h"
+#include "Tobrin/platform/sim/SimPasteboard.h"
+#include "Tobrin/platform/sim/SimPointer.h"
+#include "Tobrin/platform/sim/SimPowerSource.h"
+#include "Tobrin/platform/sim/SimProcessInfo.h"
+#include "Tobrin/platform/sim/SimProcessRunner.h"
 #include "Tobrin/platform/sim/SimScheduler.h"
+#include "Tobrin/platform/sim/SimScreens.h"
+#include "Tobrin/platform/sim/SimScriptRunner.h"
 #include "Tobrin/platform/sim/SimSettingsStore.h"
+#include "Tobrin/platform/sim/SimStudioWindowService.h"
+#include "Tobrin/platform/sim/SimTactileService.h"
 #include "Tobrin/platform/sim/SimTrace.h"
+#include "Tobrin/platform/sim/SimUserFolders.h"
+#include "Tobrin/platform/sim/SimWindowList.h"
+#include "Tobrin/platform/sim/SimWorkspace.h"
 
 namespace tobrin::sim {
 
@@ -18,6 +38,29 @@ struct SimSystem {
     SimSettingsStore settings;
     SimConsole console{trace};
     SimDataFolder dataFolder;
+    SimWorkspace workspace{trace};
+    SimWindowList windows;
+    SimEventPoster eventPoster{trace};
+    SimPasteboard pasteboard{trace};
+    // The three floating panels, with their fade-out times.
+    SimFloatingPanelService clipboardPanel{trace, scheduler, QStringLiteral("clipboardHistory"), 0.12};
+    SimFloatingPanelService scratchpadPanel{trace, scheduler, QStringLiteral("scratchpad"), 0.12};
+    SimFloatingPanelService actionsRingPanel{trace, scheduler, QStringLiteral("actionsRing"), 0.15};
+    SimTactileService tactile{trace};
+    SimStudioWindowService studioWindow{trace};
+    SimProcessInfo processInfo;
+    SimScriptRunner scripts{trace, scheduler};
+    SimProcessRunner processes{trace, scheduler};
+    SimFnKeyPreference fnKeyPreference{trace, processes};
+    SimUserFolders userFolders;
+    SimAccessibility accessibility{trace};
+    SimInputSources inputSources{trace, accessibility};
+    SimApplicationShell applicationShell{trace};
+    SimLoginItems loginItems{trace};
+    SimPowerSource powerSource;
+    SimPointer pointer;
+    SimScreens screens;
+    SimDisplayBrightness displayBrightness;
 };
 
 } // namespace tobrin::sim

@@ -1,0 +1,21 @@
+#pragma once
+
+#include <QObject>
+
+class QSocketNotifier;
+
+namespace tobrin::desktop {
+
+// Turns SIGTERM, SIGINT and SIGHUP (a session ending, a service manager, Ctrl+C) into an orderly quit of the
+// event loop, so the program's termination path runs. One per process.
+class QuitOnSignals : public QObject {
+    Q_OBJECT
+public:
+    explicit QuitOnSignals(QObject *parent = nullptr);
+    ~QuitOnSignals() override;
+
+private:
+    QSocketNotifier *m_notifier = nullptr;
+};
+
+} // namespace tobrin::desktop

@@ -1,0 +1,21 @@
+#pragma once
+
+#include <QSize>
+#include <QString>
+#include <QWidget>
+
+namespace tobrin::desktop {
+
+// The studio window: a top-level window whose content is the main window's. Until that content exists it shows
+// a placeholder. Closing it is turned into hiding it by the window's delegate.
+class StudioWindow : public QWidget {
+    Q_OBJECT
+public:
+    static constexpr QStringView sceneId = u"main-studio-window";
+    static constexpr QStringView title = u"Tobrin — MacBook Air Keyboard Studio";
+    static constexpr QSize defaultSize { 1260, 800 };
+
+    explicit StudioWindow(QWidget *parent = nullptr);
+};
+
+} // namespace tobrin::desktop

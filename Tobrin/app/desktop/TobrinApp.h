@@ -1,0 +1,42 @@
+#pragma once
+
+#include "Tobrin/app/desktop/MenuBarExtra.h"
+#include "Tobrin/app/desktop/StudioWindow.h"
+
+#include <QObject>
+#include <QPointer>
+
+namespace tobrin {
+class AppDelegate;
+class MenuBarExtraView;
+class Scheduler;
+} // namespace tobrin
+
+namespace tobrin::desktop {
+
+class DesktopApplicationShell;
+
+// The application's two scenes: the studio window and the tray with its menu. The studio window is made at start
+// without being shown; the launch decides whether it comes up. The application delegate adopts it one turn after
+// it is made, so closing it only hides it.
+class TobrinApp : public QObject {
+    Q_OBJECT
+public:
+    TobrinApp(DesktopApplicationShell &shell, Scheduler &scheduler, AppDelegate &delegate, MenuBarExtraView &menu,
+        QObject *parent = nullptr);
+    ~TobrinApp() override;
+
+    StudioWindow *studioWindow() const { return m_studioWindow; }
+    MenuBarExtra &menuBarExtra() { return m_menuBarExtra; }
+
+private:
+    StudioWindow *makeStudioWindow();
+
+    DesktopApplicationShell &m_shell;
+    Scheduler &m_scheduler;
+    AppDelegate &m_delegate;
+    QPointer<StudioWindow> m_studioWindow;
+    MenuBarExtra m_menuBarExtra;
+};
+
+} // namespace tobrin::desktop

@@ -1,0 +1,111 @@
+#include "Tobrin/app/AppDelegate.h"
+#include "Tobrin/app/BackgroundModeManager.h"
+#include "Tobrin/app/BatteryHelper.h"
+#include "Tobrin/app/MenuBarExtraView.h"
+#include "Tobrin/app/desktop/QuitOnSignals.h"
+#include "Tobrin/app/desktop/SingleInstance.h"
+#include "Tobrin/app/desktop/TobrinApp.h"
+#include "Tobrin/engine/AccessibilityHelper.h"
+#include "Tobrin/engine/EventTapManager.h"
+#include "Tobrin/engine/FnKeyModeHelper.h"
+#include "Tobrin/model/ActionUsageTracker.h"
+#include "Tobrin/model/KeyProfile.h"
+#include "Tobrin/platform/desktop/DesktopAccessibility.h"
+#include "Tobrin/platform/desktop/DesktopApplicationShell.h"
+#include "Tobrin/platform/desktop/DesktopClock.h"
+#include "Tobrin/platform/desktop/DesktopFnKeyPreference.h"
+#include "Tobrin/platform/desktop/DesktopProcessInfo.h"
+#include "Tobrin/platform/desktop/DesktopScriptRunner.h"
+#include "Tobrin/platform/desktop/DesktopWorkspace.h"
+#include "Tobrin/platform/desktop/InactiveTactileService.h"
+#include "Tobrin/platform/desktop/QProcessRunner.h"
+#include "Tobrin/platform/desktop/QSettingsStore.h"
+#include "Tobrin/platform/desktop/QtScheduler.h"
+#include "Tobrin/platform/desktop/StandardDataFolder.h"
+#include "Tobrin/platform/desktop/StdoutConsole.h"
+#include "Tobrin/platform/desktop/SysfsPowerSource.h"
+#include "Tobrin/platform/desktop/UnavailableInputSources.h"
+#include "Tobrin/platform/desktop/XdgAutostartLoginItems.h"
+
+#include <QApplication>
+
+using namespace Qt::Literals::StringLiterals;
+using namespace tobrin;
+using namespace tobrin::desktop;
+
+// The composition root: the desktop services, then the program's objects in dependency order, each installed as
+// the shared instance; then the launch on the first turn of the event loop.
+int main(int argc, char **argv)
+{
+    QApplication application(argc, argv);
+    QApplication::setApplicationName(u"Tobrin"_s);
+    QApplication::setQuitOnLastWindowClosed(false);
+
+    // A second launch only wakes the running program, handing it any URLs it was given.
+    const QList<QUrl> urls = SingleInstance::urlsIn(QCoreApplication::arguments());
+    SingleInstance instance(SingleInstance::defaultSocketPath());
+    if (!instance.listen())
+        return instance.sendToRunning(urls) ? 0 : 1;
+    QuitOnSignals quitOnSignals;
+
+    DesktopClock clock;
+    QtScheduler scheduler;
+    QSettingsStore settings;
+    StandardDataFolder dataFolder;
+    StdoutConsole console;
+    DesktopWorkspace workspace;
+    DesktopProcessInfo processInfo;
+    DesktopScriptRunner scripts;
+    QProcessRunner processes;
+    DesktopFnKeyPreference fnKeyPreference;
+    DesktopAccessibility accessibility;
+    UnavailableInputSources inputSources;
+    InactiveTactileService tactile;
+    XdgAutostartLoginItems loginItems;
+    SysfsPowerSource powerSource;
+    DesktopApplicationShell shell;
+
+    ActionUsageTracker usage(settings, dataFolder, console, clock);
+    ActionUsageTracker::setShared(&usage);
+    KeyProfile keyProfile(settings, dataFolder, console, workspace, usage);
+    KeyProfile::setShared(&keyProfile);
+    EventTapManager *eventTapForLog = nullptr;
+    BackgroundModeManager backgroundMode(shell, settings, loginItems, scripts, processInfo, clock, scheduler,
+        [&eventTapForLog](const QString &message) { eventTapForLog->log(message); });
+    BackgroundModeManager::setShared(&backgroundMode);
+    EventTapManager eventTap(keyProfile, clock, scheduler, dataFolder, inputSources, shell, backgroundMode, tactile);
+    eventTapForLog = &eventTap;
+    EventTapManager::setShared(&eventTap);
+    FnKeyModeHelper fnKeyMode(processes, fnKeyPreference, console);
+    FnKeyModeHelper::setShared(&fnKeyMode);
+    AccessibilityHelper accessibilityHelper(accessibility, scripts, scheduler);
+    BatteryHelper battery(powerSource, scheduler);
+    BatteryHelper::setShared(&battery);
+
+    AppDelegate delegate(shell, scheduler, backgroundMode, eventTap, fnKeyMode);
+    shell.setDelegate(&delegate);
+    MenuBarExtraView menu(backgroundMode, keyProfile, fnKeyMode, accessibilityHelper, shell);
+    TobrinApp app(shell, scheduler, delegate, menu);
+
+    QObject::connect(&instance, &SingleInstance::activationRequested, &shell, [&shell](const QList<QUrl> &sent) {
+        if (sent.isEmpty())
+            shell.reopen();
+        else
+            shell.openUrls(sent);
+    });
+    scheduler.nextTurn([&shell, urls] {
+        shell.finishLaunching();
+        if (!urls.isEmpty())
+            shell.openUrls(urls);
+    });
+
+    const int status = QApplication::exec();
+    shell.setDelegate(nullptr);
+    BatteryHelper::setShared(nullptr);
+    FnKeyModeHelper::setShared(nullptr);
+    EventTapManager::setShared(nullptr);
+    BackgroundModeManager::setShared(nullptr);
+    KeyProfile::setShared(nullptr);
+    ActionUsageTracker::setShared(nullptr);
+    return status;
+}

@@ -1,0 +1,16 @@
+#pragma once
+
+namespace tobrin {
+
+struct ConfiguredAction;
+
+// Performs configured actions: the key path hands each accepted press's configuration here.
+class ActionExecuting {
+public:
+    virtual ~ActionExecuting() = default;
+
+    // Counts the action's use and performs the configuration; returns once the action has been started.
+    virtual void execute(const ConfiguredAction &config) = 0;
+};
+
+} // namespace tobrin

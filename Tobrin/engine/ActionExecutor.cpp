@@ -1,0 +1,385 @@
+#include "Tobrin/engine/ActionExecutor.h"
+
+#include "Tobrin/engine/EventTapManager.h"
+#include "Tobrin/engine/InputEvent.h"
+#include "Tobrin/engine/KeySynthesizer.h"
+#include "Tobrin/engine/ScreenCapture.h"
+#include "Tobrin/engine/ScriptLauncher.h"
+#include "Tobrin/engine/TargetApplication.h"
+#include "Tobrin/engine/TestEnvironment.h"
+#include "Tobrin/model/ActionUsageTracker.h"
+#include "Tobrin/platform/FloatingPanelService.h"
+#include "Tobrin/platform/Workspace.h"
+
+#include <QUrl>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace tobrin {
+
+namespace {
+
+ActionExecutor *g_shared = nullptr;
+
+constexpr std::uint64_t kCommand = ModifierFlag::command;
+constexpr std::uint64_t kOption = ModifierFlag::option;
+constexpr std::uint64_t kControl = ModifierFlag::control;
+constexpr std::uint64_t kShift = ModifierFlag::shift;
+
+// The system-defined key of the mute key.
+constexpr int kMuteSystemKey = 7;
+constexpr float kBrightnessStep = 0.0625F;
+constexpr int kVolumeStep = 6;
+
+constexpr QStringView kNotesBundleId = u"com.apple.Notes";
+constexpr QStringView kNotesPath = u"/System/Applications/Notes.app";
+constexpr QStringView kMissionControlPath = u"/System/Applications/Mission Control.app";
+
+} // namespace
+
+ActionExecutor::ActionExecutor(ActionUsageTracker &usage, EventTapManager &statusLine,
+    const TestEnvironment &testEnvironment, TargetApplication &target, KeySynthesizer &keys, Pasteboard &pasteboard,
+    Scheduler &scheduler, Workspace &workspace, ScriptLauncher &scripts, ScreenCapture &screenCapture, Panels panels)
+    : m_usage(usage)
+    , m_statusLine(statusLine)
+    , m_testEnvironment(testEnvironment)
+    , m_target(target)
+    , m_keys(keys)
+    , m_scheduler(scheduler)
+    , m_workspace(workspace)
+    , m_scripts(scripts)
+    , m_screenCapture(screenCapture)
+    , m_panels(panels)
+    , m_paste(pasteboard, keys, scheduler)
+    , m_chains(
+          scheduler, testEnvironment, statusLine, keys, target, m_paste, [this](KeyAction action) { execute(action); },
+          [this](const QString &url) { openURL(url); })
+{
+}
+
+ActionExecutor &ActionExecutor::shared()
+{
+    Q_ASSERT(g_shared != nullptr);
+    return *g_shared;
+}
+
+void ActionExecutor::setShared(ActionExecutor *executor) { g_shared = executor; }
+
+std::optional<ActionExecutor::BuiltInApplication> ActionExecutor::builtInApplication(KeyAction action)
+{
+    switch (action) {
+    case KeyAction::calculator:
+        return BuiltInApplication { u"com.apple.calculator", u"/System/Applications/Calculator.app" };
+    case KeyAction::finder:
+        return BuiltInApplication { u"com.apple.finder", u"/System/Library/CoreServices/Finder.app" };
+    case KeyAction::safari:
+        return BuiltInApplication { u"com.apple.Safari", u"/Applications/Safari.app" };
+    case KeyAction::terminal:
+        return BuiltInApplication { u"com.apple.Terminal", u"/System/Applications/Utilities/Terminal.app" };
+    case KeyAction::systemSettings:
+        return BuiltInApplication { u"com.apple.systempreferences", u"/System/Applications/System Settings.app" };
+    case KeyAction::smartWorkFocus:
+    case KeyAction::notes:
+        return BuiltInApplication { kNotesBundleId, kNotesPath };
+    default:
+        return std::nullopt;
+    }
+}
+
+void ActionExecutor::execute(const ConfiguredAction &config)
+{
+    // Every call counts, also one that then does nothing.
+    m_usage.recordUsage(config.action);
+
+    switch (config.action) {
+    case KeyAction::screenCapture:
+    case KeyAction::screenshotArea:
+    case KeyAction::screenshotFull:
+        m_screenCapture.executeScreenCapture(config.screenCaptureMode, config.screenCaptureDestination);
+        return;
+    case KeyAction::keyboardShortcut: {
+        const QList<CustomShortcut> shortcuts = config.allShortcuts();
+        if (shortcuts.isEmpty()) {
+            status(u"No shortcut configured"_s);
+            return;
+        }
+        m_keys.executeMultiKeyShortcuts(shortcuts, config.multiKeyMode);
+        return;
+    }
+    case KeyAction::openApplication:
+        if (config.customAppBundleId && !config.customAppBundleId->isEmpty())
+            call(m_operations.launchApp, *config.customAppBundleId, QString());
+        else
+            status(u"No application configured"_s);
+        return;
+    case KeyAction::openWebURL:
+        openURL(config.customURL);
+        return;
+    case KeyAction::textSnippet:
+        if (m_testEnvironment.isRunningInTestEnvironment())
+            return;
+        pasteToTarget(config.textSnippet && !config.textSnippet->isEmpty() ? *config.textSnippet
+                                                                           : kDefaultSnippetText.toString());
+        return;
+    case KeyAction::quickAppFlip:
+        call(m_operations.quickFlip, config.quickFlipCompanionBundleId);
+        return;
+    case KeyAction::actionChain:
+        m_chains.executeActionChain(config.chainSteps);
+        return;
+    case KeyAction::forceQuit:
+        call(m_operations.executeForceQuit, config.forceQuitMode);
+        return;
+    default:
+        execute(config.action);
+        return;
+    }
+}
+
+void ActionExecutor::execute(KeyAction action)
+{
+    auto launch = [this, action] {
+        const BuiltInApplication app = *builtInApplication(action);
+        call(m_operations.launchApp, app.bundleId.toString(), app.path.toString());
+    };
+
+    switch (action) {
+    case KeyAction::screenCapture:
+    case KeyAction::screenshotArea:
+        m_screenCapture.executeScreenCapture(ScreenCaptureMode::region, ScreenCaptureDestination::clipboard);
+        return;
+    case KeyAction::screenshotFull:
+        m_screenCapture.executeScreenCapture(ScreenCaptureMode::screen, ScreenCaptureDestination::clipboard);
+        return;
+    case KeyAction::toggleMicMute:
+        call(m_operations.toggleMicrophoneMute);
+        return;
+    case KeyAction::showActionsRing:
+        togglePanel(m_panels.actionsRing);
+        return;
+    case KeyAction::clipboardHistory:
+        togglePanel(m_panels.clipboardHistory);
+        return;
+    case KeyAction::floatingScratchpad:
+        togglePanel(m_panels.scratchpad);
+        return;
+    case KeyAction::keyboardShortcut:
+        status(u"Shortcut triggered"_s);
+        return;
+    case KeyAction::actionChain:
+        status(u"Action Chain triggered"_s);
+        return;
+    case KeyAction::openApplication:
+        call(m_operations.executeOpenApplication, ConfiguredAction(KeyAction::openApplication));
+        return;
+    case KeyAction::openWebURL:
+        openURL(std::nullopt);
+        return;
+    case KeyAction::aiAssistant:
+        call(m_operations.triggerAIAssistant);
+        return;
+    case KeyAction::smartWorkFocus:
+        call(m_operations.sendSystemKey, kMuteSystemKey);
+        launch();
+        return;
+    case KeyAction::smartMeetingMute:
+        call(m_operations.sendSystemKey, kMuteSystemKey);
+        m_keys.simulateKeyStroke(4, kCommand | kOption);
+        return;
+    case KeyAction::smartCleanDesk:
+        m_keys.simulateKeyStroke(103, 0);
+        return;
+    case KeyAction::textSnippet:
+        if (m_testEnvironment.isRunningInTestEnvironment())
+            return;
+        pasteToTarget(kDefaultSnippetText.toString());
+        return;
+    case KeyAction::quickAppFlip:
+        call(m_operations.quickFlip, std::nullopt);
+        return;
+    case KeyAction::snapWindowLeft:
+        call(m_operations.snapFrontWindow, WindowSnapPosition::left);
+        return;
+    case KeyAction::snapWindowRight:
+        call(m_operations.snapFrontWindow, WindowSnapPosition::right);
+        return;
+    case KeyAction::snapWindowMaximize:
+        call(m_operations.snapFrontWindow, WindowSnapPosition::maximize);
+        return;
+    case KeyAction::advancedClick:
+        call(m_operations.simulateSecondaryClick);
+        return;
+    case KeyAction::appExpose:
+        m_keys.simulateKeyStroke(125, kControl);
+        return;
+    case KeyAction::back:
+        sendToTarget(33, kCommand, u"Back (⌘[)"_s);
+        return;
+    case KeyAction::brightnessDown:
+        call(m_operations.adjustBrightness, -kBrightnessStep);
+        return;
+    case KeyAction::brightnessUp:
+        call(m_operations.adjustBrightness, kBrightnessStep);
+        return;
+    case KeyAction::calculator:
+    case KeyAction::finder:
+    case KeyAction::safari:
+    case KeyAction::systemSettings:
+    case KeyAction::terminal:
+        launch();
+        return;
+    case KeyAction::closeBrowserTab:
+    case KeyAction::closeWindow:
+        sendToTarget(13, kCommand);
+        return;
+    case KeyAction::copy:
+        sendToTarget(8, kCommand, u"Copied (⌘C)"_s);
+        return;
+    case KeyAction::cut:
+        sendToTarget(7, kCommand, u"Cut (⌘X)"_s);
+        return;
+    case KeyAction::delete_:
+        sendToTarget(117, 0);
+        return;
+    case KeyAction::desktopLeft:
+        m_keys.simulateKeyStroke(123, kControl);
+        return;
+    case KeyAction::desktopRight:
+        m_keys.simulateKeyStroke(124, kControl);
+        return;
+    case KeyAction::dictation:
+        m_keys.simulateKeyStroke(96, 0);
+        m_scripts.runAppleScript(u"tell application \"System Events\" to key code 96"_s);
+        return;
+    case KeyAction::doNotDisturb:
+        m_keys.simulateKeyStroke(97, 0);
+        m_scripts.runAppleScript(u"tell application \"System Events\" to key code 97"_s);
+        return;
+    case KeyAction::forceQuit:
+        call(m_operations.forceQuitFrontmostApplication);
+        return;
+    case KeyAction::lockScreen:
+        m_keys.simulateKeyStroke(12, kControl | kCommand);
+        return;
+    case KeyAction::minimizeWindow:
+        call(m_operations.executeMinimizeWindow);
+        return;
+    case KeyAction::missionControl:
+        // Opening the application is no key stroke: it happens in a test run too.
+        m_workspace.openURL(QUrl::fromLocalFile(kMissionControlPath.toString()));
+        m_keys.simulateKeyStroke(126, kControl);
+        status(u"Mission Control"_s);
+        return;
+    case KeyAction::mute:
+        call(m_operations.toggleMute);
+        return;
+    case KeyAction::newBrowserTab:
+        sendToTarget(17, kCommand);
+        return;
+    case KeyAction::newBrowserWindow:
+        sendToTarget(45, kCommand);
+        return;
+    case KeyAction::nextTrack:
+        call(m_operations.executeMediaNext);
+        return;
+    case KeyAction::notes:
+        openNotes();
+        return;
+    case KeyAction::paste:
+        sendToTarget(9, kCommand, u"Pasted (⌘V)"_s);
+        return;
+    case KeyAction::playPause:
+        call(m_operations.executeMediaPlayPause);
+        return;
+    case KeyAction::previousTrack:
+        call(m_operations.executeMediaPrevious);
+        return;
+    case KeyAction::redo:
+        sendToTarget(6, kShift | kCommand, u"Redo (⇧⌘Z)"_s);
+        return;
+    case KeyAction::refresh:
+        sendToTarget(15, kCommand, u"Refreshed (⌘R)"_s);
+        return;
+    case KeyAction::restart:
+        call(m_operations.executeSystemRestart);
+        return;
+    case KeyAction::selectAll:
+        sendToTarget(0, kCommand, u"Selected All (⌘A)"_s);
+        return;
+    case KeyAction::showDesktop:
+        m_target.prepareTargetAppIfTobrinActive([this] {
+            m_keys.simulateKeyStroke(103, 0);
+            m_keys.simulateKeyStroke(99, kCommand);
+        });
+        return;
+    case KeyAction::shutDown:
+        call(m_operations.executeSystemShutDown);
+        return;
+    case KeyAction::sleepDevice:
+        call(m_operations.executeSystemSleep);
+        return;
+    case KeyAction::sleepDisplay:
+        call(m_operations.executeDisplaySleep);
+        return;
+    case KeyAction::spotlight:
+        m_keys.simulateKeyStroke(49, kCommand);
+        m_scripts.runAppleScript(u"tell application \"System Events\" to key code 49 using command down"_s);
+        status(u"Spotlight"_s);
+        return;
+    case KeyAction::toggleFullscreen:
+        call(m_operations.executeToggleFullscreen);
+        return;
+    case KeyAction::undo:
+        sendToTarget(6, kCommand, u"Undo (⌘Z)"_s);
+        return;
+    case KeyAction::volumeDown:
+        call(m_operations.adjustVolume, -kVolumeStep);
+        return;
+    case KeyAction::volumeUp:
+        call(m_operations.adjustVolume, kVolumeStep);
+        return;
+    case KeyAction::nativeCapsLock:
+    case KeyAction::nativeRightOption:
+    case KeyAction::nativeRightCommand:
+    case KeyAction::nativeFnGlobe:
+    case KeyAction::nativeSection:
+    case KeyAction::unassigned:
+        return;
+    }
+}
+
+void ActionExecutor::sendToTarget(std::uint16_t keyCode, std::uint64_t flags, const QString &text)
+{
+    m_target.prepareTargetAppIfTobrinActive([this, keyCode, flags, text] {
+        m_keys.simulateKeyStroke(keyCode, flags);
+        if (!text.isEmpty())
+            status(text);
+    });
+}
+
+void ActionExecutor::status(const QString &text) { m_statusLine.recordTriggerDirectly(text); }
+
+void ActionExecutor::pasteToTarget(const QString &text)
+{
+    m_target.prepareTargetAppIfTobrinActive([this, text] { m_paste.pasteText(text); });
+}
+
+void ActionExecutor::togglePanel(FloatingPanelService &panel)
+{
+    if (panel.isVisible())
+        panel.hide();
+    else
+        panel.show();
+}
+
+void ActionExecutor::openNotes()
+{
+    if (m_testEnvironment.isRunningInTestEnvironment())
+        return;
+    const std::optional<QUrl> installed = m_workspace.applicationURL(kNotesBundleId.toString());
+    m_workspace.openURL(installed.value_or(QUrl::fromLocalFile(kNotesPath.toString())));
+}
+
+void ActionExecutor::openURL(const std::optional<QString> &url) { call(m_operations.openURL, url); }
+
+} // namespace tobrin

@@ -1,0 +1,161 @@
+#include "Tobrin/engine/AppLauncher.h"
+
+#include "Tobrin/engine/EventTapManager.h"
+#include "Tobrin/engine/InputEvent.h"
+#include "Tobrin/engine/KeySynthesizer.h"
+#include "Tobrin/engine/TestEnvironment.h"
+#include "Tobrin/platform/Pasteboard.h"
+#include "Tobrin/platform/Scheduler.h"
+#include "Tobrin/platform/UserFolders.h"
+#include "Tobrin/platform/Workspace.h"
+
+#include <algorithm>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace tobrin {
+
+namespace {
+
+constexpr std::uint16_t kCKey = 8;
+
+bool present(const std::optional<QString> &text) { return text && !text->isEmpty(); }
+
+} // namespace
+
+AppLauncher::AppLauncher(Workspace &workspace, const UserFolders &folders, Pasteboard &pasteboard, KeySynthesizer &keys,
+    Scheduler &scheduler, const TestEnvironment &testEnvironment, EventTapManager &statusLine)
+    : m_workspace(workspace)
+    , m_folders(folders)
+    , m_pasteboard(pasteboard)
+    , m_keys(keys)
+    , m_scheduler(scheduler)
+    , m_testEnvironment(testEnvironment)
+    , m_statusLine(statusLine)
+{
+}
+
+void AppLauncher::installInto(ActionExecutor::Operations &operations)
+{
+    operations.launchApp = [this](const QString &bundleId, const QString &path) { launchApp(bundleId, path); };
+    operations.openURL = [this](const std::optional<QString> &address) { openURL(address); };
+    operations.executeOpenApplication = [this](const ConfiguredAction &config) { executeOpenApplication(config); };
+    operations.triggerAIAssistant = [this] { triggerAIAssistant(); };
+}
+
+void AppLauncher::launchApp(const QString &bundleId, const QString &path)
+{
+    if (m_testEnvironment.isRunningInTestEnvironment())
+        return;
+    if (const std::optional<QUrl> installed = m_workspace.applicationURL(bundleId))
+        (void)m_workspace.openURL(*installed);
+    else if (!path.isEmpty())
+        (void)m_workspace.openURL(QUrl::fromLocalFile(path));
+}
+
+QStringList AppLauncher::applicationCandidates(const QString &name, const QString &home)
+{
+    const QString bundle = name + u".app"_s;
+    return { u"/Applications/"_s + bundle, u"/System/Applications/"_s + bundle,
+        u"/System/Applications/Utilities/"_s + bundle, home + u"/Applications/"_s + bundle };
+}
+
+void AppLauncher::opened(const std::optional<QString> &name)
+{
+    m_statusLine.recordTriggerDirectly(name ? u"Opened "_s + *name : u"Opened App"_s);
+}
+
+void AppLauncher::executeOpenApplication(const ConfiguredAction &config)
+{
+    if (m_testEnvironment.isRunningInTestEnvironment())
+        return;
+
+    if (present(config.customAppBundleId)) {
+        const QString &bundleId = *config.customAppBundleId;
+        const QList<RunningApplication> running = m_workspace.runningApplications();
+        const auto match = std::find_if(running.cbegin(), running.cend(), [&bundleId](const RunningApplication &app) {
+            return !app.bundleIdentifier.isEmpty() && app.bundleIdentifier == bundleId;
+        });
+        if (match != running.cend() && !match->isTerminated) {
+            (void)m_workspace.activateApplication(*match);
+            opened(config.customAppName);
+            return;
+        }
+        if (const std::optional<QUrl> installed = m_workspace.applicationURL(bundleId)) {
+            (void)m_workspace.openApplication(*installed);
+            opened(config.customAppName);
+            return;
+        }
+    }
+
+    if (present(config.customAppPath) && m_folders.exists(*config.customAppPath)) {
+        (void)m_workspace.openApplication(QUrl::fromLocalFile(*config.customAppPath));
+        opened(config.customAppName);
+        return;
+    }
+
+    if (present(config.customAppName)) {
+        const QString &name = *config.customAppName;
+        // A name is one file name inside the applications folders; a slash would reach outside them.
+        if (name.contains(u'/')) {
+            m_statusLine.recordTriggerDirectly(u"Invalid App Name"_s);
+            return;
+        }
+        for (const QString &candidate : applicationCandidates(name, m_folders.home())) {
+            if (m_folders.exists(candidate)) {
+                (void)m_workspace.openApplication(QUrl::fromLocalFile(candidate));
+                opened(name);
+                return;
+            }
+        }
+    }
+
+    m_statusLine.recordTriggerDirectly(u"No App Configured"_s);
+    (void)m_workspace.openURL(QUrl::fromLocalFile(u"/Applications"_s));
+}
+
+std::optional<QUrl> AppLauncher::webPageURL(const std::optional<QString> &address)
+{
+    const QString trimmed = address ? address->trimmed() : QString();
+    if (trimmed.isEmpty())
+        return QUrl(kDefaultWebPage.toString());
+    const QString text
+        = trimmed.startsWith(u"http://") || trimmed.startsWith(u"https://") ? trimmed : u"https://"_s + trimmed;
+    const QUrl url(text);
+    if (!url.isValid())
+        return std::nullopt;
+    return url;
+}
+
+void AppLauncher::openURL(const std::optional<QString> &address)
+{
+    if (m_testEnvironment.isRunningInTestEnvironment())
+        return;
+    if (const std::optional<QUrl> url = webPageURL(address))
+        (void)m_workspace.openURL(*url);
+}
+
+QUrl AppLauncher::assistantURL(const QString &text)
+{
+    const QUrl bare(kAssistantAddress.toString());
+    if (text.isEmpty())
+        return bare;
+    // One URI component: "&", "=", "+", "?" and "#" are escaped too, so the text arrives as it was copied.
+    const QUrl query = QUrl::fromEncoded(bare.toEncoded() + "?q=" + QUrl::toPercentEncoding(text), QUrl::StrictMode);
+    return query.isValid() ? query : bare;
+}
+
+void AppLauncher::triggerAIAssistant()
+{
+    // Only text this copy puts on the pasteboard goes to the page, never what an earlier copy left there.
+    const std::int64_t before = m_pasteboard.changeCount();
+    m_keys.simulateKeyStroke(kCKey, ModifierFlag::command);
+    m_scheduler.after(kCopyReadDelay, [this, before] {
+        QString text;
+        if (m_pasteboard.changeCount() != before)
+            text = m_pasteboard.plainText().value_or(QString()).trimmed();
+        (void)m_workspace.openURL(assistantURL(text));
+    });
+}
+
+} // namespace tobrin

@@ -1,0 +1,516 @@
+#include "Tobrin/engine/EventTapManager.h"
+
+#include "Tobrin/engine/ActionExecuting.h"
+#include "Tobrin/engine/OwnEventMarker.h"
+#include "Tobrin/engine/StudioKeyIds.h"
+#include "Tobrin/model/ConfiguredAction.h"
+#include "Tobrin/model/KeyProfile.h"
+#include "Tobrin/platform/ApplicationShell.h"
+#include "Tobrin/platform/Clock.h"
+#include "Tobrin/platform/StudioWindowService.h"
+#include "Tobrin/platform/TactileService.h"
+
+#include <QCoreApplication>
+#include <QThread>
+
+#include <cmath>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace tobrin {
+
+namespace {
+
+EventTapManager *s_shared = nullptr;
+
+constexpr std::uint16_t kSummonKeyCode = 40; // K on a US layout
+
+// The modifier bit that tells whether a modifier key is down; 0 for keys whose changes alternate instead.
+std::uint64_t heldFlagOf(FKey key)
+{
+    switch (key) {
+    case FKey::rightOption:
+        return ModifierFlag::option;
+    case FKey::rightCommand:
+        return ModifierFlag::command;
+    case FKey::fnGlobe:
+        return ModifierFlag::secondaryFn;
+    default:
+        return 0;
+    }
+}
+
+bool isTapOffNotice(InputEventType type)
+{
+    return type == InputEventType::tapDisabledByTimeout || type == InputEventType::tapDisabledByUserInput;
+}
+
+bool onMainThread()
+{
+    const QCoreApplication *app = QCoreApplication::instance();
+    return app == nullptr || QThread::currentThread() == app->thread();
+}
+
+// Whole microseconds, so that an interval of exactly 0.18 s is not taken as shorter because of binary fractions.
+std::int64_t microseconds(double seconds) { return std::llround(seconds * 1e6); }
+
+} // namespace
+
+EventTapManager::EventTapManager(KeyProfile &keyProfile, const Clock &clock, Scheduler &scheduler,
+    DataFolder &dataFolder, InputSources &inputSources, const ApplicationShell &applicationShell,
+    StudioWindowService &studioWindow, TactileService &tactile, QObject *parent)
+    : QObject(parent)
+    , m_keyProfile(keyProfile)
+    , m_clock(clock)
+    , m_scheduler(scheduler)
+    , m_inputSources(inputSources)
+    , m_applicationShell(applicationShell)
+    , m_studioWindow(studioWindow)
+    , m_tactile(tactile)
+    , m_log(clock, scheduler, dataFolder)
+{
+}
+
+EventTapManager::~EventTapManager()
+{
+    if (m_clearTriggerTimer != 0)
+        m_scheduler.cancel(m_clearTriggerTimer);
+    // The handlers of the roads refer to this manager.
+    for (int i = 0; i < kInputRoadCount; ++i) {
+        if (m_createdRoads[static_cast<std::size_t>(i)])
+            m_inputSources.remove(static_cast<InputRoad>(i));
+    }
+    if (s_shared == this)
+        s_shared = nullptr;
+}
+
+EventTapManager &EventTapManager::shared()
+{
+    Q_ASSERT(s_shared);
+    return *s_shared;
+}
+
+void EventTapManager::setShared(EventTapManager *manager) { s_shared = manager; }
+
+bool EventTapManager::createRoad(InputRoad road)
+{
+    const bool made = m_inputSources.create(road, roadHandler(road));
+    // The HID monitor is kept even when its devices could not be opened.
+    if (m_inputSources.exists(road))
+        m_createdRoads[static_cast<std::size_t>(road)] = true;
+    return made;
+}
+
+InputSources::Handler EventTapManager::roadHandler(InputRoad road)
+{
+    switch (road) {
+    case InputRoad::sessionTap:
+    case InputRoad::hidTap:
+        return [this, road](const InputEvent &event) { return handleEvent(road, event); };
+    case InputRoad::hidMonitor:
+        return [this](const InputEvent &event) {
+            // 1 is down, 0 is up; other values are not key transitions.
+            if (event.value == 0 || event.value == 1)
+                handleHIDKey(event.usagePage, event.usage, event.value == 1);
+            return InputVerdict::pass;
+        };
+    case InputRoad::globalMonitor:
+        return [this](const InputEvent &event) {
+            handleGlobalNSEvent(event);
+            return InputVerdict::pass;
+        };
+    case InputRoad::localMonitor:
+        return [this](const InputEvent &event) {
+            return handleLocalNSEvent(event) ? InputVerdict::swallow : InputVerdict::pass;
+        };
+    }
+    return {};
+}
+
+// ---- the key trigger ----
+
+bool EventTapManager::triggerPhysicalKey(FKey key, QStringView source)
+{
+    if (!m_keyProfile.isInterceptionEnabled())
+        return false;
+    std::optional<ConfiguredAction> config = m_keyProfile.runtimeCustomConfig(key);
+    if (!config)
+        return false;
+
+    const std::size_t i = index(key);
+    const double now = m_clock.uptime();
+    const std::int64_t sinceLast = microseconds(now - m_lastHandledKeyTime[i]);
+    if (m_pressedPhysicalKeys.test(i)) {
+        if (sinceLast <= microseconds(kHeldDuplicateWindow))
+            return true;
+        m_pressedPhysicalKeys.reset(i); // its release never came: the earlier press is stale
+    }
+    if (sinceLast < microseconds(kMinimumPressInterval))
+        return true;
+
+    m_pressedPhysicalKeys.set(i);
+    m_lastHandledKeyTime[i] = now;
+    const QString title = config->displayTitle();
+    const QString name = rawValue(key);
+    log(u'[' + source + u"] Intercepted Physical "_s + name + u" -> Executing: "_s + title);
+    recordTrigger(key, title);
+    if (isStudioVisible())
+        m_tactile.triggerKeyPress(name, config->action != KeyAction::minimizeWindow);
+    Q_ASSERT_X(m_executor, "EventTapManager", "no executor set");
+    if (m_executor)
+        m_executor->execute(*config);
+    return true;
+}
+
+void EventTapManager::releasePhysicalKey(FKey key)
+{
+    m_pressedPhysicalKeys.reset(index(key));
+    if (isStudioVisible())
+        m_tactile.releaseKey(rawValue(key));
+}
+
+// ---- the status line and the log ----
+
+void EventTapManager::recordTrigger(FKey key, const QString &title)
+{
+    showStatus(u"Pressed physical "_s + rawValue(key) + u" → Executing "_s + title, kPressStatusSeconds);
+}
+
+void EventTapManager::recordTriggerDirectly(const QString &title) { showStatus(title, kActionStatusSeconds); }
+
+void EventTapManager::showStatus(const QString &text, double seconds)
+{
+    setLastTriggeredInfo(text);
+    // One timer for both kinds of text: whichever was set last decides when the line clears.
+    if (m_clearTriggerTimer != 0)
+        m_scheduler.cancel(m_clearTriggerTimer);
+    m_clearTriggerTimer = m_scheduler.after(seconds, [this] {
+        m_clearTriggerTimer = 0;
+        setLastTriggeredInfo(QString());
+    });
+}
+
+void EventTapManager::setLastTriggeredInfo(const QString &info)
+{
+    m_lastTriggeredInfo = info;
+    Q_EMIT lastTriggeredInfoChanged(m_lastTriggeredInfo);
+}
+
+void EventTapManager::setIsRunning(bool running)
+{
+    m_isRunning = running;
+    Q_EMIT isRunningChanged(running);
+}
+
+void EventTapManager::setHasAccessibilityPermission(bool permitted)
+{
+    m_hasAccessibilityPermission = permitted;
+    Q_EMIT hasAccessibilityPermissionChanged(permitted);
+}
+
+void EventTapManager::log(const QString &message) { m_log.write(message); }
+
+// ---- what the roads share ----
+
+bool EventTapManager::isBound(FKey key) const { return m_keyProfile.runtimeCustomConfig(key).has_value(); }
+
+bool EventTapManager::isStudioVisible() const
+{
+    return m_applicationShell.isActive() && m_studioWindow.isStudioWindowVisible();
+}
+
+bool EventTapManager::isSummonShortcut(const InputEvent &event) const
+{
+    constexpr std::uint64_t both = ModifierFlag::command | ModifierFlag::option;
+    return event.type == InputEventType::keyDown && event.keyCode == kSummonKeyCode && (event.flags & both) == both
+        && m_studioWindow.isGlobalSummonShortcutEnabled();
+}
+
+bool EventTapManager::modifierChangeIsPress(FKey key, std::uint64_t flags) const
+{
+    if (const std::uint64_t held = heldFlagOf(key))
+        return (flags & held) != 0;
+    // Caps Lock and the rest report no held state: their changes alternate press and release.
+    return !m_pressedPhysicalKeys.test(index(key));
+}
+
+void EventTapManager::press(FKey key, QStringView source)
+{
+    if (onMainThread())
+        triggerPhysicalKey(key, source);
+    else
+        m_scheduler.nextTurn([this, key, source] { triggerPhysicalKey(key, source); });
+}
+
+void EventTapManager::release(FKey key)
+{
+    if (onMainThread())
+        releasePhysicalKey(key);
+    else
+        m_scheduler.nextTurn([this, key] { releasePhysicalKey(key); });
+}
+
+InputVerdict EventTapManager::keepPressesWhole(InputRoad road, const InputEvent &event, InputVerdict verdict)
+{
+    // The program's own strokes always come as whole pairs with the marker.
+    if (event.userData == kOwnEventMarker)
+        return verdict;
+    PassedPresses &passed = m_passedPresses[static_cast<std::size_t>(road)];
+    std::optional<FKey> key;
+    std::bitset<kFKeyCount> *held = &passed.keys;
+    bool isPress = false;
+    switch (event.type) {
+    case InputEventType::keyDown:
+        if (event.autorepeat != 0)
+            return verdict; // holding the key does not start a new press
+        key = fkeyFromKeyCode(event.keyCode);
+        isPress = true;
+        break;
+    case InputEventType::keyUp:
+        key = fkeyFromKeyCode(event.keyCode);
+        break;
+    case InputEventType::flagsChanged:
+        key = fkeyFromKeyCode(event.keyCode);
+        if (!key || heldFlagOf(*key) == 0)
+            return verdict; // alternating keys have no held state to leave behind
+        isPress = (event.flags & heldFlagOf(*key)) != 0;
+        break;
+    case InputEventType::systemDefined:
+        if (!event.isMediaKey() || (event.mediaKeyIsDown() && event.mediaKeyRepeats()))
+            return verdict;
+        key = fkeyFromSystemKeyType(event.mediaKeyType());
+        held = &passed.media;
+        isPress = event.mediaKeyIsDown();
+        break;
+    default:
+        return verdict;
+    }
+    if (!key)
+        return verdict;
+    const std::size_t i = index(*key);
+    if (isPress) {
+        held->set(i, verdict == InputVerdict::pass);
+        return verdict;
+    }
+    if (held->test(i)) {
+        held->reset(i);
+        return InputVerdict::pass;
+    }
+    return verdict;
+}
+
+// ---- the event taps ----
+
+InputVerdict EventTapManager::handleEvent(InputRoad tap, const InputEvent &event)
+{
+    return keepPressesWhole(tap, event, tapDecision(event));
+}
+
+InputVerdict EventTapManager::tapDecision(const InputEvent &event)
+{
+    if (isTapOffNotice(event.type)) {
+        for (InputRoad tap : { InputRoad::sessionTap, InputRoad::hidTap }) {
+            if (m_inputSources.exists(tap))
+                m_inputSources.enable(tap);
+        }
+        return InputVerdict::pass;
+    }
+    if (event.userData == kOwnEventMarker)
+        return InputVerdict::pass;
+    if (isSummonShortcut(event)) {
+        m_scheduler.nextTurn([this] { m_studioWindow.openStudioWindow(); });
+        return InputVerdict::swallow;
+    }
+    if (!m_keyProfile.isInterceptionEnabled())
+        return InputVerdict::pass;
+    if (event.type == InputEventType::systemDefined)
+        return tapMediaDecision(event);
+    return tapKeyDecision(event);
+}
+
+InputVerdict EventTapManager::tapMediaDecision(const InputEvent &event)
+{
+    if (event.subtype != kMediaKeySubtype)
+        return InputVerdict::pass;
+    const std::optional<FKey> key = fkeyFromSystemKeyType(event.mediaKeyType());
+    if (!key || !isBound(*key))
+        return InputVerdict::pass;
+    if (event.mediaKeyIsDown()) {
+        if (!event.mediaKeyRepeats())
+            press(*key, SourceLabel::eventTapMedia);
+    } else {
+        release(*key);
+    }
+    return InputVerdict::swallow;
+}
+
+InputVerdict EventTapManager::tapKeyDecision(const InputEvent &event)
+{
+    const bool isDown = event.type == InputEventType::keyDown;
+    const bool isUp = event.type == InputEventType::keyUp;
+    const bool isModifier = event.type == InputEventType::flagsChanged;
+    if (!isDown && !isUp && !isModifier)
+        return InputVerdict::pass;
+
+    const std::optional<FKey> key = fkeyFromKeyCode(event.keyCode);
+    if (!key) {
+        // Any other key lights on the studio keyboard, unless it is part of a Command or Control shortcut.
+        constexpr std::uint64_t shortcutFlags = ModifierFlag::command | ModifierFlag::control;
+        if (!isModifier && (event.flags & shortcutFlags) == 0 && isStudioVisible()) {
+            if (const std::optional<QString> id = studioKeyIdentifier(event.keyCode)) {
+                if (isDown)
+                    m_tactile.triggerKeyPress(*id, true);
+                else
+                    m_tactile.releaseKey(*id);
+            }
+        }
+        return InputVerdict::pass;
+    }
+
+    if (!isBound(*key)) {
+        if (isStudioVisible()) {
+            const bool light = isModifier ? modifierChangeIsPress(*key, event.flags) : isDown;
+            if (light)
+                m_tactile.triggerKeyPress(rawValue(*key), true);
+            else
+                m_tactile.releaseKey(rawValue(*key));
+        }
+        return InputVerdict::pass;
+    }
+
+    if (isModifier) {
+        if (modifierChangeIsPress(*key, event.flags))
+            press(*key, SourceLabel::eventTapFlags);
+        else
+            release(*key);
+    } else if (isDown) {
+        if (event.autorepeat == 0)
+            press(*key, SourceLabel::eventTap);
+    } else {
+        release(*key);
+    }
+    return InputVerdict::swallow;
+}
+
+// ---- the HID input monitor ----
+
+void EventTapManager::handleHIDKey(std::uint32_t page, std::uint32_t usage, bool isDown)
+{
+    if (!m_keyProfile.isInterceptionEnabled())
+        return;
+    // The page's own usages first, then the usage read on the keyboard page.
+    const std::optional<FKey> key = fkeyFromPageUsage(page, usage);
+    if (!key)
+        return;
+    if (isDown)
+        press(*key, SourceLabel::hid);
+    else
+        release(*key);
+}
+
+// ---- the application's event monitors ----
+
+void EventTapManager::handleGlobalNSEvent(const InputEvent &event)
+{
+    if (isSummonShortcut(event)) {
+        m_studioWindow.openStudioWindow();
+        return;
+    }
+    if (!m_keyProfile.isInterceptionEnabled())
+        return;
+    // Neither the marker nor the binding is consulted here: the trigger refuses unbound keys itself.
+    switch (event.type) {
+    case InputEventType::flagsChanged:
+        if (const std::optional<FKey> key = fkeyFromKeyCode(event.keyCode)) {
+            if (modifierChangeIsPress(*key, event.flags))
+                press(*key, SourceLabel::globalMonitorFlags);
+            else
+                release(*key);
+        }
+        return;
+    case InputEventType::keyDown:
+        if (event.autorepeat != 0)
+            return;
+        if (const std::optional<FKey> key = fkeyFromKeyCode(event.keyCode))
+            press(*key, SourceLabel::globalMonitor);
+        return;
+    case InputEventType::keyUp:
+        if (const std::optional<FKey> key = fkeyFromKeyCode(event.keyCode))
+            release(*key);
+        return;
+    case InputEventType::systemDefined:
+        if (!event.isMediaKey())
+            return;
+        if (const std::optional<FKey> key = fkeyFromSystemKeyType(event.mediaKeyType())) {
+            if (!event.mediaKeyIsDown())
+                release(*key);
+            else if (!event.mediaKeyRepeats())
+                press(*key, SourceLabel::globalMonitorMedia);
+        }
+        return;
+    default:
+        return;
+    }
+}
+
+bool EventTapManager::handleLocalNSEvent(const InputEvent &event)
+{
+    const InputVerdict decided = localDecision(event) ? InputVerdict::swallow : InputVerdict::pass;
+    return keepPressesWhole(InputRoad::localMonitor, event, decided) == InputVerdict::swallow;
+}
+
+bool EventTapManager::localDecision(const InputEvent &event)
+{
+    // The program's own strokes never reach its own windows.
+    if (event.userData == kOwnEventMarker)
+        return true;
+    if (isSummonShortcut(event)) {
+        m_studioWindow.openStudioWindow();
+        return true;
+    }
+    if (!m_keyProfile.isInterceptionEnabled())
+        return false;
+    switch (event.type) {
+    case InputEventType::flagsChanged: {
+        const std::optional<FKey> key = fkeyFromKeyCode(event.keyCode);
+        if (!key)
+            return false;
+        if (modifierChangeIsPress(*key, event.flags))
+            triggerPhysicalKey(*key, SourceLabel::localMonitorFlags);
+        else
+            releasePhysicalKey(*key);
+        return isBound(*key);
+    }
+    case InputEventType::keyDown: {
+        const std::optional<FKey> key = fkeyFromKeyCode(event.keyCode);
+        if (!key)
+            return false;
+        if (event.autorepeat == 0)
+            triggerPhysicalKey(*key, SourceLabel::localMonitor);
+        return true;
+    }
+    case InputEventType::keyUp: {
+        const std::optional<FKey> key = fkeyFromKeyCode(event.keyCode);
+        if (!key)
+            return false;
+        releasePhysicalKey(*key);
+        return true;
+    }
+    case InputEventType::systemDefined: {
+        if (!event.isMediaKey())
+            return false;
+        const std::optional<FKey> key = fkeyFromSystemKeyType(event.mediaKeyType());
+        if (!key)
+            return false;
+        if (!event.mediaKeyIsDown())
+            releasePhysicalKey(*key);
+        else if (!event.mediaKeyRepeats())
+            triggerPhysicalKey(*key, SourceLabel::localMonitorMedia);
+        return true;
+    }
+    default:
+        return false;
+    }
+}
+
+} // namespace tobrin

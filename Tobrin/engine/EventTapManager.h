@@ -1,0 +1,160 @@
+#pragma once
+
+#include "Tobrin/engine/InputEvent.h"
+#include "Tobrin/engine/RuntimeLog.h"
+#include "Tobrin/model/FKey.h"
+#include "Tobrin/platform/InputSources.h"
+#include "Tobrin/platform/Scheduler.h"
+
+#include <QObject>
+#include <QString>
+
+#include <array>
+#include <bitset>
+#include <cstdint>
+
+namespace tobrin {
+
+class ActionExecuting;
+class ApplicationShell;
+class Clock;
+class DataFolder;
+class KeyProfile;
+class StudioWindowService;
+class TactileService;
+struct ConfiguredAction;
+
+// Takes over the customizable keys. Every road of keyboard input ends here: each event is judged (pass or
+// swallow), presses and releases go to the key trigger, which de-duplicates one press arriving on several roads
+// and hands an accepted press to the executor. Also owns the status line and the runtime log. Main thread only.
+class EventTapManager : public QObject {
+    Q_OBJECT
+    Q_PROPERTY(bool isRunning READ isRunning NOTIFY isRunningChanged)
+    Q_PROPERTY(bool hasAccessibilityPermission READ hasAccessibilityPermission NOTIFY hasAccessibilityPermissionChanged)
+    Q_PROPERTY(QString lastTriggeredInfo READ lastTriggeredInfo NOTIFY lastTriggeredInfoChanged)
+
+public:
+    // A press closer than this to the key's last accepted press is the same press.
+    static constexpr double kMinimumPressInterval = 0.18;
+    // While the key is still held, a press up to this long after its last accepted press is a duplicate.
+    static constexpr double kHeldDuplicateWindow = 0.35;
+    static constexpr double kPressStatusSeconds = 3.5;
+    static constexpr double kActionStatusSeconds = 3.0;
+
+    // The road names that a press carries into the runtime log.
+    struct SourceLabel {
+        static constexpr QStringView eventTap = u"EventTap";
+        static constexpr QStringView eventTapFlags = u"EventTap-Flags";
+        static constexpr QStringView eventTapMedia = u"EventTap-Media";
+        static constexpr QStringView hid = u"IOHID";
+        static constexpr QStringView globalMonitor = u"GlobalMonitor";
+        static constexpr QStringView globalMonitorFlags = u"GlobalMonitor-Flags";
+        static constexpr QStringView globalMonitorMedia = u"GlobalMonitor-Media";
+        static constexpr QStringView localMonitor = u"LocalMonitor";
+        static constexpr QStringView localMonitorFlags = u"LocalMonitor-Flags";
+        static constexpr QStringView localMonitorMedia = u"LocalMonitor-Media";
+    };
+
+    EventTapManager(KeyProfile &keyProfile, const Clock &clock, Scheduler &scheduler, DataFolder &dataFolder,
+        InputSources &inputSources, const ApplicationShell &applicationShell, StudioWindowService &studioWindow,
+        TactileService &tactile, QObject *parent = nullptr);
+    ~EventTapManager() override;
+
+    static EventTapManager &shared();
+    static void setShared(EventTapManager *manager);
+
+    // The executor is made after the manager, since its actions write the status line. Until one is set an
+    // accepted press is logged and shown but performs nothing.
+    void setExecutor(ActionExecuting *executor) { m_executor = executor; }
+
+    // Makes one road through the input sources with this manager's handler; false when the system refuses it.
+    bool createRoad(InputRoad road);
+    // The handler a road delivers its events to.
+    InputSources::Handler roadHandler(InputRoad road);
+
+    // A press of the key from the named road: false when the master switch is off or the key runs nothing now,
+    // true otherwise (also for a press absorbed as a duplicate).
+    bool triggerPhysicalKey(FKey key, QStringView source);
+    void releasePhysicalKey(FKey key);
+
+    // The status line for an action's own feedback: exactly this text, cleared 3.0 s later.
+    void recordTriggerDirectly(const QString &title);
+
+    // Appends a time-stamped line to the runtime log; returns at once.
+    void log(const QString &message);
+    RuntimeLog &runtimeLog() { return m_log; }
+
+    // The decisions of each road (see roadHandler). The taps answer pass or swallow; the local monitor answers
+    // true to swallow; the HID and global monitors only observe.
+    InputVerdict handleEvent(InputRoad tap, const InputEvent &event);
+    void handleHIDKey(std::uint32_t page, std::uint32_t usage, bool isDown);
+    void handleGlobalNSEvent(const InputEvent &event);
+    bool handleLocalNSEvent(const InputEvent &event);
+
+    bool isRunning() const { return m_isRunning; }
+    bool hasAccessibilityPermission() const { return m_hasAccessibilityPermission; }
+    // Null when nothing is shown.
+    const QString &lastTriggeredInfo() const { return m_lastTriggeredInfo; }
+    // Whether the key's accepted press has not been followed by a release yet.
+    bool isPhysicallyPressed(FKey key) const { return m_pressedPhysicalKeys.test(index(key)); }
+
+Q_SIGNALS:
+    void isRunningChanged(bool running);
+    void hasAccessibilityPermissionChanged(bool permitted);
+    void lastTriggeredInfoChanged(const QString &info);
+
+private:
+    static std::size_t index(FKey key) { return static_cast<std::size_t>(key); }
+
+    InputVerdict tapDecision(const InputEvent &event);
+    InputVerdict tapMediaDecision(const InputEvent &event);
+    InputVerdict tapKeyDecision(const InputEvent &event);
+    bool localDecision(const InputEvent &event);
+    InputVerdict keepPressesWhole(InputRoad road, const InputEvent &event, InputVerdict verdict);
+
+    bool isBound(FKey key) const;
+    bool isStudioVisible() const;
+    bool isSummonShortcut(const InputEvent &event) const;
+    // Whether a modifier change of the key is its press (else its release).
+    bool modifierChangeIsPress(FKey key, std::uint64_t flags) const;
+    // Hand a press or release to the trigger on the main thread.
+    void press(FKey key, QStringView source);
+    void release(FKey key);
+
+    void recordTrigger(FKey key, const QString &title);
+    void showStatus(const QString &text, double seconds);
+    void setLastTriggeredInfo(const QString &info);
+    void setIsRunning(bool running);
+    void setHasAccessibilityPermission(bool permitted);
+
+    KeyProfile &m_keyProfile;
+    const Clock &m_clock;
+    Scheduler &m_scheduler;
+    InputSources &m_inputSources;
+    const ApplicationShell &m_applicationShell;
+    StudioWindowService &m_studioWindow;
+    TactileService &m_tactile;
+    ActionExecuting *m_executor = nullptr;
+    RuntimeLog m_log;
+
+    bool m_isRunning = false;
+    bool m_hasAccessibilityPermission = false;
+    QString m_lastTriggeredInfo;
+    Scheduler::TimerId m_clearTriggerTimer = 0;
+
+    // Uptime of each key's last accepted press, in seconds; 0 for a key never accepted.
+    std::array<double, kFKeyCount> m_lastHandledKeyTime {};
+    std::bitset<kFKeyCount> m_pressedPhysicalKeys;
+
+    // Per deciding road, the keys whose last press it passed on and whose release it has not seen: that release
+    // is passed on too, so no application is left believing a key is held. Key and modifier events apart from
+    // media keys, which are separate events of the same key.
+    struct PassedPresses {
+        std::bitset<kFKeyCount> keys;
+        std::bitset<kFKeyCount> media;
+    };
+    std::array<PassedPresses, kInputRoadCount> m_passedPresses {};
+    std::array<bool, kInputRoadCount> m_createdRoads {};
+};
+
+} // namespace tobrin

@@ -1,0 +1,103 @@
+#include "Tobrin/engine/KeySynthesizer.h"
+
+#include "Tobrin/engine/InputEvent.h"
+#include "Tobrin/engine/OwnEventMarker.h"
+#include "Tobrin/engine/TargetApplication.h"
+#include "Tobrin/engine/TestEnvironment.h"
+#include "Tobrin/platform/EventPoster.h"
+#include "Tobrin/platform/Scheduler.h"
+
+namespace tobrin {
+
+KeySynthesizer::KeySynthesizer(
+    EventPoster &poster, Scheduler &scheduler, const TestEnvironment &testEnvironment, TargetApplication &target)
+    : m_poster(poster)
+    , m_scheduler(scheduler)
+    , m_testEnvironment(testEnvironment)
+    , m_target(target)
+{
+}
+
+std::uint64_t KeySynthesizer::flags(const CustomShortcut &shortcut)
+{
+    std::uint64_t result = 0;
+    if (shortcut.command)
+        result |= ModifierFlag::command;
+    if (shortcut.option)
+        result |= ModifierFlag::option;
+    if (shortcut.control)
+        result |= ModifierFlag::control;
+    if (shortcut.shift)
+        result |= ModifierFlag::shift;
+    return result;
+}
+
+void KeySynthesizer::post(std::uint16_t keyCode, bool down, std::uint64_t flags)
+{
+    m_poster.postKeyboardEvent({ .keyCode = keyCode, .down = down, .flags = flags, .userData = kOwnEventMarker });
+}
+
+void KeySynthesizer::simulateKeyStroke(std::uint16_t virtualKey, std::uint64_t flags)
+{
+    if (m_testEnvironment.isRunningInTestEnvironment())
+        return;
+    // Both events are made before either is posted: a stroke is sent whole or not at all.
+    if (!m_poster.canCreateKeyboardEvents())
+        return;
+    post(virtualKey, true, flags);
+    m_scheduler.after(kKeyUpDelay, [this, virtualKey, flags] { post(virtualKey, false, flags); });
+}
+
+void KeySynthesizer::executeCustomShortcutDirect(const CustomShortcut &shortcut)
+{
+    simulateKeyStroke(shortcut.keyCode, flags(shortcut));
+}
+
+void KeySynthesizer::executeCustomShortcut(const CustomShortcut &shortcut)
+{
+    m_target.prepareTargetAppIfTobrinActive([this, shortcut] { executeCustomShortcutDirect(shortcut); });
+}
+
+void KeySynthesizer::executeMultiKeyShortcuts(const QList<CustomShortcut> &shortcuts, MultiKeyPlaybackMode mode)
+{
+    m_target.prepareTargetAppIfTobrinActive([this, shortcuts, mode] {
+        QList<CustomShortcut> playable;
+        for (const CustomShortcut &shortcut : shortcuts) {
+            if (shortcut.hasKey())
+                playable.append(shortcut);
+        }
+        if (playable.isEmpty())
+            return;
+        if (playable.size() == 1)
+            executeCustomShortcutDirect(playable.first());
+        else if (mode == MultiKeyPlaybackMode::sequential)
+            executeSequentialKeys(playable);
+        else
+            executeSimultaneousKeys(playable);
+    });
+}
+
+void KeySynthesizer::executeSimultaneousKeys(const QList<CustomShortcut> &shortcuts)
+{
+    // Every event carries the modifiers of the whole combination, so the keys read as one chord.
+    std::uint64_t combined = 0;
+    for (const CustomShortcut &shortcut : shortcuts)
+        combined |= flags(shortcut);
+    for (const CustomShortcut &shortcut : shortcuts)
+        post(shortcut.keyCode, true, combined);
+    m_scheduler.after(kSimultaneousKeyUpDelay, [this, shortcuts, combined] {
+        for (auto it = shortcuts.crbegin(); it != shortcuts.crend(); ++it)
+            post(it->keyCode, false, combined);
+    });
+}
+
+void KeySynthesizer::executeSequentialKeys(const QList<CustomShortcut> &shortcuts)
+{
+    for (qsizetype i = 0; i < shortcuts.size(); ++i) {
+        const CustomShortcut shortcut = shortcuts[i];
+        m_scheduler.after(static_cast<double>(i) * kSequenceStepInterval,
+            [this, shortcut] { executeCustomShortcutDirect(shortcut); });
+    }
+}
+
+} // namespace tobrin

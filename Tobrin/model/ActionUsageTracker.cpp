@@ -1,0 +1,274 @@
+#include "Tobrin/model/ActionUsageTracker.h"
+
+#include "Tobrin/platform/Clock.h"
+#include "Tobrin/platform/ConsoleSink.h"
+#include "Tobrin/platform/DataFolder.h"
+#include "Tobrin/platform/SettingsStore.h"
+
+#include <QJsonDocument>
+#include <QJsonObject>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <vector>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace tobrin {
+
+namespace {
+
+ActionUsageTracker *g_shared = nullptr;
+
+struct FilterInfo {
+    ActionUsageFilter filter;
+    QStringView rawValue;
+    QStringView headerTitle;
+};
+
+constexpr std::array<FilterInfo, 2> kFilters { {
+    { ActionUsageFilter::frequentlyUsed, u"Frequent", u"FREQUENTLY USED" },
+    { ActionUsageFilter::recentlyUsed, u"Recent", u"RECENTLY USED" },
+} };
+
+constexpr std::array<ActionUsageFilter, 2> kFilterCases { ActionUsageFilter::frequentlyUsed,
+    ActionUsageFilter::recentlyUsed };
+
+struct Seed {
+    KeyAction action;
+    qint64 useCount;
+    qint64 secondsAgo;
+};
+
+constexpr std::array<Seed, 6> kSeeds { {
+    { KeyAction::screenCapture, 20, 180 },
+    { KeyAction::toggleMicMute, 16, 600 },
+    { KeyAction::keyboardShortcut, 13, 1800 },
+    { KeyAction::snapWindowLeft, 10, 3600 },
+    { KeyAction::textSnippet, 8, 7200 },
+    { KeyAction::lockScreen, 5, 86400 },
+} };
+
+constexpr std::array<KeyAction, 7> kFallback {
+    KeyAction::screenCapture,
+    KeyAction::toggleMicMute,
+    KeyAction::keyboardShortcut,
+    KeyAction::snapWindowLeft,
+    KeyAction::textSnippet,
+    KeyAction::lockScreen,
+    KeyAction::calculator,
+};
+
+// The file counts time in seconds from the start of 2001, UTC.
+const QDateTime &referenceDate()
+{
+    static const QDateTime date(QDate(2001, 1, 1), QTime(0, 0), Qt::UTC);
+    return date;
+}
+
+double toStoredTime(const QDateTime &time) { return static_cast<double>(referenceDate().msecsTo(time)) / 1000.0; }
+
+QDateTime fromStoredTime(double seconds) { return referenceDate().addMSecs(std::llround(seconds * 1000.0)); }
+
+KeyAction fold(KeyAction action)
+{
+    return action == KeyAction::screenshotArea || action == KeyAction::screenshotFull ? KeyAction::screenCapture
+                                                                                      : action;
+}
+
+// A record as the file holds it; both members are required and typed.
+std::optional<ActionUsageRecord> readRecord(const QJsonValue &value, QString &error)
+{
+    if (!value.isObject()) {
+        error = u"the record is not an object"_s;
+        return std::nullopt;
+    }
+    const QJsonObject object = value.toObject();
+    const QJsonValue count = object.value(u"useCount");
+    const QJsonValue last = object.value(u"lastUsed");
+    if (count.isUndefined() || last.isUndefined()) {
+        error = count.isUndefined() ? u"\"useCount\" is missing"_s : u"\"lastUsed\" is missing"_s;
+        return std::nullopt;
+    }
+    const double n = count.toDouble(0.5);
+    if (!count.isDouble() || std::trunc(n) != n || std::abs(n) > 9.0e18) {
+        error = u"\"useCount\" is not an integer"_s;
+        return std::nullopt;
+    }
+    if (!last.isDouble() || !std::isfinite(last.toDouble())) {
+        error = u"\"lastUsed\" is not a number"_s;
+        return std::nullopt;
+    }
+    return ActionUsageRecord { count.toInteger(), fromStoredTime(last.toDouble()) };
+}
+
+} // namespace
+
+template <> std::optional<ActionUsageFilter> fromRaw<ActionUsageFilter>(QStringView text)
+{
+    for (const FilterInfo &info : kFilters) {
+        if (info.rawValue == text)
+            return info.filter;
+    }
+    return std::nullopt;
+}
+
+template <> std::span<const ActionUsageFilter> allCases<ActionUsageFilter>() { return kFilterCases; }
+
+QString rawValue(ActionUsageFilter filter) { return staticString(kFilters[static_cast<std::size_t>(filter)].rawValue); }
+
+QString headerTitle(ActionUsageFilter filter)
+{
+    return staticString(kFilters[static_cast<std::size_t>(filter)].headerTitle);
+}
+
+ActionUsageTracker::ActionUsageTracker(
+    SettingsStore &settings, DataFolder &folder, ConsoleSink &console, const Clock &clock, QObject *parent)
+    : QObject(parent)
+    , m_settings(settings)
+    , m_folder(folder)
+    , m_console(console)
+    , m_clock(clock)
+{
+    // Only the exact text "Recent" picks the recent list; anything else, or nothing, the frequent one.
+    if (m_settings.stringValue(filterKey.toString()) == u"Recent")
+        m_filter = ActionUsageFilter::recentlyUsed;
+    m_folder.ensureExists();
+    load();
+    if (m_records.empty())
+        seedDefaults();
+}
+
+ActionUsageTracker::~ActionUsageTracker()
+{
+    if (g_shared == this)
+        g_shared = nullptr;
+}
+
+ActionUsageTracker &ActionUsageTracker::shared()
+{
+    Q_ASSERT(g_shared);
+    return *g_shared;
+}
+
+void ActionUsageTracker::setShared(ActionUsageTracker *tracker) { g_shared = tracker; }
+
+void ActionUsageTracker::setCurrentFilter(ActionUsageFilter filter)
+{
+    m_filter = filter;
+    m_settings.setValue(filterKey.toString(), rawValue(filter));
+    Q_EMIT currentFilterChanged();
+}
+
+void ActionUsageTracker::recordUsage(KeyAction action)
+{
+    const KeyAction counted = fold(action);
+    const QDateTime now = m_clock.wallTime();
+    ActionUsageRecords records = m_records;
+    ActionUsageRecord &record = records.try_emplace(counted, ActionUsageRecord { 0, now }).first->second;
+    record.useCount += 1;
+    record.lastUsed = now;
+    setRecords(std::move(records));
+    save();
+}
+
+qint64 ActionUsageTracker::useCount(KeyAction action) const
+{
+    const auto it = m_records.find(fold(action));
+    return it == m_records.end() ? 0 : it->second.useCount;
+}
+
+std::optional<QDateTime> ActionUsageTracker::lastUsed(KeyAction action) const
+{
+    const auto it = m_records.find(fold(action));
+    return it == m_records.end() ? std::nullopt : std::optional<QDateTime>(it->second.lastUsed);
+}
+
+QList<KeyAction> ActionUsageTracker::actions(ActionUsageFilter filter, int limit) const
+{
+    const qsizetype wanted = std::max(limit, 0);
+    std::vector<std::pair<KeyAction, ActionUsageRecord>> ranked(m_records.begin(), m_records.end());
+    if (filter == ActionUsageFilter::frequentlyUsed) {
+        std::stable_sort(ranked.begin(), ranked.end(), [](const auto &a, const auto &b) {
+            if (a.second.useCount != b.second.useCount)
+                return a.second.useCount > b.second.useCount;
+            return a.second.lastUsed > b.second.lastUsed;
+        });
+    } else {
+        std::stable_sort(ranked.begin(), ranked.end(),
+            [](const auto &a, const auto &b) { return a.second.lastUsed > b.second.lastUsed; });
+    }
+    QList<KeyAction> result;
+    for (const auto &entry : ranked)
+        result.append(entry.first);
+    for (KeyAction candidate : kFallback) {
+        if (result.size() >= wanted)
+            break;
+        if (!result.contains(candidate))
+            result.append(candidate);
+    }
+    return result.first(std::min(result.size(), wanted));
+}
+
+void ActionUsageTracker::seedDefaults()
+{
+    const QDateTime now = m_clock.wallTime();
+    ActionUsageRecords seeds;
+    for (const Seed &seed : kSeeds)
+        seeds.emplace(seed.action, ActionUsageRecord { seed.useCount, now.addSecs(-seed.secondsAgo) });
+    setRecords(std::move(seeds));
+    save();
+}
+
+void ActionUsageTracker::setRecords(ActionUsageRecords records)
+{
+    m_records = std::move(records);
+    Q_EMIT usageRecordsChanged();
+}
+
+void ActionUsageTracker::load()
+{
+    const QString name = usageFileName.toString();
+    if (!m_folder.exists(name))
+        return;
+    const auto fail
+        = [this](const QString &why) { m_console.print(u"[Tobrin] Failed to load action usage records: "_s + why); };
+    const std::optional<QByteArray> bytes = m_folder.read(name);
+    if (!bytes)
+        return fail(u"the file could not be read"_s);
+    QJsonParseError parseError {};
+    const QJsonDocument document = QJsonDocument::fromJson(*bytes, &parseError);
+    if (parseError.error != QJsonParseError::NoError)
+        return fail(u"the file is not JSON: "_s + parseError.errorString());
+    if (!document.isObject())
+        return fail(u"the file does not hold an object of records"_s);
+
+    // Every record must read, also those kept under names that are no action; only then are those dropped.
+    ActionUsageRecords kept;
+    const QJsonObject top = document.object();
+    for (auto it = top.begin(); it != top.end(); ++it) {
+        QString error;
+        const std::optional<ActionUsageRecord> record = readRecord(it.value(), error);
+        if (!record)
+            return fail(u"record \""_s + it.key() + u"\": "_s + error);
+        if (const std::optional<KeyAction> action = fromRaw<KeyAction>(it.key()))
+            kept.insert_or_assign(*action, *record);
+    }
+    if (!kept.empty())
+        setRecords(std::move(kept));
+}
+
+void ActionUsageTracker::save()
+{
+    QJsonObject top;
+    for (const auto &[action, record] : m_records) {
+        top.insert(rawValue(action),
+            QJsonObject { { u"useCount"_s, record.useCount }, { u"lastUsed"_s, toStoredTime(record.lastUsed) } });
+    }
+    const QByteArray bytes = QJsonDocument(top).toJson(QJsonDocument::Indented);
+    if (!m_folder.writeAtomically(usageFileName.toString(), bytes))
+        m_console.print(u"[Tobrin] Failed to save action usage records: the file could not be written"_s);
+}
+
+} // namespace tobrin

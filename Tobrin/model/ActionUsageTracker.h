@@ -1,0 +1,95 @@
+#pragma once
+
+#include "Tobrin/model/KeyAction.h"
+#include "Tobrin/model/RawEnum.h"
+
+#include <QDateTime>
+#include <QList>
+#include <QObject>
+#include <QString>
+
+#include <cstdint>
+#include <map>
+#include <optional>
+
+namespace tobrin {
+
+class Clock;
+class ConsoleSink;
+class DataFolder;
+class SettingsStore;
+
+// How often and when an action was last used.
+struct ActionUsageRecord {
+    qint64 useCount = 0;
+    QDateTime lastUsed;
+
+    friend bool operator==(const ActionUsageRecord &, const ActionUsageRecord &) = default;
+};
+
+using ActionUsageRecords = std::map<KeyAction, ActionUsageRecord>;
+
+// Which list the action picker shows at its top.
+enum class ActionUsageFilter : std::uint8_t { frequentlyUsed, recentlyUsed };
+
+template <> std::optional<ActionUsageFilter> fromRaw<ActionUsageFilter>(QStringView text);
+template <> std::span<const ActionUsageFilter> allCases<ActionUsageFilter>();
+QString rawValue(ActionUsageFilter filter);
+QString headerTitle(ActionUsageFilter filter);
+
+// Counts the uses of actions and turns them into the picker's most-used and most-recent lists. The counts live in
+// "action_usage.json" in the data folder; a missing or unreadable file starts over from a fixed set of seeds.
+class ActionUsageTracker : public QObject {
+    Q_OBJECT
+    Q_PROPERTY(tobrin::ActionUsageRecords usageRecords READ usageRecords NOTIFY usageRecordsChanged)
+    Q_PROPERTY(
+        tobrin::ActionUsageFilter currentFilter READ currentFilter WRITE setCurrentFilter NOTIFY currentFilterChanged)
+
+public:
+    static constexpr QStringView usageFileName = u"action_usage.json";
+    static constexpr QStringView filterKey = u"com.tobrin.actionUsageFilter";
+
+    // Reads the filter and the usage file, seeding (and writing) the records when none could be read.
+    ActionUsageTracker(SettingsStore &settings, DataFolder &folder, ConsoleSink &console, const Clock &clock,
+        QObject *parent = nullptr);
+    ~ActionUsageTracker() override;
+
+    static ActionUsageTracker &shared();
+    static void setShared(ActionUsageTracker *tracker);
+
+    const ActionUsageRecords &usageRecords() const { return m_records; }
+    ActionUsageFilter currentFilter() const { return m_filter; }
+    // Stores the filter in the settings at every write.
+    void setCurrentFilter(ActionUsageFilter filter);
+
+    // Counts one use now and saves. The two older screenshot actions count as the screen-capture action.
+    void recordUsage(KeyAction action);
+    qint64 useCount(KeyAction action) const;
+    std::optional<QDateTime> lastUsed(KeyAction action) const;
+
+    // At most `limit` distinct actions: the recorded ones in the filter's order, padded from a fixed list of
+    // favourites when there are fewer.
+    QList<KeyAction> actions(ActionUsageFilter filter, int limit) const;
+
+    // Replaces every record by the seeds, dated back from now, and saves.
+    void seedDefaults();
+    void resetToDefaults() { seedDefaults(); }
+
+Q_SIGNALS:
+    void usageRecordsChanged();
+    void currentFilterChanged();
+
+private:
+    void setRecords(ActionUsageRecords records);
+    void load();
+    void save();
+
+    SettingsStore &m_settings;
+    DataFolder &m_folder;
+    ConsoleSink &m_console;
+    const Clock &m_clock;
+    ActionUsageRecords m_records;
+    ActionUsageFilter m_filter = ActionUsageFilter::frequentlyUsed;
+};
+
+} // namespace tobrin

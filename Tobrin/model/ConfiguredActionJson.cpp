@@ -1,0 +1,314 @@
+#include "Tobrin/model/ConfiguredActionJson.h"
+
+#include <QJsonArray>
+
+#include <cmath>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace tobrin {
+
+namespace {
+
+// JSON type names for error messages.
+QString jsonTypeName(const QJsonValue &value)
+{
+    switch (value.type()) {
+    case QJsonValue::Null:
+        return u"null"_s;
+    case QJsonValue::Bool:
+        return u"a Boolean"_s;
+    case QJsonValue::Double:
+        return u"a number"_s;
+    case QJsonValue::String:
+        return u"a string"_s;
+    case QJsonValue::Array:
+        return u"an array"_s;
+    case QJsonValue::Object:
+        return u"an object"_s;
+    case QJsonValue::Undefined:
+        break;
+    }
+    return u"missing"_s;
+}
+
+void setError(QString *error, const QString &message)
+{
+    if (error)
+        *error = message;
+}
+
+// The standard 36-character form only (hex digits in either case, hyphens at 8, 13, 18 and 23); no braces.
+std::optional<QUuid> uuidValue(const QJsonValue &value)
+{
+    if (!value.isString())
+        return std::nullopt;
+    const QString text = value.toString();
+    if (text.size() != 36)
+        return std::nullopt;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char16_t c = text.at(i).unicode();
+        const bool hyphenPlace = i == 8 || i == 13 || i == 18 || i == 23;
+        const bool hex = (c >= u'0' && c <= u'9') || (c >= u'a' && c <= u'f') || (c >= u'A' && c <= u'F');
+        if (hyphenPlace ? c != u'-' : !hex)
+            return std::nullopt;
+    }
+    return QUuid::fromString(text);
+}
+
+QString uuidText(const QUuid &id) { return id.toString(QUuid::WithoutBraces).toUpper(); }
+
+// A JSON number that is a whole number within the range; fractions, Booleans and the rest are not integers.
+std::optional<qint64> integerValue(const QJsonValue &value, double min, double maxExclusive)
+{
+    if (!value.isDouble())
+        return std::nullopt;
+    const double d = value.toDouble();
+    if (!std::isfinite(d) || std::trunc(d) != d || d < min || d >= maxExclusive)
+        return std::nullopt;
+    return value.toInteger();
+}
+
+std::optional<QString> stringValue(const QJsonValue &value)
+{
+    return value.isString() ? std::optional<QString>(value.toString()) : std::nullopt;
+}
+
+template <class T> T enumValue(const QJsonValue &value, T fallback)
+{
+    return value.isString() ? fromRaw<T>(value.toString()).value_or(fallback) : fallback;
+}
+
+void insertIfPresent(QJsonObject &object, const QString &key, const std::optional<QString> &text)
+{
+    if (text)
+        object.insert(key, *text);
+}
+
+// Action names of older versions, read in the object form only.
+std::optional<KeyAction> legacyAction(QStringView name)
+{
+    static constexpr struct {
+        QStringView name;
+        KeyAction action;
+    } kLegacy[] = {
+        { u"sleep_mac", KeyAction::sleepDevice },
+        { u"sleep_computer", KeyAction::sleepDevice },
+        { u"system_sleep", KeyAction::sleepDevice },
+        { u"shut_down_mac", KeyAction::shutDown },
+        { u"shutdown", KeyAction::shutDown },
+        { u"power_off", KeyAction::shutDown },
+        { u"restart_mac", KeyAction::restart },
+        { u"reboot", KeyAction::restart },
+    };
+    for (const auto &entry : kLegacy) {
+        if (entry.name == name)
+            return entry.action;
+    }
+    return std::nullopt;
+}
+
+KeyAction actionOfObject(const QJsonValue &value)
+{
+    if (!value.isString())
+        return KeyAction::calculator;
+    const QString name = value.toString();
+    if (const auto current = fromRaw<KeyAction>(name))
+        return *current;
+    return legacyAction(name).value_or(KeyAction::calculator);
+}
+
+// The whole list, or nothing when one element cannot be read: a damaged list is dropped, never shortened.
+template <class T>
+QList<T> wholeList(const QJsonValue &value, std::optional<T> (*readElement)(const QJsonValue &, QString *))
+{
+    if (!value.isArray())
+        return {};
+    QList<T> elements;
+    for (const QJsonValue &element : value.toArray()) {
+        std::optional<T> read = readElement(element, nullptr);
+        if (!read)
+            return {};
+        elements.append(std::move(*read));
+    }
+    return elements;
+}
+
+// Reads an optional member of a chain step: absent or null is none, a value of the wrong kind is an error.
+template <class T, class Read>
+bool readOptionalMember(const QJsonObject &object, const QString &key, std::optional<T> &out, QString *error, Read read)
+{
+    const QJsonValue value = object.value(key);
+    if (value.isUndefined() || value.isNull())
+        return true;
+    out = read(value);
+    if (!out) {
+        setError(error, u"chain step: \"%1\" cannot be read from %2"_s.arg(key, jsonTypeName(value)));
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
+QJsonObject writeCustomShortcut(const CustomShortcut &shortcut)
+{
+    return QJsonObject {
+        { u"id"_s, uuidText(shortcut.id) },
+        { u"command"_s, shortcut.command },
+        { u"option"_s, shortcut.option },
+        { u"control"_s, shortcut.control },
+        { u"shift"_s, shortcut.shift },
+        { u"keyCode"_s, shortcut.keyCode },
+        { u"keyDisplay"_s, shortcut.keyDisplay },
+    };
+}
+
+QJsonObject writeChainStep(const ActionChainStep &step)
+{
+    QJsonObject object {
+        { u"id"_s, uuidText(step.id) },
+        { u"type"_s, rawValue(step.type) },
+        { u"delayMs"_s, step.delayMs },
+    };
+    if (step.customShortcut)
+        object.insert(u"customShortcut"_s, writeCustomShortcut(*step.customShortcut));
+    insertIfPresent(object, u"textSnippet"_s, step.textSnippet);
+    insertIfPresent(object, u"customURL"_s, step.customURL);
+    if (step.keyAction)
+        object.insert(u"keyAction"_s, rawValue(*step.keyAction));
+    return object;
+}
+
+QJsonObject writeConfiguredAction(const ConfiguredAction &config)
+{
+    QJsonArray shortcuts;
+    for (const CustomShortcut &shortcut : config.customShortcuts)
+        shortcuts.append(writeCustomShortcut(shortcut));
+    QJsonArray steps;
+    for (const ActionChainStep &step : config.chainSteps)
+        steps.append(writeChainStep(step));
+
+    QJsonObject object {
+        { u"action"_s, rawValue(config.action) },
+        { u"screenCaptureMode"_s, rawValue(config.screenCaptureMode) },
+        { u"screenCaptureDestination"_s, rawValue(config.screenCaptureDestination) },
+        { u"forceQuitMode"_s, rawValue(config.forceQuitMode) },
+        { u"customShortcuts"_s, shortcuts },
+        { u"multiKeyMode"_s, rawValue(config.multiKeyMode) },
+        { u"chainSteps"_s, steps },
+    };
+    if (config.customShortcut)
+        object.insert(u"customShortcut"_s, writeCustomShortcut(*config.customShortcut));
+    insertIfPresent(object, u"textSnippet"_s, config.textSnippet);
+    insertIfPresent(object, u"customURL"_s, config.customURL);
+    insertIfPresent(object, u"customAppName"_s, config.customAppName);
+    insertIfPresent(object, u"customAppBundleId"_s, config.customAppBundleId);
+    insertIfPresent(object, u"customAppPath"_s, config.customAppPath);
+    insertIfPresent(object, u"quickFlipCompanionBundleId"_s, config.quickFlipCompanionBundleId);
+    insertIfPresent(object, u"quickFlipCompanionAppName"_s, config.quickFlipCompanionAppName);
+    return object;
+}
+
+std::optional<CustomShortcut> readCustomShortcutLenient(const QJsonValue &value, QString *error)
+{
+    if (!value.isObject()) {
+        setError(error, u"a custom shortcut must be an object, not %1"_s.arg(jsonTypeName(value)));
+        return std::nullopt;
+    }
+    const QJsonObject object = value.toObject();
+    const auto flag = [&](const QString &key) {
+        const QJsonValue v = object.value(key);
+        return v.isBool() && v.toBool();
+    };
+    CustomShortcut shortcut;
+    const std::optional<QUuid> id = uuidValue(object.value(u"id"_s));
+    shortcut.id = id ? *id : QUuid::createUuid();
+    shortcut.command = flag(u"command"_s);
+    shortcut.option = flag(u"option"_s);
+    shortcut.control = flag(u"control"_s);
+    shortcut.shift = flag(u"shift"_s);
+    shortcut.keyCode = static_cast<std::uint16_t>(integerValue(object.value(u"keyCode"_s), 0, 65536).value_or(0));
+    shortcut.keyDisplay = stringValue(object.value(u"keyDisplay"_s)).value_or(QString());
+    return shortcut;
+}
+
+std::optional<ActionChainStep> readChainStepStrict(const QJsonValue &value, QString *error)
+{
+    if (!value.isObject()) {
+        setError(error, u"a chain step must be an object, not %1"_s.arg(jsonTypeName(value)));
+        return std::nullopt;
+    }
+    const QJsonObject object = value.toObject();
+    ActionChainStep step;
+
+    const auto id = uuidValue(object.value(u"id"_s));
+    if (!id) {
+        setError(error, u"chain step: \"id\" must be a UUID string"_s);
+        return std::nullopt;
+    }
+    step.id = *id;
+
+    const QJsonValue typeValue = object.value(u"type"_s);
+    const auto type = typeValue.isString() ? fromRaw<ActionChainStepType>(typeValue.toString()) : std::nullopt;
+    if (!type) {
+        setError(error, u"chain step: \"type\" must be one of the step kinds"_s);
+        return std::nullopt;
+    }
+    step.type = *type;
+
+    // Signed 64-bit: -2^63 up to, not including, 2^63.
+    const auto delay = integerValue(object.value(u"delayMs"_s), -9223372036854775808.0, 9223372036854775808.0);
+    if (!delay) {
+        setError(error, u"chain step: \"delayMs\" must be an integer"_s);
+        return std::nullopt;
+    }
+    step.delayMs = *delay;
+
+    const bool optionalsRead = readOptionalMember(object, u"customShortcut"_s, step.customShortcut, error,
+                                   [](const QJsonValue &v) { return readCustomShortcutLenient(v); })
+        && readOptionalMember(object, u"textSnippet"_s, step.textSnippet, error, stringValue)
+        && readOptionalMember(object, u"customURL"_s, step.customURL, error, stringValue)
+        && readOptionalMember(object, u"keyAction"_s, step.keyAction, error,
+            [](const QJsonValue &v) { return v.isString() ? fromRaw<KeyAction>(v.toString()) : std::nullopt; });
+    if (!optionalsRead)
+        return std::nullopt;
+    return step;
+}
+
+std::optional<ConfiguredAction> readConfiguredActionLenient(const QJsonValue &value, QString *error)
+{
+    if (value.isString()) {
+        // The older bare form names only the action, and older names are not translated in it.
+        return ConfiguredAction(fromRaw<KeyAction>(value.toString()).value_or(KeyAction::calculator));
+    }
+    if (!value.isObject()) {
+        setError(error, u"a configured action must be a string or an object, not %1"_s.arg(jsonTypeName(value)));
+        return std::nullopt;
+    }
+    const QJsonObject object = value.toObject();
+    const auto optionalString = [&](const QString &key) { return stringValue(object.value(key)); };
+    const QJsonValue single = object.value(u"customShortcut"_s);
+
+    // The full constructor makes the single shortcut and the list consistent as reading requires.
+    return ConfiguredAction(ConfiguredActionFields {
+        .action = actionOfObject(object.value(u"action"_s)),
+        .screenCaptureMode = enumValue(object.value(u"screenCaptureMode"_s), ScreenCaptureMode::region),
+        .screenCaptureDestination
+        = enumValue(object.value(u"screenCaptureDestination"_s), ScreenCaptureDestination::clipboard),
+        .forceQuitMode = enumValue(object.value(u"forceQuitMode"_s), ForceQuitMode::activeApp),
+        .customShortcut = single.isObject() ? readCustomShortcutLenient(single) : std::nullopt,
+        .customShortcuts = wholeList(object.value(u"customShortcuts"_s), readCustomShortcutLenient),
+        .multiKeyMode = enumValue(object.value(u"multiKeyMode"_s), MultiKeyPlaybackMode::simultaneous),
+        .textSnippet = optionalString(u"textSnippet"_s),
+        .customURL = optionalString(u"customURL"_s),
+        .customAppName = optionalString(u"customAppName"_s),
+        .customAppBundleId = optionalString(u"customAppBundleId"_s),
+        .customAppPath = optionalString(u"customAppPath"_s),
+        .chainSteps = wholeList(object.value(u"chainSteps"_s), readChainStepStrict),
+        .quickFlipCompanionBundleId = optionalString(u"quickFlipCompanionBundleId"_s),
+        .quickFlipCompanionAppName = optionalString(u"quickFlipCompanionAppName"_s),
+    });
+}
+
+} // namespace tobrin

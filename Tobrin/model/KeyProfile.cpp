@@ -1,0 +1,382 @@
+#include "Tobrin/model/KeyProfile.h"
+
+#include "Tobrin/model/ActionUsageTracker.h"
+#include "Tobrin/platform/ConsoleSink.h"
+#include "Tobrin/platform/DataFolder.h"
+#include "Tobrin/platform/SettingsStore.h"
+
+#include <QFileInfo>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace tobrin {
+
+namespace {
+
+KeyProfile *g_shared = nullptr;
+
+// A switch with nothing stored is on; a stored value counts by its Boolean reading, false when it has none.
+bool readSwitch(const SettingsStore &settings, QStringView key)
+{
+    const QString name = key.toString();
+    return settings.contains(name) ? settings.boolValue(name, false) : true;
+}
+
+} // namespace
+
+KeyProfile::KeyProfile(SettingsStore &settings, DataFolder &folder, ConsoleSink &console, Workspace &workspace,
+    ActionUsageTracker &usage, const QString &mappingsFileName, QObject *parent)
+    : QObject(parent)
+    , m_settings(settings)
+    , m_folder(folder)
+    , m_console(console)
+    , m_workspace(workspace)
+    , m_usage(usage)
+    , m_fileName(mappingsFileName)
+    , m_backupName(backupFileName(mappingsFileName))
+    , m_currentProfile(AppProfile::global())
+    , m_availableProfiles(AppProfile::presets())
+{
+    m_interceptionEnabled = readSwitch(m_settings, interceptionEnabledKey);
+    m_functionKeysEnabled = readSwitch(m_settings, functionKeysEnabledKey);
+    m_otherKeysEnabled = readSwitch(m_settings, otherKeysEnabledKey);
+    // A folder that cannot be made shows up as a failed save later.
+    m_folder.ensureExists();
+    rebuildIndex();
+    load();
+    setupWorkspaceObserver();
+}
+
+KeyProfile::~KeyProfile()
+{
+    if (m_activationObserver)
+        m_workspace.removeActivationObserver(*m_activationObserver);
+    if (g_shared == this)
+        g_shared = nullptr;
+}
+
+KeyProfile &KeyProfile::shared()
+{
+    Q_ASSERT(g_shared);
+    return *g_shared;
+}
+
+void KeyProfile::setShared(KeyProfile *profile) { g_shared = profile; }
+
+QString KeyProfile::backupFileName(const QString &mappingsFileName)
+{
+    const qsizetype slash = mappingsFileName.lastIndexOf(u'/');
+    const qsizetype dot = mappingsFileName.lastIndexOf(u'.');
+    const QString stem = dot > slash + 1 ? mappingsFileName.left(dot) : mappingsFileName;
+    return stem + u".backup.json"_s;
+}
+
+// ---- Profiles
+
+void KeyProfile::setCurrentProfile(const AppProfile &profile)
+{
+    m_currentProfile = profile;
+    m_currentKeys = effectiveKeysOf(m_currentProfile.id());
+    Q_EMIT currentProfileChanged();
+}
+
+void KeyProfile::addAppProfile(const QString &name, const QString &bundleId, const QString &iconName)
+{
+    // A second profile for an application that already has one would never be reached at a key press.
+    for (const AppProfile &profile : std::as_const(m_availableProfiles)) {
+        if (profile.bundleIdentifier() == bundleId) {
+            setCurrentProfile(profile);
+            return;
+        }
+    }
+    for (const AppProfile &profile : std::as_const(m_availableProfiles)) {
+        if (profile.id() == bundleId)
+            return;
+    }
+    m_availableProfiles.append(AppProfile(bundleId, name, bundleId, iconName));
+    rebuildRoutes();
+    Q_EMIT availableProfilesChanged();
+    setCurrentProfile(m_availableProfiles.constLast());
+}
+
+// ---- Editing the current profile
+
+KeyMappings KeyProfile::currentMappings() const
+{
+    const auto it = m_mappings.find(m_currentProfile.id());
+    return it == m_mappings.end() ? KeyMappings {} : it->second;
+}
+
+void KeyProfile::setCurrentMappings(KeyMappings mappings) { storeCurrent(std::move(mappings)); }
+
+ConfiguredAction KeyProfile::actionConfig(FKey key) const
+{
+    const auto profile = m_mappings.find(m_currentProfile.id());
+    if (profile != m_mappings.end()) {
+        const auto entry = profile->second.find(key);
+        if (entry != profile->second.end())
+            return entry->second;
+    }
+    return ConfiguredAction(defaultAction(key));
+}
+
+KeyAction KeyProfile::actionInEditor(FKey key) const { return actionConfig(key).action; }
+
+void KeyProfile::setConfig(const ConfiguredAction &config, FKey key)
+{
+    KeyMappings mappings = currentMappings();
+    if (config.isEffectivelyCustom(key)) {
+        mappings.insert_or_assign(key, config);
+        m_usage.recordUsage(config.action);
+    } else {
+        mappings.erase(key);
+    }
+    storeCurrent(std::move(mappings));
+    save();
+}
+
+void KeyProfile::setAction(KeyAction action, FKey key)
+{
+    ConfiguredAction config = actionConfig(key);
+    config.action = action;
+    setConfig(config, key);
+}
+
+void KeyProfile::resetToDefault(FKey key)
+{
+    KeyMappings mappings = currentMappings();
+    mappings.erase(key);
+    storeCurrent(std::move(mappings));
+    save();
+}
+
+void KeyProfile::resetCurrentProfileToDefaults()
+{
+    storeCurrent(KeyMappings {});
+    save();
+}
+
+void KeyProfile::resetAllProfilesToDefaults()
+{
+    setProfileMappings(ProfileMappings {});
+    save();
+}
+
+// ---- Queries
+
+bool KeyProfile::isCustomized(FKey key) const
+{
+    return m_currentKeys && (*m_currentKeys)[static_cast<std::size_t>(key)];
+}
+
+bool KeyProfile::isInterceptionActive(FKey key) const
+{
+    if (!m_interceptionEnabled)
+        return false;
+    return isFunctionRowKey(key) ? m_functionKeysEnabled : m_otherKeysEnabled;
+}
+
+bool KeyProfile::isEffectivelyActive(FKey key) const { return isCustomized(key) && isInterceptionActive(key); }
+
+int KeyProfile::countCustomized(bool functionRow) const
+{
+    const auto profile = m_mappings.find(m_currentProfile.id());
+    if (profile == m_mappings.end())
+        return 0;
+    int count = 0;
+    for (const auto &entry : profile->second) {
+        if (isFunctionRowKey(entry.first) == functionRow && isCustomized(entry.first))
+            ++count;
+    }
+    return count;
+}
+
+int KeyProfile::customizedFunctionKeysCount() const { return countCustomized(true); }
+
+int KeyProfile::customizedOtherKeysCount() const { return countCustomized(false); }
+
+int KeyProfile::totalCustomizedKeysCount() const
+{
+    const auto profile = m_mappings.find(m_currentProfile.id());
+    return profile == m_mappings.end() ? 0 : static_cast<int>(profile->second.size());
+}
+
+// ---- Switches
+
+void KeyProfile::setInterceptionEnabled(bool on)
+{
+    m_interceptionEnabled = on;
+    m_settings.setValue(interceptionEnabledKey.toString(), m_interceptionEnabled);
+    Q_EMIT interceptionEnabledChanged();
+}
+
+void KeyProfile::setFunctionKeysEnabled(bool on)
+{
+    m_functionKeysEnabled = on;
+    m_settings.setValue(functionKeysEnabledKey.toString(), m_functionKeysEnabled);
+    Q_EMIT functionKeysEnabledChanged();
+}
+
+void KeyProfile::setOtherKeysEnabled(bool on)
+{
+    m_otherKeysEnabled = on;
+    m_settings.setValue(otherKeysEnabledKey.toString(), m_otherKeysEnabled);
+    Q_EMIT otherKeysEnabledChanged();
+}
+
+// ---- Lookup at a key press
+
+const ConfiguredAction *KeyProfile::findRuntimeConfig(FKey key) const
+{
+    if (!isInterceptionActive(key))
+        return nullptr;
+    const auto index = static_cast<std::size_t>(key);
+
+    // The workspace is asked only until an activation has been seen.
+    std::optional<RunningApplication> asked;
+    const QString *frontmost = &m_cachedFrontmostBundleId;
+    if (frontmost->isEmpty()) {
+        asked = m_workspace.frontmostApplication();
+        frontmost = asked ? &asked->bundleIdentifier : nullptr;
+    }
+    if (frontmost && !frontmost->isEmpty()) {
+        // Only the first profile of the application counts, whether or not it binds the key.
+        for (const Route &route : m_routes) {
+            if (route.bundleId == *frontmost) {
+                if (route.keys && (*route.keys)[index])
+                    return (*route.keys)[index];
+                break;
+            }
+        }
+    }
+    if (m_globalKeys && (*m_globalKeys)[index])
+        return (*m_globalKeys)[index];
+    if (m_currentKeys && (*m_currentKeys)[index])
+        return (*m_currentKeys)[index];
+    return nullptr;
+}
+
+std::optional<ConfiguredAction> KeyProfile::runtimeCustomConfig(FKey key) const
+{
+    const ConfiguredAction *found = findRuntimeConfig(key);
+    return found ? std::optional<ConfiguredAction>(*found) : std::nullopt;
+}
+
+ConfiguredAction KeyProfile::runtimeEffectiveConfig(FKey key) const
+{
+    const ConfiguredAction *found = findRuntimeConfig(key);
+    return found ? *found : ConfiguredAction(defaultAction(key));
+}
+
+std::optional<KeyAction> KeyProfile::runtimeCustomAction(FKey key) const
+{
+    const ConfiguredAction *found = findRuntimeConfig(key);
+    return found ? std::optional<KeyAction>(found->action) : std::nullopt;
+}
+
+QString KeyProfile::bundleIdOf(const std::optional<RunningApplication> &application)
+{
+    return application ? application->bundleIdentifier : QString();
+}
+
+void KeyProfile::setupWorkspaceObserver()
+{
+    m_cachedFrontmostBundleId = bundleIdOf(m_workspace.frontmostApplication());
+    m_activationObserver
+        = m_workspace.addActivationObserver([this](const std::optional<RunningApplication> &activated) {
+              QString bundleId = bundleIdOf(activated);
+              if (bundleId.isEmpty())
+                  bundleId = bundleIdOf(m_workspace.frontmostApplication());
+              m_cachedFrontmostBundleId = bundleId;
+          });
+}
+
+// ---- Bindings and their index
+
+void KeyProfile::setProfileMappings(ProfileMappings mappings)
+{
+    m_mappings = std::move(mappings);
+    rebuildIndex();
+    Q_EMIT profileMappingsChanged();
+}
+
+void KeyProfile::storeCurrent(KeyMappings mappings)
+{
+    // An emptied profile stays as an empty entry.
+    m_mappings.insert_or_assign(m_currentProfile.id(), std::move(mappings));
+    rebuildIndex();
+    Q_EMIT profileMappingsChanged();
+}
+
+void KeyProfile::rebuildIndex()
+{
+    m_effective.clear();
+    for (const auto &[profileId, keys] : m_mappings) {
+        EffectiveKeys effective {};
+        for (const auto &[key, config] : keys) {
+            if (config.isEffectivelyCustom(key))
+                effective[static_cast<std::size_t>(key)] = &config;
+        }
+        m_effective.emplace(profileId, effective);
+    }
+    m_globalKeys = effectiveKeysOf(AppProfile::global().id());
+    m_currentKeys = effectiveKeysOf(m_currentProfile.id());
+    rebuildRoutes();
+}
+
+void KeyProfile::rebuildRoutes()
+{
+    m_routes.clear();
+    for (const AppProfile &profile : std::as_const(m_availableProfiles)) {
+        if (profile.bundleIdentifier())
+            m_routes.push_back(Route { *profile.bundleIdentifier(), effectiveKeysOf(profile.id()) });
+    }
+}
+
+const KeyProfile::EffectiveKeys *KeyProfile::effectiveKeysOf(const QString &profileId) const
+{
+    const auto it = m_effective.find(profileId);
+    return it == m_effective.end() ? nullptr : &it->second;
+}
+
+// ---- The mappings file
+
+void KeyProfile::load()
+{
+    if (m_folder.exists(m_fileName) && loadFromFile(m_fileName))
+        return;
+    if (m_folder.exists(m_backupName)) {
+        m_console.print(
+            u"[Tobrin] Restoring profile mappings from safety backup: "_s + m_folder.filePath(m_backupName));
+        if (loadFromFile(m_backupName))
+            save();
+    }
+}
+
+bool KeyProfile::loadFromFile(const QString &name)
+{
+    const std::optional<QByteArray> bytes = m_folder.read(name);
+    if (!bytes) {
+        m_console.print(u"[Tobrin] Error reading profile mappings from "_s + QFileInfo(name).fileName()
+            + u": the file could not be read"_s);
+        return false;
+    }
+    std::optional<ProfileMappings> mappings = readProfileMappings(*bytes);
+    if (!mappings)
+        return false;
+    setProfileMappings(std::move(*mappings));
+    return true;
+}
+
+void KeyProfile::save()
+{
+    const QByteArray bytes = writeProfileMappings(m_mappings);
+    if (!m_folder.writeAtomically(m_fileName, bytes)) {
+        m_console.print(u"[Tobrin] Failed to save profile mappings: the file could not be written"_s);
+        return;
+    }
+    // The copy is a second chance only; the mappings file itself was written.
+    m_folder.writeAtomically(m_backupName, bytes);
+}
+
+} // namespace tobrin

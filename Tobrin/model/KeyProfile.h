@@ -1,0 +1,164 @@
+#pragma once
+
+#include "Tobrin/model/AppProfile.h"
+#include "Tobrin/model/ConfiguredAction.h"
+#include "Tobrin/model/FKey.h"
+#include "Tobrin/model/ProfileMappingsFile.h"
+#include "Tobrin/platform/Workspace.h"
+
+#include <QList>
+#include <QObject>
+#include <QString>
+
+#include <array>
+#include <optional>
+#include <vector>
+
+namespace tobrin {
+
+class ActionUsageTracker;
+class ConsoleSink;
+class DataFolder;
+class SettingsStore;
+
+// The one store of key bindings: per profile and key the configured action, the profile open in the editor, the
+// profiles the editor offers and the three interception switches. It answers which configuration a key runs at a
+// press, following the frontmost application. Bindings are saved to the mappings file and its backup copy at every
+// edit; the switches to the settings at every change; the profiles are never stored.
+class KeyProfile : public QObject {
+    Q_OBJECT
+    Q_PROPERTY(
+        tobrin::AppProfile currentProfile READ currentProfile WRITE setCurrentProfile NOTIFY currentProfileChanged)
+    Q_PROPERTY(QList<tobrin::AppProfile> availableProfiles READ availableProfiles NOTIFY availableProfilesChanged)
+    Q_PROPERTY(tobrin::ProfileMappings profileMappings READ profileMappings NOTIFY profileMappingsChanged)
+    Q_PROPERTY(bool isInterceptionEnabled READ isInterceptionEnabled WRITE setInterceptionEnabled NOTIFY
+            interceptionEnabledChanged)
+    Q_PROPERTY(bool isFunctionKeysEnabled READ isFunctionKeysEnabled WRITE setFunctionKeysEnabled NOTIFY
+            functionKeysEnabledChanged)
+    Q_PROPERTY(bool isOtherKeysEnabled READ isOtherKeysEnabled WRITE setOtherKeysEnabled NOTIFY otherKeysEnabledChanged)
+
+public:
+    static constexpr QStringView interceptionEnabledKey = u"Tobrin_InterceptionEnabled";
+    static constexpr QStringView functionKeysEnabledKey = u"Tobrin_FunctionKeysEnabled";
+    static constexpr QStringView otherKeysEnabledKey = u"Tobrin_OtherKeysEnabled";
+    static constexpr QStringView defaultMappingsFileName = u"profiles_mappings.json";
+
+    // Reads the switches, loads the bindings from `mappingsFileName` in the folder (or its backup copy, named by
+    // replacing the last extension with "backup.json") and starts following the frontmost application.
+    KeyProfile(SettingsStore &settings, DataFolder &folder, ConsoleSink &console, Workspace &workspace,
+        ActionUsageTracker &usage, const QString &mappingsFileName = defaultMappingsFileName.toString(),
+        QObject *parent = nullptr);
+    ~KeyProfile() override;
+
+    static KeyProfile &shared();
+    static void setShared(KeyProfile *profile);
+
+    // "profiles_mappings.json" -> "profiles_mappings.backup.json".
+    static QString backupFileName(const QString &mappingsFileName);
+    const QString &mappingsFileName() const { return m_fileName; }
+    const QString &backupStorageFileName() const { return m_backupName; }
+
+    // Profiles. Selecting one saves nothing and changes no binding.
+    const AppProfile &currentProfile() const { return m_currentProfile; }
+    void setCurrentProfile(const AppProfile &profile);
+    const QList<AppProfile> &availableProfiles() const { return m_availableProfiles; }
+    // Appends a profile for the application and selects it; when a profile already covers that bundle identifier
+    // (a preset included) that one is selected instead, and a profile whose id is taken is not added.
+    void addAppProfile(const QString &name, const QString &bundleId, const QString &iconName);
+
+    const ProfileMappings &profileMappings() const { return m_mappings; }
+
+    // The editor's reading and writing of the current profile's bindings.
+    KeyMappings currentMappings() const;
+    void setCurrentMappings(KeyMappings mappings);
+    // The stored entry as it is, or the key's default action with default options.
+    ConfiguredAction actionConfig(FKey key) const;
+    KeyAction actionInEditor(FKey key) const;
+    // Stores an effective customization (counting one use of its action) or removes the key's entry; saves.
+    void setConfig(const ConfiguredAction &config, FKey key);
+    void setAction(KeyAction action, FKey key);
+    void resetToDefault(FKey key);
+    void resetCurrentProfileToDefaults();
+    void resetAllProfilesToDefaults();
+
+    // Queries, computed at each call.
+    bool isCustomized(FKey key) const;
+    bool isInterceptionActive(FKey key) const;
+    bool isEffectivelyActive(FKey key) const;
+    int customizedFunctionKeysCount() const;
+    int customizedOtherKeysCount() const;
+    int totalCustomizedKeysCount() const;
+
+    // Switches: each write is stored in the settings.
+    bool isInterceptionEnabled() const { return m_interceptionEnabled; }
+    bool isFunctionKeysEnabled() const { return m_functionKeysEnabled; }
+    bool isOtherKeysEnabled() const { return m_otherKeysEnabled; }
+    void setInterceptionEnabled(bool on);
+    void setFunctionKeysEnabled(bool on);
+    void setOtherKeysEnabled(bool on);
+
+    // The configuration the key runs now: the frontmost application's profile, then the all-applications
+    // profile, then the profile open in the editor; none while the key's switches are off or nothing effective is
+    // bound. Changes nothing and allocates nothing; called for every key event.
+    std::optional<ConfiguredAction> runtimeCustomConfig(FKey key) const;
+    ConfiguredAction runtimeEffectiveConfig(FKey key) const;
+    std::optional<KeyAction> runtimeCustomAction(FKey key) const;
+
+    // The bundle identifier last reported active; empty when none was.
+    const QString &cachedFrontmostBundleId() const { return m_cachedFrontmostBundleId; }
+
+Q_SIGNALS:
+    void currentProfileChanged();
+    void availableProfilesChanged();
+    void profileMappingsChanged();
+    void interceptionEnabledChanged();
+    void functionKeysEnabledChanged();
+    void otherKeysEnabledChanged();
+
+private:
+    // The effective entries of one profile, by key; built whenever the bindings change so that a key press needs
+    // no map lookup and no effectiveness test.
+    using EffectiveKeys = std::array<const ConfiguredAction *, kFKeyCount>;
+    struct Route {
+        QString bundleId;
+        const EffectiveKeys *keys; // null when the profile has no bindings
+    };
+
+    void setProfileMappings(ProfileMappings mappings);
+    void storeCurrent(KeyMappings mappings);
+    void rebuildIndex();
+    void rebuildRoutes();
+    const EffectiveKeys *effectiveKeysOf(const QString &profileId) const;
+    const ConfiguredAction *findRuntimeConfig(FKey key) const;
+    int countCustomized(bool functionRow) const;
+
+    void load();
+    bool loadFromFile(const QString &name);
+    void save();
+    void setupWorkspaceObserver();
+    static QString bundleIdOf(const std::optional<RunningApplication> &application);
+
+    SettingsStore &m_settings;
+    DataFolder &m_folder;
+    ConsoleSink &m_console;
+    Workspace &m_workspace;
+    ActionUsageTracker &m_usage;
+    QString m_fileName;
+    QString m_backupName;
+
+    AppProfile m_currentProfile;
+    QList<AppProfile> m_availableProfiles;
+    ProfileMappings m_mappings;
+    bool m_interceptionEnabled = true;
+    bool m_functionKeysEnabled = true;
+    bool m_otherKeysEnabled = true;
+    QString m_cachedFrontmostBundleId;
+    std::optional<Workspace::ObserverId> m_activationObserver;
+
+    std::map<QString, EffectiveKeys> m_effective;
+    std::vector<Route> m_routes; // profiles with a bundle identifier, in list order
+    const EffectiveKeys *m_globalKeys = nullptr;
+    const EffectiveKeys *m_currentKeys = nullptr;
+};
+
+} // namespace tobrin

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QString>
+
+#include <cstdint>
+#include <optional>
+
+namespace tobrin {
+
+// The general pasteboard (the system clipboard), as plain text. Main thread only.
+class Pasteboard {
+public:
+    virtual ~Pasteboard() = default;
+
+    // A number that changes whenever the pasteboard's contents change, by us or by another program.
+    virtual std::int64_t changeCount() const = 0;
+    // The plain-text contents; none when the pasteboard holds no plain text.
+    virtual std::optional<QString> plainText() const = 0;
+    // Removes everything the pasteboard holds, of every type.
+    virtual void clearContents() = 0;
+    // Writes the text as the plain-text contents; false when the pasteboard could not be written.
+    virtual bool setPlainText(const QString &text) = 0;
+};
+
+} // namespace tobrin

@@ -1,0 +1,48 @@
+#include "Tobrin/platform/desktop/DesktopPasteboard.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QMimeData>
+
+namespace tobrin::desktop {
+
+DesktopPasteboard::DesktopPasteboard(QObject *parent)
+    : QObject(parent)
+{
+    if (qobject_cast<QGuiApplication *>(QCoreApplication::instance()) == nullptr)
+        return;
+    m_clipboard = QGuiApplication::clipboard();
+    connect(m_clipboard, &QClipboard::changed, this, [this](QClipboard::Mode mode) {
+        if (mode == QClipboard::Clipboard)
+            ++m_changeCount;
+    });
+}
+
+std::optional<QString> DesktopPasteboard::plainText() const
+{
+    if (m_clipboard == nullptr)
+        return std::nullopt;
+    const QMimeData *data = m_clipboard->mimeData(QClipboard::Clipboard);
+    if (data == nullptr || !data->hasText())
+        return std::nullopt;
+    return data->text();
+}
+
+void DesktopPasteboard::clearContents()
+{
+    if (m_clipboard == nullptr)
+        return;
+    m_clipboard->clear(QClipboard::Clipboard);
+    ++m_changeCount;
+}
+
+bool DesktopPasteboard::setPlainText(const QString &text)
+{
+    if (m_clipboard == nullptr)
+        return false;
+    m_clipboard->setText(text, QClipboard::Clipboard);
+    ++m_changeCount;
+    return true;
+}
+
+} // namespace tobrin::desktop

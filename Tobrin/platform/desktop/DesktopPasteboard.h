@@ -1,0 +1,30 @@
+#pragma once
+
+#include "Tobrin/platform/Pasteboard.h"
+
+#include <QObject>
+
+class QClipboard;
+
+namespace tobrin::desktop {
+
+// The desktop's clipboard through Qt. Needs a QGuiApplication: without one nothing can be read and every write
+// fails.
+class DesktopPasteboard : public QObject, public Pasteboard {
+    Q_OBJECT
+
+public:
+    explicit DesktopPasteboard(QObject *parent = nullptr);
+
+    std::int64_t changeCount() const override { return m_changeCount; }
+    std::optional<QString> plainText() const override;
+    void clearContents() override;
+    bool setPlainText(const QString &text) override;
+
+private:
+    QClipboard *m_clipboard = nullptr;
+    // The system keeps no such number here: every change notice the clipboard sends, ours included, counts.
+    std::int64_t m_changeCount = 0;
+};
+
+} // namespace tobrin::desktop

@@ -1,0 +1,126 @@
+#include "Tobrin/platform/desktop/XdgAutostartLoginItems.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QSaveFile>
+#include <QStandardPaths>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace tobrin::desktop {
+
+namespace {
+
+constexpr QStringView kEntryName = u"tobrin.desktop";
+
+// Characters that force an Exec argument into double quotes.
+constexpr QStringView kReservedCharacters = u" \t\n\"'\\><~|&;$*?#()`";
+
+// The general escapes of a desktop entry's string value, applied after the Exec quoting.
+QString escapeValue(const QString &text)
+{
+    QString out;
+    out.reserve(text.size());
+    for (const QChar c : text) {
+        switch (c.unicode()) {
+        case u'\\':
+            out += u"\\\\"_s;
+            break;
+        case u'\n':
+            out += u"\\n"_s;
+            break;
+        case u'\t':
+            out += u"\\t"_s;
+            break;
+        case u'\r':
+            out += u"\\r"_s;
+            break;
+        default:
+            out += c;
+        }
+    }
+    return out;
+}
+
+} // namespace
+
+XdgAutostartLoginItems::XdgAutostartLoginItems()
+    : XdgAutostartLoginItems(QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) + u"/autostart"_s,
+        QCoreApplication::applicationFilePath())
+{
+}
+
+XdgAutostartLoginItems::XdgAutostartLoginItems(QString autostartFolder, QString executablePath)
+    : m_folder(std::move(autostartFolder))
+    , m_executablePath(std::move(executablePath))
+{
+}
+
+QString XdgAutostartLoginItems::entryPath() const { return QDir(m_folder).filePath(kEntryName.toString()); }
+
+QString XdgAutostartLoginItems::execArgument(const QString &argument)
+{
+    QString quoted = argument;
+    quoted.replace(u'%', u"%%"_s); // a lone percent sign would start a field code
+    const bool needsQuotes = argument.isEmpty()
+        || std::any_of(argument.begin(), argument.end(), [](QChar c) { return kReservedCharacters.contains(c); });
+    if (needsQuotes) {
+        QString inner;
+        for (const QChar c : std::as_const(quoted)) {
+            if (c == u'"' || c == u'`' || c == u'$' || c == u'\\')
+                inner += u'\\';
+            inner += c;
+        }
+        quoted = u'"' + inner + u'"';
+    }
+    return escapeValue(quoted);
+}
+
+QByteArray XdgAutostartLoginItems::entryText(const QString &executablePath)
+{
+    const QString text = u"[Desktop Entry]\n"
+                         u"Type=Application\n"
+                         u"Name=Tobrin\n"
+                         u"Comment=Custom actions for special keys\n"
+                         u"Exec="_s
+        + execArgument(executablePath)
+        + u" --startup\n"
+          u"Terminal=false\n"
+          u"NoDisplay=true\n"
+          u"X-GNOME-Autostart-enabled=true\n"_s;
+    return text.toUtf8();
+}
+
+LoginItems::Status XdgAutostartLoginItems::status() const
+{
+    QFile file(entryPath());
+    if (!file.exists())
+        return Status::notRegistered;
+    if (!file.open(QIODevice::ReadOnly))
+        return Status::requiresApproval;
+    return file.readAll() == entryText(m_executablePath) ? Status::enabled : Status::requiresApproval;
+}
+
+std::optional<QString> XdgAutostartLoginItems::registerMainApp()
+{
+    if (!QDir().mkpath(m_folder))
+        return u"cannot create the folder %1"_s.arg(m_folder);
+    QSaveFile file(entryPath());
+    if (!file.open(QIODevice::WriteOnly))
+        return file.errorString();
+    file.write(entryText(m_executablePath));
+    if (!file.commit())
+        return file.errorString();
+    return std::nullopt;
+}
+
+std::optional<QString> XdgAutostartLoginItems::unregisterMainApp()
+{
+    QFile file(entryPath());
+    if (file.exists() && !file.remove())
+        return file.errorString();
+    return std::nullopt;
+}
+
+} // namespace tobrin::desktop

@@ -1,0 +1,13 @@
+#include "Tobrin/platform/sim/SimStudioWindowService.h"
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace tobrin::sim {
+
+void SimStudioWindowService::openStudioWindow()
+{
+    m_trace.record(u"studio"_s, { { u"action"_s, u"open"_s } });
+    m_visible = true;
+}
+
+} // namespace tobrin::sim

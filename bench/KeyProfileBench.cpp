@@ -1,0 +1,155 @@
+// The profile store's key-press lookup and the loading of a large mappings file.
+
+#include "Tobrin/model/ActionUsageTracker.h"
+#include "Tobrin/model/ConfiguredActionJson.h"
+#include "Tobrin/model/KeyProfile.h"
+#include "Tobrin/platform/sim/SimSystem.h"
+
+#include <QJsonDocument>
+#include <QJsonObject>
+
+#include <benchmark/benchmark.h>
+
+#include <atomic>
+#include <cstdlib>
+
+using namespace Qt::Literals::StringLiterals;
+using namespace tobrin;
+
+// Every heap allocation of the process passes through malloc, calloc or realloc (operator new and Qt's containers
+// both end there), so counting them here counts all of them.
+extern "C" {
+void *__libc_malloc(std::size_t size);
+void *__libc_calloc(std::size_t count, std::size_t size);
+void *__libc_realloc(void *pointer, std::size_t size);
+void __libc_free(void *pointer);
+}
+
+namespace {
+std::atomic<std::uint64_t> g_allocations { 0 };
+} // namespace
+
+extern "C" {
+void *malloc(std::size_t size) noexcept
+{
+    g_allocations.fetch_add(1, std::memory_order_relaxed);
+    return __libc_malloc(size);
+}
+void *calloc(std::size_t count, std::size_t size) noexcept
+{
+    g_allocations.fetch_add(1, std::memory_order_relaxed);
+    return __libc_calloc(count, size);
+}
+void *realloc(void *pointer, std::size_t size) noexcept
+{
+    g_allocations.fetch_add(1, std::memory_order_relaxed);
+    return __libc_realloc(pointer, size);
+}
+void free(void *pointer) noexcept { __libc_free(pointer); }
+}
+
+namespace {
+
+// An application known only by its bundle identifier.
+RunningApplication application(const QString &bundleId)
+{
+    RunningApplication app;
+    app.bundleIdentifier = bundleId;
+    return app;
+}
+
+// A mappings file of `profiles` application profiles with `keys` bound keys each, plus the all-applications
+// profile; entries of several kinds, as a user would make them.
+QByteArray largeMappingsFile(int profiles, int keys)
+{
+    QJsonObject top;
+    for (int p = 0; p <= profiles; ++p) {
+        QJsonObject profile;
+        for (int k = 0; k < keys; ++k) {
+            const FKey key = allCases<FKey>()[static_cast<std::size_t>(k)];
+            ConfiguredAction config(allConfigurableActions()[static_cast<std::size_t>((p + k) % 62)]);
+            if (k % 4 == 1)
+                config.textSnippet = u"Snippet %1 of profile %2"_s.arg(k).arg(p);
+            if (k % 4 == 2)
+                config.customURL = u"https://example.com/%1"_s.arg(p);
+            if (k % 4 == 3) {
+                CustomShortcut shortcut;
+                shortcut.id = QUuid::createUuid();
+                shortcut.command = true;
+                shortcut.keyCode = static_cast<std::uint16_t>(k);
+                shortcut.keyDisplay = u"K"_s;
+                config = ConfiguredAction(
+                    ConfiguredActionFields { .action = KeyAction::keyboardShortcut, .customShortcuts = { shortcut } });
+            }
+            profile.insert(rawValue(key), writeConfiguredAction(config));
+        }
+        top.insert(p == 0 ? u"global"_s : u"com.example.app%1"_s.arg(p), profile);
+    }
+    return QJsonDocument(top).toJson(QJsonDocument::Indented);
+}
+
+struct Store {
+    sim::SimSystem sys;
+    ActionUsageTracker usage { sys.settings, sys.dataFolder, sys.console, sys.clock };
+    std::unique_ptr<KeyProfile> profile;
+
+    explicit Store(const QByteArray &mappings)
+    {
+        sys.dataFolder.writeAtomically(u"profiles_mappings.json"_s, mappings);
+        profile = std::make_unique<KeyProfile>(sys.settings, sys.dataFolder, sys.console, sys.workspace, usage);
+    }
+};
+
+void reportAllocations(benchmark::State &state, std::uint64_t before)
+{
+    state.counters["allocs/op"] = benchmark::Counter(
+        static_cast<double>(g_allocations.load() - before) / static_cast<double>(state.iterations()));
+}
+
+// One key press: the frontmost application's profile binds the key (found at the first step), the key falls
+// through to the all-applications profile, or nothing is bound and every step is tried.
+void BM_LookupAtKeyPress(benchmark::State &state)
+{
+    Store store(QJsonDocument(QJsonObject {
+                                  { u"safari"_s, QJsonObject { { u"F5"_s, u"new_browser_tab"_s } } },
+                                  { u"global"_s, QJsonObject { { u"F6"_s, u"notes"_s } } },
+                              })
+                    .toJson());
+    // A few added applications ahead of the frontmost one's profile make the walk realistic.
+    for (int i = 0; i < 5; ++i)
+        store.profile->addAppProfile(u"App"_s, u"com.example.app%1"_s.arg(i), u"app"_s);
+    store.profile->setCurrentProfile(AppProfile::global());
+    store.sys.workspace.setFrontmostApplication(application(u"com.apple.Safari"_s));
+    const FKey key = std::array { FKey::f5, FKey::f6, FKey::f7 }[static_cast<std::size_t>(state.range(0))];
+
+    const std::uint64_t before = g_allocations.load();
+    for (auto _ : state) {
+        std::optional<ConfiguredAction> found = store.profile->runtimeCustomConfig(key);
+        benchmark::DoNotOptimize(found);
+    }
+    reportAllocations(state, before);
+}
+BENCHMARK(BM_LookupAtKeyPress)->ArgName("frontmost0_global1_none2")->DenseRange(0, 2);
+
+// Creating the store reads and indexes a file of 200 application profiles with 16 bound keys each.
+void BM_LoadMappingsFile(benchmark::State &state)
+{
+    sim::SimSystem sys;
+    ActionUsageTracker usage(sys.settings, sys.dataFolder, sys.console, sys.clock);
+    const QByteArray file = largeMappingsFile(static_cast<int>(state.range(0)), 16);
+    sys.dataFolder.writeAtomically(u"profiles_mappings.json"_s, file);
+    const std::uint64_t before = g_allocations.load();
+    for (auto _ : state) {
+        KeyProfile profile(sys.settings, sys.dataFolder, sys.console, sys.workspace, usage);
+        benchmark::DoNotOptimize(profile.profileMappings().size());
+        if (profile.profileMappings().size() != static_cast<std::size_t>(state.range(0)) + 1)
+            state.SkipWithError("the file did not load whole");
+    }
+    reportAllocations(state, before);
+    state.counters["fileBytes"] = static_cast<double>(file.size());
+}
+BENCHMARK(BM_LoadMappingsFile)->Arg(200)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+BENCHMARK_MAIN();

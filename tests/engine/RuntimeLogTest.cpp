@@ -1,0 +1,86 @@
+#include "Tobrin/engine/RuntimeLog.h"
+
+#include "KeyPathWorld.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <gtest/gtest.h>
+
+using tobrin::RuntimeLog;
+using tobrin::sim::SimSystem;
+
+namespace {
+
+QByteArray logFile(SimSystem &sys)
+{
+    sys.scheduler.runDue(); // the log queue
+    return sys.dataFolder.read(RuntimeLog::fileName).value_or(QByteArray("<missing>"));
+}
+
+} // namespace
+
+TEST(RuntimeLog, AppendsStampedLinesInCallOrder)
+{
+    SimSystem sys;
+    RuntimeLog log(sys.clock, sys.scheduler, sys.dataFolder);
+    EXPECT_TRUE(QDir(sys.dataFolder.path()).exists()); // the folder is made with the log
+    sys.scheduler.advanceTo(1.7);
+    log.write(QStringLiteral("[Tobrin] Initializing EventTapManager..."));
+    log.write(QStringLiteral("two\nlines"));
+    // Nothing is written until the log queue runs; each line keeps the time of its call.
+    EXPECT_FALSE(sys.dataFolder.exists(RuntimeLog::fileName));
+    sys.scheduler.advanceTo(65.0);
+    log.write(QStringLiteral("later"));
+    EXPECT_EQ(logFile(sys),
+        QByteArray("[2026-01-01T09:00:01Z] [Tobrin] Initializing EventTapManager...\n"
+                   "[2026-01-01T09:00:01Z] two\nlines\n"
+                   "[2026-01-01T09:01:05Z] later\n"));
+    EXPECT_EQ(QFile::permissions(sys.dataFolder.filePath(RuntimeLog::fileName))
+            & (QFileDevice::ReadGroup | QFileDevice::ReadOther | QFileDevice::WriteGroup | QFileDevice::WriteOther),
+        QFileDevice::Permissions {});
+}
+
+TEST(RuntimeLog, AppendsToAnExistingFileAndStartsAnewWhenItWasRemoved)
+{
+    SimSystem sys;
+    ASSERT_TRUE(sys.dataFolder.writeAtomically(RuntimeLog::fileName, "earlier run\n"));
+    RuntimeLog log(sys.clock, sys.scheduler, sys.dataFolder);
+    log.write(QStringLiteral("one"));
+    EXPECT_EQ(logFile(sys), QByteArray("earlier run\n[2026-01-01T09:00:00Z] one\n"));
+    sys.dataFolder.remove(RuntimeLog::fileName);
+    log.write(QStringLiteral("two"));
+    EXPECT_EQ(logFile(sys), QByteArray("[2026-01-01T09:00:00Z] two\n"));
+}
+
+TEST(RuntimeLog, NeverReplacesAFileItCannotOpen)
+{
+    SimSystem sys;
+    RuntimeLog log(sys.clock, sys.scheduler, sys.dataFolder);
+    // Something that exists under the name and cannot be opened for writing, even by the superuser.
+    ASSERT_TRUE(QDir(sys.dataFolder.path()).mkdir(RuntimeLog::fileName));
+    log.write(QStringLiteral("lost"));
+    sys.scheduler.runDue();
+    EXPECT_TRUE(QFileInfo(sys.dataFolder.filePath(RuntimeLog::fileName)).isDir());
+    // Failed writes are silent and the next line tries again.
+    sys.dataFolder.setWritesFail(true);
+    log.write(QStringLiteral("lost too"));
+    sys.scheduler.runDue();
+    sys.dataFolder.setWritesFail(false);
+    ASSERT_TRUE(QDir(sys.dataFolder.path()).rmdir(RuntimeLog::fileName));
+    log.write(QStringLiteral("kept"));
+    EXPECT_EQ(logFile(sys), QByteArray("[2026-01-01T09:00:00Z] kept\n"));
+}
+
+TEST(RuntimeLog, TheManagerLogsAcceptedPressesToTheFile)
+{
+    keypath::KeyPathWorld w;
+    w.bind(tobrin::FKey::capsLock);
+    w.at(2.0);
+    w.send(tobrin::InputRoad::sessionTap, keypath::ev::flagsChanged(keypath::code::capsLock, 0));
+    w.manager.log(QStringLiteral("[Tobrin] Event tap stopped."));
+    EXPECT_EQ(logFile(w.sys),
+        QByteArray("[2026-01-01T09:00:02Z] [EventTap-Flags] Intercepted Physical CapsLock -> "
+                   "Executing: Finder\n[2026-01-01T09:00:02Z] [Tobrin] Event tap stopped.\n"));
+}

@@ -1,0 +1,261 @@
+#include "Tobrin/model/ActionUsageTracker.h"
+
+#include "Tobrin/platform/sim/SimSystem.h"
+
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QSignalSpy>
+
+#include <gtest/gtest.h>
+
+using namespace Qt::Literals::StringLiterals;
+using namespace tobrin;
+
+namespace {
+
+const QString kUsageFile = u"action_usage.json"_s;
+const QString kFailedToLoad = u"[Tobrin] Failed to load action usage records: "_s;
+
+// The simulated clock starts at 2026-01-01 09:00 UTC, this many seconds after the start of 2001.
+constexpr double kStartSince2001 = 788950800.0;
+
+const QList<KeyAction> kSeedOrder { KeyAction::screenCapture, KeyAction::toggleMicMute, KeyAction::keyboardShortcut,
+    KeyAction::snapWindowLeft, KeyAction::textSnippet };
+
+struct Tracker {
+    sim::SimSystem sys;
+    std::unique_ptr<ActionUsageTracker> tracker;
+
+    ActionUsageTracker &build()
+    {
+        tracker = std::make_unique<ActionUsageTracker>(sys.settings, sys.dataFolder, sys.console, sys.clock);
+        return *tracker;
+    }
+    void writeUsage(const QByteArray &bytes) { ASSERT_TRUE(sys.dataFolder.writeAtomically(kUsageFile, bytes)); }
+    QJsonObject usageFile() const
+    {
+        return QJsonDocument::fromJson(sys.dataFolder.read(kUsageFile).value_or(QByteArray())).object();
+    }
+    bool printedLoadFailure() const
+    {
+        for (const QString &line : sys.console.lines()) {
+            if (line.startsWith(kFailedToLoad))
+                return true;
+        }
+        return false;
+    }
+};
+
+QByteArray records(std::initializer_list<std::tuple<const char *, qint64, double>> rows)
+{
+    QJsonObject top;
+    for (const auto &[name, count, last] : rows)
+        top.insert(QString::fromLatin1(name), QJsonObject { { u"useCount"_s, count }, { u"lastUsed"_s, last } });
+    return QJsonDocument(top).toJson();
+}
+
+} // namespace
+
+TEST(ActionUsageTracker, FirstStartSeedsAndWritesTheFile)
+{
+    Tracker t;
+    ActionUsageTracker &usage = t.build();
+    EXPECT_TRUE(t.sys.console.lines().isEmpty());
+    EXPECT_EQ(usage.usageRecords().size(), 6u);
+    EXPECT_EQ(usage.useCount(KeyAction::lockScreen), 5);
+    EXPECT_EQ(usage.lastUsed(KeyAction::lockScreen), t.sys.clock.wallTime().addSecs(-86400));
+    EXPECT_EQ(usage.actions(ActionUsageFilter::frequentlyUsed, 5), kSeedOrder);
+    EXPECT_EQ(usage.actions(ActionUsageFilter::recentlyUsed, 5), kSeedOrder);
+
+    const QJsonObject file = t.usageFile();
+    EXPECT_EQ(file.size(), 6);
+    const QJsonObject capture = file.value(u"screen_capture").toObject();
+    EXPECT_EQ(capture.value(u"useCount").toInteger(), 20);
+    EXPECT_DOUBLE_EQ(capture.value(u"lastUsed").toDouble(), kStartSince2001 - 180.0);
+}
+
+TEST(ActionUsageTracker, CountsUsesAndFoldsTheOlderScreenshotActions)
+{
+    Tracker t;
+    ActionUsageTracker &usage = t.build();
+    QSignalSpy changed(&usage, &ActionUsageTracker::usageRecordsChanged);
+    t.sys.scheduler.advanceBy(2.5);
+    usage.recordUsage(KeyAction::screenshotFull);
+    EXPECT_EQ(usage.useCount(KeyAction::screenCapture), 21);
+    EXPECT_EQ(usage.useCount(KeyAction::screenshotArea), 21);
+    EXPECT_EQ(usage.lastUsed(KeyAction::screenshotArea), t.sys.clock.wallTime());
+    EXPECT_FALSE(usage.usageRecords().contains(KeyAction::screenshotFull));
+    EXPECT_EQ(changed.count(), 1);
+    const QJsonObject capture = t.usageFile().value(u"screen_capture").toObject();
+    EXPECT_EQ(capture.value(u"useCount").toInteger(), 21);
+    EXPECT_DOUBLE_EQ(capture.value(u"lastUsed").toDouble(), kStartSince2001 + 2.5);
+
+    EXPECT_EQ(usage.useCount(KeyAction::notes), 0);
+    EXPECT_EQ(usage.lastUsed(KeyAction::notes), std::nullopt);
+}
+
+TEST(ActionUsageTracker, ARecentUseLeadsTheRecentListOnly)
+{
+    Tracker t;
+    ActionUsageTracker &usage = t.build();
+    usage.recordUsage(KeyAction::calculator);
+    EXPECT_EQ(usage.actions(ActionUsageFilter::recentlyUsed, 5).first(), KeyAction::calculator);
+    const QList<KeyAction> frequent = usage.actions(ActionUsageFilter::frequentlyUsed, 10);
+    EXPECT_EQ(frequent.indexOf(KeyAction::calculator), 6);
+    EXPECT_FALSE(usage.actions(ActionUsageFilter::frequentlyUsed, 5).contains(KeyAction::calculator));
+}
+
+TEST(ActionUsageTracker, ListsRankAndPadAsTheFilterSays)
+{
+    struct Case {
+        const char *name;
+        QByteArray file;
+        ActionUsageFilter filter;
+        int limit;
+        QList<KeyAction> expected;
+    };
+    const std::vector<Case> cases {
+        { "equal counts: the later use first",
+            records({ { "notes", 3, 100.0 }, { "finder", 3, 200.0 }, { "mute", 9, 50.0 } }),
+            ActionUsageFilter::frequentlyUsed, 3, { KeyAction::mute, KeyAction::finder, KeyAction::notes } },
+        { "recent ignores counts", records({ { "notes", 3, 100.0 }, { "finder", 1, 200.0 }, { "mute", 9, 50.0 } }),
+            ActionUsageFilter::recentlyUsed, 3, { KeyAction::finder, KeyAction::notes, KeyAction::mute } },
+        { "two records padded from the fallback list",
+            records({ { "toggle_mic_mute", 2, 10.0 }, { "notes", 1, 20.0 } }), ActionUsageFilter::frequentlyUsed, 5,
+            { KeyAction::toggleMicMute, KeyAction::notes, KeyAction::screenCapture, KeyAction::keyboardShortcut,
+                KeyAction::snapWindowLeft } },
+        { "the fallback list ends with the calculator",
+            records({ { "screen_capture", 1, 1.0 }, { "toggle_mic_mute", 1, 1.0 }, { "keyboard_shortcut", 1, 1.0 } }),
+            ActionUsageFilter::frequentlyUsed, 9,
+            { KeyAction::screenCapture, KeyAction::toggleMicMute, KeyAction::keyboardShortcut,
+                KeyAction::snapWindowLeft, KeyAction::textSnippet, KeyAction::lockScreen, KeyAction::calculator } },
+        { "limit 0", records({ { "notes", 1, 1.0 } }), ActionUsageFilter::recentlyUsed, 0, {} },
+        { "more records than the limit add no fallback",
+            records({ { "notes", 4, 1.0 }, { "finder", 3, 1.0 }, { "mute", 2, 1.0 } }),
+            ActionUsageFilter::frequentlyUsed, 2, { KeyAction::notes, KeyAction::finder } },
+        { "an older screenshot record is listed as it is", records({ { "screenshot_area", 4, 1.0 } }),
+            ActionUsageFilter::frequentlyUsed, 2, { KeyAction::screenshotArea, KeyAction::screenCapture } },
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        Tracker t;
+        t.writeUsage(c.file);
+        EXPECT_EQ(t.build().actions(c.filter, c.limit), c.expected);
+        EXPECT_TRUE(t.sys.console.lines().isEmpty());
+    }
+}
+
+TEST(ActionUsageTracker, AnUnreadableFileStartsOverFromTheSeeds)
+{
+    struct Case {
+        const char *name;
+        QByteArray file;
+        bool message;
+    };
+    const std::vector<Case> cases {
+        { "not JSON", "{\"notes\": {", true },
+        { "top level an array", "[]", true },
+        { "a date string", "{\"notes\": {\"useCount\": 2, \"lastUsed\": \"2024-01-01T00:00:00Z\"}}", true },
+        { "missing count", "{\"notes\": {\"lastUsed\": 5}}", true },
+        { "a fractional count", "{\"notes\": {\"useCount\": 1.5, \"lastUsed\": 5}}", true },
+        { "a record that is no object", "{\"notes\": 3}", true },
+        { "a broken record under a name that is no action",
+            "{\"notes\": {\"useCount\": 1, \"lastUsed\": 1}, "
+            "\"teleport\": {\"useCount\": true, \"lastUsed\": 1}}",
+            true },
+        { "no name is an action", "{\"teleport\": {\"useCount\": 4, \"lastUsed\": 1}}", false },
+        { "an empty object", "{}", false },
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        Tracker t;
+        t.writeUsage(c.file);
+        ActionUsageTracker &usage = t.build();
+        EXPECT_EQ(t.printedLoadFailure(), c.message);
+        EXPECT_EQ(usage.usageRecords().size(), 6u);
+        EXPECT_EQ(usage.useCount(KeyAction::notes), 0);
+        // Overwritten with the seeds at once.
+        EXPECT_EQ(t.usageFile().size(), 6);
+        EXPECT_TRUE(t.usageFile().contains(u"lock_screen"));
+    }
+}
+
+TEST(ActionUsageTracker, RecordsUnderOtherNamesAreDroppedButStayInTheFileUntilTheNextSave)
+{
+    Tracker t;
+    t.writeUsage(records({ { "notes", 4, 1000.25 }, { "teleport", 1, 1.0 } }));
+    ActionUsageTracker &usage = t.build();
+    EXPECT_EQ(usage.usageRecords().size(), 1u);
+    EXPECT_EQ(usage.useCount(KeyAction::notes), 4);
+    EXPECT_EQ(usage.lastUsed(KeyAction::notes), QDateTime(QDate(2001, 1, 1), QTime(0, 16, 40, 250), Qt::UTC));
+    EXPECT_TRUE(t.usageFile().contains(u"teleport"));
+    usage.recordUsage(KeyAction::notes);
+    EXPECT_FALSE(t.usageFile().contains(u"teleport"));
+    EXPECT_EQ(t.usageFile().value(u"notes").toObject().value(u"useCount").toInteger(), 5);
+}
+
+TEST(ActionUsageTracker, AFailedSaveKeepsTheCountsInMemory)
+{
+    Tracker t;
+    ActionUsageTracker &usage = t.build();
+    t.sys.dataFolder.setWritesFail(true);
+    usage.recordUsage(KeyAction::notes);
+    EXPECT_EQ(t.sys.console.lines(),
+        QStringList { u"[Tobrin] Failed to save action usage records: the file could not be written"_s });
+    EXPECT_EQ(usage.useCount(KeyAction::notes), 1);
+    t.sys.dataFolder.setWritesFail(false);
+    usage.recordUsage(KeyAction::notes);
+    EXPECT_EQ(t.usageFile().value(u"notes").toObject().value(u"useCount").toInteger(), 2);
+}
+
+TEST(ActionUsageTracker, TheFilterReadsOnlyTheExactRecentText)
+{
+    const std::vector<std::pair<QVariant, ActionUsageFilter>> cases {
+        { QVariant(), ActionUsageFilter::frequentlyUsed },
+        { u"Recent"_s, ActionUsageFilter::recentlyUsed },
+        { u"recent"_s, ActionUsageFilter::frequentlyUsed },
+        { u"Frequent"_s, ActionUsageFilter::frequentlyUsed },
+        { 7, ActionUsageFilter::frequentlyUsed },
+    };
+    for (const auto &[stored, expected] : cases) {
+        SCOPED_TRACE(stored.toString().toStdString());
+        Tracker t;
+        if (stored.isValid())
+            t.sys.settings.setValue(u"com.tobrin.actionUsageFilter"_s, stored);
+        EXPECT_EQ(t.build().currentFilter(), expected);
+        EXPECT_EQ(t.sys.settings.value(u"com.tobrin.actionUsageFilter"_s), stored);
+    }
+}
+
+TEST(ActionUsageTracker, EveryFilterWriteIsStoredAndAnnounced)
+{
+    Tracker t;
+    ActionUsageTracker &usage = t.build();
+    QSignalSpy changed(&usage, &ActionUsageTracker::currentFilterChanged);
+    usage.setCurrentFilter(ActionUsageFilter::frequentlyUsed);
+    EXPECT_EQ(t.sys.settings.value(u"com.tobrin.actionUsageFilter"_s), QVariant(u"Frequent"_s));
+    usage.setCurrentFilter(ActionUsageFilter::recentlyUsed);
+    EXPECT_EQ(t.sys.settings.value(u"com.tobrin.actionUsageFilter"_s), QVariant(u"Recent"_s));
+    EXPECT_EQ(changed.count(), 2);
+}
+
+TEST(ActionUsageTracker, FilterTexts)
+{
+    EXPECT_EQ(allCases<ActionUsageFilter>().size(), 2u);
+    EXPECT_EQ(headerTitle(ActionUsageFilter::frequentlyUsed), u"FREQUENTLY USED"_s);
+    EXPECT_EQ(headerTitle(ActionUsageFilter::recentlyUsed), u"RECENTLY USED"_s);
+    EXPECT_EQ(fromRaw<ActionUsageFilter>(u"Recent"), ActionUsageFilter::recentlyUsed);
+    EXPECT_EQ(fromRaw<ActionUsageFilter>(u"Frequent"), ActionUsageFilter::frequentlyUsed);
+    EXPECT_EQ(fromRaw<ActionUsageFilter>(u"frequent"), std::nullopt);
+}
+
+TEST(ActionUsageTracker, ResetReplacesEverythingByTheSeeds)
+{
+    Tracker t;
+    ActionUsageTracker &usage = t.build();
+    usage.recordUsage(KeyAction::notes);
+    usage.resetToDefaults();
+    EXPECT_EQ(usage.useCount(KeyAction::notes), 0);
+    EXPECT_EQ(usage.usageRecords().size(), 6u);
+    EXPECT_FALSE(t.usageFile().contains(u"notes"));
+}

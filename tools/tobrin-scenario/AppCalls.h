@@ -1,0 +1,25 @@
+#pragma once
+
+#include "ScenarioContext.h"
+#include "Tobrin/app/AppDelegate.h"
+#include "Tobrin/app/BackgroundModeManager.h"
+#include "Tobrin/app/BatteryHelper.h"
+#include "Tobrin/app/MenuBarExtraView.h"
+
+namespace tobrin::scenario {
+
+// The application layer on the simulated system: the background mode manager, the application delegate, the
+// menu-bar menu and the battery reader. Made at a scenario's first application call, as the program makes them
+// at launch; its log lines reach the runtime log through the key path's manager.
+struct AppLayer {
+    explicit AppLayer(ScenarioContext &context);
+    ~AppLayer();
+
+    BackgroundModeManager backgroundMode;
+    AppDelegate delegate;
+    MenuBarExtraView menu;
+    BatteryHelper battery;
+    sim::SimApplicationShell &shell;
+};
+
+} // namespace tobrin::scenario
