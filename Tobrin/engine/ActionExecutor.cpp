@@ -7,6 +7,7 @@
 #include "Tobrin/engine/ScriptLauncher.h"
 #include "Tobrin/engine/TargetApplication.h"
 #include "Tobrin/engine/TestEnvironment.h"
+#include "Tobrin/engine/VirtualKeyCode.h"
 #include "Tobrin/model/ActionUsageTracker.h"
 #include "Tobrin/platform/FloatingPanelService.h"
 #include "Tobrin/platform/Workspace.h"
@@ -45,7 +46,6 @@ ActionExecutor::ActionExecutor(ActionUsageTracker &usage, EventTapManager &statu
     , m_testEnvironment(testEnvironment)
     , m_target(target)
     , m_keys(keys)
-    , m_scheduler(scheduler)
     , m_workspace(workspace)
     , m_scripts(scripts)
     , m_screenCapture(screenCapture)
@@ -184,10 +184,10 @@ void ActionExecutor::execute(KeyAction action)
         return;
     case KeyAction::smartMeetingMute:
         call(m_operations.sendSystemKey, kMuteSystemKey);
-        m_keys.simulateKeyStroke(4, kCommand | kOption);
+        m_keys.simulateKeyStroke(VirtualKey::h, kCommand | kOption);
         return;
     case KeyAction::smartCleanDesk:
-        m_keys.simulateKeyStroke(103, 0);
+        m_keys.simulateKeyStroke(VirtualKey::f11, 0);
         return;
     case KeyAction::textSnippet:
         if (m_testEnvironment.isRunningInTestEnvironment())
@@ -210,10 +210,10 @@ void ActionExecutor::execute(KeyAction action)
         call(m_operations.simulateSecondaryClick);
         return;
     case KeyAction::appExpose:
-        m_keys.simulateKeyStroke(125, kControl);
+        m_keys.simulateKeyStroke(VirtualKey::downArrow, kControl);
         return;
     case KeyAction::back:
-        sendToTarget(33, kCommand, u"Back (⌘[)"_s);
+        sendToTarget(VirtualKey::leftBracket, kCommand, u"Back (⌘[)"_s);
         return;
     case KeyAction::brightnessDown:
         call(m_operations.adjustBrightness, -kBrightnessStep);
@@ -230,36 +230,36 @@ void ActionExecutor::execute(KeyAction action)
         return;
     case KeyAction::closeBrowserTab:
     case KeyAction::closeWindow:
-        sendToTarget(13, kCommand);
+        sendToTarget(VirtualKey::w, kCommand);
         return;
     case KeyAction::copy:
-        sendToTarget(8, kCommand, u"Copied (⌘C)"_s);
+        sendToTarget(VirtualKey::c, kCommand, u"Copied (⌘C)"_s);
         return;
     case KeyAction::cut:
-        sendToTarget(7, kCommand, u"Cut (⌘X)"_s);
+        sendToTarget(VirtualKey::x, kCommand, u"Cut (⌘X)"_s);
         return;
     case KeyAction::delete_:
-        sendToTarget(117, 0);
+        sendToTarget(VirtualKey::forwardDelete, 0);
         return;
     case KeyAction::desktopLeft:
-        m_keys.simulateKeyStroke(123, kControl);
+        m_keys.simulateKeyStroke(VirtualKey::leftArrow, kControl);
         return;
     case KeyAction::desktopRight:
-        m_keys.simulateKeyStroke(124, kControl);
+        m_keys.simulateKeyStroke(VirtualKey::rightArrow, kControl);
         return;
     case KeyAction::dictation:
-        m_keys.simulateKeyStroke(96, 0);
+        m_keys.simulateKeyStroke(VirtualKey::f5, 0);
         m_scripts.runAppleScript(u"tell application \"System Events\" to key code 96"_s);
         return;
     case KeyAction::doNotDisturb:
-        m_keys.simulateKeyStroke(97, 0);
+        m_keys.simulateKeyStroke(VirtualKey::f6, 0);
         m_scripts.runAppleScript(u"tell application \"System Events\" to key code 97"_s);
         return;
     case KeyAction::forceQuit:
         call(m_operations.forceQuitFrontmostApplication);
         return;
     case KeyAction::lockScreen:
-        m_keys.simulateKeyStroke(12, kControl | kCommand);
+        m_keys.simulateKeyStroke(VirtualKey::q, kControl | kCommand);
         return;
     case KeyAction::minimizeWindow:
         call(m_operations.executeMinimizeWindow);
@@ -267,17 +267,17 @@ void ActionExecutor::execute(KeyAction action)
     case KeyAction::missionControl:
         // Opening the application is no key stroke: it happens in a test run too.
         m_workspace.openURL(QUrl::fromLocalFile(kMissionControlPath.toString()));
-        m_keys.simulateKeyStroke(126, kControl);
+        m_keys.simulateKeyStroke(VirtualKey::upArrow, kControl);
         status(u"Mission Control"_s);
         return;
     case KeyAction::mute:
         call(m_operations.toggleMute);
         return;
     case KeyAction::newBrowserTab:
-        sendToTarget(17, kCommand);
+        sendToTarget(VirtualKey::t, kCommand);
         return;
     case KeyAction::newBrowserWindow:
-        sendToTarget(45, kCommand);
+        sendToTarget(VirtualKey::n, kCommand);
         return;
     case KeyAction::nextTrack:
         call(m_operations.executeMediaNext);
@@ -286,7 +286,7 @@ void ActionExecutor::execute(KeyAction action)
         openNotes();
         return;
     case KeyAction::paste:
-        sendToTarget(9, kCommand, u"Pasted (⌘V)"_s);
+        sendToTarget(VirtualKey::v, kCommand, u"Pasted (⌘V)"_s);
         return;
     case KeyAction::playPause:
         call(m_operations.executeMediaPlayPause);
@@ -295,21 +295,21 @@ void ActionExecutor::execute(KeyAction action)
         call(m_operations.executeMediaPrevious);
         return;
     case KeyAction::redo:
-        sendToTarget(6, kShift | kCommand, u"Redo (⇧⌘Z)"_s);
+        sendToTarget(VirtualKey::z, kShift | kCommand, u"Redo (⇧⌘Z)"_s);
         return;
     case KeyAction::refresh:
-        sendToTarget(15, kCommand, u"Refreshed (⌘R)"_s);
+        sendToTarget(VirtualKey::r, kCommand, u"Refreshed (⌘R)"_s);
         return;
     case KeyAction::restart:
         call(m_operations.executeSystemRestart);
         return;
     case KeyAction::selectAll:
-        sendToTarget(0, kCommand, u"Selected All (⌘A)"_s);
+        sendToTarget(VirtualKey::a, kCommand, u"Selected All (⌘A)"_s);
         return;
     case KeyAction::showDesktop:
         m_target.prepareTargetAppIfTobrinActive([this] {
-            m_keys.simulateKeyStroke(103, 0);
-            m_keys.simulateKeyStroke(99, kCommand);
+            m_keys.simulateKeyStroke(VirtualKey::f11, 0);
+            m_keys.simulateKeyStroke(VirtualKey::f3, kCommand);
         });
         return;
     case KeyAction::shutDown:
@@ -322,7 +322,7 @@ void ActionExecutor::execute(KeyAction action)
         call(m_operations.executeDisplaySleep);
         return;
     case KeyAction::spotlight:
-        m_keys.simulateKeyStroke(49, kCommand);
+        m_keys.simulateKeyStroke(VirtualKey::space, kCommand);
         m_scripts.runAppleScript(u"tell application \"System Events\" to key code 49 using command down"_s);
         status(u"Spotlight"_s);
         return;
@@ -330,7 +330,7 @@ void ActionExecutor::execute(KeyAction action)
         call(m_operations.executeToggleFullscreen);
         return;
     case KeyAction::undo:
-        sendToTarget(6, kCommand, u"Undo (⌘Z)"_s);
+        sendToTarget(VirtualKey::z, kCommand, u"Undo (⌘Z)"_s);
         return;
     case KeyAction::volumeDown:
         call(m_operations.adjustVolume, -kVolumeStep);

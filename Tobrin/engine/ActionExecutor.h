@@ -128,7 +128,6 @@ private:
     const TestEnvironment &m_testEnvironment;
     TargetApplication &m_target;
     KeySynthesizer &m_keys;
-    Scheduler &m_scheduler;
     Workspace &m_workspace;
     ScriptLauncher &m_scripts;
     ScreenCapture &m_screenCapture;

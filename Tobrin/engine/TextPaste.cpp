@@ -2,16 +2,13 @@
 
 #include "Tobrin/engine/InputEvent.h"
 #include "Tobrin/engine/KeySynthesizer.h"
+#include "Tobrin/engine/VirtualKeyCode.h"
 #include "Tobrin/platform/Pasteboard.h"
 #include "Tobrin/platform/Scheduler.h"
 
 #include <optional>
 
 namespace tobrin {
-
-namespace {
-constexpr std::uint16_t kKeyCodeV = 9;
-}
 
 TextPaste::TextPaste(Pasteboard &pasteboard, KeySynthesizer &keys, Scheduler &scheduler)
     : m_pasteboard(pasteboard)
@@ -25,7 +22,7 @@ void TextPaste::pasteText(const QString &text)
     const std::optional<QString> previous = m_pasteboard.plainText();
     m_pasteboard.clearContents();
     m_pasteboard.setPlainText(text);
-    m_keys.simulateKeyStroke(kKeyCodeV, ModifierFlag::command);
+    m_keys.simulateKeyStroke(VirtualKey::v, ModifierFlag::command);
     if (!previous)
         return;
     // Put back even when the pasteboard changed meanwhile.

@@ -5,6 +5,7 @@
 #include "EngineCalls.h"
 #include "ScenarioContext.h"
 #include "SystemKeyCalls.h"
+#include "WindowCalls.h"
 
 #include "Tobrin/engine/AccessibilityHelper.h"
 #include "Tobrin/engine/FnKeyModeHelper.h"
@@ -41,6 +42,9 @@ struct ScenarioContext::Program {
     // System keys, applications, web pages, the AI assistant and quick flip (SystemKeyCalls.cpp), installed in
     // the executor.
     SystemKeyOperations systemKeyOperations{context.system, dispatch, keyPath, testEnvironment, scriptLauncher};
+    // Window snapping, full screen and minimise, power commands and force quit (WindowCalls.cpp), installed in
+    // the executor.
+    WindowOperations windowOperations{context, dispatch, keyPath, testEnvironment, scriptLauncher};
     // Made on first use, as the program does: making it reads the system's function-key mode.
     FnKeyModeHelper &fnKeyModeHelper();
     std::unique_ptr<FnKeyModeHelper> fnKeyModeHelperInstance;

@@ -15,10 +15,12 @@
 #include "Tobrin/platform/sim/SimPointer.h"
 #include "Tobrin/platform/sim/SimPowerSource.h"
 #include "Tobrin/platform/sim/SimProcessInfo.h"
+#include "Tobrin/platform/sim/SimProcessControl.h"
 #include "Tobrin/platform/sim/SimProcessRunner.h"
 #include "Tobrin/platform/sim/SimScheduler.h"
 #include "Tobrin/platform/sim/SimScreens.h"
 #include "Tobrin/platform/sim/SimScriptRunner.h"
+#include "Tobrin/platform/sim/SimSessionControl.h"
 #include "Tobrin/platform/sim/SimSettingsStore.h"
 #include "Tobrin/platform/sim/SimStudioWindowService.h"
 #include "Tobrin/platform/sim/SimTactileService.h"
@@ -61,6 +63,8 @@ struct SimSystem {
     SimPointer pointer;
     SimScreens screens;
     SimDisplayBrightness displayBrightness;
+    SimSessionControl session{trace};
+    SimProcessControl processControl{trace, workspace};
 };
 
 } // namespace tobrin::sim

@@ -1,0 +1,61 @@
+#pragma once
+
+#include "Tobrin/engine/ActionExecutor.h"
+#include "Tobrin/platform/ApplicationShell.h"
+
+#include <QString>
+
+#include <functional>
+#include <optional>
+
+namespace tobrin {
+
+class Accessibility;
+class EventTapManager;
+class ScriptLauncher;
+class TargetApplication;
+class Workspace;
+
+// Full screen and minimise for the window the user works in. They act on the target application's window
+// through the Accessibility interface without activating anything, try the window's attribute and its button in
+// a fixed order, and fall back to a script on the frontmost window. Minimise takes the program's own window
+// while the program is in front. Main thread only; each runs to its end at once.
+class WindowCommands {
+public:
+    // The program's own windows, as the application layer knows them. A hook left unset finds no window.
+    struct OwnWindows {
+        // The studio window while it exists.
+        std::function<std::optional<ApplicationShell::WindowId>()> studioWindow;
+        // The window that has the keyboard focus.
+        std::function<std::optional<ApplicationShell::WindowId>()> keyWindow;
+        // Sends the window to the Dock.
+        std::function<void(ApplicationShell::WindowId)> miniaturize;
+    };
+
+    WindowCommands(Workspace &workspace, Accessibility &accessibility, TargetApplication &target,
+        ScriptLauncher &scripts, EventTapManager &statusLine, const ApplicationShell &shell, OwnWindows ownWindows);
+
+    // The full-screen button, else the full-screen attribute flipped, else the script.
+    void executeToggleFullscreen();
+    // The program's own window while it is in front; else the target's window: its minimised attribute, else its
+    // minimise button, else the script.
+    void executeMinimizeWindow();
+    // Makes the executor's full-screen and minimise operations these.
+    void installInto(ActionExecutor::Operations &operations);
+
+    static QString fullScreenScript();
+    static QString minimizeScript();
+
+private:
+    bool minimizeOwnWindow();
+
+    Workspace &m_workspace;
+    Accessibility &m_accessibility;
+    TargetApplication &m_target;
+    ScriptLauncher &m_scripts;
+    EventTapManager &m_statusLine;
+    const ApplicationShell &m_shell;
+    OwnWindows m_ownWindows;
+};
+
+} // namespace tobrin

@@ -1,0 +1,250 @@
+#include "Tobrin/platform/x11/X11InputSources.h"
+
+#include "Tobrin/engine/OwnEventMarker.h"
+#include "Tobrin/platform/x11/LocalKeyFilter.h"
+
+#include <QDebug>
+
+#include <X11/Xlib.h>
+#include <X11/extensions/XInput2.h>
+
+namespace tobrin::x11 {
+
+namespace {
+
+constexpr unsigned kAllModifierBits = ShiftMask | LockMask | ControlMask | Mod1Mask | Mod2Mask | Mod3Mask | Mod4Mask
+    | Mod5Mask;
+
+} // namespace
+
+X11InputSources::X11InputSources(X11Connection &connection, X11Keyboard &keyboard)
+    : m_connection(connection)
+    , m_keyboard(keyboard)
+{
+    m_listener = connection.addListener([this](XEvent &event) { onEvent(event); });
+    // Raw events of every keyboard, also while another client grabs it; they tell repeats apart even when no
+    // HID monitor is made.
+    if (connection.xinputOpcode()) {
+        unsigned char bits[XIMaskLen(XI_LASTEVENT)] = {};
+        XISetMask(bits, XI_RawKeyPress);
+        XISetMask(bits, XI_RawKeyRelease);
+        XIEventMask mask { XIAllMasterDevices, static_cast<int>(sizeof bits), bits };
+        XISelectEvents(connection.display(), connection.root(), &mask, 1);
+        connection.flush();
+    }
+}
+
+X11InputSources::~X11InputSources()
+{
+    ungrabAll();
+    m_connection.removeListener(m_listener);
+    m_connection.flush();
+}
+
+void X11InputSources::setGrabPlan(GrabPlan plan)
+{
+    m_plan = std::move(plan);
+    refreshGrabs();
+}
+
+bool X11InputSources::create(InputRoad r, Handler handler)
+{
+    switch (r) {
+    case InputRoad::sessionTap:
+        break;
+    case InputRoad::hidMonitor:
+        // Without XInput2 the monitor is kept all the same; it reports nothing.
+        road(r) = { std::move(handler), true, true };
+        return m_connection.xinputOpcode().has_value();
+    case InputRoad::localMonitor:
+        road(r) = { handler, true, true };
+        m_localFilter = std::make_unique<LocalKeyFilter>(m_connection, m_keyboard, [this](const InputEvent &event) {
+            return deliver(InputRoad::localMonitor, event);
+        });
+        return true;
+    case InputRoad::hidTap:
+    case InputRoad::globalMonitor:
+        // X11 has no second tap, and no way to watch other applications' keys apart from the raw road.
+        return false;
+    }
+    road(r) = { std::move(handler), true, true };
+    refreshGrabs();
+    return true;
+}
+
+void X11InputSources::enable(InputRoad r)
+{
+    if (!road(r).exists || road(r).enabled)
+        return;
+    road(r).enabled = true;
+    if (r == InputRoad::sessionTap)
+        refreshGrabs();
+    if (r == InputRoad::localMonitor && m_localFilter)
+        m_localFilter->setEnabled(true);
+}
+
+void X11InputSources::disable(InputRoad r)
+{
+    if (!road(r).exists)
+        return;
+    road(r).enabled = false;
+    if (r == InputRoad::sessionTap)
+        ungrabAll();
+    if (r == InputRoad::localMonitor && m_localFilter)
+        m_localFilter->setEnabled(false);
+}
+
+void X11InputSources::remove(InputRoad r)
+{
+    if (!road(r).exists)
+        return;
+    road(r) = {};
+    if (r == InputRoad::sessionTap)
+        ungrabAll();
+    if (r == InputRoad::localMonitor)
+        m_localFilter.reset();
+}
+
+bool X11InputSources::exists(InputRoad r) const { return road(r).exists; }
+bool X11InputSources::isEnabled(InputRoad r) const { return road(r).exists && road(r).enabled; }
+
+InputVerdict X11InputSources::deliver(InputRoad r, const InputEvent &event)
+{
+    if (!isEnabled(r) || !road(r).handler)
+        return InputVerdict::pass;
+    // The handler may remove its own road.
+    const Handler handler = road(r).handler;
+    return handler(event);
+}
+
+void X11InputSources::ungrabAll()
+{
+    for (unsigned keycode : std::as_const(m_grabbed))
+        XUngrabKey(m_connection.display(), static_cast<int>(keycode), AnyModifier, m_connection.root());
+    m_grabbed.clear();
+    m_refused.clear();
+    m_connection.flush();
+}
+
+void X11InputSources::grab(unsigned keycode, unsigned requiredState)
+{
+    Display *dpy = m_connection.display();
+    const Window root = m_connection.root();
+    const int code = static_cast<int>(keycode);
+    // The keyboard freezes on a grabbed press until the core has decided, so a passed press can be replayed.
+    auto grabOne = [&](unsigned modifiers) {
+        XGrabKey(dpy, code, modifiers, root, False, GrabModeAsync, GrabModeSync);
+    };
+    bool refused = false;
+    if (requiredState == 0) {
+        grabOne(AnyModifier);
+        if (m_connection.sync() > 0) {
+            // Another client holds some combination: take the others one by one.
+            for (unsigned modifiers = 0; modifiers <= kAllModifierBits; ++modifiers)
+                grabOne(modifiers);
+            refused = m_connection.sync() > 0;
+        }
+    } else {
+        const unsigned optional = kAllModifierBits & ~requiredState;
+        // Every subset of the optional bits.
+        for (unsigned extra = optional;; extra = (extra - 1) & optional) {
+            grabOne(requiredState | extra);
+            if (extra == 0)
+                break;
+        }
+        refused = m_connection.sync() > 0;
+    }
+    if (!m_grabbed.contains(keycode))
+        m_grabbed.append(keycode);
+    if (refused && !m_refused.contains(keycode)) {
+        m_refused.append(keycode);
+        qWarning("Key %u is grabbed by another program in some combinations; those presses are only observed.",
+            keycode);
+    }
+}
+
+void X11InputSources::refreshGrabs()
+{
+    ungrabAll();
+    if (!isEnabled(InputRoad::sessionTap) || !m_plan)
+        return;
+    const QList<KeyGrab> plan = m_plan();
+    for (const KeyGrab &k : plan) {
+        const std::optional<unsigned> keycode
+            = k.mediaKeyType ? m_keyboard.keycodeForMediaKeyType(*k.mediaKeyType) : m_keyboard.keycodeForMac(k.keyCode);
+        if (keycode)
+            grab(*keycode, m_keyboard.stateFromFlags(k.requiredFlags));
+    }
+    m_connection.flush();
+}
+
+void X11InputSources::onEvent(XEvent &event)
+{
+    if ((event.type == KeyPress || event.type == KeyRelease) && event.xkey.window == m_connection.root())
+        onGrabbedKey(event);
+    else if (event.type == GenericEvent && m_connection.xinputOpcode() == event.xcookie.extension
+        && event.xcookie.data
+        && (event.xcookie.evtype == XI_RawKeyPress || event.xcookie.evtype == XI_RawKeyRelease))
+        onRawKey(event);
+}
+
+void X11InputSources::onGrabbedKey(XEvent &event)
+{
+    const XKeyEvent &key = event.xkey;
+    const bool down = event.type == KeyPress;
+    const unsigned keycode = key.keycode;
+
+    InputEvent input;
+    input.flags = m_keyboard.flagsFromState(key.state);
+    const bool repeat = down && m_repeating.value(keycode, false);
+    if (const auto media = m_keyboard.mediaKeyTypeFor(keycode)) {
+        input.type = InputEventType::systemDefined;
+        input.subtype = kMediaKeySubtype;
+        input.data1 = InputEvent::mediaData1(*media, down, repeat);
+    } else {
+        input.keyCode = m_keyboard.macKeyCodeFor(keycode).value_or(0);
+        if (const std::uint64_t own = m_keyboard.ownFlag(input.keyCode)) {
+            input.type = InputEventType::flagsChanged;
+            input.flags = (input.flags & ~own) | (down ? own : 0);
+        } else {
+            input.type = down ? InputEventType::keyDown : InputEventType::keyUp;
+            input.autorepeat = repeat ? 1 : 0;
+        }
+    }
+    if (m_connection.ownKeyEvents().take(OwnKeyEvents::grab, keycode, down))
+        input.userData = kOwnEventMarker;
+
+    const InputVerdict verdict = deliver(InputRoad::sessionTap, input);
+    Display *dpy = m_connection.display();
+    if (down && verdict == InputVerdict::pass) {
+        // As if the grab had not been there: the focused window gets the press, and its release.
+        XAllowEvents(dpy, ReplayKeyboard, key.time);
+    } else {
+        // The press stays here. The grab ends at once, so the keys the action types and the user's next keys go to
+        // the focused window rather than to this grab.
+        XAllowEvents(dpy, AsyncKeyboard, key.time);
+        XUngrabKeyboard(dpy, key.time);
+    }
+    m_connection.flush();
+}
+
+void X11InputSources::onRawKey(XEvent &event)
+{
+    const auto *raw = static_cast<const XIRawEvent *>(event.xcookie.data);
+    const bool down = event.xcookie.evtype == XI_RawKeyPress;
+    const auto keycode = static_cast<unsigned>(raw->detail);
+    const bool repeat = down && (raw->flags & XIKeyRepeat) != 0;
+    m_repeating.insert(keycode, repeat);
+    if (repeat || m_connection.ownKeyEvents().take(OwnKeyEvents::raw, keycode, down))
+        return;
+    const auto usage = m_keyboard.hidUsageFor(keycode);
+    if (!usage)
+        return;
+    InputEvent input;
+    input.usagePage = usage->first;
+    input.usage = usage->second;
+    input.value = down ? 1 : 0;
+    deliver(InputRoad::hidMonitor, input);
+}
+
+} // namespace tobrin::x11

@@ -1,0 +1,82 @@
+#pragma once
+
+#include "Tobrin/platform/InputSources.h"
+#include "Tobrin/platform/x11/X11Keyboard.h"
+
+#include <QHash>
+#include <QList>
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+
+namespace tobrin::x11 {
+
+class LocalKeyFilter;
+
+// The input roads on X11. The session tap is a set of passive grabs on the root window for the keys the core
+// wants to take: a grabbed press reaches the core first and is swallowed, or replayed to the focused window
+// unchanged with its release. The HID monitor is XInput2's raw key events of every keyboard (observe only). The
+// local monitor is the program's own Qt key events. The HID tap and the global monitor do not exist here.
+class X11InputSources : public InputSources {
+public:
+    // One key the session tap takes: a virtual key code or a media key type, with the modifiers that must be held
+    // (any others may be held too); with none required, the key is taken under every combination.
+    struct KeyGrab {
+        std::uint16_t keyCode = 0;
+        std::optional<int> mediaKeyType {};
+        std::uint64_t requiredFlags = 0;
+
+        friend bool operator==(const KeyGrab &, const KeyGrab &) = default;
+    };
+    // Names the keys to take now; asked whenever the grabs are refreshed.
+    using GrabPlan = std::function<QList<KeyGrab>()>;
+
+    X11InputSources(X11Connection &connection, X11Keyboard &keyboard);
+    ~X11InputSources() override;
+
+    void setGrabPlan(GrabPlan plan);
+    // Grabs exactly the keys the plan names now (nothing while the session tap is absent or disabled).
+    void refreshGrabs();
+    // The keys grabbed now, as X keycodes.
+    QList<unsigned> grabbedKeycodes() const { return m_grabbed; }
+    // Keys another client holds already, so that presses of them reach the core only on the raw road.
+    QList<unsigned> refusedKeycodes() const { return m_refused; }
+
+    bool create(InputRoad road, Handler handler) override;
+    void enable(InputRoad road) override;
+    void disable(InputRoad road) override;
+    void remove(InputRoad road) override;
+    bool exists(InputRoad road) const override;
+    bool isEnabled(InputRoad road) const override;
+
+private:
+    struct Road {
+        Handler handler;
+        bool exists = false;
+        bool enabled = false;
+    };
+    Road &road(InputRoad r) { return m_roads[static_cast<std::size_t>(r)]; }
+    const Road &road(InputRoad r) const { return m_roads[static_cast<std::size_t>(r)]; }
+    InputVerdict deliver(InputRoad r, const InputEvent &event);
+    void onEvent(union _XEvent &event);
+    void onGrabbedKey(union _XEvent &event);
+    void onRawKey(union _XEvent &event);
+    void ungrabAll();
+    void grab(unsigned keycode, unsigned requiredState);
+
+    X11Connection &m_connection;
+    X11Keyboard &m_keyboard;
+    int m_listener = 0;
+    std::array<Road, kInputRoadCount> m_roads {};
+    GrabPlan m_plan;
+    QList<unsigned> m_grabbed;
+    QList<unsigned> m_refused;
+    // Per key, whether its last raw press was the keyboard's own repeat.
+    QHash<unsigned, bool> m_repeating;
+    std::unique_ptr<LocalKeyFilter> m_localFilter;
+};
+
+} // namespace tobrin::x11

@@ -1,0 +1,80 @@
+#pragma once
+
+#include "Tobrin/platform/x11/X11Connection.h"
+
+#include <QHash>
+#include <QList>
+
+#include <cstdint>
+#include <optional>
+
+namespace tobrin::x11 {
+
+// One row of the translation between the core's macOS virtual key codes and X keysyms, with the HID usage the
+// key reports on the raw road. The core's Command is Control here, its Control is Super, Option is Alt; the right
+// Super key is the physical right Command key.
+struct KeyRow {
+    std::uint16_t macKeyCode;
+    XId keysym;
+    std::uint32_t hidUsage; // keyboard page (7); 0 when the core has no use for it
+};
+
+// One media key: the core's system-defined key type, its XF86 keysym and its consumer-page usage.
+struct MediaKeyRow {
+    int keyType;
+    XId keysym;
+    std::uint32_t consumerUsage;
+};
+
+// The keyboard as the core sees it: translation both ways through one table, the modifier masks of the current
+// keyboard mapping, and the modifier keys held now. Reloads the mapping when the server announces a new one.
+class X11Keyboard {
+public:
+    explicit X11Keyboard(X11Connection &connection);
+    ~X11Keyboard();
+
+    // The table rows; every macOS code and keysym appears once.
+    static const QList<KeyRow> &keyRows();
+    static const QList<MediaKeyRow> &mediaKeyRows();
+    static std::optional<XId> keysymForMacKeyCode(std::uint16_t macKeyCode);
+    static std::optional<std::uint16_t> macKeyCodeForKeysym(XId keysym);
+    static std::optional<int> mediaKeyTypeForKeysym(XId keysym);
+    static std::optional<XId> keysymForMediaKeyType(int keyType);
+
+    // The key the X keyboard has for the code; none when the layout has no such key.
+    std::optional<unsigned> keycodeForMac(std::uint16_t macKeyCode) const;
+    std::optional<unsigned> keycodeForMediaKeyType(int keyType) const;
+    std::optional<std::uint16_t> macKeyCodeFor(unsigned keycode) const;
+    std::optional<int> mediaKeyTypeFor(unsigned keycode) const;
+    // Page and usage of the key on the raw road: keyboard page 7 or consumer page 12.
+    std::optional<std::pair<std::uint32_t, std::uint32_t>> hidUsageFor(unsigned keycode) const;
+
+    // The macOS flag word of an X modifier state; the core's modifier bit a modifier key itself stands for.
+    std::uint64_t flagsFromState(unsigned state) const;
+    std::uint64_t ownFlag(std::uint16_t macKeyCode) const;
+    // The X modifier mask of a macOS flag word (unknown bits are dropped).
+    unsigned stateFromFlags(std::uint64_t flags) const;
+    // The mask of Num Lock and Caps Lock, which grabs must accept in every combination.
+    unsigned lockMasks() const { return m_numLockMask | 0x2u /* LockMask */; }
+
+    // Keys of the modifier map held down now (by anyone).
+    QList<unsigned> heldModifierKeycodes() const;
+    // The keycode that presses the flag's modifier (Control_L for Command and so on).
+    std::optional<unsigned> modifierKeycode(std::uint64_t flag) const;
+
+private:
+    void reload();
+
+    X11Connection &m_connection;
+    int m_listener = 0;
+    QHash<unsigned, std::uint16_t> m_macByKeycode;
+    QHash<std::uint16_t, unsigned> m_keycodeByMac;
+    QHash<unsigned, int> m_mediaByKeycode;
+    QHash<int, unsigned> m_keycodeByMedia;
+    QList<unsigned> m_modifierKeycodes;
+    unsigned m_altMask = 0;
+    unsigned m_superMask = 0;
+    unsigned m_numLockMask = 0;
+};
+
+} // namespace tobrin::x11

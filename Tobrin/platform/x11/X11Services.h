@@ -1,0 +1,66 @@
+#pragma once
+
+#include "Tobrin/platform/desktop/DesktopWorkspace.h"
+#include "Tobrin/platform/x11/X11Accessibility.h"
+#include "Tobrin/platform/x11/X11EventPoster.h"
+#include "Tobrin/platform/x11/X11InputSources.h"
+#include "Tobrin/platform/x11/X11WindowList.h"
+#include "Tobrin/platform/x11/X11Workspace.h"
+
+#include <QByteArray>
+#include <QObject>
+
+#include <functional>
+#include <memory>
+
+namespace tobrin {
+class KeyProfile;
+}
+
+namespace tobrin::x11 {
+
+// The platform services of an X11 desktop, on one connection of their own. The composition root takes the input
+// roads, the event poster, the workspace, the window list and the Accessibility service from here and the rest
+// from the desktop services.
+class X11Services {
+public:
+    // The services on the display (empty: $DISPLAY); null when no X server answers, so the caller falls back to
+    // the desktop services.
+    static std::unique_ptr<X11Services> open(const QByteArray &displayName = {});
+    ~X11Services();
+
+    X11Connection &connection() { return *m_connection; }
+    X11Keyboard &keyboard() { return m_keyboard; }
+    X11InputSources &inputSources() { return m_inputSources; }
+    X11EventPoster &eventPoster() { return m_eventPoster; }
+    X11Workspace &workspace() { return m_workspace; }
+    X11WindowList &windowList() { return m_windowList; }
+    X11Accessibility &accessibility() { return m_accessibility; }
+    X11Windows &windows() { return m_windows; }
+
+    // The keys the session tap takes: every key the profile runs now (the master switch, the group switches and
+    // the frontmost application's profile decide), their media keys, and Control-Alt-K while the summon shortcut
+    // is on (Command-Option-K of the core).
+    static X11InputSources::GrabPlan grabPlanFor(
+        const KeyProfile &profile, std::function<bool()> summonShortcutEnabled = {});
+    void setGrabPlan(X11InputSources::GrabPlan plan) { m_inputSources.setGrabPlan(std::move(plan)); }
+    // Grabs again whenever the bindings, a switch or the frontmost application change.
+    void followBindings(KeyProfile &profile);
+
+private:
+    explicit X11Services(std::unique_ptr<X11Connection> connection);
+
+    std::unique_ptr<X11Connection> m_connection;
+    X11Keyboard m_keyboard;
+    X11Windows m_windows;
+    X11InputSources m_inputSources;
+    X11EventPoster m_eventPoster;
+    desktop::DesktopWorkspace m_opener;
+    X11Workspace m_workspace;
+    X11WindowList m_windowList;
+    X11Accessibility m_accessibility;
+    QObject m_bindingWatch;
+    Workspace::ObserverId m_activationObserver = 0;
+};
+
+} // namespace tobrin::x11

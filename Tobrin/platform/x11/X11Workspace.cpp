@@ -1,0 +1,118 @@
+#include "Tobrin/platform/x11/X11Workspace.h"
+
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+
+#include <algorithm>
+
+namespace tobrin::x11 {
+
+X11Workspace::X11Workspace(X11Connection &connection, X11Windows &windows, Workspace &opener)
+    : m_connection(connection)
+    , m_windows(windows)
+    , m_opener(opener)
+{
+    Display *dpy = connection.display();
+    // Other selections on the root window (raw keys are XInput2's and do not count here) stay as they are.
+    XWindowAttributes attributes {};
+    XGetWindowAttributes(dpy, connection.root(), &attributes);
+    XSelectInput(dpy, connection.root(), attributes.your_event_mask | PropertyChangeMask);
+    const XId activeAtom = connection.atom("_NET_ACTIVE_WINDOW");
+    m_listener = connection.addListener([this, activeAtom](XEvent &event) {
+        if (event.type == PropertyNotify && event.xproperty.window == m_connection.root()
+            && event.xproperty.atom == activeAtom)
+            readActiveWindow();
+    });
+    connection.flush();
+    readActiveWindow();
+}
+
+X11Workspace::~X11Workspace() { m_connection.removeListener(m_listener); }
+
+std::optional<RunningApplication> X11Workspace::applicationOf(XId window) const
+{
+    if (window == 0)
+        return std::nullopt;
+    RunningApplication application;
+    application.bundleIdentifier = m_windows.applicationIdOf(window);
+    application.processIdentifier = m_windows.processOf(window);
+    application.localizedName = m_windows.classOf(window);
+    if (application.bundleIdentifier.isEmpty() && application.processIdentifier == 0)
+        return std::nullopt;
+    return application;
+}
+
+void X11Workspace::readActiveWindow()
+{
+    const std::optional<RunningApplication> now = applicationOf(m_windows.activeWindow());
+    if (now == m_frontmost)
+        return;
+    m_frontmost = now;
+    // Another window of the same application is no activation; no window at all names no application.
+    if (!now)
+        return;
+    const auto observers = m_observers;
+    for (const auto &entry : observers)
+        entry.second(now);
+}
+
+Workspace::ObserverId X11Workspace::addActivationObserver(ActivationObserver observer)
+{
+    m_observers.emplace_back(m_nextId, std::move(observer));
+    return m_nextId++;
+}
+
+void X11Workspace::removeActivationObserver(ObserverId id)
+{
+    std::erase_if(m_observers, [id](const auto &entry) { return entry.first == id; });
+}
+
+QList<RunningApplication> X11Workspace::runningApplications() const
+{
+    QList<RunningApplication> applications;
+    const QList<XId> clients
+        = m_connection.cardinals(m_connection.root(), m_connection.atom("_NET_CLIENT_LIST"), XA_WINDOW);
+    for (XId window : clients) {
+        const std::optional<RunningApplication> application = applicationOf(window);
+        if (application && !applications.contains(*application))
+            applications.append(*application);
+    }
+    return applications;
+}
+
+std::optional<RunningApplication> X11Workspace::runningApplication(std::int64_t processIdentifier) const
+{
+    if (processIdentifier == 0)
+        return std::nullopt;
+    for (const RunningApplication &application : runningApplications()) {
+        if (application.processIdentifier == processIdentifier)
+            return application;
+    }
+    return std::nullopt;
+}
+
+bool X11Workspace::activateApplication(const RunningApplication &application)
+{
+    // The application's front window.
+    for (XId window : m_windows.stackingFrontToBack()) {
+        const std::optional<RunningApplication> owner = applicationOf(window);
+        if (!owner)
+            continue;
+        const bool same = application.processIdentifier != 0
+            ? owner->processIdentifier == application.processIdentifier
+            : owner->bundleIdentifier == application.bundleIdentifier && !application.bundleIdentifier.isEmpty();
+        if (same)
+            return m_windows.activate(window);
+    }
+    return false;
+}
+
+std::optional<QUrl> X11Workspace::applicationURL(const QString &bundleIdentifier) const
+{
+    return m_opener.applicationURL(bundleIdentifier);
+}
+
+bool X11Workspace::openURL(const QUrl &url) { return m_opener.openURL(url); }
+bool X11Workspace::openApplication(const QUrl &applicationURL) { return m_opener.openApplication(applicationURL); }
+
+} // namespace tobrin::x11

@@ -1,0 +1,46 @@
+#pragma once
+
+#include "Tobrin/platform/Workspace.h"
+#include "Tobrin/platform/x11/X11Windows.h"
+
+#include <QList>
+
+#include <utility>
+#include <vector>
+
+namespace tobrin::x11 {
+
+// The desktop's applications as the window manager reports them: the frontmost one is the owner of the active
+// window, named by its desktop-file id; an activation is a change of the active window to another application.
+// Opening applications and URLs goes to the desktop's opener, which starts processes with argument lists.
+class X11Workspace : public Workspace {
+public:
+    X11Workspace(X11Connection &connection, X11Windows &windows, Workspace &opener);
+    ~X11Workspace() override;
+
+    std::optional<RunningApplication> frontmostApplication() const override { return m_frontmost; }
+    ObserverId addActivationObserver(ActivationObserver observer) override;
+    void removeActivationObserver(ObserverId id) override;
+    QList<RunningApplication> runningApplications() const override;
+    std::optional<RunningApplication> runningApplication(std::int64_t processIdentifier) const override;
+    bool activateApplication(const RunningApplication &application) override;
+    std::optional<QUrl> applicationURL(const QString &bundleIdentifier) const override;
+    bool openURL(const QUrl &url) override;
+    bool openApplication(const QUrl &applicationURL) override;
+
+    // The application that owns the window; none when the window names neither a process nor an application.
+    std::optional<RunningApplication> applicationOf(XId window) const;
+
+private:
+    void readActiveWindow();
+
+    X11Connection &m_connection;
+    X11Windows &m_windows;
+    Workspace &m_opener;
+    int m_listener = 0;
+    std::optional<RunningApplication> m_frontmost;
+    std::vector<std::pair<ObserverId, ActivationObserver>> m_observers;
+    ObserverId m_nextId = 1;
+};
+
+} // namespace tobrin::x11

@@ -1,0 +1,233 @@
+#include "X11World.h"
+#include "XDesktop.h"
+
+#include "Tobrin/engine/TextPaste.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <X11/Xlib.h>
+#include <X11/keysym.h>
+
+using namespace Qt::Literals::StringLiterals;
+using namespace tobrin;
+using namespace xdesktop;
+
+namespace {
+
+CustomShortcut shortcut(std::uint16_t keyCode, bool command = false, bool shift = false)
+{
+    CustomShortcut s;
+    s.keyCode = keyCode;
+    s.command = command;
+    s.shift = shift;
+    return s;
+}
+
+constexpr std::uint16_t kB = 11;
+constexpr std::uint16_t kX = 7;
+
+// The program's core on the test display with an outside program focused that logs the keys it receives.
+class X11EndToEnd : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (!hasTestDisplay()) {
+            std::puts(qPrintable(skipReason()));
+            GTEST_SKIP() << qPrintable(skipReason());
+        }
+        auto services = x11::X11Services::open();
+        ASSERT_TRUE(services) << "the test display does not answer";
+        world = std::make_unique<x11test::X11World>(std::move(services));
+        watcher = std::make_unique<KeyWatcher>(u"tobrin-xev-"_s + QString::number(++s_clients));
+        ASSERT_TRUE(watcher->isReady()) << "xev did not open its window";
+        ASSERT_TRUE(watcher->activate()) << "xev's window did not become active";
+    }
+
+    void TearDown() override
+    {
+        if (!world)
+            return;
+        settle(100);
+        world.reset();
+        watcher.reset();
+        // No key is left down by the program or by the test.
+        if (Display *dpy = XOpenDisplay(nullptr)) {
+            char keys[32] = {};
+            XQueryKeymap(dpy, keys);
+            XCloseDisplay(dpy);
+            for (int i = 0; i < 32; ++i)
+                EXPECT_EQ(keys[i], 0) << "a key is still held down (keycodes " << i * 8 << " to " << i * 8 + 7 << ")";
+        }
+    }
+
+    static void xdotool(const QStringList &arguments) { run(u"xdotool"_s, arguments); }
+    int shortcutRuns() const { return static_cast<int>(world->usage.useCount(KeyAction::keyboardShortcut)); }
+
+    static inline int s_clients = 0;
+    std::unique_ptr<x11test::X11World> world;
+    std::unique_ptr<KeyWatcher> watcher;
+};
+
+TEST_F(X11EndToEnd, BoundKeyIsTakenAndItsShortcutArrives)
+{
+    world->bind(FKey::f5,
+        ConfiguredAction({ .action = KeyAction::keyboardShortcut, .customShortcut = shortcut(kB, true) }));
+    xdotool({ u"key"_s, u"F5"_s });
+
+    // Command is Control here: b arrives with the Control state, between a Control press and release.
+    ASSERT_TRUE(eventually([&] { return watcher->count(u"release Control_L 0x4"_s) == 1; }))
+        << watcher->events().join(u", "_s).toStdString();
+    settle(200);
+    const QStringList events = watcher->events();
+    const QStringList expected
+        = { u"press Control_L 0x0"_s, u"press b 0x4"_s, u"release b 0x4"_s, u"release Control_L 0x4"_s };
+    QStringList withoutF5 = events;
+    withoutF5.removeIf([](const QString &e) { return e.startsWith(u"release F5"); });
+    EXPECT_EQ(withoutF5, expected) << events.join(u", "_s).toStdString();
+    EXPECT_EQ(watcher->count(u"press F5 0x0"_s), 0) << "the bound key reached the application";
+    EXPECT_EQ(shortcutRuns(), 1);
+}
+
+TEST_F(X11EndToEnd, KeysTheCoreLetPassArriveUnchanged)
+{
+    world->bind(FKey::f5,
+        ConfiguredAction({ .action = KeyAction::keyboardShortcut, .customShortcut = shortcut(kB, true) }));
+    struct Case {
+        const char *name;
+        bool grabF6; // the grab plan names F6 although nothing binds it: the core passes it and it is replayed
+        bool interception;
+        QString key;
+    };
+    const Case cases[] = {
+        { "unbound, not grabbed", false, true, u"F6"_s },
+        { "grabbed, passed by the core", true, true, u"F6"_s },
+        { "Shift held, grabbed and passed", true, true, u"shift+F6"_s },
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        auto plan = x11::X11Services::grabPlanFor(world->profile);
+        world->x->setGrabPlan([plan, c] {
+            auto grabs = plan();
+            if (c.grabF6)
+                grabs.append(x11::X11InputSources::KeyGrab { .keyCode = virtualKeyCode(FKey::f6) });
+            return grabs;
+        });
+        const auto f6 = world->x->keyboard().keycodeForMac(virtualKeyCode(FKey::f6));
+        ASSERT_TRUE(f6);
+        EXPECT_EQ(world->x->inputSources().grabbedKeycodes().contains(*f6), c.grabF6);
+        const int pressesBefore = watcher->count(u"press F6 0x0"_s) + watcher->count(u"press F6 0x1"_s);
+        xdotool({ u"key"_s, c.key });
+        const QString state = c.key.startsWith(u"shift") ? u"0x1"_s : u"0x0"_s;
+        EXPECT_TRUE(eventually([&] { return watcher->count(u"press F6 "_s + state) == 1; }))
+            << watcher->events().join(u", "_s).toStdString();
+        EXPECT_TRUE(eventually([&] { return watcher->count(u"release F6 "_s + state) == 1; }));
+        Q_UNUSED(pressesBefore);
+        watcher = std::make_unique<KeyWatcher>(u"tobrin-xev-"_s + QString::number(++s_clients));
+        ASSERT_TRUE(watcher->isReady() && watcher->activate());
+    }
+    EXPECT_EQ(shortcutRuns(), 0);
+}
+
+TEST_F(X11EndToEnd, HeldBoundKeyRunsOnce)
+{
+    world->bind(FKey::f5,
+        ConfiguredAction({ .action = KeyAction::keyboardShortcut, .customShortcut = shortcut(kB, true) }));
+    xdotool({ u"keydown"_s, u"F5"_s });
+    // Long enough for the server's autorepeat to send many presses.
+    settle(1200);
+    xdotool({ u"keyup"_s, u"F5"_s });
+    settle(300);
+    EXPECT_EQ(watcher->count(u"press b 0x4"_s), 1) << watcher->events().join(u", "_s).toStdString();
+    EXPECT_EQ(watcher->count(u"press F5 0x0"_s), 0);
+    EXPECT_EQ(shortcutRuns(), 1);
+}
+
+TEST_F(X11EndToEnd, KeySequenceArrivesInOrder)
+{
+    ConfiguredActionFields fields { .action = KeyAction::keyboardShortcut };
+    fields.customShortcuts = { shortcut(kB, true), shortcut(kX, false, true) };
+    fields.multiKeyMode = MultiKeyPlaybackMode::sequential;
+    world->bind(FKey::f8, ConfiguredAction(fields));
+    xdotool({ u"key"_s, u"F8"_s });
+    ASSERT_TRUE(eventually([&] { return watcher->count(u"release Shift_L 0x1"_s) == 1; }))
+        << watcher->events().join(u", "_s).toStdString();
+    QStringList presses = watcher->events();
+    presses.removeIf([](const QString &e) { return !e.startsWith(u"press"); });
+    EXPECT_EQ(presses,
+        QStringList({ u"press Control_L 0x0"_s, u"press b 0x4"_s, u"press Shift_L 0x0"_s, u"press X 0x1"_s }));
+}
+
+TEST_F(X11EndToEnd, ModifiersTheUserHoldsAreLiftedForTheStrokeAndPutBack)
+{
+    world->bind(FKey::f5,
+        ConfiguredAction({ .action = KeyAction::keyboardShortcut, .customShortcut = shortcut(kB, true) }));
+    xdotool({ u"keydown"_s, u"shift"_s });
+    xdotool({ u"key"_s, u"F5"_s });
+    ASSERT_TRUE(eventually([&] { return watcher->events().contains(u"release Control_L 0x4"_s); }))
+        << watcher->events().join(u", "_s).toStdString();
+    settle(200);
+    // Shift is let go before Control-B and pressed again after it: b arrives with Control alone.
+    EXPECT_TRUE(watcher->events().contains(u"press b 0x4"_s)) << watcher->events().join(u", "_s).toStdString();
+    char keys[32] = {};
+    Display *dpy = world->x->connection().display();
+    XQueryKeymap(dpy, keys);
+    const KeyCode shift = XKeysymToKeycode(dpy, XK_Shift_L);
+    EXPECT_TRUE(keys[shift / 8] & (1 << (shift % 8))) << "Shift was not put back";
+    xdotool({ u"keyup"_s, u"shift"_s });
+}
+
+TEST_F(X11EndToEnd, TextSnippetArrivesAndTheClipboardIsPutBack)
+{
+    QTemporaryDir dir;
+    const QString typed = dir.filePath(u"typed"_s);
+    // xterm pastes the clipboard on Control-V, and cat writes what arrives to the file.
+    const QString name = u"tobrin-xterm"_s;
+    Client terminal(u"xterm"_s,
+        { u"-title"_s, name, u"-xrm"_s, u"XTerm*VT100.translations: #override Ctrl<Key>v: insert-selection(CLIPBOARD)"_s,
+            u"-e"_s, u"sh"_s, u"-c"_s, u"stty raw -echo; exec cat > \"$0\""_s, typed },
+        name);
+    ASSERT_TRUE(terminal.isReady());
+    ASSERT_TRUE(terminal.activate());
+    ASSERT_TRUE(world->pasteboard.setPlainText(u"before"_s));
+
+    world->bind(FKey::f7,
+        ConfiguredAction({ .action = KeyAction::textSnippet, .textSnippet = u"Hello from Tobrin"_s }));
+    xdotool({ u"key"_s, u"F7"_s });
+    auto contents = [&] {
+        QFile file(typed);
+        return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+    };
+    EXPECT_TRUE(eventually([&] { return contents() == u"Hello from Tobrin"; })) << contents().toStdString();
+    EXPECT_TRUE(eventually(
+        [&] {
+            return world->pasteboard.plainText() == u"before"_s
+                && run(u"xclip"_s, { u"-o"_s, u"-selection"_s, u"clipboard"_s }) == u"before";
+        },
+        static_cast<int>(TextPaste::kRestoreDelay * 1000) + 2000));
+}
+
+TEST_F(X11EndToEnd, MediaKeyOfABoundKeyIsTakenAsThatKey)
+{
+    // The volume-up key is F12's media key: bound, it runs F12's shortcut and never reaches the application.
+    world->bind(FKey::f12,
+        ConfiguredAction({ .action = KeyAction::keyboardShortcut, .customShortcut = shortcut(kB, true) }));
+    xdotool({ u"key"_s, u"XF86AudioRaiseVolume"_s });
+    ASSERT_TRUE(eventually([&] { return watcher->count(u"press b 0x4"_s) == 1; }))
+        << watcher->events().join(u", "_s).toStdString();
+    EXPECT_EQ(watcher->count(u"press XF86AudioRaiseVolume 0x0"_s), 0);
+}
+
+TEST_F(X11EndToEnd, VolumeActionSendsTheMediaKey)
+{
+    world->bind(FKey::f9, ConfiguredAction(KeyAction::volumeUp));
+    xdotool({ u"key"_s, u"F9"_s });
+    EXPECT_TRUE(eventually([&] { return watcher->count(u"press XF86AudioRaiseVolume 0x0"_s) == 1; }))
+        << watcher->events().join(u", "_s).toStdString();
+    EXPECT_TRUE(eventually([&] { return watcher->count(u"release XF86AudioRaiseVolume 0x0"_s) == 1; }));
+}
+
+} // namespace

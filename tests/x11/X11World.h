@@ -1,0 +1,63 @@
+#pragma once
+
+#include "Tobrin/engine/ActionExecutor.h"
+#include "Tobrin/engine/EventTapManager.h"
+#include "Tobrin/engine/KeySynthesizer.h"
+#include "Tobrin/engine/ScreenCapture.h"
+#include "Tobrin/engine/ScriptLauncher.h"
+#include "Tobrin/engine/SystemKeys.h"
+#include "Tobrin/engine/TargetApplication.h"
+#include "Tobrin/engine/TestEnvironment.h"
+#include "Tobrin/model/ActionUsageTracker.h"
+#include "Tobrin/model/KeyProfile.h"
+#include "Tobrin/platform/desktop/DesktopClock.h"
+#include "Tobrin/platform/desktop/DesktopPasteboard.h"
+#include "Tobrin/platform/desktop/QtScheduler.h"
+#include "Tobrin/platform/sim/SimSystem.h"
+#include "Tobrin/platform/x11/X11Services.h"
+
+#include <memory>
+
+namespace x11test {
+
+using namespace tobrin;
+
+// The program's core on the X11 backend, as the application composes it: the profile store, the event taps and
+// the executor on real grabs, XTest, the real clipboard and real time. Settings and the data folder are the
+// simulated ones (in memory and a temporary folder); so are the services the keys under test never reach.
+struct X11World {
+    explicit X11World(std::unique_ptr<x11::X11Services> services)
+        : x(std::move(services))
+    {
+        x->setGrabPlan(x11::X11Services::grabPlanFor(profile));
+        x->followBindings(profile);
+        tap.setExecutor(&executor);
+        systemKeys.installInto(executor.operations());
+        tap.createRoad(InputRoad::sessionTap);
+        tap.createRoad(InputRoad::hidMonitor);
+        tap.createRoad(InputRoad::localMonitor);
+    }
+
+    void bind(FKey key, const ConfiguredAction &config) { profile.setConfig(config, key); }
+
+    std::unique_ptr<x11::X11Services> x;
+    sim::SimSystem sys;
+    desktop::DesktopClock clock;
+    desktop::QtScheduler scheduler;
+    desktop::DesktopPasteboard pasteboard;
+    ActionUsageTracker usage { sys.settings, sys.dataFolder, sys.console, clock };
+    KeyProfile profile { sys.settings, sys.dataFolder, sys.console, x->workspace(), usage };
+    EventTapManager tap { profile, clock, scheduler, sys.dataFolder, x->inputSources(), sys.applicationShell,
+        sys.studioWindow, sys.tactile };
+    TestEnvironment testEnvironment { sys.processInfo };
+    ScriptLauncher scripts { testEnvironment, scheduler, sys.scripts, sys.processes };
+    ScreenCapture screenCapture { testEnvironment, scripts, sys.userFolders, clock };
+    TargetApplication target { x->workspace(), x->windowList(), scheduler, sys.processInfo };
+    KeySynthesizer keys { x->eventPoster(), scheduler, testEnvironment, target };
+    ActionExecutor executor { usage, tap, testEnvironment, target, keys, pasteboard, scheduler, x->workspace(),
+        scripts, screenCapture, { sys.actionsRingPanel, sys.clipboardPanel, sys.scratchpadPanel } };
+    SystemKeys systemKeys { x->eventPoster(), scheduler, clock, scripts, sys.scripts, sys.displayBrightness,
+        sys.pointer, sys.screens, tap };
+};
+
+} // namespace x11test

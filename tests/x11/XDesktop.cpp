@@ -1,0 +1,113 @@
+#include "XDesktop.h"
+
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QGuiApplication>
+#include <QRegularExpression>
+#include <QTest>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace xdesktop {
+
+bool hasTestDisplay()
+{
+    const QByteArray display = qgetenv("DISPLAY");
+    return !display.isEmpty() && display == qgetenv("TOBRIN_X11_TEST_DISPLAY")
+        && QGuiApplication::platformName() == u"xcb";
+}
+
+QString skipReason()
+{
+    return u"SKIPPED: no X server for the X11 tests (scripts/with-x-display starts Xvfb and openbox for them)"_s;
+}
+
+QString run(const QString &program, const QStringList &arguments, int timeoutMs)
+{
+    QProcess process;
+    process.start(program, arguments);
+    if (!process.waitForFinished(timeoutMs)) {
+        process.kill();
+        process.waitForFinished();
+        return {};
+    }
+    if (process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0)
+        return {};
+    return QString::fromLocal8Bit(process.readAllStandardOutput()).trimmed();
+}
+
+bool eventually(const std::function<bool()> &condition, int timeoutMs)
+{
+    QDeadlineTimer deadline(timeoutMs);
+    while (!condition()) {
+        if (deadline.hasExpired())
+            return false;
+        QTest::qWait(10);
+    }
+    return true;
+}
+
+void settle(int ms) { QTest::qWait(ms); }
+
+Client::Client(const QString &program, const QStringList &arguments, const QString &windowName)
+    : m_process(std::make_unique<QProcess>())
+{
+    m_process->setProcessChannelMode(QProcess::MergedChannels);
+    m_process->start(program, arguments);
+    if (!m_process->waitForStarted(5000))
+        return;
+    eventually([&] {
+        m_windowId = run(u"xdotool"_s, { u"search"_s, u"--name"_s, u'^' + windowName + u'$' }, 2000)
+                         .section(u'\n', 0, 0);
+        return !m_windowId.isEmpty();
+    });
+}
+
+Client::~Client()
+{
+    if (m_process->state() != QProcess::NotRunning) {
+        m_process->terminate();
+        if (!m_process->waitForFinished(2000)) {
+            m_process->kill();
+            m_process->waitForFinished();
+        }
+    }
+}
+
+QString Client::output()
+{
+    m_output += QString::fromLocal8Bit(m_process->readAll());
+    return m_output;
+}
+
+bool Client::activate()
+{
+    if (m_windowId.isEmpty())
+        return false;
+    run(u"xdotool"_s, { u"windowactivate"_s, u"--sync"_s, m_windowId });
+    return eventually([&] { return run(u"xdotool"_s, { u"getactivewindow"_s }) == m_windowId; });
+}
+
+KeyWatcher::KeyWatcher(const QString &name)
+    : m_client(u"xev"_s, { u"-event"_s, u"keyboard"_s, u"-name"_s, name }, name)
+{
+}
+
+QStringList KeyWatcher::events()
+{
+    // KeyPress event, serial 33, synthetic NO, window 0x400001,
+    //     root 0x..., subw 0x0, time 1, (1,1), root:(1,1),
+    //     state 0x4, keycode 56 (keysym 0x62, b), same_screen YES,
+    static const QRegularExpression pattern(
+        uR"((KeyPress|KeyRelease) event,[^\n]*\n[^\n]*\n\s*state (0x[0-9a-f]+), keycode \d+ \(keysym 0x[0-9a-f]+, ([^)]+)\))"_s);
+    QStringList out;
+    const QString text = m_client.output();
+    for (auto it = pattern.globalMatch(text); it.hasNext();) {
+        const auto m = it.next();
+        out.append((m.captured(1) == u"KeyPress" ? u"press "_s : u"release "_s) + m.captured(3) + u' '
+            + m.captured(2));
+    }
+    return out;
+}
+
+} // namespace xdesktop

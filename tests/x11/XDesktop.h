@@ -1,0 +1,60 @@
+#pragma once
+
+#include <QProcess>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <memory>
+
+// The private X display the X11 tests run on, and the outside programs (xdotool, xev, xterm, xclip) that drive and
+// observe it.
+namespace xdesktop {
+
+// Whether this process runs on the display that scripts/with-x-display made for the tests; never the user's own.
+bool hasTestDisplay();
+// The line that says why the X11 tests did not run.
+QString skipReason();
+
+// Runs an outside program to its end; its standard output, trimmed (empty when it failed).
+QString run(const QString &program, const QStringList &arguments, int timeoutMs = 5000);
+// Spins the event loop until the condition holds or the time is up.
+bool eventually(const std::function<bool()> &condition, int timeoutMs = 4000);
+// Spins the event loop for the time.
+void settle(int ms);
+
+// A program the test started, with one top-level window found by its unique name.
+class Client {
+public:
+    Client(const QString &program, const QStringList &arguments, const QString &windowName);
+    ~Client();
+
+    bool isReady() const { return !m_windowId.isEmpty(); }
+    const QString &windowId() const { return m_windowId; }
+    // Everything it printed so far.
+    QString output();
+    // Makes its window the active one through the window manager.
+    bool activate();
+
+private:
+    std::unique_ptr<QProcess> m_process;
+    QString m_windowId;
+    QString m_output;
+};
+
+// xev watching keyboard events of its own window: "press F5 0x0", "release b 0x4" (keysym name and state).
+class KeyWatcher {
+public:
+    explicit KeyWatcher(const QString &name);
+
+    bool isReady() const { return m_client.isReady(); }
+    bool activate() { return m_client.activate(); }
+    const QString &windowId() const { return m_client.windowId(); }
+    QStringList events();
+    int count(const QString &event) { return static_cast<int>(events().count(event)); }
+
+private:
+    Client m_client;
+};
+
+} // namespace xdesktop
