@@ -4,7 +4,45 @@
 #include "Tobrin/platform/DataFolder.h"
 #include "Tobrin/platform/Scheduler.h"
 
+#include <chrono>
+
 namespace tobrin {
+
+namespace {
+
+// "2026-01-01T09:00:00Z": the time in UTC, whole seconds. Written by hand, as the general date formatter takes
+// longer than the rest of a key press.
+QString isoStamp(const QDateTime &time)
+{
+    using namespace std::chrono;
+    const sys_seconds at { seconds { time.toSecsSinceEpoch() } };
+    const sys_days day = floor<days>(at);
+    const year_month_day date { day };
+    const hh_mm_ss clock { at - day };
+    const int year = static_cast<int>(date.year());
+    if (year < 0 || year > 9999)
+        return time.toUTC().toString(Qt::ISODate);
+    char16_t text[20];
+    const auto put = [&text](int position, int value, int digits) {
+        for (int i = digits - 1; i >= 0; --i, value /= 10)
+            text[position + i] = static_cast<char16_t>(u'0' + value % 10);
+    };
+    put(0, year, 4);
+    text[4] = u'-';
+    put(5, static_cast<int>(static_cast<unsigned>(date.month())), 2);
+    text[7] = u'-';
+    put(8, static_cast<int>(static_cast<unsigned>(date.day())), 2);
+    text[10] = u'T';
+    put(11, static_cast<int>(clock.hours().count()), 2);
+    text[13] = u':';
+    put(14, static_cast<int>(clock.minutes().count()), 2);
+    text[16] = u':';
+    put(17, static_cast<int>(clock.seconds().count()), 2);
+    text[19] = u'Z';
+    return QString::fromUtf16(text, 20);
+}
+
+} // namespace
 
 RuntimeLog::RuntimeLog(const Clock &clock, Scheduler &scheduler, DataFolder &folder)
     : m_clock(clock)
@@ -17,7 +55,7 @@ RuntimeLog::RuntimeLog(const Clock &clock, Scheduler &scheduler, DataFolder &fol
 void RuntimeLog::write(const QString &message)
 {
     // The time is taken now, on the caller's thread, so each line carries the moment of its call.
-    const QString stamp = m_clock.wallTime().toUTC().toString(Qt::ISODate);
+    const QString stamp = isoStamp(m_clock.wallTime());
     QByteArray line = (u'[' + stamp + QStringLiteral("] ") + message + u'\n').toUtf8();
     if (m_observer)
         m_observer(message);

@@ -25,7 +25,8 @@ class Workspace;
 struct RunningApplication;
 
 // The window an application's window commands act on: its focused window, else the first of its windows.
-std::optional<AccessibilityWindow> applicationWindow(const Accessibility &accessibility, std::int64_t processIdentifier);
+std::optional<AccessibilityWindow> applicationWindow(
+    const Accessibility &accessibility, std::int64_t processIdentifier);
 
 // Tiles the window the user works in to the left or right half of its screen, or fills the screen with it and,
 // pressed again, puts it back where it was. Works on other applications' windows through the Accessibility
@@ -45,8 +46,8 @@ public:
         friend bool operator==(const Frame &, const Frame &) = default;
     };
 
-    WindowSnapper(Workspace &workspace, Accessibility &accessibility, const Screens &screens,
-        TargetApplication &target, Scheduler &scheduler, ScriptLauncher &scripts, EventTapManager &statusLine);
+    WindowSnapper(Workspace &workspace, Accessibility &accessibility, const Screens &screens, TargetApplication &target,
+        Scheduler &scheduler, ScriptLauncher &scripts, EventTapManager &statusLine);
 
     // Snaps the target application's window; when the program is in front and another application is the
     // target, activates that one first and snaps 60 ms later. Returns at once.

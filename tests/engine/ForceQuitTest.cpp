@@ -10,7 +10,8 @@ using namespace windows;
 namespace {
 
 const QString kDialogOpened = u"Force Quit Dialog (\u2325\u2318\u238B)"_s;
-const QString kDialogEffects[] = { u"script tell application \"System Events\""_s, u"key 53 0x180000"_s };
+// The key stroke goes at once; the script runs on a later turn of its worker.
+const QString kDialogEffects[] = { u"key 53 0x180000"_s, u"script tell application \"System Events\""_s };
 
 struct ForceQuitWorld : WindowWorld {
     // Puts the application among the running ones and in front.
@@ -95,7 +96,7 @@ TEST(ForceQuit, RefusesDevelopmentTools)
         EXPECT_FALSE(world.terminated(400));
         EXPECT_EQ(world.statuses, QStringList({ u"Protected Development Environment: "_s + c.appName }));
     }
-    EXPECT_EQ(ForceQuit::protectedMarker(u"org.example.vscodium-like"_s, u"Editor"_s, {}), u"vscode"_s);
+    EXPECT_EQ(ForceQuit::protectedMarker(u"org.example.VSCode-Insiders"_s, u"Editor"_s, {}), u"vscode"_s);
     EXPECT_EQ(ForceQuit::protectedMarker(u"org.example.editor"_s, u"Terminal"_s, u"/usr/bin/xcode"_s), std::nullopt);
 }
 

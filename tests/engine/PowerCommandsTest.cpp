@@ -16,8 +16,8 @@ struct PowerWorld : WindowWorld {
     PowerWorld()
     {
         sys.accessibility.setFirstMenu(kFinderPid,
-            QList<MenuItem> { { u"About This Mac"_s }, { std::nullopt }, { u"System Settings\u2026"_s },
-                { u"Sleep"_s }, { u"Restart\u2026"_s }, { u"Shut Down\u2026"_s }, { u"Lock Screen"_s } });
+            QList<MenuItem> { { u"About This Mac"_s }, { std::nullopt }, { u"System Settings\u2026"_s }, { u"Sleep"_s },
+                { u"Restart\u2026"_s }, { u"Shut Down\u2026"_s }, { u"Lock Screen"_s } });
     }
 
     PowerCommands power { testEnvironment, scripts, sys.scheduler, sys.session, sys.workspace, sys.accessibility,

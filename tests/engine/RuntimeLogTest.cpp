@@ -84,3 +84,27 @@ TEST(RuntimeLog, TheManagerLogsAcceptedPressesToTheFile)
         QByteArray("[2026-01-01T09:00:02Z] [EventTap-Flags] Intercepted Physical CapsLock -> "
                    "Executing: Finder\n[2026-01-01T09:00:02Z] [Tobrin] Event tap stopped.\n"));
 }
+
+TEST(RuntimeLog, StampsTheTimeInUtcToTheSecond)
+{
+    SimSystem sys;
+    QList<QDateTime> times { QDateTime(QDate(2000, 1, 1), QTime(0, 0), Qt::UTC),
+        QDateTime(QDate(1999, 12, 31), QTime(23, 59, 59, 999), Qt::UTC),
+        QDateTime(QDate(2024, 2, 29), QTime(12, 34, 56, 500), Qt::UTC),
+        QDateTime(QDate(1970, 1, 1), QTime(0, 0), Qt::UTC), QDateTime(QDate(2100, 3, 1), QTime(7, 8, 9), Qt::UTC),
+        QDateTime(QDate(2026, 6, 1), QTime(2, 0), Qt::OffsetFromUTC, 7200) };
+    // And a spread of moments over two centuries.
+    for (qint64 s = 0; s < 6'400'000'000; s += 97'654'321)
+        times.append(QDateTime::fromSecsSinceEpoch(s, Qt::UTC));
+    for (const QDateTime &time : std::as_const(times)) {
+        SCOPED_TRACE(time.toString(Qt::ISODateWithMs).toStdString());
+        tobrin::sim::SimClock clock(time);
+        tobrin::sim::SimScheduler scheduler(clock);
+        RuntimeLog log(clock, scheduler, sys.dataFolder);
+        sys.dataFolder.remove(RuntimeLog::fileName);
+        log.write(QStringLiteral("x"));
+        scheduler.runDue();
+        const QString expected = u'[' + time.toUTC().toString(Qt::ISODate) + QStringLiteral("] x\n");
+        EXPECT_EQ(sys.dataFolder.read(RuntimeLog::fileName).value_or(QByteArray()), expected.toUtf8());
+    }
+}

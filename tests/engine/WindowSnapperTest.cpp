@@ -71,8 +71,8 @@ TEST(WindowSnapper, TilesWithinTheVisibleFrameOfTheScreenHoldingTheWindow)
         { "centre on the screen above", { kLaptop, above }, 0, frame(100, -800, 600, 400), WindowSnapPosition::left,
             frame(0, -875, 720, 875) },
         // The right edge of a screen belongs to the next one.
-        { "centre on the shared edge", { kLaptop, right }, 0, frame(1340, 100, 200, 200),
-            WindowSnapPosition::maximize, frame(1440, -155, 1920, 1055) },
+        { "centre on the shared edge", { kLaptop, right }, 0, frame(1340, 100, 200, 200), WindowSnapPosition::maximize,
+            frame(1440, -155, 1920, 1055) },
         { "only the top-left corner on a screen", { kLaptop, right }, 0, frame(1500, 100, 9000, 9000),
             WindowSnapPosition::maximize, frame(1440, -155, 1920, 1055) },
         { "off every screen: the main screen", { kLaptop, right }, 1, frame(-5000, -5000, 100, 100),
@@ -85,8 +85,8 @@ TEST(WindowSnapper, TilesWithinTheVisibleFrameOfTheScreenHoldingTheWindow)
         SnapperWorld world;
         world.sys.screens.setScreens(c.screens);
         world.sys.screens.setMainScreenIndex(c.mainIndex);
-        const auto id = world.safariWindow(windowAt(c.window.origin.x(), c.window.origin.y(), c.window.size.width(),
-            c.window.size.height()));
+        const auto id = world.safariWindow(
+            windowAt(c.window.origin.x(), c.window.origin.y(), c.window.size.width(), c.window.size.height()));
         world.snapper.snapFrontWindow(c.position);
         EXPECT_EQ(world.frameOf(kSafariPid, id), c.expected);
     }

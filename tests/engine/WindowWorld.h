@@ -69,8 +69,9 @@ struct WindowWorld : keypath::KeyPathWorld {
             if (e.kind == u"window") {
                 const QString action = text("action");
                 const QJsonValue value = f.value(QStringLiteral("value"));
-                QString shown = value.isArray()
-                    ? QStringLiteral("%1,%2").arg(value.toArray().at(0).toDouble()).arg(value.toArray().at(1).toDouble())
+                QString shown = value.isArray() ? QStringLiteral("%1,%2")
+                                                      .arg(value.toArray().at(0).toDouble())
+                                                      .arg(value.toArray().at(1).toDouble())
                     : value.isBool() ? (value.toBool() ? QStringLiteral("true") : QStringLiteral("false"))
                                      : value.toString();
                 out.append(action + u' ' + shown + ok);
@@ -84,7 +85,8 @@ struct WindowWorld : keypath::KeyPathWorld {
             } else if (e.kind == u"session") {
                 out.append(QStringLiteral("session ") + text("event"));
             } else if (e.kind == u"terminate") {
-                out.append(QStringLiteral("terminate %1 %2").arg(f.value(QStringLiteral("pid")).toInteger()).arg(text("how"))
+                out.append(
+                    QStringLiteral("terminate %1 %2").arg(f.value(QStringLiteral("pid")).toInteger()).arg(text("how"))
                     + ok);
             } else if (e.kind == u"activate") {
                 out.append(QStringLiteral("activate ") + text("bundleId"));

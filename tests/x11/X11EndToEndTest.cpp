@@ -1,7 +1,6 @@
+#include "Tobrin/engine/TextPaste.h"
 #include "X11World.h"
 #include "XDesktop.h"
-
-#include "Tobrin/engine/TextPaste.h"
 
 #include <QDir>
 #include <QFile>
@@ -31,17 +30,13 @@ constexpr std::uint16_t kB = 11;
 constexpr std::uint16_t kX = 7;
 
 // The program's core on the test display with an outside program focused that logs the keys it receives.
-class X11EndToEnd : public ::testing::Test {
+class X11EndToEnd : public x11test::WorldOnTestDisplay {
 protected:
     void SetUp() override
     {
-        if (!hasTestDisplay()) {
-            std::puts(qPrintable(skipReason()));
-            GTEST_SKIP() << qPrintable(skipReason());
-        }
-        auto services = x11::X11Services::open();
-        ASSERT_TRUE(services) << "the test display does not answer";
-        world = std::make_unique<x11test::X11World>(std::move(services));
+        WorldOnTestDisplay::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
         watcher = std::make_unique<KeyWatcher>(u"tobrin-xev-"_s + QString::number(++s_clients));
         ASSERT_TRUE(watcher->isReady()) << "xev did not open its window";
         ASSERT_TRUE(watcher->activate()) << "xev's window did not become active";
@@ -65,17 +60,25 @@ protected:
     }
 
     static void xdotool(const QStringList &arguments) { run(u"xdotool"_s, arguments); }
-    int shortcutRuns() const { return static_cast<int>(world->usage.useCount(KeyAction::keyboardShortcut)); }
+    // How often the shortcut action ran since the test bound its keys (binding counts one use).
+    int shortcutRuns() const
+    {
+        return static_cast<int>(world->usage.useCount(KeyAction::keyboardShortcut)) - m_shortcutUsesAtStart;
+    }
+    void bind(FKey key, const ConfiguredAction &config)
+    {
+        world->bind(key, config);
+        m_shortcutUsesAtStart = static_cast<int>(world->usage.useCount(KeyAction::keyboardShortcut));
+    }
+    int m_shortcutUsesAtStart = 0;
 
     static inline int s_clients = 0;
-    std::unique_ptr<x11test::X11World> world;
     std::unique_ptr<KeyWatcher> watcher;
 };
 
 TEST_F(X11EndToEnd, BoundKeyIsTakenAndItsShortcutArrives)
 {
-    world->bind(FKey::f5,
-        ConfiguredAction({ .action = KeyAction::keyboardShortcut, .customShortcut = shortcut(kB, true) }));
+    bind(FKey::f5, ConfiguredAction({ .action = KeyAction::keyboardShortcut, .customShortcut = shortcut(kB, true) }));
     xdotool({ u"key"_s, u"F5"_s });
 
     // Command is Control here: b arrives with the Control state, between a Control press and release.
@@ -90,12 +93,35 @@ TEST_F(X11EndToEnd, BoundKeyIsTakenAndItsShortcutArrives)
     EXPECT_EQ(withoutF5, expected) << events.join(u", "_s).toStdString();
     EXPECT_EQ(watcher->count(u"press F5 0x0"_s), 0) << "the bound key reached the application";
     EXPECT_EQ(shortcutRuns(), 1);
+    // The core learnt of the release, so the next press is a press of its own.
+    EXPECT_TRUE(eventually([&] { return !world->tap.isPhysicallyPressed(FKey::f5); }));
+    settle(static_cast<int>(EventTapManager::kHeldDuplicateWindow * 1000));
+    xdotool({ u"key"_s, u"F5"_s });
+    EXPECT_TRUE(eventually([&] { return shortcutRuns() == 2; })) << shortcutRuns();
+    EXPECT_TRUE(eventually([&] { return watcher->count(u"press b 0x4"_s) == 2; }));
+}
+
+TEST_F(X11EndToEnd, TheProgramsOwnKeysPassItsGrabs)
+{
+    // F5 types F6, which is bound itself: the typed F6 carries the own-event marker, passes the grab and reaches
+    // the application, and F6's own action does not run.
+    bind(FKey::f6, ConfiguredAction({ .action = KeyAction::keyboardShortcut, .customShortcut = shortcut(kB, true) }));
+    bind(FKey::f5,
+        ConfiguredAction(
+            { .action = KeyAction::keyboardShortcut, .customShortcut = shortcut(virtualKeyCode(FKey::f6)) }));
+    const auto f6 = world->x->keyboard().keycodeForMac(virtualKeyCode(FKey::f6));
+    ASSERT_TRUE(f6 && world->x->inputSources().grabbedKeycodes().contains(*f6));
+    xdotool({ u"key"_s, u"F5"_s });
+    EXPECT_TRUE(eventually([&] { return watcher->count(u"release F6 0x0"_s) == 1; }))
+        << watcher->events().join(u", "_s).toStdString();
+    EXPECT_EQ(watcher->count(u"press F6 0x0"_s), 1);
+    settle(200);
+    EXPECT_EQ(watcher->count(u"press b 0x4"_s), 0) << "F6's own action ran";
 }
 
 TEST_F(X11EndToEnd, KeysTheCoreLetPassArriveUnchanged)
 {
-    world->bind(FKey::f5,
-        ConfiguredAction({ .action = KeyAction::keyboardShortcut, .customShortcut = shortcut(kB, true) }));
+    bind(FKey::f5, ConfiguredAction({ .action = KeyAction::keyboardShortcut, .customShortcut = shortcut(kB, true) }));
     struct Case {
         const char *name;
         bool grabF6; // the grab plan names F6 although nothing binds it: the core passes it and it is replayed
@@ -119,13 +145,13 @@ TEST_F(X11EndToEnd, KeysTheCoreLetPassArriveUnchanged)
         const auto f6 = world->x->keyboard().keycodeForMac(virtualKeyCode(FKey::f6));
         ASSERT_TRUE(f6);
         EXPECT_EQ(world->x->inputSources().grabbedKeycodes().contains(*f6), c.grabF6);
-        const int pressesBefore = watcher->count(u"press F6 0x0"_s) + watcher->count(u"press F6 0x1"_s);
         xdotool({ u"key"_s, c.key });
         const QString state = c.key.startsWith(u"shift") ? u"0x1"_s : u"0x0"_s;
         EXPECT_TRUE(eventually([&] { return watcher->count(u"press F6 "_s + state) == 1; }))
             << watcher->events().join(u", "_s).toStdString();
-        EXPECT_TRUE(eventually([&] { return watcher->count(u"release F6 "_s + state) == 1; }));
-        Q_UNUSED(pressesBefore);
+        // xdotool lets Shift go first, so the release carries no state.
+        EXPECT_TRUE(eventually([&] { return watcher->events().filter(u"release F6"_s).size() == 1; }))
+            << watcher->events().join(u", "_s).toStdString();
         watcher = std::make_unique<KeyWatcher>(u"tobrin-xev-"_s + QString::number(++s_clients));
         ASSERT_TRUE(watcher->isReady() && watcher->activate());
     }
@@ -134,8 +160,7 @@ TEST_F(X11EndToEnd, KeysTheCoreLetPassArriveUnchanged)
 
 TEST_F(X11EndToEnd, HeldBoundKeyRunsOnce)
 {
-    world->bind(FKey::f5,
-        ConfiguredAction({ .action = KeyAction::keyboardShortcut, .customShortcut = shortcut(kB, true) }));
+    bind(FKey::f5, ConfiguredAction({ .action = KeyAction::keyboardShortcut, .customShortcut = shortcut(kB, true) }));
     xdotool({ u"keydown"_s, u"F5"_s });
     // Long enough for the server's autorepeat to send many presses.
     settle(1200);
@@ -151,20 +176,19 @@ TEST_F(X11EndToEnd, KeySequenceArrivesInOrder)
     ConfiguredActionFields fields { .action = KeyAction::keyboardShortcut };
     fields.customShortcuts = { shortcut(kB, true), shortcut(kX, false, true) };
     fields.multiKeyMode = MultiKeyPlaybackMode::sequential;
-    world->bind(FKey::f8, ConfiguredAction(fields));
+    bind(FKey::f8, ConfiguredAction(fields));
     xdotool({ u"key"_s, u"F8"_s });
     ASSERT_TRUE(eventually([&] { return watcher->count(u"release Shift_L 0x1"_s) == 1; }))
         << watcher->events().join(u", "_s).toStdString();
     QStringList presses = watcher->events();
     presses.removeIf([](const QString &e) { return !e.startsWith(u"press"); });
-    EXPECT_EQ(presses,
-        QStringList({ u"press Control_L 0x0"_s, u"press b 0x4"_s, u"press Shift_L 0x0"_s, u"press X 0x1"_s }));
+    EXPECT_EQ(
+        presses, QStringList({ u"press Control_L 0x0"_s, u"press b 0x4"_s, u"press Shift_L 0x0"_s, u"press X 0x1"_s }));
 }
 
 TEST_F(X11EndToEnd, ModifiersTheUserHoldsAreLiftedForTheStrokeAndPutBack)
 {
-    world->bind(FKey::f5,
-        ConfiguredAction({ .action = KeyAction::keyboardShortcut, .customShortcut = shortcut(kB, true) }));
+    bind(FKey::f5, ConfiguredAction({ .action = KeyAction::keyboardShortcut, .customShortcut = shortcut(kB, true) }));
     xdotool({ u"keydown"_s, u"shift"_s });
     xdotool({ u"key"_s, u"F5"_s });
     ASSERT_TRUE(eventually([&] { return watcher->events().contains(u"release Control_L 0x4"_s); }))
@@ -187,15 +211,15 @@ TEST_F(X11EndToEnd, TextSnippetArrivesAndTheClipboardIsPutBack)
     // xterm pastes the clipboard on Control-V, and cat writes what arrives to the file.
     const QString name = u"tobrin-xterm"_s;
     Client terminal(u"xterm"_s,
-        { u"-title"_s, name, u"-xrm"_s, u"XTerm*VT100.translations: #override Ctrl<Key>v: insert-selection(CLIPBOARD)"_s,
-            u"-e"_s, u"sh"_s, u"-c"_s, u"stty raw -echo; exec cat > \"$0\""_s, typed },
+        { u"-title"_s, name, u"-xrm"_s,
+            u"XTerm*VT100.translations: #override Ctrl<Key>v: insert-selection(CLIPBOARD)"_s, u"-e"_s, u"sh"_s, u"-c"_s,
+            u"stty raw -echo; exec cat > \"$0\""_s, typed },
         name);
     ASSERT_TRUE(terminal.isReady());
     ASSERT_TRUE(terminal.activate());
     ASSERT_TRUE(world->pasteboard.setPlainText(u"before"_s));
 
-    world->bind(FKey::f7,
-        ConfiguredAction({ .action = KeyAction::textSnippet, .textSnippet = u"Hello from Tobrin"_s }));
+    bind(FKey::f7, ConfiguredAction({ .action = KeyAction::textSnippet, .textSnippet = u"Hello from Tobrin"_s }));
     xdotool({ u"key"_s, u"F7"_s });
     auto contents = [&] {
         QFile file(typed);
@@ -213,8 +237,7 @@ TEST_F(X11EndToEnd, TextSnippetArrivesAndTheClipboardIsPutBack)
 TEST_F(X11EndToEnd, MediaKeyOfABoundKeyIsTakenAsThatKey)
 {
     // The volume-up key is F12's media key: bound, it runs F12's shortcut and never reaches the application.
-    world->bind(FKey::f12,
-        ConfiguredAction({ .action = KeyAction::keyboardShortcut, .customShortcut = shortcut(kB, true) }));
+    bind(FKey::f12, ConfiguredAction({ .action = KeyAction::keyboardShortcut, .customShortcut = shortcut(kB, true) }));
     xdotool({ u"key"_s, u"XF86AudioRaiseVolume"_s });
     ASSERT_TRUE(eventually([&] { return watcher->count(u"press b 0x4"_s) == 1; }))
         << watcher->events().join(u", "_s).toStdString();
@@ -223,11 +246,24 @@ TEST_F(X11EndToEnd, MediaKeyOfABoundKeyIsTakenAsThatKey)
 
 TEST_F(X11EndToEnd, VolumeActionSendsTheMediaKey)
 {
-    world->bind(FKey::f9, ConfiguredAction(KeyAction::volumeUp));
+    bind(FKey::f9, ConfiguredAction(KeyAction::volumeUp));
     xdotool({ u"key"_s, u"F9"_s });
     EXPECT_TRUE(eventually([&] { return watcher->count(u"press XF86AudioRaiseVolume 0x0"_s) == 1; }))
         << watcher->events().join(u", "_s).toStdString();
     EXPECT_TRUE(eventually([&] { return watcher->count(u"release XF86AudioRaiseVolume 0x0"_s) == 1; }));
+}
+
+TEST_F(X11EndToEnd, RightClickArrivesWhereThePointerIs)
+{
+    KeyWatcher clicks(u"tobrin-xev-clicks"_s, true);
+    ASSERT_TRUE(clicks.isReady() && clicks.activate());
+    run(u"xdotool"_s, { u"mousemove"_s, u"--window"_s, clicks.windowId(), u"40"_s, u"30"_s });
+    bind(FKey::f10, ConfiguredAction(KeyAction::advancedClick));
+    xdotool({ u"key"_s, u"F10"_s });
+    EXPECT_TRUE(eventually([&] { return clicks.count(u"button release 3"_s) == 1; }))
+        << clicks.events().join(u", "_s).toStdString();
+    EXPECT_EQ(clicks.count(u"button press 3"_s), 1);
+    EXPECT_EQ(clicks.count(u"button press 1"_s), 0);
 }
 
 } // namespace

@@ -1,5 +1,6 @@
-#include "Tobrin/model/FKey.h"
 #include "Tobrin/platform/x11/X11Keyboard.h"
+
+#include "Tobrin/model/FKey.h"
 
 #include <QSet>
 

@@ -8,14 +8,22 @@
 #include "Tobrin/engine/SystemKeys.h"
 #include "Tobrin/engine/TargetApplication.h"
 #include "Tobrin/engine/TestEnvironment.h"
+#include "Tobrin/engine/WindowCommands.h"
+#include "Tobrin/engine/WindowSnapper.h"
 #include "Tobrin/model/ActionUsageTracker.h"
 #include "Tobrin/model/KeyProfile.h"
 #include "Tobrin/platform/desktop/DesktopClock.h"
 #include "Tobrin/platform/desktop/DesktopPasteboard.h"
+#include "Tobrin/platform/desktop/DesktopPointer.h"
+#include "Tobrin/platform/desktop/DesktopScreens.h"
 #include "Tobrin/platform/desktop/QtScheduler.h"
 #include "Tobrin/platform/sim/SimSystem.h"
 #include "Tobrin/platform/x11/X11Services.h"
+#include "XDesktop.h"
 
+#include <gtest/gtest.h>
+
+#include <cstdio>
 #include <memory>
 
 namespace x11test {
@@ -33,6 +41,8 @@ struct X11World {
         x->followBindings(profile);
         tap.setExecutor(&executor);
         systemKeys.installInto(executor.operations());
+        snapper.installInto(executor.operations());
+        windowCommands.installInto(executor.operations());
         tap.createRoad(InputRoad::sessionTap);
         tap.createRoad(InputRoad::hidMonitor);
         tap.createRoad(InputRoad::localMonitor);
@@ -45,6 +55,8 @@ struct X11World {
     desktop::DesktopClock clock;
     desktop::QtScheduler scheduler;
     desktop::DesktopPasteboard pasteboard;
+    desktop::DesktopScreens screens;
+    desktop::DesktopPointer pointer;
     ActionUsageTracker usage { sys.settings, sys.dataFolder, sys.console, clock };
     KeyProfile profile { sys.settings, sys.dataFolder, sys.console, x->workspace(), usage };
     EventTapManager tap { profile, clock, scheduler, sys.dataFolder, x->inputSources(), sys.applicationShell,
@@ -54,10 +66,31 @@ struct X11World {
     ScreenCapture screenCapture { testEnvironment, scripts, sys.userFolders, clock };
     TargetApplication target { x->workspace(), x->windowList(), scheduler, sys.processInfo };
     KeySynthesizer keys { x->eventPoster(), scheduler, testEnvironment, target };
-    ActionExecutor executor { usage, tap, testEnvironment, target, keys, pasteboard, scheduler, x->workspace(),
-        scripts, screenCapture, { sys.actionsRingPanel, sys.clipboardPanel, sys.scratchpadPanel } };
-    SystemKeys systemKeys { x->eventPoster(), scheduler, clock, scripts, sys.scripts, sys.displayBrightness,
-        sys.pointer, sys.screens, tap };
+    ActionExecutor executor { usage, tap, testEnvironment, target, keys, pasteboard, scheduler, x->workspace(), scripts,
+        screenCapture, { sys.actionsRingPanel, sys.clipboardPanel, sys.scratchpadPanel } };
+    SystemKeys systemKeys { x->eventPoster(), scheduler, clock, scripts, sys.scripts, sys.displayBrightness, pointer,
+        screens, tap };
+    WindowSnapper snapper { x->workspace(), x->accessibility(), screens, target, scheduler, scripts, tap };
+    WindowCommands windowCommands { x->workspace(), x->accessibility(), target, scripts, tap, sys.applicationShell,
+        {} };
+};
+
+// Tests of the program on the test display: skipped, saying why, where there is none.
+class WorldOnTestDisplay : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (!xdesktop::hasTestDisplay()) {
+            std::puts(qPrintable(xdesktop::skipReason()));
+            GTEST_SKIP() << qPrintable(xdesktop::skipReason());
+        }
+        auto services = x11::X11Services::open();
+        ASSERT_TRUE(services) << "the test display does not answer";
+        world = std::make_unique<X11World>(std::move(services));
+    }
+    void TearDown() override { world.reset(); }
+
+    std::unique_ptr<X11World> world;
 };
 
 } // namespace x11test

@@ -26,7 +26,9 @@ QString run(const QString &program, const QStringList &arguments, int timeoutMs)
 {
     QProcess process;
     process.start(program, arguments);
-    if (!process.waitForFinished(timeoutMs)) {
+    // The event loop keeps turning, so that a program asking this one (for the clipboard) gets its answer.
+    const bool finished = eventually([&] { return process.state() == QProcess::NotRunning; }, timeoutMs);
+    if (!finished) {
         process.kill();
         process.waitForFinished();
         return {};
@@ -57,8 +59,8 @@ Client::Client(const QString &program, const QStringList &arguments, const QStri
     if (!m_process->waitForStarted(5000))
         return;
     eventually([&] {
-        m_windowId = run(u"xdotool"_s, { u"search"_s, u"--name"_s, u'^' + windowName + u'$' }, 2000)
-                         .section(u'\n', 0, 0);
+        m_windowId
+            = run(u"xdotool"_s, { u"search"_s, u"--name"_s, u'^' + windowName + u'$' }, 2000).section(u'\n', 0, 0);
         return !m_windowId.isEmpty();
     });
 }
@@ -84,12 +86,18 @@ bool Client::activate()
 {
     if (m_windowId.isEmpty())
         return false;
-    run(u"xdotool"_s, { u"windowactivate"_s, u"--sync"_s, m_windowId });
-    return eventually([&] { return run(u"xdotool"_s, { u"getactivewindow"_s }) == m_windowId; });
+    // A window that maps meanwhile may take the focus first; asking again wins it back.
+    return eventually([&] {
+        run(u"xdotool"_s, { u"windowactivate"_s, u"--sync"_s, m_windowId }, 1000);
+        return run(u"xdotool"_s, { u"getactivewindow"_s }) == m_windowId;
+    });
 }
 
-KeyWatcher::KeyWatcher(const QString &name)
-    : m_client(u"xev"_s, { u"-event"_s, u"keyboard"_s, u"-name"_s, name }, name)
+KeyWatcher::KeyWatcher(const QString &name, bool buttonsToo)
+    : m_client(u"xev"_s,
+        buttonsToo ? QStringList { u"-event"_s, u"keyboard"_s, u"-event"_s, u"button"_s, u"-name"_s, name }
+                   : QStringList { u"-event"_s, u"keyboard"_s, u"-name"_s, name },
+        name)
 {
 }
 
@@ -100,12 +108,17 @@ QStringList KeyWatcher::events()
     //     state 0x4, keycode 56 (keysym 0x62, b), same_screen YES,
     static const QRegularExpression pattern(
         uR"((KeyPress|KeyRelease) event,[^\n]*\n[^\n]*\n\s*state (0x[0-9a-f]+), keycode \d+ \(keysym 0x[0-9a-f]+, ([^)]+)\))"_s);
+    static const QRegularExpression buttons(
+        uR"((ButtonPress|ButtonRelease) event,[^\n]*\n[^\n]*\n\s*state 0x[0-9a-f]+, button (\d+))"_s);
     QStringList out;
     const QString text = m_client.output();
+    for (auto it = buttons.globalMatch(text); it.hasNext();) {
+        const auto m = it.next();
+        out.append((m.captured(1) == u"ButtonPress" ? u"button press "_s : u"button release "_s) + m.captured(2));
+    }
     for (auto it = pattern.globalMatch(text); it.hasNext();) {
         const auto m = it.next();
-        out.append((m.captured(1) == u"KeyPress" ? u"press "_s : u"release "_s) + m.captured(3) + u' '
-            + m.captured(2));
+        out.append((m.captured(1) == u"KeyPress" ? u"press "_s : u"release "_s) + m.captured(3) + u' ' + m.captured(2));
     }
     return out;
 }

@@ -42,10 +42,11 @@ private:
     QString m_output;
 };
 
-// xev watching keyboard events of its own window: "press F5 0x0", "release b 0x4" (keysym name and state).
+// xev watching keyboard events of its own window: "press F5 0x0", "release b 0x4" (keysym name and state), and
+// on request mouse buttons: "button press 3".
 class KeyWatcher {
 public:
-    explicit KeyWatcher(const QString &name);
+    explicit KeyWatcher(const QString &name, bool buttonsToo = false);
 
     bool isReady() const { return m_client.isReady(); }
     bool activate() { return m_client.activate(); }

@@ -49,10 +49,10 @@ WindowOperations::WindowOperations(ScenarioContext &context, Dispatch &dispatch,
         context.system.scheduler, scripts, keyPath.manager)
     , commands(context.system.workspace, context.system.accessibility, dispatch.target, scripts, keyPath.manager,
           context.system.applicationShell, ownWindows(context))
-    , power(testEnvironment, scripts, context.system.scheduler, context.system.session,
-          context.system.workspace, context.system.accessibility, keyPath.manager)
-    , forceQuit(testEnvironment, dispatch.target, dispatch.keys, scripts,
-          context.system.processControl, keyPath.manager)
+    , power(testEnvironment, scripts, context.system.scheduler, context.system.session, context.system.workspace,
+          context.system.accessibility, keyPath.manager)
+    , forceQuit(
+          testEnvironment, dispatch.target, dispatch.keys, scripts, context.system.processControl, keyPath.manager)
 {
     ActionExecutor::Operations &operations = dispatch.executor.operations();
     snapper.installInto(operations);
@@ -190,12 +190,12 @@ void setAppWindows(ScenarioContext &ctx, const QJsonValue &value)
     for (qsizetype i = 0; i < apps.size(); ++i) {
         const QString where = u"world.appWindows[%1]"_s.arg(i);
         const QJsonObject entry = objectOf(apps.at(i), where);
-        rejectUnknown(entry, { u"app"_s, u"windows"_s, u"focusedWindow"_s, u"windowListReadable"_s, u"systemMenu"_s },
-            where);
+        rejectUnknown(
+            entry, { u"app"_s, u"windows"_s, u"focusedWindow"_s, u"windowListReadable"_s, u"systemMenu"_s }, where);
         const std::int64_t pid = processOf(ctx, entry.value(u"app"), where + u".app"_s);
         QList<std::uint64_t> ids;
-        const QJsonArray windows = entry.contains(u"windows") ? arrayOf(entry.value(u"windows"), where + u".windows"_s)
-                                                              : QJsonArray();
+        const QJsonArray windows
+            = entry.contains(u"windows") ? arrayOf(entry.value(u"windows"), where + u".windows"_s) : QJsonArray();
         for (qsizetype w = 0; w < windows.size(); ++w)
             ids.append(accessibility.addWindow(pid, readWindow(windows.at(w), where + u".windows[%1]"_s.arg(w))));
         const QJsonValue focused = entry.value(u"focusedWindow");
@@ -260,7 +260,7 @@ QJsonValue windowState(ScenarioContext &ctx, const QJsonObject &args)
     const std::optional<WindowSnapper::Frame> saved = ctx.program().windowOperations.snapper.savedFrame(pid);
     result.insert(u"savedFrame"_s,
         saved ? QJsonValue(QJsonObject { { u"x"_s, saved->origin.x() }, { u"y"_s, saved->origin.y() },
-                    { u"width"_s, saved->size.width() }, { u"height"_s, saved->size.height() } })
+            { u"width"_s, saved->size.width() }, { u"height"_s, saved->size.height() } })
               : QJsonValue());
     return result;
 }

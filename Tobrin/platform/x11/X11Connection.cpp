@@ -8,7 +8,6 @@
 #include <X11/Xlib.h>
 #include <X11/extensions/XInput2.h>
 #include <X11/extensions/XTest.h>
-
 #include <algorithm>
 
 namespace tobrin::x11 {
@@ -145,8 +144,8 @@ QList<XId> X11Connection::cardinals(XId window, XId property, XId type, long max
     unsigned long count = 0, remaining = 0;
     unsigned char *data = nullptr;
     QList<XId> values;
-    if (XGetWindowProperty(m_display, window, property, 0, maxItems, False, type, &actualType, &format, &count,
-            &remaining, &data)
+    if (XGetWindowProperty(
+            m_display, window, property, 0, maxItems, False, type, &actualType, &format, &count, &remaining, &data)
             == Success
         && data) {
         // Format 32 comes as longs, whatever the width of long.
@@ -175,8 +174,8 @@ QByteArray X11Connection::bytes(XId window, XId property, XId type)
     unsigned long count = 0, remaining = 0;
     unsigned char *data = nullptr;
     QByteArray value;
-    if (XGetWindowProperty(m_display, window, property, 0, 4096, False, type, &actualType, &format, &count,
-            &remaining, &data)
+    if (XGetWindowProperty(
+            m_display, window, property, 0, 4096, False, type, &actualType, &format, &count, &remaining, &data)
             == Success
         && data) {
         if (format == 8)

@@ -12,8 +12,8 @@ namespace tobrin::x11 {
 
 namespace {
 
-constexpr unsigned kAllModifierBits = ShiftMask | LockMask | ControlMask | Mod1Mask | Mod2Mask | Mod3Mask | Mod4Mask
-    | Mod5Mask;
+constexpr unsigned kAllModifierBits
+    = ShiftMask | LockMask | ControlMask | Mod1Mask | Mod2Mask | Mod3Mask | Mod4Mask | Mod5Mask;
 
 } // namespace
 
@@ -58,9 +58,8 @@ bool X11InputSources::create(InputRoad r, Handler handler)
         return m_connection.xinputOpcode().has_value();
     case InputRoad::localMonitor:
         road(r) = { handler, true, true };
-        m_localFilter = std::make_unique<LocalKeyFilter>(m_connection, m_keyboard, [this](const InputEvent &event) {
-            return deliver(InputRoad::localMonitor, event);
-        });
+        m_localFilter = std::make_unique<LocalKeyFilter>(m_connection, m_keyboard,
+            [this](const InputEvent &event) { return deliver(InputRoad::localMonitor, event); });
         return true;
     case InputRoad::hidTap:
     case InputRoad::globalMonitor:
@@ -132,9 +131,8 @@ void X11InputSources::grab(unsigned keycode, unsigned requiredState)
     const Window root = m_connection.root();
     const int code = static_cast<int>(keycode);
     // The keyboard freezes on a grabbed press until the core has decided, so a passed press can be replayed.
-    auto grabOne = [&](unsigned modifiers) {
-        XGrabKey(dpy, code, modifiers, root, False, GrabModeAsync, GrabModeSync);
-    };
+    auto grabOne
+        = [&](unsigned modifiers) { XGrabKey(dpy, code, modifiers, root, False, GrabModeAsync, GrabModeSync); };
     bool refused = false;
     if (requiredState == 0) {
         grabOne(AnyModifier);
@@ -158,8 +156,8 @@ void X11InputSources::grab(unsigned keycode, unsigned requiredState)
         m_grabbed.append(keycode);
     if (refused && !m_refused.contains(keycode)) {
         m_refused.append(keycode);
-        qWarning("Key %u is grabbed by another program in some combinations; those presses are only observed.",
-            keycode);
+        qWarning(
+            "Key %u is grabbed by another program in some combinations; those presses are only observed.", keycode);
     }
 }
 
@@ -182,8 +180,7 @@ void X11InputSources::onEvent(XEvent &event)
 {
     if ((event.type == KeyPress || event.type == KeyRelease) && event.xkey.window == m_connection.root())
         onGrabbedKey(event);
-    else if (event.type == GenericEvent && m_connection.xinputOpcode() == event.xcookie.extension
-        && event.xcookie.data
+    else if (event.type == GenericEvent && m_connection.xinputOpcode() == event.xcookie.extension && event.xcookie.data
         && (event.xcookie.evtype == XI_RawKeyPress || event.xcookie.evtype == XI_RawKeyRelease))
         onRawKey(event);
 }
@@ -216,16 +213,38 @@ void X11InputSources::onGrabbedKey(XEvent &event)
 
     const InputVerdict verdict = deliver(InputRoad::sessionTap, input);
     Display *dpy = m_connection.display();
+    if (down && verdict == InputVerdict::swallow)
+        m_keptPresses.insert(keycode, input);
+    else if (!down)
+        m_keptPresses.remove(keycode);
     if (down && verdict == InputVerdict::pass) {
         // As if the grab had not been there: the focused window gets the press, and its release.
         XAllowEvents(dpy, ReplayKeyboard, key.time);
     } else {
-        // The press stays here. The grab ends at once, so the keys the action types and the user's next keys go to
-        // the focused window rather than to this grab.
-        XAllowEvents(dpy, AsyncKeyboard, key.time);
+        // The press stays here. The grab ends at once, before the keyboard thaws, so the keys the action typed
+        // meanwhile and the user's next keys go to the focused window rather than to this grab.
         XUngrabKeyboard(dpy, key.time);
     }
     m_connection.flush();
+}
+
+InputEvent X11InputSources::releaseOf(const InputEvent &press)
+{
+    InputEvent release = press;
+    release.autorepeat = 0;
+    switch (press.type) {
+    case InputEventType::systemDefined:
+        release.data1 = InputEvent::mediaData1(press.mediaKeyType(), false);
+        break;
+    case InputEventType::flagsChanged:
+        // The key's own modifier bit is the one that was added for the press.
+        release.flags = 0;
+        break;
+    default:
+        release.type = InputEventType::keyUp;
+        break;
+    }
+    return release;
 }
 
 void X11InputSources::onRawKey(XEvent &event)
@@ -235,6 +254,13 @@ void X11InputSources::onRawKey(XEvent &event)
     const auto keycode = static_cast<unsigned>(raw->detail);
     const bool repeat = down && (raw->flags & XIKeyRepeat) != 0;
     m_repeating.insert(keycode, repeat);
+    if (!down) {
+        if (const auto kept = m_keptPresses.constFind(keycode); kept != m_keptPresses.cend()) {
+            const InputEvent release = releaseOf(*kept);
+            m_keptPresses.erase(kept);
+            deliver(InputRoad::sessionTap, release);
+        }
+    }
     if (repeat || m_connection.ownKeyEvents().take(OwnKeyEvents::raw, keycode, down))
         return;
     const auto usage = m_keyboard.hidUsageFor(keycode);

@@ -64,6 +64,7 @@ private:
     void onEvent(union _XEvent &event);
     void onGrabbedKey(union _XEvent &event);
     void onRawKey(union _XEvent &event);
+    static InputEvent releaseOf(const InputEvent &press);
     void ungrabAll();
     void grab(unsigned keycode, unsigned requiredState);
 
@@ -76,6 +77,9 @@ private:
     QList<unsigned> m_refused;
     // Per key, whether its last raw press was the keyboard's own repeat.
     QHash<unsigned, bool> m_repeating;
+    // Keys whose press the session tap kept, with the event it made of it: their release goes to the focused
+    // window (the grab ends with the press), and the tap learns of it from the raw road.
+    QHash<unsigned, InputEvent> m_keptPresses;
     std::unique_ptr<LocalKeyFilter> m_localFilter;
 };
 

@@ -6,7 +6,6 @@
 #include <X11/XKBlib.h>
 #include <X11/Xlib.h>
 #include <X11/keysym.h>
-
 #include <cstring>
 
 namespace tobrin::x11 {
@@ -16,44 +15,130 @@ namespace {
 // Letters, digits and punctuation by their position on the ANSI keyboard, then the editing, modifier, function,
 // navigation and keypad keys.
 const QList<KeyRow> kKeyRows = {
-    { 0, XK_a, 0x04 }, { 1, XK_s, 0x16 }, { 2, XK_d, 0x07 }, { 3, XK_f, 0x09 }, { 4, XK_h, 0x0B },
-    { 5, XK_g, 0x0A }, { 6, XK_z, 0x1D }, { 7, XK_x, 0x1B }, { 8, XK_c, 0x06 }, { 9, XK_v, 0x19 },
-    { 11, XK_b, 0x05 }, { 12, XK_q, 0x14 }, { 13, XK_w, 0x1A }, { 14, XK_e, 0x08 }, { 15, XK_r, 0x15 },
-    { 16, XK_y, 0x1C }, { 17, XK_t, 0x17 }, { 31, XK_o, 0x12 }, { 32, XK_u, 0x18 }, { 34, XK_i, 0x0C },
-    { 35, XK_p, 0x13 }, { 37, XK_l, 0x0F }, { 38, XK_j, 0x0D }, { 40, XK_k, 0x0E }, { 45, XK_n, 0x11 },
+    { 0, XK_a, 0x04 },
+    { 1, XK_s, 0x16 },
+    { 2, XK_d, 0x07 },
+    { 3, XK_f, 0x09 },
+    { 4, XK_h, 0x0B },
+    { 5, XK_g, 0x0A },
+    { 6, XK_z, 0x1D },
+    { 7, XK_x, 0x1B },
+    { 8, XK_c, 0x06 },
+    { 9, XK_v, 0x19 },
+    { 11, XK_b, 0x05 },
+    { 12, XK_q, 0x14 },
+    { 13, XK_w, 0x1A },
+    { 14, XK_e, 0x08 },
+    { 15, XK_r, 0x15 },
+    { 16, XK_y, 0x1C },
+    { 17, XK_t, 0x17 },
+    { 31, XK_o, 0x12 },
+    { 32, XK_u, 0x18 },
+    { 34, XK_i, 0x0C },
+    { 35, XK_p, 0x13 },
+    { 37, XK_l, 0x0F },
+    { 38, XK_j, 0x0D },
+    { 40, XK_k, 0x0E },
+    { 45, XK_n, 0x11 },
     { 46, XK_m, 0x10 },
-    { 18, XK_1, 0x1E }, { 19, XK_2, 0x1F }, { 20, XK_3, 0x20 }, { 21, XK_4, 0x21 }, { 23, XK_5, 0x22 },
-    { 22, XK_6, 0x23 }, { 26, XK_7, 0x24 }, { 28, XK_8, 0x25 }, { 25, XK_9, 0x26 }, { 29, XK_0, 0x27 },
-    { 24, XK_equal, 0x2E }, { 27, XK_minus, 0x2D }, { 30, XK_bracketright, 0x30 }, { 33, XK_bracketleft, 0x2F },
-    { 39, XK_apostrophe, 0x34 }, { 41, XK_semicolon, 0x33 }, { 42, XK_backslash, 0x31 }, { 43, XK_comma, 0x36 },
-    { 44, XK_slash, 0x38 }, { 47, XK_period, 0x37 }, { 50, XK_grave, 0x35 },
+    { 18, XK_1, 0x1E },
+    { 19, XK_2, 0x1F },
+    { 20, XK_3, 0x20 },
+    { 21, XK_4, 0x21 },
+    { 23, XK_5, 0x22 },
+    { 22, XK_6, 0x23 },
+    { 26, XK_7, 0x24 },
+    { 28, XK_8, 0x25 },
+    { 25, XK_9, 0x26 },
+    { 29, XK_0, 0x27 },
+    { 24, XK_equal, 0x2E },
+    { 27, XK_minus, 0x2D },
+    { 30, XK_bracketright, 0x30 },
+    { 33, XK_bracketleft, 0x2F },
+    { 39, XK_apostrophe, 0x34 },
+    { 41, XK_semicolon, 0x33 },
+    { 42, XK_backslash, 0x31 },
+    { 43, XK_comma, 0x36 },
+    { 44, XK_slash, 0x38 },
+    { 47, XK_period, 0x37 },
+    { 50, XK_grave, 0x35 },
     // The key left of Z on ISO keyboards; found by its XKB name, since its keysym follows the layout.
     { 10, XK_section, 0x64 },
-    { 36, XK_Return, 0x28 }, { 48, XK_Tab, 0x2B }, { 49, XK_space, 0x2C }, { 51, XK_BackSpace, 0x2A },
+    { 36, XK_Return, 0x28 },
+    { 48, XK_Tab, 0x2B },
+    { 49, XK_space, 0x2C },
+    { 51, XK_BackSpace, 0x2A },
     { 53, XK_Escape, 0x29 },
-    { 55, XK_Control_L, 0 }, { 54, XK_Super_R, 0xE7 }, { 59, XK_Super_L, 0 }, { 58, XK_Alt_L, 0 },
-    { 61, XK_Alt_R, 0xE6 }, { 56, XK_Shift_L, 0 }, { 60, XK_Shift_R, 0 }, { 57, XK_Caps_Lock, 0x39 },
-    { 122, XK_F1, 0x3A }, { 120, XK_F2, 0x3B }, { 99, XK_F3, 0x3C }, { 118, XK_F4, 0x3D }, { 96, XK_F5, 0x3E },
-    { 97, XK_F6, 0x3F }, { 98, XK_F7, 0x40 }, { 100, XK_F8, 0x41 }, { 101, XK_F9, 0x42 }, { 109, XK_F10, 0x43 },
-    { 103, XK_F11, 0x44 }, { 111, XK_F12, 0x45 }, { 105, XK_F13, 0x68 }, { 107, XK_F14, 0x69 },
-    { 113, XK_F15, 0x6A }, { 106, XK_F16, 0x6B }, { 64, XK_F17, 0x6C }, { 79, XK_F18, 0x6D }, { 80, XK_F19, 0x6E },
-    { 114, XK_Insert, 0x49 }, { 115, XK_Home, 0x4A }, { 116, XK_Prior, 0x4B }, { 117, XK_Delete, 0x4C },
-    { 119, XK_End, 0x4D }, { 121, XK_Next, 0x4E }, { 123, XK_Left, 0x50 }, { 124, XK_Right, 0x4F },
-    { 125, XK_Down, 0x51 }, { 126, XK_Up, 0x52 },
-    { 65, XK_KP_Decimal, 0x63 }, { 67, XK_KP_Multiply, 0x55 }, { 69, XK_KP_Add, 0x57 }, { 75, XK_KP_Divide, 0x54 },
-    { 76, XK_KP_Enter, 0x58 }, { 78, XK_KP_Subtract, 0x56 }, { 81, XK_KP_Equal, 0x67 }, { 82, XK_KP_0, 0x62 },
-    { 83, XK_KP_1, 0x59 }, { 84, XK_KP_2, 0x5A }, { 85, XK_KP_3, 0x5B }, { 86, XK_KP_4, 0x5C },
-    { 87, XK_KP_5, 0x5D }, { 88, XK_KP_6, 0x5E }, { 89, XK_KP_7, 0x5F }, { 91, XK_KP_8, 0x60 },
+    { 55, XK_Control_L, 0 },
+    { 54, XK_Super_R, 0xE7 },
+    { 59, XK_Super_L, 0 },
+    { 58, XK_Alt_L, 0 },
+    { 61, XK_Alt_R, 0xE6 },
+    { 56, XK_Shift_L, 0 },
+    { 60, XK_Shift_R, 0 },
+    { 57, XK_Caps_Lock, 0x39 },
+    { 122, XK_F1, 0x3A },
+    { 120, XK_F2, 0x3B },
+    { 99, XK_F3, 0x3C },
+    { 118, XK_F4, 0x3D },
+    { 96, XK_F5, 0x3E },
+    { 97, XK_F6, 0x3F },
+    { 98, XK_F7, 0x40 },
+    { 100, XK_F8, 0x41 },
+    { 101, XK_F9, 0x42 },
+    { 109, XK_F10, 0x43 },
+    { 103, XK_F11, 0x44 },
+    { 111, XK_F12, 0x45 },
+    { 105, XK_F13, 0x68 },
+    { 107, XK_F14, 0x69 },
+    { 113, XK_F15, 0x6A },
+    { 106, XK_F16, 0x6B },
+    { 64, XK_F17, 0x6C },
+    { 79, XK_F18, 0x6D },
+    { 80, XK_F19, 0x6E },
+    { 114, XK_Insert, 0x49 },
+    { 115, XK_Home, 0x4A },
+    { 116, XK_Prior, 0x4B },
+    { 117, XK_Delete, 0x4C },
+    { 119, XK_End, 0x4D },
+    { 121, XK_Next, 0x4E },
+    { 123, XK_Left, 0x50 },
+    { 124, XK_Right, 0x4F },
+    { 125, XK_Down, 0x51 },
+    { 126, XK_Up, 0x52 },
+    { 65, XK_KP_Decimal, 0x63 },
+    { 67, XK_KP_Multiply, 0x55 },
+    { 69, XK_KP_Add, 0x57 },
+    { 75, XK_KP_Divide, 0x54 },
+    { 76, XK_KP_Enter, 0x58 },
+    { 78, XK_KP_Subtract, 0x56 },
+    { 81, XK_KP_Equal, 0x67 },
+    { 82, XK_KP_0, 0x62 },
+    { 83, XK_KP_1, 0x59 },
+    { 84, XK_KP_2, 0x5A },
+    { 85, XK_KP_3, 0x5B },
+    { 86, XK_KP_4, 0x5C },
+    { 87, XK_KP_5, 0x5D },
+    { 88, XK_KP_6, 0x5E },
+    { 89, XK_KP_7, 0x5F },
+    { 91, XK_KP_8, 0x60 },
     { 92, XK_KP_9, 0x61 },
 };
 
 // The core's next and previous (19, 20) are the same keys as 17 and 18 here; the first row of a keysym is the
 // one reported.
 const QList<MediaKeyRow> kMediaKeyRows = {
-    { 0, XF86XK_AudioRaiseVolume, 0xE9 }, { 1, XF86XK_AudioLowerVolume, 0xEA },
-    { 2, XF86XK_MonBrightnessUp, 0x6F }, { 3, XF86XK_MonBrightnessDown, 0x70 }, { 7, XF86XK_AudioMute, 0xE2 },
-    { 16, XF86XK_AudioPlay, 0xCD }, { 17, XF86XK_AudioNext, 0xB5 }, { 18, XF86XK_AudioPrev, 0xB6 },
-    { 19, XF86XK_AudioNext, 0xB5 }, { 20, XF86XK_AudioPrev, 0xB6 }, { 21, XF86XK_KbdBrightnessUp, 0 },
+    { 0, XF86XK_AudioRaiseVolume, 0xE9 },
+    { 1, XF86XK_AudioLowerVolume, 0xEA },
+    { 2, XF86XK_MonBrightnessUp, 0x6F },
+    { 3, XF86XK_MonBrightnessDown, 0x70 },
+    { 7, XF86XK_AudioMute, 0xE2 },
+    { 16, XF86XK_AudioPlay, 0xCD },
+    { 17, XF86XK_AudioNext, 0xB5 },
+    { 18, XF86XK_AudioPrev, 0xB6 },
+    { 19, XF86XK_AudioNext, 0xB5 },
+    { 20, XF86XK_AudioPrev, 0xB6 },
+    { 21, XF86XK_KbdBrightnessUp, 0 },
     { 22, XF86XK_KbdBrightnessDown, 0 },
 };
 
@@ -168,17 +253,21 @@ void X11Keyboard::reload()
                 const KeyCode keycode = map->modifiermap[mod * map->max_keypermod + i];
                 if (keycode == 0)
                     continue;
-                m_modifierKeycodes.append(keycode);
                 const KeySym keysym = XkbKeycodeToKeysym(dpy, keycode, 0, 0);
                 const unsigned mask = 1u << mod;
+                // Lock keys toggle on each press, so letting one go and pressing it again is no round trip.
+                if (mod == 1 || keysym == XK_Num_Lock) {
+                    if (keysym == XK_Num_Lock)
+                        m_numLockMask |= mask;
+                    continue;
+                }
+                m_modifierKeycodes.append(keycode);
                 if (mod < 3)
-                    continue; // Shift, Lock and Control are fixed
+                    continue; // Shift and Control are fixed
                 if (keysym == XK_Alt_L || keysym == XK_Alt_R || keysym == XK_Meta_L || keysym == XK_Meta_R)
                     m_altMask |= mask;
                 else if (keysym == XK_Super_L || keysym == XK_Super_R)
                     m_superMask |= mask;
-                else if (keysym == XK_Num_Lock)
-                    m_numLockMask |= mask;
             }
         }
         XFreeModifiermap(map);

@@ -57,7 +57,7 @@ public:
     // The mask of Num Lock and Caps Lock, which grabs must accept in every combination.
     unsigned lockMasks() const { return m_numLockMask | 0x2u /* LockMask */; }
 
-    // Keys of the modifier map held down now (by anyone).
+    // Modifier keys held down now (by anyone), the lock keys left out.
     QList<unsigned> heldModifierKeycodes() const;
     // The keycode that presses the flag's modifier (Control_L for Command and so on).
     std::optional<unsigned> modifierKeycode(std::uint64_t flag) const;

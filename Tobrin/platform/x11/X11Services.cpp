@@ -40,13 +40,14 @@ X11Services::~X11Services()
         m_workspace.removeActivationObserver(m_activationObserver);
 }
 
-X11InputSources::GrabPlan X11Services::grabPlanFor(const KeyProfile &profile, std::function<bool()> summonShortcutEnabled)
+X11InputSources::GrabPlan X11Services::grabPlanFor(
+    const KeyProfile &profile, std::function<bool()> summonShortcutEnabled)
 {
     return [&profile, summon = std::move(summonShortcutEnabled)] {
         QList<X11InputSources::KeyGrab> plan;
         if (summon && summon())
-            plan.append(X11InputSources::KeyGrab { .keyCode = kSummonKeyCode,
-                .requiredFlags = ModifierFlag::command | ModifierFlag::option });
+            plan.append(X11InputSources::KeyGrab {
+                .keyCode = kSummonKeyCode, .requiredFlags = ModifierFlag::command | ModifierFlag::option });
         if (!profile.isInterceptionEnabled())
             return plan;
         for (FKey key : allCases<FKey>()) {

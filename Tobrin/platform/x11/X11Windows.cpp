@@ -2,7 +2,6 @@
 
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
-
 #include <algorithm>
 
 namespace tobrin::x11 {
@@ -23,8 +22,7 @@ X11Windows::X11Windows(X11Connection &connection)
 
 XId X11Windows::activeWindow()
 {
-    return m_connection.cardinal(m_connection.root(), m_connection.atom("_NET_ACTIVE_WINDOW"), XA_WINDOW)
-        .value_or(0);
+    return m_connection.cardinal(m_connection.root(), m_connection.atom("_NET_ACTIVE_WINDOW"), XA_WINDOW).value_or(0);
 }
 
 QList<XId> X11Windows::stackingFrontToBack()
@@ -61,8 +59,7 @@ QString X11Windows::applicationIdOf(XId window)
 
 X11Windows::Extents X11Windows::extentsOf(XId window)
 {
-    const QList<XId> values
-        = m_connection.cardinals(window, m_connection.atom("_NET_FRAME_EXTENTS"), XA_CARDINAL, 4);
+    const QList<XId> values = m_connection.cardinals(window, m_connection.atom("_NET_FRAME_EXTENTS"), XA_CARDINAL, 4);
     if (values.size() != 4)
         return {};
     return { static_cast<int>(values[0]), static_cast<int>(values[1]), static_cast<int>(values[2]),
@@ -105,7 +102,8 @@ bool X11Windows::activate(XId window)
 {
     if (!frameOf(window))
         return false;
-    m_connection.sendRootMessage(window, m_connection.atom("_NET_ACTIVE_WINDOW"), { kSourcePager, CurrentTime, 0, 0, 0 });
+    m_connection.sendRootMessage(
+        window, m_connection.atom("_NET_ACTIVE_WINDOW"), { kSourcePager, CurrentTime, 0, 0, 0 });
     return true;
 }
 
@@ -129,8 +127,7 @@ bool X11Windows::resizeFrameTo(XId window, QSize size)
     const long width = std::max(1, size.width() - e.left - e.right);
     const long height = std::max(1, size.height() - e.top - e.bottom);
     const long flags = NorthWestGravity | (1L << 10) | (1L << 11) | (kSourcePager << 12);
-    m_connection.sendRootMessage(
-        window, m_connection.atom("_NET_MOVERESIZE_WINDOW"), { flags, 0, 0, width, height });
+    m_connection.sendRootMessage(window, m_connection.atom("_NET_MOVERESIZE_WINDOW"), { flags, 0, 0, width, height });
     return true;
 }
 

@@ -1,0 +1,297 @@
+// Latency of real key interception on X11, against sxhkd on the same server in the same run: from an XTest press
+// (as a keyboard would make it) of a bound key to its action starting, and of a grabbed key the program lets pass
+// to the focused client receiving it. Needs an X server: run it as
+//   scripts/with-x-display build/ci/bench/X11KeyLatencyBench
+// Each iteration waits 0.2 s outside the timing, since the key trigger takes presses of one key closer than 0.18 s
+// for the same press.
+
+#include "Tobrin/engine/ActionExecuting.h"
+#include "Tobrin/engine/EventTapManager.h"
+#include "Tobrin/model/ActionUsageTracker.h"
+#include "Tobrin/model/ConfiguredAction.h"
+#include "Tobrin/model/KeyProfile.h"
+#include "Tobrin/platform/desktop/DesktopClock.h"
+#include "Tobrin/platform/desktop/QtScheduler.h"
+#include "Tobrin/platform/sim/SimSystem.h"
+#include "Tobrin/platform/x11/X11Services.h"
+
+#include <QCoreApplication>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+#include <X11/Xlib.h>
+#include <X11/extensions/XTest.h>
+#include <X11/keysym.h>
+#include <chrono>
+#include <fcntl.h>
+#include <functional>
+#include <memory>
+#include <sys/stat.h>
+#include <thread>
+#include <unistd.h>
+
+using namespace Qt::Literals::StringLiterals;
+using namespace tobrin;
+using SteadyClock = std::chrono::steady_clock;
+
+namespace {
+
+constexpr auto kBetweenPresses = std::chrono::milliseconds(200);
+constexpr auto kGiveUp = std::chrono::seconds(2);
+
+// Records when the core hands an accepted press to the executor.
+class StartRecorder : public ActionExecuting {
+public:
+    void execute(const ConfiguredAction &) override { started = SteadyClock::now(); }
+    std::optional<SteadyClock::time_point> started;
+};
+
+// Plays the keyboard through XTest on a connection of its own, as xdotool would.
+class Keyboard {
+public:
+    Keyboard()
+        : m_display(XOpenDisplay(nullptr))
+    {
+    }
+    ~Keyboard()
+    {
+        if (m_display)
+            XCloseDisplay(m_display);
+    }
+    bool isOpen() const { return m_display != nullptr; }
+    void key(KeySym keysym, bool down)
+    {
+        XTestFakeKeyEvent(m_display, XKeysymToKeycode(m_display, keysym), down ? True : False, CurrentTime);
+        XFlush(m_display);
+    }
+
+private:
+    Display *m_display;
+};
+
+// A plain client window with the keyboard focus that notes when a key arrives.
+class Client {
+public:
+    Client()
+        : m_display(XOpenDisplay(nullptr))
+    {
+        if (!m_display)
+            return;
+        const int screen = DefaultScreen(m_display);
+        m_window = XCreateSimpleWindow(m_display, RootWindow(m_display, screen), 100, 100, 300, 200, 0,
+            BlackPixel(m_display, screen), WhitePixel(m_display, screen));
+        XSelectInput(m_display, m_window, KeyPressMask | KeyReleaseMask | StructureNotifyMask);
+        XMapRaised(m_display, m_window);
+        XSync(m_display, False);
+        // Mapped, then focused.
+        for (int i = 0; i < 200; ++i) {
+            XWindowAttributes a {};
+            XGetWindowAttributes(m_display, m_window, &a);
+            if (a.map_state == IsViewable)
+                break;
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        XSetInputFocus(m_display, m_window, RevertToParent, CurrentTime);
+        XSync(m_display, False);
+    }
+    ~Client()
+    {
+        if (m_display)
+            XCloseDisplay(m_display);
+    }
+    // True when a key press arrived since the last call.
+    bool takePress()
+    {
+        bool pressed = false;
+        while (XPending(m_display) > 0) {
+            XEvent event;
+            XNextEvent(m_display, &event);
+            pressed = pressed || event.type == KeyPress;
+        }
+        return pressed;
+    }
+
+private:
+    Display *m_display;
+    Window m_window = 0;
+};
+
+// The program's key path on the X11 backend: the profile store, the event taps and a recorder for the executor.
+struct Program {
+    explicit Program(std::unique_ptr<x11::X11Services> services)
+        : x(std::move(services))
+    {
+        ConfiguredActionFields fields { .action = KeyAction::keyboardShortcut };
+        CustomShortcut shortcut;
+        shortcut.keyCode = 11;
+        shortcut.command = true;
+        fields.customShortcut = shortcut;
+        profile.setConfig(ConfiguredAction(fields), FKey::f5);
+        tap.setExecutor(&recorder);
+        // F5 is bound; F6 is grabbed too, and the core lets it pass.
+        auto plan = x11::X11Services::grabPlanFor(profile);
+        x->setGrabPlan([plan] {
+            auto grabs = plan();
+            grabs.append(x11::X11InputSources::KeyGrab { .keyCode = virtualKeyCode(FKey::f6) });
+            return grabs;
+        });
+        tap.createRoad(InputRoad::sessionTap);
+    }
+    std::unique_ptr<x11::X11Services> x;
+    sim::SimSystem sys;
+    desktop::DesktopClock clock;
+    desktop::QtScheduler scheduler;
+    ActionUsageTracker usage { sys.settings, sys.dataFolder, sys.console, clock };
+    KeyProfile profile { sys.settings, sys.dataFolder, sys.console, x->workspace(), usage };
+    EventTapManager tap { profile, clock, scheduler, sys.dataFolder, x->inputSources(), sys.applicationShell,
+        sys.studioWindow, sys.tactile };
+    StartRecorder recorder;
+};
+
+// sxhkd with F5 bound to a command that writes to a pipe, and F6 bound with replay to a command that does nothing.
+class Sxhkd {
+public:
+    Sxhkd()
+    {
+        const QString program = QStandardPaths::findExecutable(u"sxhkd"_s);
+        if (program.isEmpty() || !m_dir.isValid())
+            return;
+        m_fifo = m_dir.filePath(u"started"_s).toLocal8Bit();
+        if (mkfifo(m_fifo.constData(), 0600) != 0)
+            return;
+        m_reader = ::open(m_fifo.constData(), O_RDONLY | O_NONBLOCK);
+        const QString config = m_dir.filePath(u"sxhkdrc"_s);
+        QFile file(config);
+        if (!file.open(QIODevice::WriteOnly))
+            return;
+        file.write("F5\n  printf x > '" + m_fifo + "'\n~F6\n  true\n");
+        file.close();
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(u"SXHKD_SHELL"_s, u"/bin/sh"_s);
+        m_process.setProcessEnvironment(environment);
+        m_process.start(program, { u"-c"_s, config });
+        if (m_process.waitForStarted(3000))
+            std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    }
+    ~Sxhkd()
+    {
+        m_process.terminate();
+        m_process.waitForFinished(2000);
+        if (m_reader >= 0)
+            ::close(m_reader);
+    }
+    bool isRunning() const { return m_reader >= 0 && m_process.state() == QProcess::Running; }
+    // True when the command ran since the last call.
+    bool takeStart()
+    {
+        char buffer[16];
+        return ::read(m_reader, buffer, sizeof buffer) > 0;
+    }
+
+private:
+    QTemporaryDir m_dir;
+    QByteArray m_fifo;
+    int m_reader = -1;
+    QProcess m_process;
+};
+
+// Presses the key, times until `arrived` holds (turning the Qt loop meanwhile), releases it and waits.
+void measure(benchmark::State &state, Keyboard &keyboard, KeySym key, const std::function<bool()> &arrived)
+{
+    for (auto _ : state) {
+        arrived(); // forget anything left from before
+        const auto start = SteadyClock::now();
+        keyboard.key(key, true);
+        bool done = false;
+        while (!(done = arrived()) && SteadyClock::now() - start < kGiveUp)
+            QCoreApplication::processEvents();
+        const auto end = SteadyClock::now();
+        keyboard.key(key, false);
+        if (!done) {
+            state.SkipWithError("the key did not arrive");
+            break;
+        }
+        state.SetIterationTime(std::chrono::duration<double>(end - start).count());
+        const auto pause = SteadyClock::now();
+        while (SteadyClock::now() - pause < kBetweenPresses)
+            QCoreApplication::processEvents();
+    }
+}
+
+// Who takes the keys: the program, sxhkd, or nobody (what the server and the client cost alone).
+enum class Taker { program, sxhkd, nobody };
+
+// F5 is bound (time to the action starting); F6 is grabbed and let pass (time to the client receiving it).
+void keyLatency(benchmark::State &state, Taker taker, KeySym key)
+{
+    Keyboard keyboard;
+    if (!keyboard.isOpen()) {
+        state.SkipWithError("no X server (run through scripts/with-x-display)");
+        return;
+    }
+    std::unique_ptr<Program> program;
+    std::unique_ptr<Sxhkd> sxhkd;
+    if (taker == Taker::program) {
+        auto services = x11::X11Services::open();
+        if (!services) {
+            state.SkipWithError("the X server does not answer");
+            return;
+        }
+        program = std::make_unique<Program>(std::move(services));
+    } else if (taker == Taker::sxhkd) {
+        sxhkd = std::make_unique<Sxhkd>();
+        if (!sxhkd->isRunning()) {
+            state.SkipWithError("sxhkd is not installed or did not start");
+            return;
+        }
+    }
+    Client client;
+    const bool toAction = key == XK_F5 && taker != Taker::nobody;
+    measure(state, keyboard, key, [&] {
+        QCoreApplication::processEvents();
+        if (!toAction)
+            return client.takePress();
+        if (sxhkd)
+            return sxhkd->takeStart();
+        const bool started = program->recorder.started.has_value();
+        program->recorder.started.reset();
+        return started;
+    });
+}
+
+constexpr int kPresses = 40;
+
+} // namespace
+
+BENCHMARK_CAPTURE(keyLatency, programBoundKeyToAction, Taker::program, XK_F5)
+    ->UseManualTime()
+    ->Iterations(kPresses)
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(keyLatency, sxhkdBoundKeyToCommand, Taker::sxhkd, XK_F5)
+    ->UseManualTime()
+    ->Iterations(kPresses)
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(keyLatency, programPassedKeyToClient, Taker::program, XK_F6)
+    ->UseManualTime()
+    ->Iterations(kPresses)
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(keyLatency, sxhkdReplayedKeyToClient, Taker::sxhkd, XK_F6)
+    ->UseManualTime()
+    ->Iterations(kPresses)
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(keyLatency, ungrabbedKeyToClient, Taker::nobody, XK_F6)
+    ->UseManualTime()
+    ->Iterations(kPresses)
+    ->Unit(benchmark::kMicrosecond);
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,51 @@
+#include "X11World.h"
+#include "XDesktop.h"
+
+#include <QKeyEvent>
+#include <QWidget>
+
+#include <gtest/gtest.h>
+
+using namespace Qt::Literals::StringLiterals;
+using namespace tobrin;
+using namespace xdesktop;
+
+namespace {
+
+// A window of the program's own that notes the keys it is given.
+class KeyLog : public QWidget {
+public:
+    QStringList keys;
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override { keys.append(QKeySequence(event->key()).toString()); }
+};
+
+using X11LocalMonitor = x11test::WorldOnTestDisplay;
+
+TEST_F(X11LocalMonitor, TheProgramsOwnWindowsNeverSeeTheTakenKeys)
+{
+    KeyLog window;
+    window.setWindowTitle(u"tobrin-own-window"_s);
+    window.resize(200, 100);
+    window.show();
+    const QString id = QString::number(window.winId());
+    ASSERT_TRUE(eventually([&] {
+        run(u"xdotool"_s, { u"windowactivate"_s, u"--sync"_s, id }, 1000);
+        return window.isActiveWindow();
+    }));
+
+    // F6 is one of the program's keys: unbound and not grabbed, it still never reaches the program's window. A
+    // letter does.
+    run(u"xdotool"_s, { u"key"_s, u"F6"_s, u"a"_s });
+    EXPECT_TRUE(eventually([&] { return window.keys.contains(u"A"_s); }));
+    settle(100);
+    EXPECT_EQ(window.keys, QStringList({ u"A"_s }));
+
+    // With the master switch off the local monitor lets everything through.
+    world->profile.setInterceptionEnabled(false);
+    run(u"xdotool"_s, { u"key"_s, u"F6"_s });
+    EXPECT_TRUE(eventually([&] { return window.keys.contains(u"F6"_s); })) << window.keys.join(u' ').toStdString();
+}
+
+} // namespace

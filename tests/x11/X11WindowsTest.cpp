@@ -1,0 +1,176 @@
+#include "X11World.h"
+#include "XDesktop.h"
+
+#include <QGuiApplication>
+#include <QScreen>
+
+#include <gtest/gtest.h>
+
+using namespace Qt::Literals::StringLiterals;
+using namespace tobrin;
+using namespace xdesktop;
+
+namespace {
+
+// Two terminals of different applications (their WM_CLASS) on the test display, with the program's core.
+class X11Applications : public x11test::WorldOnTestDisplay {
+protected:
+    void SetUp() override
+    {
+        WorldOnTestDisplay::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        first = terminal(u"TobrinFirst"_s);
+        second = terminal(u"TobrinSecond"_s);
+        ASSERT_TRUE(first->isReady() && second->isReady());
+    }
+
+    void TearDown() override
+    {
+        WorldOnTestDisplay::TearDown();
+        first.reset();
+        second.reset();
+    }
+
+    static std::unique_ptr<Client> terminal(const QString &name)
+    {
+        return std::make_unique<Client>(u"xterm"_s,
+            QStringList { u"-class"_s, name, u"-title"_s, name, u"-geometry"_s, u"60x20+200+150"_s, u"-e"_s, u"sleep"_s,
+                u"60"_s },
+            name);
+    }
+    static QString frontName(const x11test::X11World &w)
+    {
+        const auto front = w.x->workspace().frontmostApplication();
+        return front ? front->bundleIdentifier : u"none"_s;
+    }
+    QRect frame(const Client &client)
+    {
+        return world->x->windows().frameOf(client.windowId().toULong()).value_or(QRect());
+    }
+
+    std::unique_ptr<Client> first;
+    std::unique_ptr<Client> second;
+};
+
+TEST_F(X11Applications, FrontmostApplicationFollowsFocus)
+{
+    QStringList announced;
+    world->x->workspace().addActivationObserver(
+        [&](const std::optional<RunningApplication> &a) { announced.append(a ? a->bundleIdentifier : u"none"_s); });
+    for (const auto &[client, name] : { std::pair { first.get(), u"TobrinFirst"_s },
+             { second.get(), u"TobrinSecond"_s }, { first.get(), u"TobrinFirst"_s } }) {
+        SCOPED_TRACE(name.toStdString());
+        ASSERT_TRUE(client->activate());
+        EXPECT_TRUE(eventually([&] { return frontName(*world) == name; })) << frontName(*world).toStdString();
+        const auto front = world->x->workspace().frontmostApplication();
+        ASSERT_TRUE(front);
+        EXPECT_GT(front->processIdentifier, 0);
+        EXPECT_EQ(world->x->workspace().runningApplication(front->processIdentifier), front);
+    }
+    EXPECT_EQ(
+        announced.mid(announced.size() - 3), QStringList({ u"TobrinFirst"_s, u"TobrinSecond"_s, u"TobrinFirst"_s }));
+    // The profile store follows the same notifications.
+    EXPECT_EQ(world->profile.cachedFrontmostBundleId(), u"TobrinFirst"_s);
+
+    QStringList running;
+    for (const RunningApplication &a : world->x->workspace().runningApplications())
+        running.append(a.bundleIdentifier);
+    EXPECT_TRUE(running.contains(u"TobrinFirst"_s) && running.contains(u"TobrinSecond"_s))
+        << running.join(u' ').toStdString();
+}
+
+TEST_F(X11Applications, KeysBoundForOneApplicationAreTakenOnlyWhileItIsInFront)
+{
+    // F5 bound in a profile of the first terminal only; the editor shows the all-applications profile again.
+    const AppProfile everywhere = world->profile.currentProfile();
+    world->profile.addAppProfile(u"First"_s, u"TobrinFirst"_s, u"terminal"_s);
+    CustomShortcut b;
+    b.keyCode = 11;
+    b.command = true;
+    world->profile.setConfig(
+        ConfiguredAction({ .action = KeyAction::keyboardShortcut, .customShortcut = b }), FKey::f5);
+    world->profile.setCurrentProfile(everywhere);
+    const auto f5 = world->x->keyboard().keycodeForMac(virtualKeyCode(FKey::f5));
+    ASSERT_TRUE(f5);
+    auto grabbed = [&] { return world->x->inputSources().grabbedKeycodes().contains(*f5); };
+
+    ASSERT_TRUE(second->activate());
+    EXPECT_TRUE(eventually([&] { return frontName(*world) == u"TobrinSecond" && !grabbed(); }));
+    ASSERT_TRUE(first->activate());
+    EXPECT_TRUE(eventually([&] { return frontName(*world) == u"TobrinFirst" && grabbed(); }));
+    ASSERT_TRUE(second->activate());
+    EXPECT_TRUE(eventually([&] { return frontName(*world) == u"TobrinSecond" && !grabbed(); }));
+}
+
+TEST_F(X11Applications, ActivatingAnApplicationBringsItsWindowForward)
+{
+    ASSERT_TRUE(first->activate());
+    const auto apps = world->x->workspace().runningApplications();
+    const auto target = std::find_if(
+        apps.begin(), apps.end(), [](const RunningApplication &a) { return a.bundleIdentifier == u"TobrinSecond"; });
+    ASSERT_NE(target, apps.end());
+    EXPECT_TRUE(world->x->workspace().activateApplication(*target));
+    EXPECT_TRUE(eventually([&] { return frontName(*world) == u"TobrinSecond"; }));
+    // The window list names the front window's owner first.
+    const auto windows = world->x->windowList().onScreenWindows();
+    ASSERT_FALSE(windows.isEmpty());
+    EXPECT_EQ(windows.first().ownerProcessIdentifier, target->processIdentifier);
+    EXPECT_EQ(windows.first().layer, 0);
+    EXPECT_EQ(windows.first().bounds, QRectF(frame(*second)));
+}
+
+TEST_F(X11Applications, SnapMaximiseAndRestoreGiveTheExpectedFrames)
+{
+    ASSERT_TRUE(second->activate());
+    ASSERT_TRUE(eventually([&] { return frontName(*world) == u"TobrinSecond"; }));
+    const QRect start = frame(*second);
+    const QRect work = QGuiApplication::primaryScreen()->availableGeometry();
+    const int half = work.width() / 2;
+
+    struct Step {
+        const char *name;
+        KeyAction action;
+        QRect expected;
+    };
+    const Step steps[] = {
+        { "maximise", KeyAction::snapWindowMaximize, work },
+        // Maximise again puts back the frame the window had before.
+        { "restore", KeyAction::snapWindowMaximize, start },
+        { "snap left", KeyAction::snapWindowLeft, QRect(work.left(), work.top(), half, work.height()) },
+        { "snap right", KeyAction::snapWindowRight, QRect(work.left() + half, work.top(), half, work.height()) },
+    };
+    for (const Step &step : steps) {
+        SCOPED_TRACE(step.name);
+        world->executor.execute(step.action);
+        // A terminal sizes itself in character cells, so the frame may fall short by less than one cell.
+        EXPECT_TRUE(eventually([&] {
+            const QRect f = frame(*second);
+            return f.topLeft() == step.expected.topLeft() && std::abs(f.width() - step.expected.width()) < 12
+                && std::abs(f.height() - step.expected.height()) < 20;
+        })) << "frame "
+            << frame(*second).x() << "," << frame(*second).y() << " " << frame(*second).width() << "x"
+            << frame(*second).height();
+    }
+}
+
+TEST_F(X11Applications, FullScreenAndMinimise)
+{
+    ASSERT_TRUE(second->activate());
+    ASSERT_TRUE(eventually([&] { return frontName(*world) == u"TobrinSecond"; }));
+    const x11::XId window = second->windowId().toULong();
+    auto &windows = world->x->windows();
+
+    world->executor.execute(KeyAction::toggleFullscreen);
+    EXPECT_TRUE(eventually([&] { return windows.hasState(window, "_NET_WM_STATE_FULLSCREEN"); }));
+    const QRect screen = QGuiApplication::primaryScreen()->geometry();
+    EXPECT_TRUE(eventually([&] { return frame(*second) == screen; }));
+    world->executor.execute(KeyAction::toggleFullscreen);
+    EXPECT_TRUE(eventually([&] { return !windows.hasState(window, "_NET_WM_STATE_FULLSCREEN"); }));
+
+    world->executor.execute(KeyAction::minimizeWindow);
+    EXPECT_TRUE(eventually([&] { return windows.hasState(window, "_NET_WM_STATE_HIDDEN"); }));
+    EXPECT_FALSE(eventually([&] { return windows.isViewable(window); }, 300));
+}
+
+} // namespace
