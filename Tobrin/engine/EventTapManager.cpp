@@ -5,6 +5,7 @@
 #include "Tobrin/engine/StudioKeyIds.h"
 #include "Tobrin/model/ConfiguredAction.h"
 #include "Tobrin/model/KeyProfile.h"
+#include "Tobrin/platform/Accessibility.h"
 #include "Tobrin/platform/ApplicationShell.h"
 #include "Tobrin/platform/Clock.h"
 #include "Tobrin/platform/StudioWindowService.h"
@@ -14,6 +15,7 @@
 #include <QThread>
 
 #include <cmath>
+#include <utility>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -57,7 +59,7 @@ std::int64_t microseconds(double seconds) { return std::llround(seconds * 1e6); 
 } // namespace
 
 EventTapManager::EventTapManager(KeyProfile &keyProfile, const Clock &clock, Scheduler &scheduler,
-    DataFolder &dataFolder, InputSources &inputSources, const ApplicationShell &applicationShell,
+    DataFolder &dataFolder, InputSources &inputSources, ApplicationShell &applicationShell,
     StudioWindowService &studioWindow, TactileService &tactile, QObject *parent)
     : QObject(parent)
     , m_keyProfile(keyProfile)
@@ -73,9 +75,13 @@ EventTapManager::EventTapManager(KeyProfile &keyProfile, const Clock &clock, Sch
 
 EventTapManager::~EventTapManager()
 {
+    stopPermissionMonitor();
     if (m_clearTriggerTimer != 0)
         m_scheduler.cancel(m_clearTriggerTimer);
-    // The handlers of the roads refer to this manager.
+    if (m_activationObserver != 0)
+        m_applicationShell.removeActivationObserver(m_activationObserver);
+    // The handlers of the roads refer to this manager. Taken down without the stop's log line: whoever hears the
+    // log may be gone already.
     for (int i = 0; i < kInputRoadCount; ++i) {
         if (m_createdRoads[static_cast<std::size_t>(i)])
             m_inputSources.remove(static_cast<InputRoad>(i));
@@ -125,6 +131,114 @@ InputSources::Handler EventTapManager::roadHandler(InputRoad road)
         };
     }
     return {};
+}
+
+void EventTapManager::removeRoad(InputRoad road)
+{
+    m_inputSources.remove(road);
+    m_createdRoads[static_cast<std::size_t>(road)] = false;
+}
+
+// ---- start, stop and the permission monitor ----
+
+void EventTapManager::start()
+{
+    if (!m_isSetUp) {
+        setUp();
+        m_isSetUp = true;
+    }
+    startTaps();
+}
+
+void EventTapManager::setUp()
+{
+    log(u"[Tobrin] Initializing EventTapManager..."_s);
+    checkPermissionAndStart();
+    // The monitors do not need the permission; they are installed once, whatever it says.
+    createRoad(InputRoad::globalMonitor);
+    createRoad(InputRoad::localMonitor);
+    setupHIDManager();
+    m_activationObserver = m_applicationShell.addActivationObserver([this] { checkPermissionAndStart(); });
+}
+
+void EventTapManager::setupHIDManager()
+{
+    // Kept even when its devices cannot be opened; nothing retries.
+    const bool opened = createRoad(InputRoad::hidMonitor);
+    log(u"[Tobrin] Hardware IOHIDManager active (status: "_s + (opened ? u"true"_s : u"false"_s) + u")."_s);
+}
+
+void EventTapManager::startTaps()
+{
+    if (m_isRunning)
+        return;
+    if (createRoad(InputRoad::sessionTap)) {
+        m_inputSources.enable(InputRoad::sessionTap);
+        log(u"[Tobrin] Session event tap active."_s);
+    }
+    if (createRoad(InputRoad::hidTap)) {
+        m_inputSources.enable(InputRoad::hidTap);
+        log(u"[Tobrin] HID event tap active."_s);
+    }
+    const bool ok = m_inputSources.exists(InputRoad::sessionTap) || m_inputSources.exists(InputRoad::hidTap);
+    setIsRunning(ok);
+    setHasAccessibilityPermission(ok);
+    log(ok ? u"[Tobrin] Keyboard interception engine active."_s
+           : u"[Tobrin] Failed to create CGEventTap. Awaiting accessibility authorization."_s);
+}
+
+void EventTapManager::stop()
+{
+    if (!m_isRunning)
+        return;
+    for (InputRoad tap : { InputRoad::sessionTap, InputRoad::hidTap }) {
+        m_inputSources.disable(tap);
+        removeRoad(tap);
+    }
+    removeRoad(InputRoad::globalMonitor);
+    removeRoad(InputRoad::localMonitor);
+    setIsRunning(false);
+    log(u"[Tobrin] Event tap stopped."_s);
+}
+
+bool EventTapManager::isProcessTrusted() const { return m_accessibility != nullptr && m_accessibility->isTrusted(); }
+
+void EventTapManager::checkPermissionAndStart()
+{
+    const bool trusted = isProcessTrusted();
+    setHasAccessibilityPermission(trusted);
+    if (!trusted) {
+        if (m_isRunning)
+            stop();
+        if (m_permissionTimer == 0)
+            startPermissionMonitor();
+        return;
+    }
+    if (m_isRunning) {
+        // The system may have turned a tap off since.
+        for (InputRoad tap : { InputRoad::sessionTap, InputRoad::hidTap }) {
+            if (m_inputSources.exists(tap) && !m_inputSources.isEnabled(tap))
+                m_inputSources.enable(tap);
+        }
+    } else {
+        startTaps();
+    }
+    if (m_isRunning)
+        stopPermissionMonitor();
+}
+
+void EventTapManager::startPermissionMonitor()
+{
+    if (m_hasAccessibilityPermission && m_isRunning)
+        return;
+    stopPermissionMonitor();
+    m_permissionTimer = m_scheduler.every(kPermissionCheckSeconds, [this] { checkPermissionAndStart(); });
+}
+
+void EventTapManager::stopPermissionMonitor()
+{
+    if (m_permissionTimer != 0)
+        m_scheduler.cancel(std::exchange(m_permissionTimer, 0));
 }
 
 // ---- the key trigger ----

@@ -15,6 +15,7 @@
 
 namespace tobrin {
 
+class Accessibility;
 class ActionExecuting;
 class ApplicationShell;
 class Clock;
@@ -40,6 +41,8 @@ public:
     static constexpr double kHeldDuplicateWindow = 0.35;
     static constexpr double kPressStatusSeconds = 3.5;
     static constexpr double kActionStatusSeconds = 3.0;
+    // How often the permission is checked while the taps are not running.
+    static constexpr double kPermissionCheckSeconds = 2.0;
 
     // The road names that a press carries into the runtime log.
     struct SourceLabel {
@@ -56,7 +59,7 @@ public:
     };
 
     EventTapManager(KeyProfile &keyProfile, const Clock &clock, Scheduler &scheduler, DataFolder &dataFolder,
-        InputSources &inputSources, const ApplicationShell &applicationShell, StudioWindowService &studioWindow,
+        InputSources &inputSources, ApplicationShell &applicationShell, StudioWindowService &studioWindow,
         TactileService &tactile, QObject *parent = nullptr);
     ~EventTapManager() override;
 
@@ -66,6 +69,18 @@ public:
     // The executor is made after the manager, since its actions write the status line. Until one is set an
     // accepted press is logged and shown but performs nothing.
     void setExecutor(ActionExecuting *executor) { m_executor = executor; }
+    // The permission the taps need. Until one is set the process counts as not trusted.
+    void setAccessibility(const Accessibility &accessibility) { m_accessibility = &accessibility; }
+
+    // Creates the taps when none is running. The first call also sets the manager up: it checks the permission
+    // (which may already start the taps), installs the global and local monitors and the HID monitor, and from
+    // then on checks again whenever the program becomes the active application.
+    void start();
+    // Removes the taps and both application event monitors when the taps are running; only a new manager
+    // installs the monitors again.
+    void stop();
+    // Reads the permission and brings the taps and the 2.0 s permission check in line with it.
+    void checkPermissionAndStart();
 
     // Makes one road through the input sources with this manager's handler; false when the system refuses it.
     bool createRoad(InputRoad road);
@@ -92,6 +107,8 @@ public:
     bool handleLocalNSEvent(const InputEvent &event);
 
     bool isRunning() const { return m_isRunning; }
+    // Whether the permission check is scheduled.
+    bool isMonitoringPermission() const { return m_permissionTimer != 0; }
     bool hasAccessibilityPermission() const { return m_hasAccessibilityPermission; }
     // Null when nothing is shown.
     const QString &lastTriggeredInfo() const { return m_lastTriggeredInfo; }
@@ -105,6 +122,14 @@ Q_SIGNALS:
 
 private:
     static std::size_t index(FKey key) { return static_cast<std::size_t>(key); }
+
+    void setUp();
+    void startTaps();
+    void startPermissionMonitor();
+    void stopPermissionMonitor();
+    void setupHIDManager();
+    void removeRoad(InputRoad road);
+    bool isProcessTrusted() const;
 
     InputVerdict tapDecision(const InputEvent &event);
     InputVerdict tapMediaDecision(const InputEvent &event);
@@ -131,16 +156,20 @@ private:
     const Clock &m_clock;
     Scheduler &m_scheduler;
     InputSources &m_inputSources;
-    const ApplicationShell &m_applicationShell;
+    ApplicationShell &m_applicationShell;
     StudioWindowService &m_studioWindow;
     TactileService &m_tactile;
     ActionExecuting *m_executor = nullptr;
+    const Accessibility *m_accessibility = nullptr;
     RuntimeLog m_log;
 
     bool m_isRunning = false;
     bool m_hasAccessibilityPermission = false;
     QString m_lastTriggeredInfo;
     Scheduler::TimerId m_clearTriggerTimer = 0;
+    Scheduler::TimerId m_permissionTimer = 0;
+    bool m_isSetUp = false;
+    std::uint64_t m_activationObserver = 0;
 
     // Uptime of each key's last accepted press, in seconds; 0 for a key never accepted.
     std::array<double, kFKeyCount> m_lastHandledKeyTime {};

@@ -7,6 +7,7 @@
 #include <QUrl>
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 
 namespace tobrin {
@@ -58,6 +59,13 @@ public:
 
     // The delegate that hears the application's events; none to stop them. The shell does not own it.
     virtual void setDelegate(Delegate *delegate) = 0;
+
+    using ObserverId = std::uint64_t;
+    // Calls the observer on the main thread each time the program becomes the active application, after the
+    // delegate has heard it; the id removes it.
+    virtual ObserverId addActivationObserver(std::function<void()> observer) = 0;
+    // Stops calling the observer; unknown ids are ignored.
+    virtual void removeActivationObserver(ObserverId id) = 0;
 
     virtual ActivationPolicy activationPolicy() const = 0;
     virtual void setActivationPolicy(ActivationPolicy policy) = 0;

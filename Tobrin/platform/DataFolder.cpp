@@ -17,20 +17,11 @@ DataFolder::DataFolder(QString path)
 {
 }
 
-QString DataFolder::filePath(const QString &name) const
-{
-    return m_path + u'/' + name;
-}
+QString DataFolder::filePath(const QString &name) const { return m_path + u'/' + name; }
 
-bool DataFolder::ensureExists()
-{
-    return QDir().mkpath(m_path);
-}
+bool DataFolder::ensureExists() { return QDir().mkpath(m_path); }
 
-bool DataFolder::exists(const QString &name) const
-{
-    return QFile::exists(filePath(name));
-}
+bool DataFolder::exists(const QString &name) const { return QFile::exists(filePath(name)); }
 
 std::optional<QByteArray> DataFolder::read(const QString &name) const
 {
@@ -66,9 +57,6 @@ bool DataFolder::append(const QString &name, const QByteArray &bytes)
     return file.write(bytes) == bytes.size();
 }
 
-bool DataFolder::remove(const QString &name)
-{
-    return QFile::remove(filePath(name));
-}
+bool DataFolder::remove(const QString &name) { return QFile::remove(filePath(name)); }
 
 } // namespace tobrin

@@ -37,6 +37,7 @@ struct AppWorld {
             , menu(background, keyProfile, fnKeyMode, accessibility, world.sys.applicationShell)
         {
             eventTap.runtimeLog().setObserver([&world](const QString &message) { world.logLines.append(message); });
+            eventTap.setAccessibility(world.sys.accessibility);
             world.sys.applicationShell.setDelegate(&delegate);
         }
 

@@ -13,9 +13,13 @@ TEST(LaunchSequence, NormalLaunchShowsTheStudioOnTheNextTurn)
     world.build();
     const auto studio = world.launch({}, 3600.0);
 
-    // Everything before the deferred step happens at once, in order.
-    EXPECT_EQ(world.logLines.value(0), u"[Tobrin] App launched. wasStartup: false, dockMode: hideFromDock"_s);
-    EXPECT_EQ(world.logLines.value(1), u"[Tobrin] SMAppService registered main app for Open at Startup."_s);
+    // Everything before the deferred step happens at once, in order: the key interception starts first.
+    EXPECT_EQ(world.logLines.mid(0, 7),
+        (QStringList { u"[Tobrin] Initializing EventTapManager..."_s, u"[Tobrin] Session event tap active."_s,
+            u"[Tobrin] HID event tap active."_s, u"[Tobrin] Keyboard interception engine active."_s,
+            u"[Tobrin] Hardware IOHIDManager active (status: true)."_s,
+            u"[Tobrin] App launched. wasStartup: false, dockMode: hideFromDock"_s,
+            u"[Tobrin] SMAppService registered main app for Open at Startup."_s }));
     EXPECT_FALSE(world.shell().window(studio)->isVisible);
     EXPECT_EQ(world.shell().activationPolicy(), ActivationPolicy::accessory);
     EXPECT_FALSE(world.app->delegate.isStartupLaunch());
@@ -55,7 +59,8 @@ TEST(LaunchSequence, LaunchAtLoginHidesEveryWindowButPanels)
         const auto studio = world.launch(c.arguments, c.uptime);
         world.shell().setWindowVisible(studio, true);
 
-        EXPECT_EQ(world.logLines.value(0), u"[Tobrin] App launched. wasStartup: true, dockMode: "_s + c.dockMode);
+        // After the five lines of the key interception's start.
+        EXPECT_EQ(world.logLines.value(5), u"[Tobrin] App launched. wasStartup: true, dockMode: "_s + c.dockMode);
         EXPECT_TRUE(world.app->delegate.isStartupLaunch());
         world.sys.scheduler.runDue();
 

@@ -17,8 +17,8 @@ TEST(DataFolder, WritesReplaceWholeFilesPrivately)
     ASSERT_TRUE(folder.writeAtomically(QStringLiteral("a.json"), "second"));
     EXPECT_EQ(folder.read(QStringLiteral("a.json")).value(), QByteArray("second"));
     EXPECT_EQ(QFile::permissions(folder.filePath(QStringLiteral("a.json")))
-                  & (QFileDevice::ReadGroup | QFileDevice::ReadOther),
-              QFileDevice::Permissions{});
+            & (QFileDevice::ReadGroup | QFileDevice::ReadOther),
+        QFileDevice::Permissions {});
 }
 
 TEST(DataFolder, AppendCreatesPrivatelyAndKeepsEarlierLines)
@@ -29,7 +29,7 @@ TEST(DataFolder, AppendCreatesPrivatelyAndKeepsEarlierLines)
     ASSERT_TRUE(folder.append(QStringLiteral("runtime.log"), "two\n"));
     EXPECT_EQ(folder.read(QStringLiteral("runtime.log")).value(), QByteArray("one\ntwo\n"));
     EXPECT_EQ(QFile::permissions(folder.filePath(QStringLiteral("runtime.log"))) & QFileDevice::ReadOther,
-              QFileDevice::Permissions{});
+        QFileDevice::Permissions {});
 }
 
 TEST(DataFolder, FailedWriteLeavesTheOldFile)
@@ -73,5 +73,6 @@ TEST(QSettingsStore, PersistsToAPrivateFile)
     tobrin::desktop::QSettingsStore again(path);
     EXPECT_FALSE(again.boolValue(QStringLiteral("Tobrin_SoundEnabled"), true));
     EXPECT_FALSE(again.contains(QStringLiteral("Tobrin_Name")));
-    EXPECT_EQ(QFile::permissions(path) & (QFileDevice::ReadGroup | QFileDevice::ReadOther), QFileDevice::Permissions{});
+    EXPECT_EQ(
+        QFile::permissions(path) & (QFileDevice::ReadGroup | QFileDevice::ReadOther), QFileDevice::Permissions {});
 }

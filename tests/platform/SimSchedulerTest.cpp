@@ -15,10 +15,10 @@ TEST(SimScheduler, RunsDueTasksInTimeOrderAndTiesInSubmissionOrder)
     sys.scheduler.after(0.1, [&] { order.push_back(2); });
     sys.scheduler.nextTurn([&] { order.push_back(0); });
     sys.scheduler.advanceTo(0.15);
-    EXPECT_EQ(order, (std::vector<int>{0, 1, 2}));
+    EXPECT_EQ(order, (std::vector<int> { 0, 1, 2 }));
     EXPECT_DOUBLE_EQ(sys.clock.virtualTime(), 0.15);
     sys.scheduler.advanceBy(1.0);
-    EXPECT_EQ(order, (std::vector<int>{0, 1, 2, 3}));
+    EXPECT_EQ(order, (std::vector<int> { 0, 1, 2, 3 }));
 }
 
 TEST(SimScheduler, TaskSeesItsOwnDueTimeAndMayScheduleMore)
@@ -30,7 +30,7 @@ TEST(SimScheduler, TaskSeesItsOwnDueTimeAndMayScheduleMore)
         sys.scheduler.after(0.25, [&] { times.push_back(sys.clock.virtualTime()); });
     });
     sys.scheduler.advanceTo(2.0);
-    EXPECT_EQ(times, (std::vector<double>{0.5, 0.75}));
+    EXPECT_EQ(times, (std::vector<double> { 0.5, 0.75 }));
 }
 
 TEST(SimScheduler, RepeatingTimerStopsWhenCancelledFromInside)
@@ -66,7 +66,7 @@ TEST(SimScheduler, BackgroundAndLogWorkRunOffTheMainThread)
     sys.scheduler.logQueue([&] { offMain.push_back(sys.scheduler.isOffMainThread()); });
     sys.scheduler.nextTurn([&] { offMain.push_back(sys.scheduler.isOffMainThread()); });
     sys.scheduler.runDue();
-    EXPECT_EQ(offMain, (std::vector<bool>{true, true, false}));
+    EXPECT_EQ(offMain, (std::vector<bool> { true, true, false }));
 }
 
 TEST(SimClock, WallTimeAndUptimeFollowVirtualTime)

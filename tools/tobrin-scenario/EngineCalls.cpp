@@ -30,6 +30,7 @@ KeyPath::KeyPath(sim::SimSystem &sys, KeyProfile &keyProfile)
           sys.studioWindow, sys.tactile)
 {
     manager.setExecutor(&executor);
+    manager.setAccessibility(sys.accessibility);
     EventTapManager::setShared(&manager);
     manager.runtimeLog().setObserver([&trace = sys.trace](const QString &message) {
         trace.record(u"log"_s, { { u"text"_s, message } });
@@ -39,14 +40,19 @@ KeyPath::KeyPath(sim::SimSystem &sys, KeyProfile &keyProfile)
     });
 }
 
+KeyPath::~KeyPath()
+{
+    system.trace.setObserver({});
+    manager.runtimeLog().setObserver({});
+}
+
 void KeyPath::launch(const QJsonObject &setup)
 {
     // The world of the setup is the world the program starts in.
     const QJsonValue trusted = setup.value(u"world").toObject().value(u"accessibilityTrusted");
     if (trusted.isBool())
         system.accessibility.setTrusted(trusted.toBool());
-    for (int i = 0; i < kInputRoadCount; ++i)
-        manager.createRoad(static_cast<InputRoad>(i));
+    manager.start();
 }
 
 namespace {

@@ -30,9 +30,12 @@ private:
 // "status") and runtime log (kind "log").
 struct KeyPath {
     KeyPath(sim::SimSystem &system, KeyProfile &keyProfile);
+    // The scenario is over once the program is taken down: what the manager does on its way out (stopping the
+    // taps, removing the roads) is not part of it and is no longer reported.
+    ~KeyPath();
 
-    // Makes the roads as the program does at launch, with the Accessibility trust the setup's world gives
-    // (the taps are refused without it).
+    // Starts the manager as the program does at launch, with the Accessibility trust the setup's world gives
+    // (the taps are refused without it, and the permission is then checked every 2.0 s).
     void launch(const QJsonObject &setup);
 
     sim::SimSystem &system;

@@ -10,22 +10,19 @@ namespace tobrin::scenario {
 ScenarioContext::ScenarioContext() = default;
 ScenarioContext::~ScenarioContext() = default;
 
-void ScenarioContext::buildProgram(const QJsonObject &setup)
-{
-    m_program = std::make_unique<Program>(*this, setup);
-}
+void ScenarioContext::buildProgram(const QJsonObject &setup) { m_program = std::make_unique<Program>(*this, setup); }
 
 ScenarioContext::Program &ScenarioContext::program()
 {
     if (!m_program)
-        throw ScenarioError{QStringLiteral("the program is not built yet")};
+        throw ScenarioError { QStringLiteral("the program is not built yet") };
     return *m_program;
 }
 
 QJsonValue ScenarioContext::require(const QJsonObject &args, const QString &name)
 {
     if (!args.contains(name))
-        throw ScenarioError{QStringLiteral("missing argument \"%1\"").arg(name)};
+        throw ScenarioError { QStringLiteral("missing argument \"%1\"").arg(name) };
     return args.value(name);
 }
 
@@ -33,7 +30,7 @@ QString ScenarioContext::requireString(const QJsonObject &args, const QString &n
 {
     const QJsonValue v = require(args, name);
     if (!v.isString())
-        throw ScenarioError{QStringLiteral("argument \"%1\" must be a string").arg(name)};
+        throw ScenarioError { QStringLiteral("argument \"%1\" must be a string").arg(name) };
     return v.toString();
 }
 
@@ -43,7 +40,7 @@ qint64 ScenarioContext::requireInteger(const QJsonObject &args, const QString &n
     const double d = v.toDouble(std::nan(""));
     // 2^63 itself is out of range; every integral double below it converts exactly.
     if (!v.isDouble() || std::trunc(d) != d || d < -9223372036854775808.0 || d >= 9223372036854775808.0)
-        throw ScenarioError{QStringLiteral("argument \"%1\" must be an integer").arg(name)};
+        throw ScenarioError { QStringLiteral("argument \"%1\" must be an integer").arg(name) };
     return v.toInteger();
 }
 

@@ -5,8 +5,6 @@
 #include "EngineCalls.h"
 #include "ScenarioContext.h"
 #include "SystemKeyCalls.h"
-#include "WindowCalls.h"
-
 #include "Tobrin/engine/AccessibilityHelper.h"
 #include "Tobrin/engine/FnKeyModeHelper.h"
 #include "Tobrin/engine/ScreenCapture.h"
@@ -14,6 +12,7 @@
 #include "Tobrin/engine/TestEnvironment.h"
 #include "Tobrin/model/ActionUsageTracker.h"
 #include "Tobrin/model/KeyProfile.h"
+#include "WindowCalls.h"
 
 #include <memory>
 
@@ -25,26 +24,26 @@ struct ScenarioContext::Program {
     ~Program();
 
     ScenarioContext &context;
-    ActionUsageTracker actionUsage{context.system.settings, context.system.dataFolder, context.system.console,
-                                   context.system.clock};
-    KeyProfile keyProfile{context.system.settings, context.system.dataFolder, context.system.console,
-                          context.system.workspace, actionUsage};
-    TestEnvironment testEnvironment{context.system.processInfo};
-    ScriptLauncher scriptLauncher{testEnvironment, context.system.scheduler, context.system.scripts,
-                                  context.system.processes};
-    ScreenCapture screenCapture{testEnvironment, scriptLauncher, context.system.userFolders, context.system.clock};
-    AccessibilityHelper accessibilityHelper{context.system.accessibility, context.system.scripts,
-                                            context.system.scheduler};
+    ActionUsageTracker actionUsage { context.system.settings, context.system.dataFolder, context.system.console,
+        context.system.clock };
+    KeyProfile keyProfile { context.system.settings, context.system.dataFolder, context.system.console,
+        context.system.workspace, actionUsage };
+    TestEnvironment testEnvironment { context.system.processInfo };
+    ScriptLauncher scriptLauncher { testEnvironment, context.system.scheduler, context.system.scripts,
+        context.system.processes };
+    ScreenCapture screenCapture { testEnvironment, scriptLauncher, context.system.userFolders, context.system.clock };
+    AccessibilityHelper accessibilityHelper { context.system.accessibility, context.system.scripts,
+        context.system.scheduler };
     // The key path; its executor only records what it is handed.
-    KeyPath keyPath{context.system, keyProfile};
+    KeyPath keyPath { context.system, keyProfile };
     // The executor (DispatchCalls.cpp): performs what the key path accepts, after the key path's record of it.
-    Dispatch dispatch{context.system, actionUsage, keyPath, testEnvironment, scriptLauncher, screenCapture};
+    Dispatch dispatch { context.system, actionUsage, keyPath, testEnvironment, scriptLauncher, screenCapture };
     // System keys, applications, web pages, the AI assistant and quick flip (SystemKeyCalls.cpp), installed in
     // the executor.
-    SystemKeyOperations systemKeyOperations{context.system, dispatch, keyPath, testEnvironment, scriptLauncher};
+    SystemKeyOperations systemKeyOperations { context.system, dispatch, keyPath, testEnvironment, scriptLauncher };
     // Window snapping, full screen and minimise, power commands and force quit (WindowCalls.cpp), installed in
     // the executor.
-    WindowOperations windowOperations{context, dispatch, keyPath, testEnvironment, scriptLauncher};
+    WindowOperations windowOperations { context, dispatch, keyPath, testEnvironment, scriptLauncher };
     // Made on first use, as the program does: making it reads the system's function-key mode.
     FnKeyModeHelper &fnKeyModeHelper();
     std::unique_ptr<FnKeyModeHelper> fnKeyModeHelperInstance;

@@ -20,13 +20,13 @@ QString describe(const QJsonValue &v)
         return QString::fromUtf8(QJsonDocument(v.toObject()).toJson(QJsonDocument::Compact));
     if (v.isArray())
         return QString::fromUtf8(QJsonDocument(v.toArray()).toJson(QJsonDocument::Compact));
-    return QString::fromUtf8(QJsonDocument(QJsonArray{v}).toJson(QJsonDocument::Compact)).mid(1).chopped(1);
+    return QString::fromUtf8(QJsonDocument(QJsonArray { v }).toJson(QJsonDocument::Compact)).mid(1).chopped(1);
 }
 
 QJsonObject requireObject(const QJsonValue &v, const QString &what)
 {
     if (!v.isObject())
-        throw ScenarioError{what + QStringLiteral(" must be an object")};
+        throw ScenarioError { what + QStringLiteral(" must be an object") };
     return v.toObject();
 }
 
@@ -69,33 +69,35 @@ bool matches(const QJsonObject &expect, const QJsonObject &line)
 
 void applySetup(ScenarioContext &ctx, const QJsonObject &setup)
 {
-    static const QStringList known{QStringLiteral("files"), QStringLiteral("defaults"), QStringLiteral("world"),
-                                   QStringLiteral("testEnvironment")};
+    static const QStringList known { QStringLiteral("files"), QStringLiteral("defaults"), QStringLiteral("world"),
+        QStringLiteral("testEnvironment") };
     for (const QString &key : setup.keys()) {
         if (!known.contains(key))
-            throw ScenarioError{QStringLiteral("setup: unknown member \"%1\"").arg(key)};
+            throw ScenarioError { QStringLiteral("setup: unknown member \"%1\"").arg(key) };
     }
-    const QJsonObject files = requireObject(setup.value(QStringLiteral("files")).isUndefined()
-                                                ? QJsonValue(QJsonObject{})
-                                                : setup.value(QStringLiteral("files")),
-                                            QStringLiteral("setup.files"));
+    const QJsonObject files
+        = requireObject(setup.value(QStringLiteral("files")).isUndefined() ? QJsonValue(QJsonObject {})
+                                                                           : setup.value(QStringLiteral("files")),
+            QStringLiteral("setup.files"));
     for (auto it = files.begin(); it != files.end(); ++it) {
         if (it.key().isEmpty() || it.key().contains(u'/') || it.key().startsWith(u'.'))
-            throw ScenarioError{QStringLiteral("setup.files: \"%1\" is not a plain file name").arg(it.key())};
+            throw ScenarioError { QStringLiteral("setup.files: \"%1\" is not a plain file name").arg(it.key()) };
         // A string is the file's raw text (for damaged files); any other value is written as JSON.
         const QByteArray bytes = it.value().isString()
             ? it.value().toString().toUtf8()
             : (it.value().isArray() ? QJsonDocument(it.value().toArray()) : QJsonDocument(it.value().toObject()))
                   .toJson(QJsonDocument::Indented);
         if (!it.value().isString() && !it.value().isArray() && !it.value().isObject())
-            throw ScenarioError{QStringLiteral("setup.files: \"%1\" must be a string, object or array").arg(it.key())};
+            throw ScenarioError {
+                QStringLiteral("setup.files: \"%1\" must be a string, object or array").arg(it.key())
+            };
         if (!ctx.system.dataFolder.writeAtomically(it.key(), bytes))
-            throw ScenarioError{QStringLiteral("setup.files: cannot write \"%1\"").arg(it.key())};
+            throw ScenarioError { QStringLiteral("setup.files: cannot write \"%1\"").arg(it.key()) };
     }
-    const QJsonObject defaults = requireObject(setup.value(QStringLiteral("defaults")).isUndefined()
-                                                   ? QJsonValue(QJsonObject{})
-                                                   : setup.value(QStringLiteral("defaults")),
-                                               QStringLiteral("setup.defaults"));
+    const QJsonObject defaults
+        = requireObject(setup.value(QStringLiteral("defaults")).isUndefined() ? QJsonValue(QJsonObject {})
+                                                                              : setup.value(QStringLiteral("defaults")),
+            QStringLiteral("setup.defaults"));
     for (auto it = defaults.begin(); it != defaults.end(); ++it)
         ctx.system.settings.setValue(it.key(), it.value().toVariant());
 }
@@ -106,7 +108,7 @@ void applyWorld(ScenarioContext &ctx, const QJsonValue &worldValue, const QStrin
     for (auto it = world.begin(); it != world.end(); ++it) {
         const ScenarioRegistry::WorldField *field = ScenarioRegistry::instance().worldField(it.key());
         if (!field)
-            throw ScenarioError{QStringLiteral("%1: unknown world field \"%2\"").arg(where, it.key())};
+            throw ScenarioError { QStringLiteral("%1: unknown world field \"%2\"").arg(where, it.key()) };
         (*field)(ctx, it.value());
     }
 }
@@ -125,7 +127,7 @@ ScenarioRunner::Outcome ScenarioRunner::runFile(const QString &path)
         m_error = QStringLiteral("cannot open %1: %2").arg(path, file.errorString());
         return Outcome::Malformed;
     }
-    QJsonParseError parseError{};
+    QJsonParseError parseError {};
     const QJsonDocument doc = QJsonDocument::fromJson(file.readAll(), &parseError);
     if (parseError.error != QJsonParseError::NoError) {
         m_error = QStringLiteral("%1: not JSON at offset %2: %3")
@@ -143,8 +145,9 @@ ScenarioRunner::Outcome ScenarioRunner::runFile(const QString &path)
 
 ScenarioRunner::Outcome ScenarioRunner::run(const QJsonObject &scenario)
 {
-    ScenarioContext ctx;
+    // The lines outlive the context: the program may still record while it is being destroyed.
     QList<QJsonObject> lines;
+    ScenarioContext ctx;
     ctx.system.trace.setObserver([&](const sim::TraceEntry &entry) {
         QJsonObject line = entry.toJson();
         line.insert(QStringLiteral("at"), std::round(entry.at * 1e6) / 1e6);
@@ -156,10 +159,11 @@ ScenarioRunner::Outcome ScenarioRunner::run(const QJsonObject &scenario)
     try {
         for (const QString &key : scenario.keys()) {
             if (key != u"setup" && key != u"steps" && key != u"expect")
-                throw ScenarioError{QStringLiteral("unknown member \"%1\"").arg(key)};
+                throw ScenarioError { QStringLiteral("unknown member \"%1\"").arg(key) };
         }
-        const QJsonObject setup = requireObject(
-            scenario.contains(u"setup") ? scenario.value(u"setup") : QJsonValue(QJsonObject{}), QStringLiteral("setup"));
+        const QJsonObject setup
+            = requireObject(scenario.contains(u"setup") ? scenario.value(u"setup") : QJsonValue(QJsonObject {}),
+                QStringLiteral("setup"));
         applySetup(ctx, setup);
         ctx.buildProgram(setup);
         if (setup.contains(u"world"))
@@ -167,7 +171,7 @@ ScenarioRunner::Outcome ScenarioRunner::run(const QJsonObject &scenario)
 
         const QJsonValue stepsValue = scenario.value(u"steps");
         if (!stepsValue.isArray())
-            throw ScenarioError{QStringLiteral("\"steps\" must be an array")};
+            throw ScenarioError { QStringLiteral("\"steps\" must be an array") };
         const QJsonArray steps = stepsValue.toArray();
         double lastAt = 0.0;
         for (qsizetype i = 0; i < steps.size(); ++i) {
@@ -175,7 +179,7 @@ ScenarioRunner::Outcome ScenarioRunner::run(const QJsonObject &scenario)
             const QJsonObject step = requireObject(steps.at(i), QStringLiteral("the step"));
             const QJsonValue at = step.value(u"at");
             if (!at.isUndefined() && (!at.isDouble() || !std::isfinite(at.toDouble()) || at.toDouble() < lastAt))
-                throw ScenarioError{QStringLiteral("\"at\" must be a number not before the previous step")};
+                throw ScenarioError { QStringLiteral("\"at\" must be a number not before the previous step") };
             if (at.isDouble())
                 lastAt = at.toDouble();
             ctx.system.scheduler.advanceTo(lastAt);
@@ -190,41 +194,42 @@ ScenarioRunner::Outcome ScenarioRunner::run(const QJsonObject &scenario)
                 } else if (key == u"event") {
                     const ScenarioRegistry::EventHandler *handler = ScenarioRegistry::instance().eventHandler();
                     if (!handler)
-                        throw ScenarioError{QStringLiteral("events are not supported yet")};
+                        throw ScenarioError { QStringLiteral("events are not supported yet") };
                     (*handler)(ctx, requireObject(step.value(key), QStringLiteral("\"event\"")));
                 } else if (key == u"call") {
                     const QString name = step.value(key).toString();
                     const ScenarioRegistry::Call *call = ScenarioRegistry::instance().call(name);
                     if (!call)
-                        throw ScenarioError{QStringLiteral("unknown call \"%1\"").arg(step.value(key).toString())};
-                    const QJsonObject args = requireObject(
-                        step.contains(u"args") ? step.value(u"args") : QJsonValue(QJsonObject{}), QStringLiteral("\"args\""));
+                        throw ScenarioError { QStringLiteral("unknown call \"%1\"").arg(step.value(key).toString()) };
+                    const QJsonObject args
+                        = requireObject(step.contains(u"args") ? step.value(u"args") : QJsonValue(QJsonObject {}),
+                            QStringLiteral("\"args\""));
                     const QJsonValue result = (*call)(ctx, args);
                     ctx.system.trace.record(QStringLiteral("result"),
-                                            {{QStringLiteral("call"), name}, {QStringLiteral("value"), result}});
+                        { { QStringLiteral("call"), name }, { QStringLiteral("value"), result } });
                 } else if (key == u"args") {
                     --actions;
                     if (!step.contains(u"call"))
-                        throw ScenarioError{QStringLiteral("\"args\" without a \"call\"")};
+                        throw ScenarioError { QStringLiteral("\"args\" without a \"call\"") };
                 } else if (key == u"dump") {
                     const QJsonValue names = step.value(key);
                     if (!names.isArray())
-                        throw ScenarioError{QStringLiteral("\"dump\" must be an array of file names")};
+                        throw ScenarioError { QStringLiteral("\"dump\" must be an array of file names") };
                     for (const QJsonValue &n : names.toArray()) {
                         if (!n.isString() || n.toString().contains(u'/'))
-                            throw ScenarioError{QStringLiteral("\"dump\" names plain file names")};
+                            throw ScenarioError { QStringLiteral("\"dump\" names plain file names") };
                         const auto bytes = ctx.system.dataFolder.read(n.toString());
                         ctx.system.trace.record(QStringLiteral("file"),
-                                                {{QStringLiteral("name"), n.toString()},
-                                                 {QStringLiteral("content"),
-                                                  bytes ? QJsonValue(QString::fromUtf8(*bytes)) : QJsonValue()}});
+                            { { QStringLiteral("name"), n.toString() },
+                                { QStringLiteral("content"),
+                                    bytes ? QJsonValue(QString::fromUtf8(*bytes)) : QJsonValue() } });
                     }
                 } else {
-                    throw ScenarioError{QStringLiteral("unknown member \"%1\"").arg(key)};
+                    throw ScenarioError { QStringLiteral("unknown member \"%1\"").arg(key) };
                 }
             }
             if (actions == 0)
-                throw ScenarioError{QStringLiteral("the step does nothing")};
+                throw ScenarioError { QStringLiteral("the step does nothing") };
         }
         ctx.system.scheduler.runDue();
     } catch (const ScenarioError &e) {

@@ -2,6 +2,7 @@
 #include "Tobrin/app/BackgroundModeManager.h"
 #include "Tobrin/app/BatteryHelper.h"
 #include "Tobrin/app/MenuBarExtraView.h"
+#include "Tobrin/app/desktop/DesktopEngine.h"
 #include "Tobrin/app/desktop/QuitOnSignals.h"
 #include "Tobrin/app/desktop/SingleInstance.h"
 #include "Tobrin/app/desktop/TobrinApp.h"
@@ -13,9 +14,17 @@
 #include "Tobrin/platform/desktop/DesktopAccessibility.h"
 #include "Tobrin/platform/desktop/DesktopApplicationShell.h"
 #include "Tobrin/platform/desktop/DesktopClock.h"
+#include "Tobrin/platform/desktop/DesktopEventPoster.h"
 #include "Tobrin/platform/desktop/DesktopFnKeyPreference.h"
+#include "Tobrin/platform/desktop/DesktopPasteboard.h"
+#include "Tobrin/platform/desktop/DesktopPointer.h"
+#include "Tobrin/platform/desktop/DesktopProcessControl.h"
 #include "Tobrin/platform/desktop/DesktopProcessInfo.h"
+#include "Tobrin/platform/desktop/DesktopScreens.h"
 #include "Tobrin/platform/desktop/DesktopScriptRunner.h"
+#include "Tobrin/platform/desktop/DesktopSessionControl.h"
+#include "Tobrin/platform/desktop/DesktopUserFolders.h"
+#include "Tobrin/platform/desktop/DesktopWindowList.h"
 #include "Tobrin/platform/desktop/DesktopWorkspace.h"
 #include "Tobrin/platform/desktop/InactiveTactileService.h"
 #include "Tobrin/platform/desktop/QProcessRunner.h"
@@ -23,9 +32,11 @@
 #include "Tobrin/platform/desktop/QtScheduler.h"
 #include "Tobrin/platform/desktop/StandardDataFolder.h"
 #include "Tobrin/platform/desktop/StdoutConsole.h"
+#include "Tobrin/platform/desktop/SysfsDisplayBrightness.h"
 #include "Tobrin/platform/desktop/SysfsPowerSource.h"
 #include "Tobrin/platform/desktop/UnavailableInputSources.h"
 #include "Tobrin/platform/desktop/XdgAutostartLoginItems.h"
+#include "Tobrin/platform/x11/X11Services.h"
 
 #include <QApplication>
 
@@ -53,17 +64,35 @@ int main(int argc, char **argv)
     QSettingsStore settings;
     StandardDataFolder dataFolder;
     StdoutConsole console;
-    DesktopWorkspace workspace;
+    DesktopWorkspace desktopWorkspace;
     DesktopProcessInfo processInfo;
     DesktopScriptRunner scripts;
     QProcessRunner processes;
     DesktopFnKeyPreference fnKeyPreference;
-    DesktopAccessibility accessibility;
-    UnavailableInputSources inputSources;
+    DesktopAccessibility desktopAccessibility;
+    UnavailableInputSources noInputSources;
     InactiveTactileService tactile;
     XdgAutostartLoginItems loginItems;
     SysfsPowerSource powerSource;
     DesktopApplicationShell shell;
+    DesktopWindowList desktopWindowList;
+    DesktopEventPoster desktopEventPoster;
+    // On an X11 desktop keys, windows and applications come from the X server; elsewhere the desktop services
+    // stand in and no key is intercepted.
+    const std::unique_ptr<x11::X11Services> x11
+        = QGuiApplication::platformName() == u"xcb"_s ? x11::X11Services::open() : nullptr;
+    Workspace &workspace = x11 ? static_cast<Workspace &>(x11->workspace()) : desktopWorkspace;
+    Accessibility &accessibility = x11 ? static_cast<Accessibility &>(x11->accessibility()) : desktopAccessibility;
+    InputSources &inputSources = x11 ? static_cast<InputSources &>(x11->inputSources()) : noInputSources;
+    const WindowList &windowList = x11 ? static_cast<const WindowList &>(x11->windowList()) : desktopWindowList;
+    EventPoster &eventPoster = x11 ? static_cast<EventPoster &>(x11->eventPoster()) : desktopEventPoster;
+    DesktopPasteboard pasteboard;
+    DesktopUserFolders userFolders;
+    DesktopScreens screens;
+    DesktopPointer pointer;
+    SysfsDisplayBrightness brightness;
+    DesktopSessionControl session;
+    DesktopProcessControl processControl;
 
     ActionUsageTracker usage(settings, dataFolder, console, clock);
     ActionUsageTracker::setShared(&usage);
@@ -75,10 +104,22 @@ int main(int argc, char **argv)
     BackgroundModeManager::setShared(&backgroundMode);
     EventTapManager eventTap(keyProfile, clock, scheduler, dataFolder, inputSources, shell, backgroundMode, tactile);
     eventTapForLog = &eventTap;
+    eventTap.setAccessibility(accessibility);
+    if (x11) {
+        x11->setGrabPlan(x11::X11Services::grabPlanFor(
+            keyProfile, [&backgroundMode] { return backgroundMode.isGlobalSummonShortcutEnabled(); }));
+        x11->followBindings(keyProfile);
+    } else {
+        eventTap.log(u"[Tobrin] No X11 display: keys are not intercepted"_s);
+    }
     EventTapManager::setShared(&eventTap);
     FnKeyModeHelper fnKeyMode(processes, fnKeyPreference, console);
     FnKeyModeHelper::setShared(&fnKeyMode);
     AccessibilityHelper accessibilityHelper(accessibility, scripts, scheduler);
+    DesktopEngine engine(
+        { scheduler, clock, console, workspace, windowList, eventPoster, pasteboard, accessibility, scripts, processes,
+            processInfo, userFolders, screens, pointer, brightness, session, processControl },
+        usage, eventTap, shell, backgroundMode);
     BatteryHelper battery(powerSource, scheduler);
     BatteryHelper::setShared(&battery);
 

@@ -20,8 +20,14 @@ DesktopApplicationShell::DesktopApplicationShell(QObject *parent)
 {
     Q_ASSERT(qApp);
     connect(qApp, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState state) {
-        if (state == Qt::ApplicationActive && m_delegate)
+        if (state != Qt::ApplicationActive)
+            return;
+        if (m_delegate)
             m_delegate->applicationDidBecomeActive();
+        // A copy, so an observer may remove itself.
+        const auto observers = m_activationObservers;
+        for (const auto &observer : observers)
+            observer();
     });
     // Every orderly end passes here: the menu's quit, a session ending or a terminate signal turned into quit().
     connect(qApp, &QCoreApplication::aboutToQuit, this, [this] {
@@ -31,6 +37,13 @@ DesktopApplicationShell::DesktopApplicationShell(QObject *parent)
 }
 
 DesktopApplicationShell::~DesktopApplicationShell() = default;
+
+ApplicationShell::ObserverId DesktopApplicationShell::addActivationObserver(std::function<void()> observer)
+{
+    const ObserverId id = m_nextObserverId++;
+    m_activationObservers.insert(id, std::move(observer));
+    return id;
+}
 
 bool DesktopApplicationShell::isActive() const { return QGuiApplication::applicationState() == Qt::ApplicationActive; }
 

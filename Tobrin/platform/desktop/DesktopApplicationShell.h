@@ -3,6 +3,7 @@
 #include "Tobrin/platform/ApplicationShell.h"
 
 #include <QHash>
+#include <QMap>
 #include <QObject>
 #include <QPointer>
 
@@ -23,6 +24,8 @@ public:
 
     bool isActive() const override;
     void setDelegate(Delegate *delegate) override { m_delegate = delegate; }
+    ObserverId addActivationObserver(std::function<void()> observer) override;
+    void removeActivationObserver(ObserverId id) override { m_activationObservers.remove(id); }
     ActivationPolicy activationPolicy() const override { return m_policy; }
     void setActivationPolicy(ActivationPolicy policy) override { m_policy = policy; }
     void activate() override;
@@ -47,17 +50,20 @@ public:
     // The user started the program again while it runs (a second launch), with or without URLs.
     void reopen();
     void openUrls(const QList<QUrl> &urls);
+    // The widget behind a listed window; null once it is gone.
+    QWidget *widget(WindowId id) const;
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    QWidget *widget(WindowId id) const;
     // Whether the widget is a window the program lists, and then whether it is a panel.
     static std::optional<bool> listedKind(const QWidget *widget);
     WindowId track(QWidget *widget) const;
 
     Delegate *m_delegate = nullptr;
+    QMap<ObserverId, std::function<void()>> m_activationObservers;
+    ObserverId m_nextObserverId = 1;
     ActivationPolicy m_policy = ActivationPolicy::regular;
     QString m_sceneName;
     std::function<QWidget *()> m_sceneFactory;

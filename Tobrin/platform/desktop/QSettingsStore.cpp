@@ -9,7 +9,7 @@ namespace tobrin::desktop {
 
 QSettingsStore::QSettingsStore()
     : QSettingsStore(QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation)
-                     + QStringLiteral("/Tobrin/settings.ini"))
+        + QStringLiteral("/Tobrin/settings.ini"))
 {
 }
 
@@ -34,10 +34,7 @@ QSettingsStore::QSettingsStore(const QString &filePath)
     restrictPermissions();
 }
 
-QVariant QSettingsStore::value(const QString &key) const
-{
-    return m_settings.value(key);
-}
+QVariant QSettingsStore::value(const QString &key) const { return m_settings.value(key); }
 
 void QSettingsStore::setValue(const QString &key, const QVariant &value)
 {
@@ -52,10 +49,7 @@ void QSettingsStore::remove(const QString &key)
     m_settings.sync();
 }
 
-bool QSettingsStore::contains(const QString &key) const
-{
-    return m_settings.contains(key);
-}
+bool QSettingsStore::contains(const QString &key) const { return m_settings.contains(key); }
 
 void QSettingsStore::restrictPermissions()
 {

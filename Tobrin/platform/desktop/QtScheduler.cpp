@@ -13,25 +13,13 @@ QtScheduler::QtScheduler(QObject *parent)
     m_logPool.setMaxThreadCount(1); // one thread keeps log lines in order
 }
 
-QtScheduler::~QtScheduler()
-{
-    m_logPool.waitForDone();
-}
+QtScheduler::~QtScheduler() { m_logPool.waitForDone(); }
 
-void QtScheduler::nextTurn(Task task)
-{
-    QMetaObject::invokeMethod(this, std::move(task), Qt::QueuedConnection);
-}
+void QtScheduler::nextTurn(Task task) { QMetaObject::invokeMethod(this, std::move(task), Qt::QueuedConnection); }
 
-Scheduler::TimerId QtScheduler::after(double seconds, Task task)
-{
-    return start(seconds, false, std::move(task));
-}
+Scheduler::TimerId QtScheduler::after(double seconds, Task task) { return start(seconds, false, std::move(task)); }
 
-Scheduler::TimerId QtScheduler::every(double seconds, Task task)
-{
-    return start(seconds, true, std::move(task));
-}
+Scheduler::TimerId QtScheduler::every(double seconds, Task task) { return start(seconds, true, std::move(task)); }
 
 Scheduler::TimerId QtScheduler::start(double seconds, bool repeating, Task task)
 {
@@ -58,14 +46,8 @@ void QtScheduler::cancel(TimerId id)
     }
 }
 
-void QtScheduler::background(Task task)
-{
-    QThreadPool::globalInstance()->start(std::move(task));
-}
+void QtScheduler::background(Task task) { QThreadPool::globalInstance()->start(std::move(task)); }
 
-void QtScheduler::logQueue(Task task)
-{
-    m_logPool.start(std::move(task));
-}
+void QtScheduler::logQueue(Task task) { m_logPool.start(std::move(task)); }
 
 } // namespace tobrin::desktop

@@ -12,8 +12,21 @@ void SimApplicationShell::setActive(bool active)
 {
     const bool becameActive = active && !m_active;
     m_active = active;
-    if (becameActive && m_delegate)
+    if (!becameActive)
+        return;
+    if (m_delegate)
         m_delegate->applicationDidBecomeActive();
+    // A copy, so an observer may remove itself.
+    const auto observers = m_activationObservers;
+    for (const auto &observer : observers)
+        observer();
+}
+
+ApplicationShell::ObserverId SimApplicationShell::addActivationObserver(std::function<void()> observer)
+{
+    const ObserverId id = m_nextObserverId++;
+    m_activationObservers.insert(id, std::move(observer));
+    return id;
 }
 
 void SimApplicationShell::record(const QString &kind, const QJsonObject &fields)

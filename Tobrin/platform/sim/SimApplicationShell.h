@@ -4,6 +4,7 @@
 
 #include <QHash>
 #include <QJsonObject>
+#include <QMap>
 
 namespace tobrin::sim {
 
@@ -26,6 +27,8 @@ public:
     void setActive(bool active);
 
     void setDelegate(Delegate *delegate) override { m_delegate = delegate; }
+    ObserverId addActivationObserver(std::function<void()> observer) override;
+    void removeActivationObserver(ObserverId id) override { m_activationObservers.remove(id); }
     ActivationPolicy activationPolicy() const override { return m_policy; }
     void setActivationPolicy(ActivationPolicy policy) override;
     void activate() override;
@@ -63,6 +66,8 @@ private:
 
     SimTrace *m_trace = nullptr;
     Delegate *m_delegate = nullptr;
+    QMap<ObserverId, std::function<void()>> m_activationObservers;
+    ObserverId m_nextObserverId = 1;
     bool m_active = false;
     bool m_terminated = false;
     ActivationPolicy m_policy = ActivationPolicy::regular;

@@ -15,9 +15,6 @@ QDateTime SimClock::wallTime() const
     return m_wallAtZero.addMSecs(static_cast<qint64>(std::llround(m_now * 1000.0)));
 }
 
-double SimClock::uptime() const
-{
-    return m_uptimeAtZero + m_now;
-}
+double SimClock::uptime() const { return m_uptimeAtZero + m_now; }
 
 } // namespace tobrin::sim

@@ -8,8 +8,8 @@ namespace tobrin::sim {
 class SimClock : public Clock {
 public:
     // Wall time and uptime at virtual time 0.
-    explicit SimClock(QDateTime wallAtZero = QDateTime(QDate(2026, 1, 1), QTime(9, 0), Qt::UTC),
-                      double uptimeAtZero = 3600.0);
+    explicit SimClock(
+        QDateTime wallAtZero = QDateTime(QDate(2026, 1, 1), QTime(9, 0), Qt::UTC), double uptimeAtZero = 3600.0);
 
     QDateTime wallTime() const override;
     double uptime() const override;

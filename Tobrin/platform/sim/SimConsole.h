@@ -18,7 +18,7 @@ public:
     void print(const QString &line) override
     {
         m_lines.append(line);
-        m_trace.record(QStringLiteral("stdout"), {{QStringLiteral("text"), line}});
+        m_trace.record(QStringLiteral("stdout"), { { QStringLiteral("text"), line } });
     }
 
     const QStringList &lines() const { return m_lines; }

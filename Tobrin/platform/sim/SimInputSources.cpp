@@ -16,6 +16,7 @@ bool isTapOffNotice(InputEventType type)
 SimInputSources::SimInputSources(SimTrace &trace, const Accessibility &accessibility)
     : m_trace(trace)
     , m_accessibility(accessibility)
+    , m_recordedRoads(roadStates())
 {
 }
 
@@ -29,6 +30,7 @@ bool SimInputSources::create(InputRoad road, Handler handler)
         r.enabled = true;
     }
     r.handler = std::move(handler);
+    recordRoadsIfChanged();
     // The HID monitor stays even when its devices cannot be opened.
     return !r.refused;
 }
@@ -38,13 +40,42 @@ void SimInputSources::enable(InputRoad road)
     Road &r = m_roads[index(road)];
     if (r.exists)
         r.enabled = true;
+    recordRoadsIfChanged();
 }
 
-void SimInputSources::disable(InputRoad road) { m_roads[index(road)].enabled = false; }
+void SimInputSources::disable(InputRoad road)
+{
+    m_roads[index(road)].enabled = false;
+    recordRoadsIfChanged();
+}
 
 void SimInputSources::remove(InputRoad road)
 {
     m_roads[index(road)] = Road { {}, false, false, m_roads[index(road)].refused };
+    recordRoadsIfChanged();
+}
+
+QJsonObject SimInputSources::roadStates() const
+{
+    QJsonObject states;
+    for (int i = 0; i < kInputRoadCount; ++i) {
+        const InputRoad road = static_cast<InputRoad>(i);
+        const Road &r = m_roads[index(road)];
+        states.insert(rawValue(road).toString(),
+            !r.exists       ? QStringLiteral("absent")
+                : r.enabled ? QStringLiteral("enabled")
+                            : QStringLiteral("disabled"));
+    }
+    return states;
+}
+
+void SimInputSources::recordRoadsIfChanged()
+{
+    QJsonObject states = roadStates();
+    if (states == m_recordedRoads)
+        return;
+    m_recordedRoads = states;
+    m_trace.record(QStringLiteral("roads"), std::move(states));
 }
 
 bool SimInputSources::exists(InputRoad road) const { return m_roads[index(road)].exists; }
@@ -60,9 +91,10 @@ std::optional<InputVerdict> SimInputSources::inject(InputRoad road, const InputE
     Road &r = m_roads[index(road)];
     if (!r.exists || !r.handler)
         return std::nullopt;
-    if (isTap(road) && isTapOffNotice(event.type))
+    if (isTap(road) && isTapOffNotice(event.type)) {
         r.enabled = false;
-    else if (!r.enabled)
+        recordRoadsIfChanged();
+    } else if (!r.enabled)
         return std::nullopt;
 
     // A copy, so the handler may remove or replace its own road.

@@ -9,7 +9,9 @@
 namespace tobrin::sim {
 
 // The five roads in memory. Tests make them through the program, then inject events on any road and read the
-// verdict back; roads that decide record each verdict in the trace (kind "decision").
+// verdict back; roads that decide record each verdict in the trace (kind "decision"). Each change of which
+// roads exist and deliver is recorded too (kind "roads": every road's name with "enabled", "disabled" or
+// "absent").
 class SimInputSources : public InputSources {
 public:
     // Without the process's Accessibility trust the system makes no tap.
@@ -38,10 +40,13 @@ private:
         bool refused = false;
     };
     static std::size_t index(InputRoad road) { return static_cast<std::size_t>(road); }
+    QJsonObject roadStates() const;
+    void recordRoadsIfChanged();
 
     SimTrace &m_trace;
     const Accessibility &m_accessibility;
     std::array<Road, kInputRoadCount> m_roads;
+    QJsonObject m_recordedRoads;
 };
 
 } // namespace tobrin::sim

@@ -17,21 +17,18 @@ Scheduler::TimerId SimScheduler::schedule(double due, Entry entry)
     return id;
 }
 
-void SimScheduler::nextTurn(Task task)
-{
-    schedule(m_clock.virtualTime(), Entry{std::move(task)});
-}
+void SimScheduler::nextTurn(Task task) { schedule(m_clock.virtualTime(), Entry { std::move(task) }); }
 
 Scheduler::TimerId SimScheduler::after(double seconds, Task task)
 {
-    return schedule(m_clock.virtualTime() + std::max(0.0, seconds), Entry{std::move(task)});
+    return schedule(m_clock.virtualTime() + std::max(0.0, seconds), Entry { std::move(task) });
 }
 
 Scheduler::TimerId SimScheduler::every(double seconds, Task task)
 {
     // A zero interval would never let time move on.
     const double interval = std::max(seconds, 0.001);
-    return schedule(m_clock.virtualTime() + interval, Entry{std::move(task), interval});
+    return schedule(m_clock.virtualTime() + interval, Entry { std::move(task), interval });
 }
 
 void SimScheduler::cancel(TimerId id)
@@ -46,12 +43,12 @@ void SimScheduler::cancel(TimerId id)
 
 void SimScheduler::background(Task task)
 {
-    schedule(m_clock.virtualTime(), Entry{std::move(task), 0.0, 0, Where::Background});
+    schedule(m_clock.virtualTime(), Entry { std::move(task), 0.0, 0, Where::Background });
 }
 
 void SimScheduler::logQueue(Task task)
 {
-    schedule(m_clock.virtualTime(), Entry{std::move(task), 0.0, 0, Where::Log});
+    schedule(m_clock.virtualTime(), Entry { std::move(task), 0.0, 0, Where::Log });
 }
 
 void SimScheduler::advanceTo(double t)
@@ -66,7 +63,7 @@ void SimScheduler::advanceTo(double t)
         m_clock.setVirtualTime(std::max(due, m_clock.virtualTime()));
         if (entry.interval > 0.0) {
             // Re-arm under the same id before running, so the task may cancel itself.
-            Entry again{entry.task, entry.interval, entry.id, entry.where};
+            Entry again { entry.task, entry.interval, entry.id, entry.where };
             m_queue.emplace(std::make_tuple(due + entry.interval, m_sequence++), std::move(again));
         }
         m_offMain = entry.where != Where::Main;

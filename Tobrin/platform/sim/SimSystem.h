@@ -35,36 +35,36 @@ namespace tobrin::sim {
 // virtual clock and one trace. Members are public so a test can set the world and read it back.
 struct SimSystem {
     SimClock clock;
-    SimTrace trace{clock};
-    SimScheduler scheduler{clock};
+    SimTrace trace { clock };
+    SimScheduler scheduler { clock };
     SimSettingsStore settings;
-    SimConsole console{trace};
+    SimConsole console { trace };
     SimDataFolder dataFolder;
-    SimWorkspace workspace{trace};
+    SimWorkspace workspace { trace };
     SimWindowList windows;
-    SimEventPoster eventPoster{trace};
-    SimPasteboard pasteboard{trace};
+    SimEventPoster eventPoster { trace };
+    SimPasteboard pasteboard { trace };
     // The three floating panels, with their fade-out times.
-    SimFloatingPanelService clipboardPanel{trace, scheduler, QStringLiteral("clipboardHistory"), 0.12};
-    SimFloatingPanelService scratchpadPanel{trace, scheduler, QStringLiteral("scratchpad"), 0.12};
-    SimFloatingPanelService actionsRingPanel{trace, scheduler, QStringLiteral("actionsRing"), 0.15};
-    SimTactileService tactile{trace};
-    SimStudioWindowService studioWindow{trace};
+    SimFloatingPanelService clipboardPanel { trace, scheduler, QStringLiteral("clipboardHistory"), 0.12 };
+    SimFloatingPanelService scratchpadPanel { trace, scheduler, QStringLiteral("scratchpad"), 0.12 };
+    SimFloatingPanelService actionsRingPanel { trace, scheduler, QStringLiteral("actionsRing"), 0.15 };
+    SimTactileService tactile { trace };
+    SimStudioWindowService studioWindow { trace };
     SimProcessInfo processInfo;
-    SimScriptRunner scripts{trace, scheduler};
-    SimProcessRunner processes{trace, scheduler};
-    SimFnKeyPreference fnKeyPreference{trace, processes};
+    SimScriptRunner scripts { trace, scheduler };
+    SimProcessRunner processes { trace, scheduler };
+    SimFnKeyPreference fnKeyPreference { trace, processes };
     SimUserFolders userFolders;
-    SimAccessibility accessibility{trace};
-    SimInputSources inputSources{trace, accessibility};
-    SimApplicationShell applicationShell{trace};
-    SimLoginItems loginItems{trace};
+    SimAccessibility accessibility { trace };
+    SimInputSources inputSources { trace, accessibility };
+    SimApplicationShell applicationShell { trace };
+    SimLoginItems loginItems { trace };
     SimPowerSource powerSource;
     SimPointer pointer;
     SimScreens screens;
     SimDisplayBrightness displayBrightness;
-    SimSessionControl session{trace};
-    SimProcessControl processControl{trace, workspace};
+    SimSessionControl session { trace };
+    SimProcessControl processControl { trace, workspace };
 };
 
 } // namespace tobrin::sim

@@ -6,7 +6,7 @@ namespace tobrin::sim {
 
 QJsonObject TraceEntry::toJson() const
 {
-    QJsonObject out{{QStringLiteral("at"), at}, {QStringLiteral("kind"), kind}};
+    QJsonObject out { { QStringLiteral("at"), at }, { QStringLiteral("kind"), kind } };
     for (auto it = fields.begin(); it != fields.end(); ++it)
         out.insert(it.key(), it.value());
     return out;
@@ -19,7 +19,7 @@ SimTrace::SimTrace(const SimClock &clock)
 
 void SimTrace::record(const QString &kind, QJsonObject fields)
 {
-    m_entries.append(TraceEntry{m_clock.virtualTime(), kind, std::move(fields)});
+    m_entries.append(TraceEntry { m_clock.virtualTime(), kind, std::move(fields) });
     if (m_observer)
         m_observer(m_entries.constLast());
 }

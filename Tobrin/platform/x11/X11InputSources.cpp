@@ -57,9 +57,11 @@ bool X11InputSources::create(InputRoad r, Handler handler)
         road(r) = { std::move(handler), true, true };
         return m_connection.xinputOpcode().has_value();
     case InputRoad::localMonitor:
-        road(r) = { handler, true, true };
-        m_localFilter = std::make_unique<LocalKeyFilter>(m_connection, m_keyboard,
-            [this](const InputEvent &event) { return deliver(InputRoad::localMonitor, event); });
+        road(r) = { std::move(handler), true, true };
+        if (!m_localFilter)
+            m_localFilter = std::make_unique<LocalKeyFilter>(m_connection, m_keyboard,
+                [this](const InputEvent &event) { return deliver(InputRoad::localMonitor, event); });
+        m_localFilter->setEnabled(true);
         return true;
     case InputRoad::hidTap:
     case InputRoad::globalMonitor:
