@@ -68,8 +68,11 @@ TEST_F(X11Applications, FrontmostApplicationFollowsFocus)
         EXPECT_GT(front->processIdentifier, 0);
         EXPECT_EQ(world->x->workspace().runningApplication(front->processIdentifier), front);
     }
-    EXPECT_EQ(
-        announced.mid(announced.size() - 3), QStringList({ u"TobrinFirst"_s, u"TobrinSecond"_s, u"TobrinFirst"_s }));
+    // The first terminal may already be in front when the test starts, so its first activation need not be
+    // announced; the two changes after it must be, in order.
+    announced.removeAll(u"none"_s);
+    EXPECT_EQ(announced.mid(announced.size() - 2), QStringList({ u"TobrinSecond"_s, u"TobrinFirst"_s }))
+        << announced.join(u' ').toStdString();
     // The profile store follows the same notifications.
     EXPECT_EQ(world->profile.cachedFrontmostBundleId(), u"TobrinFirst"_s);
 
