@@ -1,7 +1,6 @@
 #include "Tobrin/engine/ActionExecutor.h"
 
 #include "Tobrin/engine/EventTapManager.h"
-#include "Tobrin/engine/InputEvent.h"
 #include "Tobrin/engine/KeySynthesizer.h"
 #include "Tobrin/engine/ScreenCapture.h"
 #include "Tobrin/engine/ScriptLauncher.h"
@@ -10,6 +9,7 @@
 #include "Tobrin/engine/VirtualKeyCode.h"
 #include "Tobrin/model/ActionUsageTracker.h"
 #include "Tobrin/platform/FloatingPanelService.h"
+#include "Tobrin/platform/InputEvent.h"
 #include "Tobrin/platform/Workspace.h"
 
 #include <QUrl>

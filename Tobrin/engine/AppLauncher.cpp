@@ -1,9 +1,9 @@
 #include "Tobrin/engine/AppLauncher.h"
 
 #include "Tobrin/engine/EventTapManager.h"
-#include "Tobrin/engine/InputEvent.h"
 #include "Tobrin/engine/KeySynthesizer.h"
 #include "Tobrin/engine/TestEnvironment.h"
+#include "Tobrin/platform/InputEvent.h"
 #include "Tobrin/platform/Pasteboard.h"
 #include "Tobrin/platform/Scheduler.h"
 #include "Tobrin/platform/UserFolders.h"

@@ -1,13 +1,13 @@
 #include "Tobrin/engine/EventTapManager.h"
 
 #include "Tobrin/engine/ActionExecuting.h"
-#include "Tobrin/engine/OwnEventMarker.h"
 #include "Tobrin/engine/StudioKeyIds.h"
 #include "Tobrin/model/ConfiguredAction.h"
 #include "Tobrin/model/KeyProfile.h"
 #include "Tobrin/platform/Accessibility.h"
 #include "Tobrin/platform/ApplicationShell.h"
 #include "Tobrin/platform/Clock.h"
+#include "Tobrin/platform/OwnEventMarker.h"
 #include "Tobrin/platform/StudioWindowService.h"
 #include "Tobrin/platform/TactileService.h"
 

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "Tobrin/engine/InputEvent.h"
 #include "Tobrin/engine/RuntimeLog.h"
 #include "Tobrin/model/FKey.h"
+#include "Tobrin/platform/InputEvent.h"
 #include "Tobrin/platform/InputSources.h"
 #include "Tobrin/platform/Scheduler.h"
 

@@ -1,11 +1,11 @@
 #include "Tobrin/engine/ForceQuit.h"
 
 #include "Tobrin/engine/EventTapManager.h"
-#include "Tobrin/engine/InputEvent.h"
 #include "Tobrin/engine/KeySynthesizer.h"
 #include "Tobrin/engine/ScriptLauncher.h"
 #include "Tobrin/engine/TargetApplication.h"
 #include "Tobrin/engine/TestEnvironment.h"
+#include "Tobrin/platform/InputEvent.h"
 #include "Tobrin/platform/ProcessControl.h"
 
 #include <QStringList>

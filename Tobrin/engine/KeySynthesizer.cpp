@@ -1,10 +1,10 @@
 #include "Tobrin/engine/KeySynthesizer.h"
 
-#include "Tobrin/engine/InputEvent.h"
-#include "Tobrin/engine/OwnEventMarker.h"
 #include "Tobrin/engine/TargetApplication.h"
 #include "Tobrin/engine/TestEnvironment.h"
 #include "Tobrin/platform/EventPoster.h"
+#include "Tobrin/platform/InputEvent.h"
+#include "Tobrin/platform/OwnEventMarker.h"
 #include "Tobrin/platform/Scheduler.h"
 
 namespace tobrin {

@@ -1,8 +1,8 @@
 #include "Tobrin/engine/TextPaste.h"
 
-#include "Tobrin/engine/InputEvent.h"
 #include "Tobrin/engine/KeySynthesizer.h"
 #include "Tobrin/engine/VirtualKeyCode.h"
+#include "Tobrin/platform/InputEvent.h"
 #include "Tobrin/platform/Pasteboard.h"
 #include "Tobrin/platform/Scheduler.h"
 

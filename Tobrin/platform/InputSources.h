@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Tobrin/engine/InputEvent.h"
+#include "Tobrin/platform/InputEvent.h"
 
 #include <QStringView>
 

@@ -1,5 +1,5 @@
 #include "DispatchWorld.h"
-#include "Tobrin/engine/OwnEventMarker.h"
+#include "Tobrin/platform/OwnEventMarker.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,6 @@
 
 #include "Tobrin/engine/ActionExecutor.h"
 #include "Tobrin/engine/EventTapManager.h"
-#include "Tobrin/engine/InputEvent.h"
 #include "Tobrin/engine/KeySynthesizer.h"
 #include "Tobrin/engine/ScreenCapture.h"
 #include "Tobrin/engine/ScriptLauncher.h"
@@ -10,6 +9,7 @@
 #include "Tobrin/engine/TestEnvironment.h"
 #include "Tobrin/model/ActionUsageTracker.h"
 #include "Tobrin/model/KeyProfile.h"
+#include "Tobrin/platform/InputEvent.h"
 #include "Tobrin/platform/sim/SimSystem.h"
 
 #include <QJsonArray>

@@ -2,11 +2,11 @@
 
 #include "Tobrin/engine/ActionExecuting.h"
 #include "Tobrin/engine/EventTapManager.h"
-#include "Tobrin/engine/InputEvent.h"
-#include "Tobrin/engine/OwnEventMarker.h"
 #include "Tobrin/model/ActionUsageTracker.h"
 #include "Tobrin/model/ConfiguredAction.h"
 #include "Tobrin/model/KeyProfile.h"
+#include "Tobrin/platform/InputEvent.h"
+#include "Tobrin/platform/OwnEventMarker.h"
 #include "Tobrin/platform/sim/SimSystem.h"
 
 #include <QStringList>

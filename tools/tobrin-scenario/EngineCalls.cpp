@@ -7,9 +7,9 @@
 #include "ScenarioError.h"
 #include "ScenarioProgram.h"
 #include "ScenarioRegistry.h"
-#include "Tobrin/engine/OwnEventMarker.h"
 #include "Tobrin/model/ConfiguredActionJson.h"
 #include "Tobrin/model/KeyProfile.h"
+#include "Tobrin/platform/OwnEventMarker.h"
 
 #include <cmath>
 

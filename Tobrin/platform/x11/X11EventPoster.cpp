@@ -1,7 +1,7 @@
 #include "Tobrin/platform/x11/X11EventPoster.h"
 
-#include "Tobrin/engine/InputEvent.h"
-#include "Tobrin/engine/OwnEventMarker.h"
+#include "Tobrin/platform/InputEvent.h"
+#include "Tobrin/platform/OwnEventMarker.h"
 
 #include <X11/Xlib.h>
 #include <X11/extensions/XTest.h>

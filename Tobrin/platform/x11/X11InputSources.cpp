@@ -1,6 +1,6 @@
 #include "Tobrin/platform/x11/X11InputSources.h"
 
-#include "Tobrin/engine/OwnEventMarker.h"
+#include "Tobrin/platform/OwnEventMarker.h"
 #include "Tobrin/platform/x11/LocalKeyFilter.h"
 
 #include <QDebug>

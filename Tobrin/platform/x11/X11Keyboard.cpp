@@ -1,6 +1,6 @@
 #include "Tobrin/platform/x11/X11Keyboard.h"
 
-#include "Tobrin/engine/InputEvent.h"
+#include "Tobrin/platform/InputEvent.h"
 
 #include <X11/XF86keysym.h>
 #include <X11/XKBlib.h>
