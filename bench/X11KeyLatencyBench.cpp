@@ -132,12 +132,8 @@ struct Program {
         profile.setConfig(ConfiguredAction(fields), FKey::f5);
         tap.setExecutor(&recorder);
         // F5 is bound; F6 is grabbed too, and the core lets it pass.
-        auto plan = x11::X11Services::grabPlanFor(profile);
-        x->setGrabPlan([plan] {
-            auto grabs = plan();
-            grabs.append(x11::X11InputSources::KeyGrab { .keyCode = virtualKeyCode(FKey::f6) });
-            return grabs;
-        });
+        x->inputSources().setKeyGrabs(
+            { KeyGrab { .keyCode = virtualKeyCode(FKey::f5) }, KeyGrab { .keyCode = virtualKeyCode(FKey::f6) } });
         tap.createRoad(InputRoad::sessionTap);
     }
     std::unique_ptr<x11::X11Services> x;

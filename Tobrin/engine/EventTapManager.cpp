@@ -2,6 +2,7 @@
 
 #include "Tobrin/engine/ActionExecuting.h"
 #include "Tobrin/engine/StudioKeyIds.h"
+#include "Tobrin/engine/SummonShortcut.h"
 #include "Tobrin/model/ConfiguredAction.h"
 #include "Tobrin/model/KeyProfile.h"
 #include "Tobrin/platform/Accessibility.h"
@@ -24,8 +25,6 @@ namespace tobrin {
 namespace {
 
 EventTapManager *s_shared = nullptr;
-
-constexpr std::uint16_t kSummonKeyCode = 40; // K on a US layout
 
 // The modifier bit that tells whether a modifier key is down; 0 for keys whose changes alternate instead.
 std::uint64_t heldFlagOf(FKey key)
@@ -335,8 +334,8 @@ bool EventTapManager::isStudioVisible() const
 
 bool EventTapManager::isSummonShortcut(const InputEvent &event) const
 {
-    constexpr std::uint64_t both = ModifierFlag::command | ModifierFlag::option;
-    return event.type == InputEventType::keyDown && event.keyCode == kSummonKeyCode && (event.flags & both) == both
+    return event.type == InputEventType::keyDown && event.keyCode == SummonShortcut::keyCode
+        && (event.flags & SummonShortcut::flags) == SummonShortcut::flags
         && m_studioWindow.isGlobalSummonShortcutEnabled();
 }
 

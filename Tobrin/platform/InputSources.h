@@ -2,6 +2,7 @@
 
 #include "Tobrin/platform/InputEvent.h"
 
+#include <QList>
 #include <QStringView>
 
 #include <cstdint>
@@ -41,6 +42,16 @@ inline std::optional<InputRoad> inputRoadFromName(QStringView name)
     return std::nullopt;
 }
 
+// One key the session tap is to take: a virtual key code or a media key type, with the modifiers that must be
+// held (any others may be held too); with none required, the key is taken under every combination.
+struct KeyGrab {
+    std::uint16_t keyCode = 0;
+    std::optional<int> mediaKeyType {};
+    std::uint64_t requiredFlags = 0;
+
+    friend bool operator==(const KeyGrab &, const KeyGrab &) = default;
+};
+
 // The system's sources of keyboard input. Each road is made on its own and may fail on its own; a made road
 // delivers its events on the main thread to its handler, whose verdict counts only on roads that decide.
 class InputSources {
@@ -68,6 +79,10 @@ public:
 
     // Whether the road exists and delivers events now.
     virtual bool isEnabled(InputRoad road) const = 0;
+
+    // The keys the session tap takes from now on, replacing the earlier list. A system whose tap sees every key
+    // anyway may ignore it; one that must grab keys one by one grabs exactly these while the session tap is on.
+    virtual void setKeyGrabs(QList<KeyGrab> grabs) = 0;
 };
 
 } // namespace tobrin

@@ -135,13 +135,10 @@ TEST_F(X11EndToEnd, KeysTheCoreLetPassArriveUnchanged)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        auto plan = x11::X11Services::grabPlanFor(world->profile);
-        world->x->setGrabPlan([plan, c] {
-            auto grabs = plan();
-            if (c.grabF6)
-                grabs.append(x11::X11InputSources::KeyGrab { .keyCode = virtualKeyCode(FKey::f6) });
-            return grabs;
-        });
+        QList<KeyGrab> grabs = world->keyGrabs.keyGrabs();
+        if (c.grabF6)
+            grabs.append(KeyGrab { .keyCode = virtualKeyCode(FKey::f6) });
+        world->x->inputSources().setKeyGrabs(grabs);
         const auto f6 = world->x->keyboard().keycodeForMac(virtualKeyCode(FKey::f6));
         ASSERT_TRUE(f6);
         EXPECT_EQ(world->x->inputSources().grabbedKeycodes().contains(*f6), c.grabF6);

@@ -2,6 +2,7 @@
 
 #include "Tobrin/engine/ActionExecutor.h"
 #include "Tobrin/engine/EventTapManager.h"
+#include "Tobrin/engine/KeyGrabPlanner.h"
 #include "Tobrin/engine/KeySynthesizer.h"
 #include "Tobrin/engine/ScreenCapture.h"
 #include "Tobrin/engine/ScriptLauncher.h"
@@ -37,8 +38,6 @@ struct X11World {
     explicit X11World(std::unique_ptr<x11::X11Services> services)
         : x(std::move(services))
     {
-        x->setGrabPlan(x11::X11Services::grabPlanFor(profile));
-        x->followBindings(profile);
         tap.setExecutor(&executor);
         systemKeys.installInto(executor.operations());
         snapper.installInto(executor.operations());
@@ -59,6 +58,7 @@ struct X11World {
     desktop::DesktopPointer pointer;
     ActionUsageTracker usage { sys.settings, sys.dataFolder, sys.console, clock };
     KeyProfile profile { sys.settings, sys.dataFolder, sys.console, x->workspace(), usage };
+    KeyGrabPlanner keyGrabs { profile, sys.studioWindow, x->workspace(), x->inputSources() };
     EventTapManager tap { profile, clock, scheduler, sys.dataFolder, x->inputSources(), sys.applicationShell,
         sys.studioWindow, sys.tactile };
     TestEnvironment testEnvironment { sys.processInfo };

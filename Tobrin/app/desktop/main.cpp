@@ -9,6 +9,7 @@
 #include "Tobrin/engine/AccessibilityHelper.h"
 #include "Tobrin/engine/EventTapManager.h"
 #include "Tobrin/engine/FnKeyModeHelper.h"
+#include "Tobrin/engine/KeyGrabPlanner.h"
 #include "Tobrin/model/ActionUsageTracker.h"
 #include "Tobrin/model/KeyProfile.h"
 #include "Tobrin/platform/desktop/DesktopAccessibility.h"
@@ -105,13 +106,11 @@ int main(int argc, char **argv)
     EventTapManager eventTap(keyProfile, clock, scheduler, dataFolder, inputSources, shell, backgroundMode, tactile);
     eventTapForLog = &eventTap;
     eventTap.setAccessibility(accessibility);
-    if (x11) {
-        x11->setGrabPlan(x11::X11Services::grabPlanFor(
-            keyProfile, [&backgroundMode] { return backgroundMode.isGlobalSummonShortcutEnabled(); }));
-        x11->followBindings(keyProfile);
-    } else {
+    KeyGrabPlanner keyGrabs(keyProfile, backgroundMode, workspace, inputSources);
+    QObject::connect(&backgroundMode, &BackgroundModeManager::globalSummonShortcutEnabledChanged, &keyGrabs,
+        &KeyGrabPlanner::refresh);
+    if (!x11)
         eventTap.log(u"[Tobrin] No X11 display: keys are not intercepted"_s);
-    }
     EventTapManager::setShared(&eventTap);
     FnKeyModeHelper fnKeyMode(processes, fnKeyPreference, console);
     FnKeyModeHelper::setShared(&fnKeyMode);

@@ -13,6 +13,7 @@ public:
     void remove(InputRoad) override { }
     bool exists(InputRoad) const override { return false; }
     bool isEnabled(InputRoad) const override { return false; }
+    void setKeyGrabs(QList<KeyGrab>) override { }
 };
 
 } // namespace tobrin::desktop

@@ -5,6 +5,7 @@
 #include "Tobrin/platform/sim/SimTrace.h"
 
 #include <array>
+#include <utility>
 
 namespace tobrin::sim {
 
@@ -23,6 +24,10 @@ public:
     void remove(InputRoad road) override;
     bool exists(InputRoad road) const override;
     bool isEnabled(InputRoad road) const override;
+    void setKeyGrabs(QList<KeyGrab> grabs) override { m_keyGrabs = std::move(grabs); }
+
+    // The keys the program last asked the session tap to take.
+    const QList<KeyGrab> &keyGrabs() const { return m_keyGrabs; }
 
     // Delivers one event on the road as the system would. None when the road is absent or turned off (the event
     // goes by unseen); else the handler's verdict, which is always pass on a road that only observes. A tap-off
@@ -47,6 +52,7 @@ private:
     const Accessibility &m_accessibility;
     std::array<Road, kInputRoadCount> m_roads;
     QJsonObject m_recordedRoads;
+    QList<KeyGrab> m_keyGrabs;
 };
 
 } // namespace tobrin::sim

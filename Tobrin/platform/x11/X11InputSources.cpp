@@ -41,9 +41,9 @@ X11InputSources::~X11InputSources()
     m_connection.flush();
 }
 
-void X11InputSources::setGrabPlan(GrabPlan plan)
+void X11InputSources::setKeyGrabs(QList<KeyGrab> grabs)
 {
-    m_plan = std::move(plan);
+    m_keyGrabs = std::move(grabs);
     refreshGrabs();
 }
 
@@ -166,10 +166,9 @@ void X11InputSources::grab(unsigned keycode, unsigned requiredState)
 void X11InputSources::refreshGrabs()
 {
     ungrabAll();
-    if (!isEnabled(InputRoad::sessionTap) || !m_plan)
+    if (!isEnabled(InputRoad::sessionTap))
         return;
-    const QList<KeyGrab> plan = m_plan();
-    for (const KeyGrab &k : plan) {
+    for (const KeyGrab &k : std::as_const(m_keyGrabs)) {
         const std::optional<unsigned> keycode
             = k.mediaKeyType ? m_keyboard.keycodeForMediaKeyType(*k.mediaKeyType) : m_keyboard.keycodeForMac(k.keyCode);
         if (keycode)

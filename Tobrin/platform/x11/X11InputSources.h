@@ -22,23 +22,10 @@ class LocalKeyFilter;
 // local monitor is the program's own Qt key events. The HID tap and the global monitor do not exist here.
 class X11InputSources : public InputSources {
 public:
-    // One key the session tap takes: a virtual key code or a media key type, with the modifiers that must be held
-    // (any others may be held too); with none required, the key is taken under every combination.
-    struct KeyGrab {
-        std::uint16_t keyCode = 0;
-        std::optional<int> mediaKeyType {};
-        std::uint64_t requiredFlags = 0;
-
-        friend bool operator==(const KeyGrab &, const KeyGrab &) = default;
-    };
-    // Names the keys to take now; asked whenever the grabs are refreshed.
-    using GrabPlan = std::function<QList<KeyGrab>()>;
-
     X11InputSources(X11Connection &connection, X11Keyboard &keyboard);
     ~X11InputSources() override;
 
-    void setGrabPlan(GrabPlan plan);
-    // Grabs exactly the keys the plan names now (nothing while the session tap is absent or disabled).
+    // Grabs exactly the keys last set (nothing while the session tap is absent or disabled).
     void refreshGrabs();
     // The keys grabbed now, as X keycodes.
     QList<unsigned> grabbedKeycodes() const { return m_grabbed; }
@@ -51,6 +38,7 @@ public:
     void remove(InputRoad road) override;
     bool exists(InputRoad road) const override;
     bool isEnabled(InputRoad road) const override;
+    void setKeyGrabs(QList<KeyGrab> grabs) override;
 
 private:
     struct Road {
@@ -72,7 +60,7 @@ private:
     X11Keyboard &m_keyboard;
     int m_listener = 0;
     std::array<Road, kInputRoadCount> m_roads {};
-    GrabPlan m_plan;
+    QList<KeyGrab> m_keyGrabs;
     QList<unsigned> m_grabbed;
     QList<unsigned> m_refused;
     // Per key, whether its last raw press was the keyboard's own repeat.

@@ -8,14 +8,8 @@
 #include "Tobrin/platform/x11/X11Workspace.h"
 
 #include <QByteArray>
-#include <QObject>
 
-#include <functional>
 #include <memory>
-
-namespace tobrin {
-class KeyProfile;
-}
 
 namespace tobrin::x11 {
 
@@ -38,15 +32,6 @@ public:
     X11Accessibility &accessibility() { return m_accessibility; }
     X11Windows &windows() { return m_windows; }
 
-    // The keys the session tap takes: every key the profile runs now (the master switch, the group switches and
-    // the frontmost application's profile decide), their media keys, and Control-Alt-K while the summon shortcut
-    // is on (Command-Option-K of the core).
-    static X11InputSources::GrabPlan grabPlanFor(
-        const KeyProfile &profile, std::function<bool()> summonShortcutEnabled = {});
-    void setGrabPlan(X11InputSources::GrabPlan plan) { m_inputSources.setGrabPlan(std::move(plan)); }
-    // Grabs again whenever the bindings, a switch or the frontmost application change.
-    void followBindings(KeyProfile &profile);
-
 private:
     explicit X11Services(std::unique_ptr<X11Connection> connection);
 
@@ -59,8 +44,6 @@ private:
     X11Workspace m_workspace;
     X11WindowList m_windowList;
     X11Accessibility m_accessibility;
-    QObject m_bindingWatch;
-    Workspace::ObserverId m_activationObserver = 0;
 };
 
 } // namespace tobrin::x11

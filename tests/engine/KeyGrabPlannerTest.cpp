@@ -1,0 +1,90 @@
+#include "Tobrin/engine/KeyGrabPlanner.h"
+
+#include "KeyPathWorld.h"
+#include "Tobrin/model/AppProfile.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+using namespace keypath;
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+// The grabs in words: "summon", "key 96", "media 0".
+QStringList describe(const QList<KeyGrab> &grabs)
+{
+    QStringList out;
+    for (const KeyGrab &g : grabs) {
+        if (g.mediaKeyType)
+            out.append(QStringLiteral("media %1").arg(*g.mediaKeyType));
+        else if (g.keyCode == code::k && g.requiredFlags == (cmd | opt))
+            out.append(QStringLiteral("summon"));
+        else
+            out.append(QStringLiteral("key %1").arg(g.keyCode) + (g.requiredFlags ? QStringLiteral(" +") : QString()));
+    }
+    return out;
+}
+
+} // namespace
+
+// The session tap is told the keys the profile runs now, and told again whenever that changes.
+TEST(KeyGrabPlanner, NamesTheKeysThatRunNow)
+{
+    using Step = std::function<void(KeyPathWorld &)>;
+    struct Case {
+        const char *name;
+        Step change;
+        QStringList grabs;
+    };
+    const Step bindF5 = [](KeyPathWorld &w) { w.bind(FKey::f5); };
+    const Case cases[] = {
+        { "nothing bound", [](KeyPathWorld &) {}, { u"summon"_s } },
+        { "a function key", bindF5, { u"summon"_s, u"key 96"_s, u"media 22"_s } },
+        { "a key with a media key", [](KeyPathWorld &w) { w.bind(FKey::f12); },
+            { u"summon"_s, u"key 111"_s, u"media 0"_s } },
+        { "master switch off",
+            [&](KeyPathWorld &w) {
+                bindF5(w);
+                w.profile.setInterceptionEnabled(false);
+            },
+            { u"summon"_s } },
+        { "function keys off",
+            [&](KeyPathWorld &w) {
+                bindF5(w);
+                w.profile.setFunctionKeysEnabled(false);
+            },
+            { u"summon"_s } },
+        { "summon shortcut off",
+            [&](KeyPathWorld &w) {
+                w.sys.studioWindow.setGlobalSummonShortcutEnabled(false);
+                bindF5(w);
+            },
+            { u"key 96"_s, u"media 22"_s } },
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        KeyPathWorld w;
+        w.profile.resetAllProfilesToDefaults();
+        KeyGrabPlanner planner(w.profile, w.sys.studioWindow, w.sys.workspace, w.sys.inputSources);
+        c.change(w);
+        EXPECT_EQ(describe(w.sys.inputSources.keyGrabs()), c.grabs);
+        EXPECT_EQ(w.sys.inputSources.keyGrabs(), planner.keyGrabs());
+    }
+}
+
+TEST(KeyGrabPlanner, FollowsTheFrontmostApplication)
+{
+    KeyPathWorld w;
+    w.profile.resetAllProfilesToDefaults();
+    w.profile.addAppProfile(u"Notes"_s, u"com.apple.Notes"_s, {});
+    w.bind(FKey::f6);
+    w.profile.setCurrentProfile(AppProfile::global());
+    KeyGrabPlanner planner(w.profile, w.sys.studioWindow, w.sys.workspace, w.sys.inputSources);
+    EXPECT_EQ(describe(w.sys.inputSources.keyGrabs()), QStringList { u"summon"_s });
+    w.sys.workspace.setFrontmostApplication(RunningApplication { u"com.apple.Notes"_s });
+    EXPECT_EQ(describe(w.sys.inputSources.keyGrabs()), (QStringList { u"summon"_s, u"key 97"_s, u"media 21"_s }));
+    w.sys.workspace.setFrontmostApplication(RunningApplication { u"com.apple.Terminal"_s });
+    EXPECT_EQ(describe(w.sys.inputSources.keyGrabs()), QStringList { u"summon"_s });
+}
