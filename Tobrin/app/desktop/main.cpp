@@ -3,6 +3,7 @@
 #include "Tobrin/app/BatteryHelper.h"
 #include "Tobrin/app/MenuBarExtraView.h"
 #include "Tobrin/app/desktop/DesktopEngine.h"
+#include "Tobrin/app/desktop/GraphicalSession.h"
 #include "Tobrin/app/desktop/QuitOnSignals.h"
 #include "Tobrin/app/desktop/SingleInstance.h"
 #include "Tobrin/app/desktop/TobrinApp.h"
@@ -41,6 +42,8 @@
 
 #include <QApplication>
 
+#include <optional>
+
 using namespace Qt::Literals::StringLiterals;
 using namespace tobrin;
 using namespace tobrin::desktop;
@@ -49,7 +52,11 @@ using namespace tobrin::desktop;
 // the shared instance; then the launch on the first turn of the event loop.
 int main(int argc, char **argv)
 {
+    if (!GraphicalSession::isNamed(argc, argv))
+        GraphicalSession::exitMissing();
+    std::optional<GraphicalSession::StartGuard> startGuard(std::in_place);
     QApplication application(argc, argv);
+    startGuard.reset();
     QApplication::setApplicationName(u"Tobrin"_s);
     QApplication::setQuitOnLastWindowClosed(false);
 
