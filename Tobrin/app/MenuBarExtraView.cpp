@@ -120,7 +120,8 @@ bool MenuBarExtraView::choose(const QString &id)
         m_keyProfile.setInterceptionEnabled(false);
         m_fnKeyMode.restoreAppleDefaults();
     } else if (id == accessibilityId) {
-        m_accessibility.openAccessibilitySettings();
+        if (!m_accessibility.openAccessibilitySettings())
+            Q_EMIT noticeRequested(noPermissionNeededText.toString());
     } else if (id == quitId) {
         m_shell.terminate();
     }

@@ -54,8 +54,15 @@ public:
     // Does what choosing the entry does; false for an unknown, hidden or disabled entry.
     bool choose(const QString &id);
 
+    // Shown when the desktop needs no accessibility permission and has no settings for it.
+    static constexpr QStringView noPermissionNeededText
+        = u"Tobrin needs no accessibility permission on this desktop: on X11 every program may take and send keys, "
+          u"so there is nothing to grant.";
+
 Q_SIGNALS:
     void changed();
+    // A message for the user, shown apart from the menu.
+    void noticeRequested(const QString &text);
 
 private:
     BackgroundModeManager &m_bgManager;

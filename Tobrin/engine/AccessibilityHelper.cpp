@@ -26,11 +26,20 @@ QString AccessibilityHelper::openSettingsScript()
            u"do shell script \"open x-apple.systempreferences:com.apple.preference.security?Privacy_Accessibility\""_s;
 }
 
-void AccessibilityHelper::openAccessibilitySettings()
+bool AccessibilityHelper::openAccessibilitySettings()
 {
     requestPermission();
-    // The settings are reopened, not merely brought forward, so they show the list even when already open.
-    m_scheduler.background([&scripts = m_scripts] { (void)scripts.run(openSettingsScript()); });
+    switch (m_accessibility.openSettings()) {
+    case AccessibilitySettings::systemScript:
+        // The settings are reopened, not merely brought forward, so they show the list even when already open.
+        m_scheduler.background([&scripts = m_scripts] { (void)scripts.run(openSettingsScript()); });
+        return true;
+    case AccessibilitySettings::opened:
+        return true;
+    case AccessibilitySettings::notNeeded:
+        break;
+    }
+    return false;
 }
 
 } // namespace tobrin

@@ -19,8 +19,9 @@ public:
     // Asks with the prompt option, so the system prompts when the process is not trusted; the answer is unused.
     void requestPermission();
     // Prompts as requestPermission() does, then quits and reopens the system settings on the Accessibility list
-    // from a background worker. Returns at once; nothing is reported, whatever happens.
-    void openAccessibilitySettings();
+    // from a background worker, or opens the desktop's own accessibility settings. Returns at once; false when the
+    // desktop asks for no such permission and has no settings to open, so there is nothing to show.
+    bool openAccessibilitySettings();
 
     // The fixed script that reopens the settings on the Accessibility list.
     static QString openSettingsScript();

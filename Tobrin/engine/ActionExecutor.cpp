@@ -50,7 +50,7 @@ ActionExecutor::ActionExecutor(ActionUsageTracker &usage, EventTapManager &statu
     , m_scripts(scripts)
     , m_screenCapture(screenCapture)
     , m_panels(panels)
-    , m_paste(pasteboard, keys, scheduler)
+    , m_paste(pasteboard, keys, scheduler, workspace)
     , m_chains(
           scheduler, testEnvironment, statusLine, keys, target, m_paste, [this](KeyAction action) { execute(action); },
           [this](const QString &url) { openURL(url); })
@@ -184,10 +184,12 @@ void ActionExecutor::execute(KeyAction action)
         return;
     case KeyAction::smartMeetingMute:
         call(m_operations.sendSystemKey, kMuteSystemKey);
-        m_keys.simulateKeyStroke(VirtualKey::h, kCommand | kOption);
+        if (!byDesktop(DesktopCommand::hideOtherWindows))
+            m_keys.simulateKeyStroke(VirtualKey::h, kCommand | kOption);
         return;
     case KeyAction::smartCleanDesk:
-        m_keys.simulateKeyStroke(VirtualKey::f11, 0);
+        if (!byDesktop(DesktopCommand::showDesktop))
+            m_keys.simulateKeyStroke(VirtualKey::f11, 0);
         return;
     case KeyAction::textSnippet:
         if (m_testEnvironment.isRunningInTestEnvironment())
@@ -210,7 +212,8 @@ void ActionExecutor::execute(KeyAction action)
         call(m_operations.simulateSecondaryClick);
         return;
     case KeyAction::appExpose:
-        m_keys.simulateKeyStroke(VirtualKey::downArrow, kControl);
+        if (!byDesktop(DesktopCommand::applicationWindows))
+            m_keys.simulateKeyStroke(VirtualKey::downArrow, kControl);
         return;
     case KeyAction::back:
         sendToTarget(VirtualKey::leftBracket, kCommand, u"Back (⌘[)"_s);
@@ -242,16 +245,22 @@ void ActionExecutor::execute(KeyAction action)
         sendToTarget(VirtualKey::forwardDelete, 0);
         return;
     case KeyAction::desktopLeft:
-        m_keys.simulateKeyStroke(VirtualKey::leftArrow, kControl);
+        if (!byDesktop(DesktopCommand::desktopLeft))
+            m_keys.simulateKeyStroke(VirtualKey::leftArrow, kControl);
         return;
     case KeyAction::desktopRight:
-        m_keys.simulateKeyStroke(VirtualKey::rightArrow, kControl);
+        if (!byDesktop(DesktopCommand::desktopRight))
+            m_keys.simulateKeyStroke(VirtualKey::rightArrow, kControl);
         return;
     case KeyAction::dictation:
+        if (byDesktop(DesktopCommand::dictation))
+            return;
         m_keys.simulateKeyStroke(VirtualKey::f5, 0);
         m_scripts.runAppleScript(u"tell application \"System Events\" to key code 96"_s);
         return;
     case KeyAction::doNotDisturb:
+        if (byDesktop(DesktopCommand::doNotDisturb))
+            return;
         m_keys.simulateKeyStroke(VirtualKey::f6, 0);
         m_scripts.runAppleScript(u"tell application \"System Events\" to key code 97"_s);
         return;
@@ -265,6 +274,8 @@ void ActionExecutor::execute(KeyAction action)
         call(m_operations.executeMinimizeWindow);
         return;
     case KeyAction::missionControl:
+        if (byDesktop(DesktopCommand::windowOverview))
+            return;
         // Opening the application is no key stroke: it happens in a test run too.
         m_workspace.openURL(QUrl::fromLocalFile(kMissionControlPath.toString()));
         m_keys.simulateKeyStroke(VirtualKey::upArrow, kControl);
@@ -307,6 +318,8 @@ void ActionExecutor::execute(KeyAction action)
         sendToTarget(VirtualKey::a, kCommand, u"Selected All (⌘A)"_s);
         return;
     case KeyAction::showDesktop:
+        if (byDesktop(DesktopCommand::showDesktop))
+            return;
         m_target.prepareTargetAppIfTobrinActive([this] {
             m_keys.simulateKeyStroke(VirtualKey::f11, 0);
             m_keys.simulateKeyStroke(VirtualKey::f3, kCommand);
@@ -322,6 +335,8 @@ void ActionExecutor::execute(KeyAction action)
         call(m_operations.executeDisplaySleep);
         return;
     case KeyAction::spotlight:
+        if (byDesktop(DesktopCommand::search))
+            return;
         m_keys.simulateKeyStroke(VirtualKey::space, kCommand);
         m_scripts.runAppleScript(u"tell application \"System Events\" to key code 49 using command down"_s);
         status(u"Spotlight"_s);
@@ -357,6 +372,49 @@ void ActionExecutor::sendToTarget(std::uint16_t keyCode, std::uint64_t flags, co
     });
 }
 
+QString ActionExecutor::desktopCommandLabel(DesktopCommand command)
+{
+    switch (command) {
+    case DesktopCommand::desktopLeft:
+        return u"Desktop left"_s;
+    case DesktopCommand::desktopRight:
+        return u"Desktop right"_s;
+    case DesktopCommand::showDesktop:
+        return u"Show desktop"_s;
+    case DesktopCommand::hideOtherWindows:
+        return u"Hiding windows"_s;
+    case DesktopCommand::applicationWindows:
+        return u"App Exposé"_s;
+    case DesktopCommand::windowOverview:
+        return u"Mission Control"_s;
+    case DesktopCommand::search:
+        return u"Spotlight"_s;
+    case DesktopCommand::dictation:
+        return u"Dictation"_s;
+    case DesktopCommand::doNotDisturb:
+        return u"Do Not Disturb"_s;
+    }
+    return {};
+}
+
+bool ActionExecutor::byDesktop(DesktopCommand command)
+{
+    switch (m_workspace.desktopCommandSupport(command)) {
+    case DesktopCommandSupport::systemChord:
+        return false;
+    case DesktopCommandSupport::native:
+        // Like a key stroke, the request is left out of a test run.
+        if (!m_testEnvironment.isRunningInTestEnvironment())
+            (void)m_workspace.performDesktopCommand(command);
+        return true;
+    case DesktopCommandSupport::none:
+        // The system's chord would do something else here, so nothing is sent.
+        status(desktopCommandLabel(command) + u" is not available on this desktop"_s);
+        return true;
+    }
+    return false;
+}
+
 void ActionExecutor::status(const QString &text) { m_statusLine.recordTriggerDirectly(text); }
 
 void ActionExecutor::pasteToTarget(const QString &text)
@@ -377,7 +435,8 @@ void ActionExecutor::openNotes()
     if (m_testEnvironment.isRunningInTestEnvironment())
         return;
     const std::optional<QUrl> installed = m_workspace.applicationURL(kNotesBundleId.toString());
-    m_workspace.openURL(installed.value_or(QUrl::fromLocalFile(kNotesPath.toString())));
+    if (!m_workspace.openURL(installed.value_or(QUrl::fromLocalFile(kNotesPath.toString()))))
+        status(u"No App Configured"_s);
 }
 
 void ActionExecutor::openURL(const std::optional<QString> &url) { call(m_operations.openURL, url); }

@@ -6,6 +6,7 @@
 #include "Tobrin/engine/WindowSnapPosition.h"
 #include "Tobrin/model/ConfiguredAction.h"
 #include "Tobrin/model/KeyAction.h"
+#include "Tobrin/platform/Workspace.h"
 
 #include <QString>
 
@@ -107,10 +108,16 @@ public:
     };
     static std::optional<BuiltInApplication> builtInApplication(KeyAction action);
 
+    // The name a desktop command goes by in the status text that says the desktop lacks it.
+    static QString desktopCommandLabel(DesktopCommand command);
+
 private:
     // One key stroke to the target application, then its status text when it has one.
     void sendToTarget(std::uint16_t keyCode, std::uint64_t flags, const QString &status = {});
     void status(const QString &text);
+    // Performs the command the desktop's own way when it has one, or says that it has none; false when the desktop
+    // takes the system's chord, which the caller then sends.
+    bool byDesktop(DesktopCommand command);
     void pasteToTarget(const QString &text);
     void togglePanel(FloatingPanelService &panel);
     void openNotes();

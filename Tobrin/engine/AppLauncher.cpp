@@ -47,10 +47,14 @@ void AppLauncher::launchApp(const QString &bundleId, const QString &path)
 {
     if (m_testEnvironment.isRunningInTestEnvironment())
         return;
+    bool requested = false;
     if (const std::optional<QUrl> installed = m_workspace.applicationURL(bundleId))
-        (void)m_workspace.openURL(*installed);
-    else if (!path.isEmpty())
-        (void)m_workspace.openURL(QUrl::fromLocalFile(path));
+        requested = m_workspace.openURL(*installed);
+    else if (!path.isEmpty() && m_folders.exists(path))
+        requested = m_workspace.openURL(QUrl::fromLocalFile(path));
+    // An application that is nowhere to be found is said, not passed over in silence.
+    if (!requested)
+        m_statusLine.recordTriggerDirectly(kNoApplicationText.toString());
 }
 
 QStringList AppLauncher::applicationCandidates(const QString &name, const QString &home)
@@ -110,7 +114,7 @@ void AppLauncher::executeOpenApplication(const ConfiguredAction &config)
         }
     }
 
-    m_statusLine.recordTriggerDirectly(u"No App Configured"_s);
+    m_statusLine.recordTriggerDirectly(kNoApplicationText.toString());
     (void)m_workspace.openURL(QUrl::fromLocalFile(u"/Applications"_s));
 }
 
@@ -131,8 +135,9 @@ void AppLauncher::openURL(const std::optional<QString> &address)
 {
     if (m_testEnvironment.isRunningInTestEnvironment())
         return;
-    if (const std::optional<QUrl> url = webPageURL(address))
-        (void)m_workspace.openURL(*url);
+    const std::optional<QUrl> url = webPageURL(address);
+    if (url && !m_workspace.openURL(*url))
+        m_statusLine.recordTriggerDirectly(kNoBrowserText.toString());
 }
 
 QUrl AppLauncher::assistantURL(const QString &text)

@@ -27,6 +27,10 @@ public:
     static constexpr QStringView kDefaultWebPage = u"https://www.google.com";
     // The AI assistant's page; the copied text goes in its query parameter q.
     static constexpr QStringView kAssistantAddress = u"https://gemini.google.com/app";
+    // Shown when an application to open is not installed.
+    static constexpr QStringView kNoApplicationText = u"No App Configured";
+    // Shown when a web page cannot be opened because no browser is installed.
+    static constexpr QStringView kNoBrowserText = u"No web browser installed";
     // How long the assistant waits after its copy before it reads the pasteboard.
     static constexpr double kCopyReadDelay = 0.12;
 
@@ -37,8 +41,8 @@ public:
     // executor's use of them.
     void installInto(ActionExecutor::Operations &operations);
 
-    // Opens the installed application with the bundle identifier, else the one at the path (when not empty);
-    // nothing in a test run. No status text.
+    // Opens the installed application with the bundle identifier, else the one at the path (when it exists);
+    // nothing in a test run. When neither can be opened, shows "No App Configured".
     void launchApp(const QString &bundleId, const QString &path);
 
     // Brings up the application the configuration names: a running one by bundle identifier is activated, else
@@ -47,8 +51,8 @@ public:
     void executeOpenApplication(const ConfiguredAction &config);
 
     // Opens the web address in the default browser, with "https://" put in front when it starts with neither
-    // scheme; none or white space opens the default page, an address that makes no URL opens nothing. Nothing in
-    // a test run.
+    // scheme; none or white space opens the default page, an address that makes no URL opens nothing. When the
+    // desktop has no browser for it, says so. Nothing in a test run.
     void openURL(const std::optional<QString> &address);
 
     // Copies the selection with Command-C and, 0.12 s later, opens the assistant with the text that copy put on

@@ -30,6 +30,16 @@ struct AccessibilityMenuItem {
     friend bool operator==(const AccessibilityMenuItem &, const AccessibilityMenuItem &) = default;
 };
 
+// How the settings of the permission open.
+enum class AccessibilitySettings : std::uint8_t {
+    // Through the system's own script, which the caller runs.
+    systemScript,
+    // The desktop's accessibility settings were asked to open.
+    opened,
+    // The desktop asks for no such permission and has no accessibility settings installed.
+    notNeeded,
+};
+
 // The system's Accessibility interface: the permission to watch and post input and to control other
 // applications' windows.
 class Accessibility {
@@ -42,6 +52,9 @@ public:
     // The same answer, but when the process is not trusted the system shows its own prompt asking the user to
     // grant it; returns at once without waiting for the user.
     virtual bool isTrustedPrompting() = 0;
+
+    // Opens the desktop's settings for the permission where it has them, without a shell; does not wait.
+    virtual AccessibilitySettings openSettings() = 0;
 
     // Windows of other applications. Coordinates are points from the top left of the primary screen, y growing
     // downwards. Every call fails (none, empty or false) without the permission or when the application does not

@@ -29,6 +29,31 @@ struct RunningApplication {
     friend bool operator==(const RunningApplication &, const RunningApplication &) = default;
 };
 
+// The desktop's own commands that the other system reaches with a key chord of its own.
+enum class DesktopCommand : std::uint8_t {
+    desktopLeft,
+    desktopRight,
+    // Shows the desktop or, when it is shown, brings the windows back.
+    showDesktop,
+    // Hides every window but the front application's; where the desktop cannot, hides them all.
+    hideOtherWindows,
+    applicationWindows,
+    windowOverview,
+    search,
+    dictation,
+    doNotDisturb,
+};
+
+// How the desktop performs one of its commands.
+enum class DesktopCommandSupport : std::uint8_t {
+    // It takes the system's own key chord for it: the caller sends the chord.
+    systemChord,
+    // performDesktopCommand asks the desktop through its standard interface.
+    native,
+    // It has no standard way; sending the chord would do something else.
+    none,
+};
+
 // The desktop's applications: which one is frontmost and when another one becomes active.
 class Workspace {
 public:
@@ -63,6 +88,15 @@ public:
     // it runs already, brings it to the front. Does not wait for the outcome; false when the request could not be
     // made.
     virtual bool openApplication(const QUrl &applicationURL) = 0;
+
+    // True when the application is a terminal emulator, which reads Control+V as a key of its own and pastes
+    // with Control+Shift+V.
+    virtual bool isTerminalEmulator(const RunningApplication &application) const = 0;
+
+    // How the desktop performs the command now (a window manager may come and go).
+    virtual DesktopCommandSupport desktopCommandSupport(DesktopCommand command) const = 0;
+    // Asks the desktop to perform a command it supports natively; false when the request could not be made.
+    virtual bool performDesktopCommand(DesktopCommand command) = 0;
 };
 
 } // namespace tobrin

@@ -202,5 +202,27 @@ TEST(MenuBarExtraView, CommandsReachTheirServices)
     EXPECT_FALSE(world.shell().isTerminated());
 }
 
+// Where the desktop has its own accessibility settings they open without the system's script; where it asks for
+// no permission the menu says so instead of doing nothing.
+TEST(MenuBarExtraView, AccessibilitySettingsOfTheDesktop)
+{
+    for (const auto route : { AccessibilitySettings::opened, AccessibilitySettings::notNeeded }) {
+        AppWorld world;
+        auto &app = world.build();
+        world.sys.accessibility.setSettingsRoute(route);
+        QStringList notices;
+        QObject::connect(
+            &app.menu, &MenuBarExtraView::noticeRequested, &app.menu, [&](const QString &t) { notices.append(t); });
+        ASSERT_TRUE(app.menu.choose(u"accessibilitySettings"_s));
+        world.sys.scheduler.runDue();
+        EXPECT_TRUE(world.sys.scripts.runs().isEmpty());
+        EXPECT_EQ(world.sys.trace.ofKind(u"accessibilitySettings"_s).size(), 1);
+        EXPECT_EQ(notices,
+            route == AccessibilitySettings::notNeeded
+                ? QStringList { MenuBarExtraView::noPermissionNeededText.toString() }
+                : QStringList {});
+    }
+}
+
 } // namespace
 } // namespace tobrin::test

@@ -125,23 +125,44 @@ TEST(AppLauncher, LaunchOpensTheInstalledApplicationElseThePath)
         const char *name;
         bool installed;
         QString path;
+        bool pathExists;
         QStringList requests;
+        QStringList statuses;
     } cases[] = {
-        { "installed", true, u"/System/Applications/Notes.app"_s,
-            { u"openURL file:///Applications/Notes%20Copy.app"_s } },
-        { "path only", false, u"/System/Applications/Notes.app"_s,
-            { u"openURL file:///System/Applications/Notes.app"_s } },
-        { "neither", false, QString(), {} },
+        { "installed", true, u"/System/Applications/Notes.app"_s, true,
+            { u"openURL file:///Applications/Notes%20Copy.app"_s }, {} },
+        { "path only", false, u"/System/Applications/Notes.app"_s, true,
+            { u"openURL file:///System/Applications/Notes.app"_s }, {} },
+        // Nothing to open is said rather than passed over in silence.
+        { "path that does not exist", false, u"/System/Applications/Notes.app"_s, false, {},
+            { u"No App Configured"_s } },
+        { "neither", false, QString(), false, {}, { u"No App Configured"_s } },
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
         LauncherWorld w;
         if (c.installed)
             w.sys.workspace.setApplicationURL(kNotesId, QUrl::fromLocalFile(u"/Applications/Notes Copy.app"_s));
+        if (c.pathExists)
+            w.sys.userFolders.addFile(c.path);
         w.launcher.launchApp(kNotesId, c.path);
         EXPECT_EQ(w.requests(), c.requests);
-        EXPECT_TRUE(w.statuses.isEmpty());
+        EXPECT_EQ(w.statuses, c.statuses);
     }
+}
+
+TEST(AppLauncher, AWebPageWithNoBrowserSaysSo)
+{
+    LauncherWorld w;
+    w.sys.workspace.setUnhandledScheme(u"https"_s);
+    w.launcher.openURL(u"example.org"_s);
+    EXPECT_TRUE(w.requests().isEmpty());
+    EXPECT_EQ(w.statuses, QStringList { u"No web browser installed"_s });
+    // A page that opens shows nothing.
+    w.statuses.clear();
+    w.launcher.openURL(u"http://example.org"_s);
+    EXPECT_EQ(w.requests(), QStringList { u"openURL http://example.org"_s });
+    EXPECT_TRUE(w.statuses.isEmpty());
 }
 
 TEST(AppLauncher, OpenApplicationTriesIdentifierPathAndNameInTurn)

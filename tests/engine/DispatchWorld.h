@@ -133,6 +133,8 @@ struct DispatchWorld {
                 out.append(QStringLiteral("panel ") + text("panel") + u' ' + text("action"));
             } else if (e.kind == u"activate") {
                 out.append(QStringLiteral("activate ") + text("bundleId"));
+            } else if (e.kind == u"desktopCommand") {
+                out.append(QStringLiteral("desktop ") + text("command"));
             } else if (e.kind == u"openURL") {
                 out.append(QStringLiteral("openURL ") + text("url"));
             } else if (e.kind == u"pasteboard") {

@@ -56,4 +56,36 @@ TEST_F(TextPasteTest, InATestRunThePasteboardChangesButNoKeyIsSent)
     EXPECT_EQ(w.sys.pasteboard.plainText(), std::optional<QString>(u"abc"_s));
 }
 
+// Terminal emulators take Control+V (the core's Command-V) as a key of their own and paste with Shift added. What
+// counts is the application in front when the keys go out: the target the program turned to, when it was in front.
+TEST(TextPasteTarget, TerminalEmulatorsGetShiftToo)
+{
+    const QString terminal = u"org.gnome.Terminal"_s;
+    const struct {
+        const char *name;
+        QString front;
+        QStringList effects;
+    } cases[] = {
+        { "editor in front", kSafari, { u"pasteboard clear"_s, u"pasteboard write hi"_s, u"key 9 0x100000"_s } },
+        { "terminal in front", terminal, { u"pasteboard clear"_s, u"pasteboard write hi"_s, u"key 9 0x120000"_s } },
+        { "program in front, terminal behind", kProgram,
+            { u"activate org.gnome.Terminal"_s, u"pasteboard clear"_s, u"pasteboard write hi"_s,
+                u"key 9 0x120000"_s } },
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        DispatchWorld w;
+        w.sys.workspace.setRunningApplications({ app(kProgram, 100), app(terminal, 300) });
+        w.sys.workspace.setTerminalEmulators({ terminal });
+        w.sys.windows.setWindows({ window(300, 800, 600) });
+        w.front(c.front);
+        ConfiguredActionFields fields;
+        fields.action = KeyAction::textSnippet;
+        fields.textSnippet = u"hi"_s;
+        w.executor.execute(ConfiguredAction(fields));
+        w.at(0.5);
+        EXPECT_EQ(w.effects(), c.effects);
+    }
+}
+
 } // namespace

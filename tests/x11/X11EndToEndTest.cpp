@@ -201,16 +201,18 @@ TEST_F(X11EndToEnd, ModifiersTheUserHoldsAreLiftedForTheStrokeAndPutBack)
     xdotool({ u"keyup"_s, u"shift"_s });
 }
 
-TEST_F(X11EndToEnd, TextSnippetArrivesAndTheClipboardIsPutBack)
+TEST_F(X11EndToEnd, TextSnippetArrivesInATerminalAndTheClipboardIsPutBack)
 {
     QTemporaryDir dir;
     const QString typed = dir.filePath(u"typed"_s);
-    // xterm pastes the clipboard on Control-V, and cat writes what arrives to the file.
+    // xterm is a terminal emulator by its desktop entry: it pastes the clipboard on Control+Shift+V, a plain
+    // Control+V would reach cat as the character ^V, and cat writes what arrives to the file.
     const QString name = u"tobrin-xterm"_s;
     Client terminal(u"xterm"_s,
         { u"-title"_s, name, u"-xrm"_s,
-            u"XTerm*VT100.translations: #override Ctrl<Key>v: insert-selection(CLIPBOARD)"_s, u"-e"_s, u"sh"_s, u"-c"_s,
-            u"stty raw -echo; exec cat > \"$0\""_s, typed },
+            u"XTerm*VT100.translations: #override Shift Ctrl<Key>V: insert-selection(CLIPBOARD)\\n"
+            u"Shift Ctrl<Key>v: insert-selection(CLIPBOARD)"_s,
+            u"-e"_s, u"sh"_s, u"-c"_s, u"stty raw -echo; exec cat > \"$0\""_s, typed },
         name);
     ASSERT_TRUE(terminal.isReady());
     ASSERT_TRUE(terminal.activate());

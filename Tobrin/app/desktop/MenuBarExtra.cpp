@@ -1,8 +1,11 @@
 #include "Tobrin/app/desktop/MenuBarExtra.h"
 
+#include <QMessageBox>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPixmap>
+
+#include <algorithm>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -16,6 +19,7 @@ MenuBarExtra::MenuBarExtra(MenuBarExtraView &view, QObject *parent)
     rebuild();
     connect(&m_view, &MenuBarExtraView::changed, this, &MenuBarExtra::rebuild);
     connect(&m_menu, &QMenu::aboutToShow, this, &MenuBarExtra::rebuild);
+    connect(&m_view, &MenuBarExtraView::noticeRequested, this, &MenuBarExtra::showNotice);
 
     m_tray.setIcon(keyboardIcon());
     m_tray.setToolTip(u"Tobrin"_s);
@@ -27,6 +31,27 @@ MenuBarExtra::MenuBarExtra(MenuBarExtraView &view, QObject *parent)
     });
     m_tray.show();
 }
+
+QString MenuBarExtra::asWritten(const QString &text)
+{
+    QString escaped = text;
+    return escaped.replace(u'&', u"&&"_s);
+}
+
+void MenuBarExtra::showNotice(const QString &text)
+{
+    if (m_notice == nullptr) {
+        m_notice = new QMessageBox(QMessageBox::Information, u"Tobrin"_s, QString(), QMessageBox::Ok);
+        m_notice->setObjectName(u"notice"_s);
+        m_notice->setTextFormat(Qt::PlainText);
+        m_notice->setAttribute(Qt::WA_DeleteOnClose, false);
+    }
+    m_notice->setText(text);
+    m_notice->open();
+    m_notice->raise();
+}
+
+MenuBarExtra::~MenuBarExtra() { delete m_notice; }
 
 void MenuBarExtra::rebuild()
 {
@@ -48,14 +73,14 @@ void MenuBarExtra::fill(QMenu &menu, const QList<MenuItem> &items)
             action = menu.addSeparator();
             break;
         case MenuItem::Kind::submenu: {
-            QMenu *submenu = menu.addMenu(item.text);
+            QMenu *submenu = menu.addMenu(asWritten(item.text));
             fill(*submenu, item.children);
             action = submenu->menuAction();
             break;
         }
         case MenuItem::Kind::command:
         case MenuItem::Kind::toggle:
-            action = menu.addAction(item.text);
+            action = menu.addAction(asWritten(item.text));
             action->setCheckable(item.kind == MenuItem::Kind::toggle);
             action->setChecked(item.checked);
             // Queued: choosing may rebuild this very menu.
@@ -71,31 +96,37 @@ void MenuBarExtra::fill(QMenu &menu, const QList<MenuItem> &items)
     }
 }
 
+QPixmap MenuBarExtra::keyboardPixmap(int size)
+{
+    QPixmap pixmap(size, size);
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const double unit = size / 16.0;
+    // A dark plate with a light rim carries the glyph, so the icon reads on light and dark panels alike.
+    const QRectF plate(0.5 * unit, 1.5 * unit, 15.0 * unit, 13.0 * unit);
+    painter.setPen(QPen(QColor(235, 235, 240), std::max(1.0, 0.8 * unit)));
+    painter.setBrush(QColor(23, 23, 28));
+    painter.drawRoundedRect(plate, 3.0 * unit, 3.0 * unit);
+    // Two rows of keys and a space bar in the accent colour.
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(QColor(0, 240, 181));
+    const double key = 1.7 * unit;
+    for (int row = 0; row < 2; ++row) {
+        for (int column = 0; column < 5; ++column)
+            painter.drawRoundedRect(
+                QRectF((2.5 + column * 2.4) * unit, (4.0 + row * 2.6) * unit, key, key), 0.4 * unit, 0.4 * unit);
+    }
+    painter.drawRoundedRect(QRectF(4.5 * unit, 9.6 * unit, 7.0 * unit, 1.7 * unit), 0.4 * unit, 0.4 * unit);
+    painter.end();
+    return pixmap;
+}
+
 QIcon MenuBarExtra::keyboardIcon()
 {
     QIcon icon;
-    for (const int size : { 16, 22, 32, 64 }) {
-        QPixmap pixmap(size, size);
-        pixmap.fill(Qt::transparent);
-        QPainter painter(&pixmap);
-        painter.setRenderHint(QPainter::Antialiasing);
-        const double unit = size / 16.0;
-        const QRectF body(0.5 * unit, 3.5 * unit, 15.0 * unit, 9.0 * unit);
-        QPainterPath outline;
-        outline.addRoundedRect(body, 1.6 * unit, 1.6 * unit);
-        painter.fillPath(outline, QColor(230, 230, 235));
-        // Three rows of keys cut out of the body, the last one a space bar.
-        painter.setCompositionMode(QPainter::CompositionMode_Clear);
-        for (int row = 0; row < 2; ++row) {
-            for (int column = 0; column < 6; ++column) {
-                painter.fillRect(QRectF((2.0 + column * 2.1) * unit, (5.0 + row * 2.3) * unit, 1.4 * unit, 1.4 * unit),
-                    Qt::transparent);
-            }
-        }
-        painter.fillRect(QRectF(4.5 * unit, 9.8 * unit, 7.0 * unit, 1.3 * unit), Qt::transparent);
-        painter.end();
-        icon.addPixmap(pixmap);
-    }
+    for (const int size : { 16, 22, 24, 32, 48, 64 })
+        icon.addPixmap(keyboardPixmap(size));
     return icon;
 }
 

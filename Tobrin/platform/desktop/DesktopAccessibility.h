@@ -11,6 +11,10 @@ class DesktopAccessibility : public Accessibility {
 public:
     bool isTrusted() const override;
     bool isTrustedPrompting() override { return isTrusted(); }
+    AccessibilitySettings openSettings() override { return openDesktopSettings(); }
+
+    // Launches the desktop's accessibility settings when one is installed; else there is nothing to grant.
+    static AccessibilitySettings openDesktopSettings();
 
     // Other applications' windows and menus need the window-system backend, which is not here yet: every read
     // finds nothing and every write or press fails, so callers take their script fallbacks.

@@ -1,11 +1,20 @@
 #include "Tobrin/platform/desktop/DesktopWorkspace.h"
 
+#include "Tobrin/platform/desktop/BuiltInApplications.h"
+
 #include <QDesktopServices>
 #include <QFileInfo>
 #include <QProcess>
 #include <QStandardPaths>
 
+using namespace Qt::Literals::StringLiterals;
+
 namespace tobrin::desktop {
+
+DesktopWorkspace::DesktopWorkspace(DesktopEntries entries)
+    : m_entries(std::move(entries))
+{
+}
 
 Workspace::ObserverId DesktopWorkspace::addActivationObserver(ActivationObserver observer)
 {
@@ -18,19 +27,6 @@ void DesktopWorkspace::removeActivationObserver(ObserverId id) { Q_UNUSED(id); }
 
 namespace {
 
-// A desktop entry's identifier: letters, digits, dots, hyphens and underscores, not starting with a dot, so it
-// names one file inside the applications folders and nothing else.
-bool isEntryIdentifier(const QString &identifier)
-{
-    if (identifier.isEmpty() || identifier.startsWith(u'.'))
-        return false;
-    for (const QChar c : identifier) {
-        if (!(c.isLetterOrNumber() && c.unicode() < 0x80) && c != u'.' && c != u'-' && c != u'_')
-            return false;
-    }
-    return true;
-}
-
 // The absolute path of a desktop entry the URL names; empty when it names none.
 QString desktopEntryPath(const QUrl &url)
 {
@@ -42,26 +38,39 @@ QString desktopEntryPath(const QUrl &url)
     return info.absoluteFilePath();
 }
 
-// The path is absolute, so it can never be read as an option.
-bool launchDesktopEntry(const QString &absolutePath)
+} // namespace
+
+bool DesktopWorkspace::launchDesktopEntry(const QString &absolutePath)
 {
+    // The path is absolute, so it can never be read as an option.
     const QString gio = QStandardPaths::findExecutable(QStringLiteral("gio"));
-    if (gio.isEmpty())
+    if (gio.isEmpty() || !QFileInfo(absolutePath).isAbsolute())
         return false;
     return QProcess::startDetached(gio, { QStringLiteral("launch"), absolutePath });
 }
 
-} // namespace
-
 std::optional<QUrl> DesktopWorkspace::applicationURL(const QString &bundleIdentifier) const
 {
-    if (!isEntryIdentifier(bundleIdentifier))
+    const std::optional<DesktopEntry> entry = BuiltInApplications::isBuiltIn(bundleIdentifier)
+        ? BuiltInApplications(m_entries).standInFor(bundleIdentifier)
+        : m_entries.entry(bundleIdentifier);
+    if (!entry)
         return std::nullopt;
-    const QString path
-        = QStandardPaths::locate(QStandardPaths::ApplicationsLocation, bundleIdentifier + QStringLiteral(".desktop"));
-    if (path.isEmpty())
-        return std::nullopt;
-    return QUrl::fromLocalFile(path);
+    return QUrl::fromLocalFile(entry->path);
+}
+
+bool DesktopWorkspace::hasWebBrowser(const QString &scheme) const
+{
+    if (m_entries.defaultApplication(u"x-scheme-handler/"_s + scheme))
+        return true;
+    // Where no entry claims the scheme, the opener falls back to these.
+    if (!qEnvironmentVariable("BROWSER").isEmpty())
+        return true;
+    for (const QString &command : { u"x-www-browser"_s, u"www-browser"_s }) {
+        if (!QStandardPaths::findExecutable(command).isEmpty())
+            return true;
+    }
+    return false;
 }
 
 bool DesktopWorkspace::openURL(const QUrl &url)
@@ -69,6 +78,10 @@ bool DesktopWorkspace::openURL(const QUrl &url)
     // Like an application's file URL on other systems, a desktop entry's launches it rather than showing the file.
     if (const QString entry = desktopEntryPath(url); !entry.isEmpty())
         return launchDesktopEntry(entry);
+    if (url.isLocalFile() && !QFileInfo::exists(url.toLocalFile()))
+        return false;
+    if ((url.scheme() == u"http" || url.scheme() == u"https") && !hasWebBrowser(url.scheme()))
+        return false;
     return QDesktopServices::openUrl(url);
 }
 
@@ -80,8 +93,21 @@ bool DesktopWorkspace::openApplication(const QUrl &applicationURL)
         const QFileInfo info(applicationURL.toLocalFile());
         if (info.isFile() && info.isExecutable())
             return QProcess::startDetached(info.absoluteFilePath(), {});
+        if (!info.exists())
+            return false;
     }
     return QDesktopServices::openUrl(applicationURL);
+}
+
+bool DesktopWorkspace::isTerminalEmulator(const RunningApplication &application) const
+{
+    std::optional<DesktopEntry> entry = m_entries.entry(application.bundleIdentifier);
+    // A window may name its application only by its class ("XTerm").
+    if (!entry)
+        entry = m_entries.entryForWindowClass(application.bundleIdentifier);
+    if (!entry)
+        entry = m_entries.entryForWindowClass(application.localizedName);
+    return entry && entry->hasCategory(u"TerminalEmulator");
 }
 
 } // namespace tobrin::desktop

@@ -13,6 +13,12 @@ SimAccessibility::SimAccessibility(SimTrace &trace)
 {
 }
 
+AccessibilitySettings SimAccessibility::openSettings()
+{
+    m_trace.record(u"accessibilitySettings"_s);
+    return m_settingsRoute;
+}
+
 bool SimAccessibility::isTrustedPrompting()
 {
     ++m_promptRequests;

@@ -21,6 +21,9 @@ public:
 
     bool isTrusted() const override { return m_trusted; }
     bool isTrustedPrompting() override;
+    // The answer set by setSettingsRoute (the system's script until set); records kind "accessibilitySettings".
+    AccessibilitySettings openSettings() override;
+    void setSettingsRoute(AccessibilitySettings route) { m_settingsRoute = route; }
 
     std::optional<AccessibilityWindow> focusedWindow(std::int64_t processIdentifier) const override;
     QList<AccessibilityWindow> windows(std::int64_t processIdentifier) const override;
@@ -83,6 +86,7 @@ public:
     int promptsShown() const { return m_promptsShown; }
 
 private:
+    AccessibilitySettings m_settingsRoute = AccessibilitySettings::systemScript;
     struct App {
         QList<std::pair<std::uint64_t, Window>> windows;
         std::optional<std::uint64_t> focused;

@@ -43,6 +43,8 @@ std::optional<QUrl> SimWorkspace::applicationURL(const QString &bundleIdentifier
 
 bool SimWorkspace::openURL(const QUrl &url)
 {
+    if (m_unhandledSchemes.contains(url.scheme()))
+        return false;
     m_openedURLs.append(url);
     m_trace.record(
         u"openURL"_s, { { u"url"_s, url.toString() }, { u"encoded"_s, QString::fromUtf8(url.toEncoded()) } });
@@ -55,6 +57,43 @@ bool SimWorkspace::openApplication(const QUrl &applicationURL)
     m_trace.record(u"openApp"_s,
         { { u"url"_s, applicationURL.toString() }, { u"encoded"_s, QString::fromUtf8(applicationURL.toEncoded()) } });
     return true;
+}
+
+QString SimWorkspace::commandName(DesktopCommand command)
+{
+    switch (command) {
+    case DesktopCommand::desktopLeft:
+        return u"desktopLeft"_s;
+    case DesktopCommand::desktopRight:
+        return u"desktopRight"_s;
+    case DesktopCommand::showDesktop:
+        return u"showDesktop"_s;
+    case DesktopCommand::hideOtherWindows:
+        return u"hideOtherWindows"_s;
+    case DesktopCommand::applicationWindows:
+        return u"applicationWindows"_s;
+    case DesktopCommand::windowOverview:
+        return u"windowOverview"_s;
+    case DesktopCommand::search:
+        return u"search"_s;
+    case DesktopCommand::dictation:
+        return u"dictation"_s;
+    case DesktopCommand::doNotDisturb:
+        return u"doNotDisturb"_s;
+    }
+    return {};
+}
+
+DesktopCommandSupport SimWorkspace::desktopCommandSupport(DesktopCommand command) const
+{
+    const auto it = m_commandSupport.find(command);
+    return it == m_commandSupport.end() ? DesktopCommandSupport::systemChord : it->second;
+}
+
+bool SimWorkspace::performDesktopCommand(DesktopCommand command)
+{
+    m_trace.record(u"desktopCommand"_s, { { u"command"_s, commandName(command) } });
+    return desktopCommandSupport(command) == DesktopCommandSupport::native;
 }
 
 Workspace::ObserverId SimWorkspace::addActivationObserver(ActivationObserver observer)

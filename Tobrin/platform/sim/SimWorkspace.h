@@ -3,6 +3,7 @@
 #include "Tobrin/platform/Workspace.h"
 
 #include <QHash>
+#include <QSet>
 
 #include <map>
 
@@ -27,6 +28,24 @@ public:
     std::optional<QUrl> applicationURL(const QString &bundleIdentifier) const override;
     bool openURL(const QUrl &url) override;
     bool openApplication(const QUrl &applicationURL) override;
+    bool isTerminalEmulator(const RunningApplication &application) const override
+    {
+        return m_terminalEmulators.contains(application.bundleIdentifier);
+    }
+    DesktopCommandSupport desktopCommandSupport(DesktopCommand command) const override;
+    bool performDesktopCommand(DesktopCommand command) override;
+
+    // Makes the applications with these bundle identifiers terminal emulators.
+    void setTerminalEmulators(QSet<QString> bundleIdentifiers) { m_terminalEmulators = std::move(bundleIdentifiers); }
+    // How the simulated desktop performs the command; every command takes the system's chord until set. A native
+    // command performed is recorded as kind "desktopCommand" (command: "desktopLeft", ...).
+    void setDesktopCommandSupport(DesktopCommand command, DesktopCommandSupport support)
+    {
+        m_commandSupport[command] = support;
+    }
+    // URLs of the scheme ("https") then find no handler: opening them fails and records nothing.
+    void setUnhandledScheme(const QString &scheme) { m_unhandledSchemes.insert(scheme); }
+    static QString commandName(DesktopCommand command);
 
     void setRunningApplications(QList<RunningApplication> applications) { m_running = std::move(applications); }
     // Makes the system know where the application with the bundle identifier is installed.
@@ -51,6 +70,9 @@ private:
     std::optional<RunningApplication> m_frontmost;
     QList<RunningApplication> m_running;
     QHash<QString, QUrl> m_installed;
+    QSet<QString> m_terminalEmulators;
+    std::map<DesktopCommand, DesktopCommandSupport> m_commandSupport;
+    QSet<QString> m_unhandledSchemes;
     std::map<ObserverId, ActivationObserver> m_observers;
     QList<QUrl> m_openedURLs;
     QList<QUrl> m_openedApplications;

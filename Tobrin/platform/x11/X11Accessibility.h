@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Tobrin/platform/Accessibility.h"
+#include "Tobrin/platform/desktop/DesktopAccessibility.h"
 #include "Tobrin/platform/x11/X11Windows.h"
 
 namespace tobrin::x11 {
@@ -17,6 +18,7 @@ public:
 
     bool isTrusted() const override { return true; }
     bool isTrustedPrompting() override { return true; }
+    AccessibilitySettings openSettings() override { return desktop::DesktopAccessibility::openDesktopSettings(); }
 
     std::optional<AccessibilityWindow> focusedWindow(std::int64_t processIdentifier) const override;
     QList<AccessibilityWindow> windows(std::int64_t processIdentifier) const override;

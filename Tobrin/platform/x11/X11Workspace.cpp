@@ -111,6 +111,76 @@ std::optional<QUrl> X11Workspace::applicationURL(const QString &bundleIdentifier
     return m_opener.applicationURL(bundleIdentifier);
 }
 
+bool X11Workspace::isTerminalEmulator(const RunningApplication &application) const
+{
+    return m_opener.isTerminalEmulator(application);
+}
+
+bool X11Workspace::supports(const char *hint) const
+{
+    const QList<XId> supported
+        = m_connection.cardinals(m_connection.root(), m_connection.atom("_NET_SUPPORTED"), XA_ATOM, 4096);
+    return supported.contains(m_connection.atom(hint));
+}
+
+DesktopCommandSupport X11Workspace::desktopCommandSupport(DesktopCommand command) const
+{
+    switch (command) {
+    case DesktopCommand::desktopLeft:
+    case DesktopCommand::desktopRight:
+        return supports("_NET_CURRENT_DESKTOP") && supports("_NET_NUMBER_OF_DESKTOPS") ? DesktopCommandSupport::native
+                                                                                       : DesktopCommandSupport::none;
+    case DesktopCommand::showDesktop:
+    case DesktopCommand::hideOtherWindows:
+        return supports("_NET_SHOWING_DESKTOP") ? DesktopCommandSupport::native : DesktopCommandSupport::none;
+    case DesktopCommand::applicationWindows:
+    case DesktopCommand::windowOverview:
+    case DesktopCommand::search:
+    case DesktopCommand::dictation:
+    case DesktopCommand::doNotDisturb:
+        break;
+    }
+    return DesktopCommandSupport::none;
+}
+
+bool X11Workspace::performDesktopCommand(DesktopCommand command)
+{
+    const XId root = m_connection.root();
+    switch (command) {
+    case DesktopCommand::desktopLeft:
+    case DesktopCommand::desktopRight: {
+        const XId currentAtom = m_connection.atom("_NET_CURRENT_DESKTOP");
+        const std::optional<XId> count
+            = m_connection.cardinal(root, m_connection.atom("_NET_NUMBER_OF_DESKTOPS"), XA_CARDINAL);
+        const std::optional<XId> current = m_connection.cardinal(root, currentAtom, XA_CARDINAL);
+        if (!count || !current)
+            return false;
+        const bool left = command == DesktopCommand::desktopLeft;
+        // At the first or last desktop there is nothing further that way.
+        if ((left && *current == 0) || (!left && *current + 1 >= *count))
+            return true;
+        m_connection.sendRootMessage(
+            root, currentAtom, { static_cast<long>(left ? *current - 1 : *current + 1), CurrentTime, 0, 0, 0 });
+        return true;
+    }
+    case DesktopCommand::showDesktop:
+    case DesktopCommand::hideOtherWindows: {
+        const XId showingAtom = m_connection.atom("_NET_SHOWING_DESKTOP");
+        const bool showing = m_connection.cardinal(root, showingAtom, XA_CARDINAL).value_or(0) != 0;
+        const bool show = command == DesktopCommand::hideOtherWindows || !showing;
+        m_connection.sendRootMessage(root, showingAtom, { show ? 1L : 0L, 0, 0, 0, 0 });
+        return true;
+    }
+    case DesktopCommand::applicationWindows:
+    case DesktopCommand::windowOverview:
+    case DesktopCommand::search:
+    case DesktopCommand::dictation:
+    case DesktopCommand::doNotDisturb:
+        break;
+    }
+    return false;
+}
+
 bool X11Workspace::openURL(const QUrl &url) { return m_opener.openURL(url); }
 bool X11Workspace::openApplication(const QUrl &applicationURL) { return m_opener.openApplication(applicationURL); }
 

@@ -27,12 +27,19 @@ public:
     std::optional<QUrl> applicationURL(const QString &bundleIdentifier) const override;
     bool openURL(const QUrl &url) override;
     bool openApplication(const QUrl &applicationURL) override;
+    bool isTerminalEmulator(const RunningApplication &application) const override;
+    // Switching desktops (_NET_CURRENT_DESKTOP within _NET_NUMBER_OF_DESKTOPS, never wrapping round) and showing the
+    // desktop (_NET_SHOWING_DESKTOP) where the window manager announces them; nothing standard for the others.
+    DesktopCommandSupport desktopCommandSupport(DesktopCommand command) const override;
+    bool performDesktopCommand(DesktopCommand command) override;
 
     // The application that owns the window; none when the window names neither a process nor an application.
     std::optional<RunningApplication> applicationOf(XId window) const;
 
 private:
     void readActiveWindow();
+    // True when the window manager lists the hint in _NET_SUPPORTED.
+    bool supports(const char *hint) const;
 
     X11Connection &m_connection;
     X11Windows &m_windows;

@@ -3,10 +3,14 @@
 #include "app/AppWorld.h"
 
 #include <QAction>
+#include <QKeySequence>
 #include <QMenu>
+#include <QPainter>
 #include <QSignalSpy>
 
 #include <gtest/gtest.h>
+
+#include <cstdlib>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -72,9 +76,45 @@ TEST(MenuBarExtra, TrayIconIsAKeyboard)
     const QIcon icon = desktop::MenuBarExtra::keyboardIcon();
     ASSERT_FALSE(icon.isNull());
     const QImage image = icon.pixmap(32, 32).toImage();
-    // Opaque body with transparent keys cut out of it.
+    // An opaque plate inside a transparent square.
     EXPECT_GT(image.pixelColor(16, 9).alpha(), 200);
     EXPECT_EQ(image.pixelColor(1, 1).alpha(), 0);
+}
+
+// On a light and on a dark panel a good part of the icon stands out from the panel, and its keys from the plate.
+TEST(MenuBarExtra, TrayIconReadsOnLightAndDarkPanels)
+{
+    for (const QColor panel : { QColor(242, 242, 242), QColor(255, 255, 255), QColor(43, 43, 43), QColor(0, 0, 0) }) {
+        SCOPED_TRACE(panel.name().toStdString());
+        QImage shown(22, 22, QImage::Format_RGB32);
+        shown.fill(panel);
+        QPainter painter(&shown);
+        painter.drawPixmap(0, 0, desktop::MenuBarExtra::keyboardPixmap(22));
+        painter.end();
+        int standingOut = 0;
+        for (int y = 0; y < shown.height(); ++y) {
+            for (int x = 0; x < shown.width(); ++x)
+                standingOut += std::abs(qGray(shown.pixel(x, y)) - qGray(panel.rgb())) > 90 ? 1 : 0;
+        }
+        EXPECT_GT(standingOut, 22 * 22 / 4);
+    }
+    const QImage icon = desktop::MenuBarExtra::keyboardPixmap(32).toImage();
+    // A key against the plate around it.
+    EXPECT_GT(std::abs(qGray(icon.pixel(6, 9)) - qGray(icon.pixel(9, 6))), 90);
+}
+
+// "&" marks no mnemonic: every entry shows its text as written.
+TEST(MenuBarExtra, TextsAreShownAsWritten)
+{
+    AppWorld world;
+    auto &app = world.build();
+    desktop::MenuBarExtra extra(app.menu);
+    QAction *dock = actionNamed(extra.menu(), u"startupDockBehavior"_s);
+    ASSERT_TRUE(dock);
+    EXPECT_TRUE(QKeySequence::mnemonic(dock->text()).isEmpty());
+    EXPECT_EQ(QString(dock->text()).replace(u"&&"_s, u"&"_s), u"Startup & Dock Behavior"_s);
+    for (QAction *action : extra.menu().findChildren<QAction *>())
+        EXPECT_TRUE(QKeySequence::mnemonic(action->text()).isEmpty()) << action->text().toStdString();
 }
 
 } // namespace
