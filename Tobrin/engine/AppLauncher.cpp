@@ -159,7 +159,8 @@ void AppLauncher::triggerAIAssistant()
         QString text;
         if (m_pasteboard.changeCount() != before)
             text = m_pasteboard.plainText().value_or(QString()).trimmed();
-        (void)m_workspace.openURL(assistantURL(text));
+        if (!m_workspace.openURL(assistantURL(text)))
+            m_statusLine.recordTriggerDirectly(kNoBrowserText.toString());
     });
 }
 

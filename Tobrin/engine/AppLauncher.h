@@ -56,7 +56,8 @@ public:
     void openURL(const std::optional<QString> &address);
 
     // Copies the selection with Command-C and, 0.12 s later, opens the assistant with the text that copy put on
-    // the pasteboard as its query, or with no query when the copy put nothing there. Opens in a test run too.
+    // the pasteboard as its query, or with no query when the copy put nothing there; says so when no browser
+    // can open it. Opens in a test run too.
     void triggerAIAssistant();
 
     // The address openURL opens for the text, or none when it opens nothing; the default page for none or blank.

@@ -158,6 +158,11 @@ TEST(AppLauncher, AWebPageWithNoBrowserSaysSo)
     w.launcher.openURL(u"example.org"_s);
     EXPECT_TRUE(w.requests().isEmpty());
     EXPECT_EQ(w.statuses, QStringList { u"No web browser installed"_s });
+    // The assistant's page too.
+    w.statuses.clear();
+    w.launcher.triggerAIAssistant();
+    w.at(1.0);
+    EXPECT_EQ(w.statuses, QStringList { u"No web browser installed"_s });
     // A page that opens shows nothing.
     w.statuses.clear();
     w.launcher.openURL(u"http://example.org"_s);
