@@ -4,12 +4,18 @@
 
 #include <QDir>
 #include <QFile>
+#include <QGuiApplication>
+#include <QRandomGenerator>
+#include <QScreen>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
+#include <X11/XKBlib.h>
 #include <X11/Xlib.h>
+#include <X11/extensions/XTest.h>
 #include <X11/keysym.h>
+#include <cstring>
 
 using namespace Qt::Literals::StringLiterals;
 using namespace tobrin;
@@ -49,15 +55,68 @@ protected:
         settle(100);
         world.reset();
         watcher.reset();
-        // No key is left down by the program or by the test.
+        // No key is left down or locked by the program or by the test.
         if (Display *dpy = XOpenDisplay(nullptr)) {
             char keys[32] = {};
             XQueryKeymap(dpy, keys);
+            XkbStateRec state {};
+            XkbGetState(dpy, XkbUseCoreKbd, &state);
             XCloseDisplay(dpy);
             for (int i = 0; i < 32; ++i)
                 EXPECT_EQ(keys[i], 0) << "a key is still held down (keycodes " << i * 8 << " to " << i * 8 + 7 << ")";
+            EXPECT_EQ(state.locked_mods, 0) << "a modifier is still locked";
         }
     }
+
+    bool capsLockIsOn() const
+    {
+        XkbStateRec state {};
+        XkbGetState(world->x->connection().display(), XkbUseCoreKbd, &state);
+        return (state.locked_mods & LockMask) != 0;
+    }
+    void setCapsLock(bool on) const
+    {
+        XkbLockModifiers(world->x->connection().display(), XkbUseCoreKbd, LockMask, on ? LockMask : 0);
+        world->x->connection().sync();
+    }
+    // Presses and lets go of the key the keymap names so, as a keyboard would, whatever symbol the layout gives it.
+    static bool tapPhysicalKey(const char *xkbName)
+    {
+        Display *dpy = XOpenDisplay(nullptr);
+        if (!dpy)
+            return false;
+        int keycode = 0;
+        if (XkbDescPtr desc = XkbGetMap(dpy, 0, XkbUseCoreKbd)) {
+            if (XkbGetNames(dpy, XkbKeyNamesMask, desc) == Success) {
+                for (int k = desc->min_key_code; k <= desc->max_key_code && keycode == 0; ++k) {
+                    if (std::strncmp(desc->names->keys[k].name, xkbName, XkbKeyNameLength) == 0)
+                        keycode = k;
+                }
+            }
+            XkbFreeKeyboard(desc, 0, True);
+        }
+        if (keycode != 0) {
+            XTestFakeKeyEvent(dpy, static_cast<unsigned>(keycode), True, CurrentTime);
+            XTestFakeKeyEvent(dpy, static_cast<unsigned>(keycode), False, CurrentTime);
+            XSync(dpy, False);
+        }
+        XCloseDisplay(dpy);
+        return keycode != 0;
+    }
+    // The keys the server holds down now, by keycode.
+    QList<int> keysDown() const
+    {
+        char keys[32] = {};
+        XQueryKeymap(world->x->connection().display(), keys);
+        QList<int> down;
+        for (int code = 0; code < 256; ++code) {
+            if (keys[code / 8] & (1 << (code % 8)))
+                down.append(code);
+        }
+        return down;
+    }
+    // Waits out the core's de-duplication, so that the next press of a key counts as a new one.
+    static void waitForNextPress() { settle(static_cast<int>(EventTapManager::kHeldDuplicateWindow * 1000) + 50); }
 
     static void xdotool(const QStringList &arguments) { run(u"xdotool"_s, arguments); }
     // How often the shortcut action ran since the test bound its keys (binding counts one use).
@@ -252,8 +311,156 @@ TEST_F(X11EndToEnd, VolumeActionSendsTheMediaKey)
     EXPECT_TRUE(eventually([&] { return watcher->count(u"release XF86AudioRaiseVolume 0x0"_s) == 1; }));
 }
 
+TEST_F(X11EndToEnd, OwnMediaKeysPassTheGrabsOfTheKeysTheyBelongTo)
+{
+    // Volume down is F11's media key and volume up F12's: each action sends its key once and never runs the other.
+    bind(FKey::f11, ConfiguredAction(KeyAction::volumeUp));
+    bind(FKey::f12, ConfiguredAction(KeyAction::volumeDown));
+    xdotool({ u"key"_s, u"F12"_s });
+    EXPECT_TRUE(eventually([&] { return watcher->count(u"release XF86AudioLowerVolume 0x0"_s) == 1; }))
+        << watcher->events().join(u", "_s).toStdString();
+    waitForNextPress();
+    xdotool({ u"key"_s, u"F11"_s });
+    EXPECT_TRUE(eventually([&] { return watcher->count(u"release XF86AudioRaiseVolume 0x0"_s) == 1; }))
+        << watcher->events().join(u", "_s).toStdString();
+    settle(300);
+    EXPECT_EQ(watcher->count(u"press XF86AudioLowerVolume 0x0"_s), 1) << watcher->events().join(u", "_s).toStdString();
+    EXPECT_EQ(watcher->count(u"press XF86AudioRaiseVolume 0x0"_s), 1) << watcher->events().join(u", "_s).toStdString();
+}
+
+TEST_F(X11EndToEnd, BoundCapsLockLeavesTheLockAsItWas)
+{
+    struct Case {
+        const char *name;
+        bool bound;
+        bool onBefore;
+        std::vector<bool> afterEachPress;
+    };
+    const Case cases[] = {
+        { "unbound: the lock toggles", false, false, { true, false, true } },
+        { "bound, off", true, false, { false, false, false } },
+        { "bound, on", true, true, { true, true, true } },
+        { "binding gone: the lock toggles again", false, true, { false, true } },
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.bound)
+            bind(FKey::capsLock,
+                ConfiguredAction({ .action = KeyAction::keyboardShortcut, .customShortcut = shortcut(kB, true) }));
+        else
+            world->profile.resetToDefault(FKey::capsLock);
+        setCapsLock(c.onBefore);
+        for (std::size_t i = 0; i < c.afterEachPress.size(); ++i) {
+            SCOPED_TRACE(i);
+            xdotool({ u"key"_s, u"Caps_Lock"_s });
+            settle(200);
+            EXPECT_EQ(capsLockIsOn(), c.afterEachPress[i]);
+            waitForNextPress();
+        }
+        if (c.bound) {
+            EXPECT_GE(shortcutRuns(), 1);
+        }
+        setCapsLock(false);
+    }
+}
+
+TEST_F(X11EndToEnd, NoKeyIsLeftHeldAfterTheProgramTypes)
+{
+    bind(FKey::rightCommand,
+        ConfiguredAction({ .action = KeyAction::keyboardShortcut, .customShortcut = shortcut(kB, true) }));
+    bind(FKey::f5,
+        ConfiguredAction({ .action = KeyAction::keyboardShortcut, .customShortcut = shortcut(kX, false, true) }));
+    struct Case {
+        const char *name;
+        QStringList keys;
+    };
+    const Case cases[] = {
+        { "the bound right Command", { u"key"_s, u"Super_R"_s } },
+        { "Shift held over a bound key that types Shift-X",
+            { u"keydown"_s, u"shift"_s, u"key"_s, u"F5"_s, u"keyup"_s, u"shift"_s } },
+        { "Shift let go while the program types",
+            { u"keydown"_s, u"shift"_s, u"key"_s, u"F5"_s, u"sleep"_s, u"0.01"_s, u"keyup"_s, u"shift"_s } },
+        { "Control held over the bound right Command",
+            { u"keydown"_s, u"ctrl"_s, u"key"_s, u"Super_R"_s, u"keyup"_s, u"ctrl"_s } },
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        for (int round = 0; round < 3; ++round) {
+            xdotool(c.keys);
+            settle(300);
+            EXPECT_EQ(keysDown(), QList<int>()) << "round " << round;
+            waitForNextPress();
+        }
+    }
+    EXPECT_GE(watcher->count(u"press X 0x1"_s), 1) << watcher->events().join(u", "_s).toStdString();
+}
+
+TEST_F(X11EndToEnd, NoKeyIsLeftHeldAfterRandomBursts)
+{
+    bind(FKey::rightCommand,
+        ConfiguredAction({ .action = KeyAction::keyboardShortcut, .customShortcut = shortcut(kB, true) }));
+    bind(FKey::f5,
+        ConfiguredAction({ .action = KeyAction::keyboardShortcut, .customShortcut = shortcut(kX, false, true) }));
+    const QStringList keys = { u"shift"_s, u"ctrl"_s, u"alt"_s, u"Super_R"_s, u"F5"_s, u"F6"_s, u"x"_s };
+    QRandomGenerator random(16);
+    for (int burst = 0; burst < 20; ++burst) {
+        SCOPED_TRACE(burst);
+        QStringList script;
+        QStringList held;
+        for (int i = 0; i < 50; ++i) {
+            const QString &key = keys[random.bounded(keys.size())];
+            const bool down = !held.contains(key);
+            script << (down ? u"keydown"_s : u"keyup"_s) << key;
+            if (down)
+                held.append(key);
+            else
+                held.removeAll(key);
+            if (random.bounded(4) == 0)
+                script << u"sleep"_s << u"0.0"_s + QString::number(random.bounded(1, 4));
+        }
+        for (const QString &key : std::as_const(held))
+            script << u"keyup"_s << key;
+        run(u"xdotool"_s, script, 30000);
+        settle(400);
+        EXPECT_EQ(keysDown(), QList<int>());
+    }
+}
+
+TEST_F(X11EndToEnd, KeysAreTakenWhereTheyAreOnTheKeyboardInEveryLayout)
+{
+    bind(FKey::rightOption,
+        ConfiguredAction({ .action = KeyAction::keyboardShortcut, .customShortcut = shortcut(kB, true) }));
+    bind(FKey::f13, ConfiguredAction({ .action = KeyAction::keyboardShortcut, .customShortcut = shortcut(kB, true) }));
+    auto &keyboard = world->x->keyboard();
+    const unsigned f5 = keyboard.keycodeForMac(virtualKeyCode(FKey::f5)).value_or(0);
+    int presses = 0;
+    // The German layout puts the third-level shift on the right Alt key and other symbols on the function row.
+    for (const QString &layout : { u"us"_s, u"de"_s, u"us"_s }) {
+        SCOPED_TRACE(layout.toStdString());
+        run(u"setxkbmap"_s, { u"-layout"_s, layout });
+        // The new keymap reaches the program as a notification; the grabs follow it.
+        settle(300);
+        for (const char *name : { "RALT", "FK13" }) {
+            SCOPED_TRACE(name);
+            ASSERT_TRUE(tapPhysicalKey(name));
+            ++presses;
+            EXPECT_TRUE(eventually([&] { return watcher->count(u"press b 0x4"_s) == presses; }))
+                << watcher->events().join(u", "_s).toStdString();
+            waitForNextPress();
+        }
+        EXPECT_EQ(keyboard.keycodeForMac(virtualKeyCode(FKey::f5)), f5);
+    }
+    settle(300);
+    EXPECT_EQ(watcher->count(u"press b 0x4"_s), presses) << watcher->events().join(u", "_s).toStdString();
+    EXPECT_EQ(watcher->count(u"press Alt_R 0x0"_s) + watcher->count(u"press ISO_Level3_Shift 0x0"_s), 0);
+}
+
 TEST_F(X11EndToEnd, RightClickArrivesWhereThePointerIs)
 {
+    // On the scaled display the toolkit counts two pixels as one unit.
+    if (const QByteArray dpi = qgetenv("TOBRIN_X11_TEST_DPI"); !dpi.isEmpty()) {
+        EXPECT_EQ(QGuiApplication::primaryScreen()->devicePixelRatio(), dpi.toDouble() / 96);
+    }
     KeyWatcher clicks(u"tobrin-xev-clicks"_s, true);
     ASSERT_TRUE(clicks.isReady() && clicks.activate());
     run(u"xdotool"_s, { u"mousemove"_s, u"--window"_s, clicks.windowId(), u"40"_s, u"30"_s });

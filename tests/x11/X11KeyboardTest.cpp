@@ -11,18 +11,18 @@ using tobrin::x11::X11Keyboard;
 
 namespace {
 
-TEST(X11KeyTable, EachCodeAndKeysymHasOneRow)
+TEST(X11KeyTable, EachCodeAndKeyNameHasOneRow)
 {
     QSet<std::uint16_t> codes;
-    QSet<x11::XId> keysyms;
+    QSet<QByteArray> names;
     for (const x11::KeyRow &row : X11Keyboard::keyRows()) {
         SCOPED_TRACE(row.macKeyCode);
         EXPECT_FALSE(codes.contains(row.macKeyCode));
-        EXPECT_FALSE(keysyms.contains(row.keysym));
+        EXPECT_FALSE(names.contains(row.xkbName));
+        // XKB key names have at most four characters.
+        EXPECT_LE(qstrlen(row.xkbName), 4u);
         codes.insert(row.macKeyCode);
-        keysyms.insert(row.keysym);
-        EXPECT_EQ(X11Keyboard::macKeyCodeForKeysym(row.keysym), row.macKeyCode);
-        EXPECT_EQ(X11Keyboard::keysymForMacKeyCode(row.macKeyCode), row.keysym);
+        names.insert(row.xkbName);
     }
 }
 
@@ -30,13 +30,13 @@ TEST(X11KeyTable, EveryKeyButFnHasAKeyAndItsOwnUsageOnTheRawRoad)
 {
     for (FKey key : allCases<FKey>()) {
         SCOPED_TRACE(rawValue(key).toStdString());
-        const auto keysym = X11Keyboard::keysymForMacKeyCode(virtualKeyCode(key));
+        const auto name = X11Keyboard::xkbNameForMacKeyCode(virtualKeyCode(key));
         // The Fn key never leaves the keyboard on a PC.
         if (key == FKey::fnGlobe) {
-            EXPECT_FALSE(keysym);
+            EXPECT_FALSE(name);
             continue;
         }
-        ASSERT_TRUE(keysym);
+        ASSERT_TRUE(name);
         for (const x11::KeyRow &row : X11Keyboard::keyRows()) {
             if (row.macKeyCode == virtualKeyCode(key)) {
                 EXPECT_EQ(fkeyFromHidUsage(row.hidUsage), key);

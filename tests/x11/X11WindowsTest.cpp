@@ -2,7 +2,9 @@
 #include "XDesktop.h"
 
 #include <QGuiApplication>
+#include <QProcess>
 #include <QScreen>
+#include <QWidget>
 
 #include <gtest/gtest.h>
 
@@ -35,14 +37,20 @@ protected:
     static std::unique_ptr<Client> terminal(const QString &name)
     {
         return std::make_unique<Client>(u"xterm"_s,
-            QStringList { u"-class"_s, name, u"-title"_s, name, u"-geometry"_s, u"60x20+200+150"_s, u"-e"_s, u"sleep"_s,
-                u"60"_s },
+            QStringList { u"-name"_s, name, u"-class"_s, name, u"-title"_s, name, u"-geometry"_s, u"80x30+200+150"_s,
+                u"-e"_s, u"sleep"_s, u"60"_s },
             name);
     }
     static QString frontName(const x11test::X11World &w)
     {
         const auto front = w.x->workspace().frontmostApplication();
         return front ? front->bundleIdentifier : u"none"_s;
+    }
+    // A rectangle of the primary screen in the toolkit's units, in the server's pixels.
+    static QRect inPixels(const QRect &units)
+    {
+        const qreal ratio = QGuiApplication::primaryScreen()->devicePixelRatio();
+        return { units.topLeft() * ratio, units.size() * ratio };
     }
     QRect frame(const Client &client)
     {
@@ -109,10 +117,15 @@ TEST_F(X11Applications, KeysBoundForOneApplicationAreTakenOnlyWhileItIsInFront)
 TEST_F(X11Applications, ActivatingAnApplicationBringsItsWindowForward)
 {
     ASSERT_TRUE(first->activate());
-    const auto apps = world->x->workspace().runningApplications();
-    const auto target = std::find_if(
-        apps.begin(), apps.end(), [](const RunningApplication &a) { return a.bundleIdentifier == u"TobrinSecond"; });
-    ASSERT_NE(target, apps.end());
+    QList<RunningApplication> apps;
+    auto target = apps.end();
+    // The window manager lists the second terminal once it manages it.
+    ASSERT_TRUE(eventually([&] {
+        apps = world->x->workspace().runningApplications();
+        target = std::find_if(apps.begin(), apps.end(),
+            [](const RunningApplication &a) { return a.bundleIdentifier == u"TobrinSecond"; });
+        return target != apps.end();
+    }));
     EXPECT_TRUE(world->x->workspace().activateApplication(*target));
     EXPECT_TRUE(eventually([&] { return frontName(*world) == u"TobrinSecond"; }));
     // The window list names the front window's owner first.
@@ -120,7 +133,10 @@ TEST_F(X11Applications, ActivatingAnApplicationBringsItsWindowForward)
     ASSERT_FALSE(windows.isEmpty());
     EXPECT_EQ(windows.first().ownerProcessIdentifier, target->processIdentifier);
     EXPECT_EQ(windows.first().layer, 0);
-    EXPECT_EQ(windows.first().bounds, QRectF(frame(*second)));
+    // In the toolkit's units, like the screens.
+    const qreal ratio = QGuiApplication::primaryScreen()->devicePixelRatio();
+    const QRect pixels = frame(*second);
+    EXPECT_EQ(windows.first().bounds, QRectF(QPointF(pixels.topLeft()) / ratio, QSizeF(pixels.size()) / ratio));
 }
 
 TEST_F(X11Applications, SnapMaximiseAndRestoreGiveTheExpectedFrames)
@@ -128,7 +144,7 @@ TEST_F(X11Applications, SnapMaximiseAndRestoreGiveTheExpectedFrames)
     ASSERT_TRUE(second->activate());
     ASSERT_TRUE(eventually([&] { return frontName(*world) == u"TobrinSecond"; }));
     const QRect start = frame(*second);
-    const QRect work = QGuiApplication::primaryScreen()->availableGeometry();
+    const QRect work = inPixels(QGuiApplication::primaryScreen()->availableGeometry());
     const int half = work.width() / 2;
 
     struct Step {
@@ -166,7 +182,7 @@ TEST_F(X11Applications, FullScreenAndMinimise)
 
     world->executor.execute(KeyAction::toggleFullscreen);
     EXPECT_TRUE(eventually([&] { return windows.hasState(window, "_NET_WM_STATE_FULLSCREEN"); }));
-    const QRect screen = QGuiApplication::primaryScreen()->geometry();
+    const QRect screen = inPixels(QGuiApplication::primaryScreen()->geometry());
     EXPECT_TRUE(eventually([&] { return frame(*second) == screen; }));
     world->executor.execute(KeyAction::toggleFullscreen);
     EXPECT_TRUE(eventually([&] { return !windows.hasState(window, "_NET_WM_STATE_FULLSCREEN"); }));
@@ -174,6 +190,100 @@ TEST_F(X11Applications, FullScreenAndMinimise)
     world->executor.execute(KeyAction::minimizeWindow);
     EXPECT_TRUE(eventually([&] { return windows.hasState(window, "_NET_WM_STATE_HIDDEN"); }));
     EXPECT_FALSE(eventually([&] { return windows.isViewable(window); }, 300));
+}
+
+TEST_F(X11Applications, ForceQuitSignalsOnlyTheWindowsRealOwner)
+{
+    // The second terminal's window claims to belong to another process, which must survive the force quit.
+    QProcess bystander;
+    bystander.start(u"sleep"_s, { u"60"_s });
+    ASSERT_TRUE(bystander.waitForStarted());
+    // The claim is made while the window is in the background, so that it is read when the window comes forward.
+    ASSERT_TRUE(first->activate());
+    ASSERT_TRUE(eventually([&] { return frontName(*world) == u"TobrinFirst"; }));
+    run(u"xprop"_s,
+        { u"-id"_s, second->windowId(), u"-f"_s, u"_NET_WM_PID"_s, u"32c"_s, u"-set"_s, u"_NET_WM_PID"_s,
+            QString::number(bystander.processId()) });
+    ASSERT_TRUE(second->activate());
+    ASSERT_TRUE(eventually([&] { return frontName(*world) == u"TobrinSecond"; }));
+    EXPECT_NE(world->x->workspace().frontmostApplication()->processIdentifier, bystander.processId());
+
+    world->executor.execute(KeyAction::forceQuit);
+    // The terminal, the window's real owner, is the one that ends.
+    EXPECT_TRUE(eventually([&] { return !world->x->windows().frameOf(second->windowId().toULong()); }));
+    settle(200);
+    EXPECT_EQ(bystander.state(), QProcess::Running) << "a process the window only named was signalled";
+    bystander.kill();
+    bystander.waitForFinished();
+}
+
+TEST_F(X11Applications, WithTheProgramInFrontABoundSnapMovesTheWindowBehindIt)
+{
+    ASSERT_TRUE(second->activate());
+    QWidget studio;
+    studio.setWindowTitle(u"tobrin-studio-window"_s);
+    studio.resize(500, 400);
+    studio.show();
+    const QString studioId = QString::number(studio.winId());
+    run(u"xdotool"_s, { u"windowactivate"_s, u"--sync"_s, studioId });
+    ASSERT_TRUE(eventually([&] { return frontName(*world) == u"com.tobrin.app"; })) << frontName(*world).toStdString();
+    EXPECT_EQ(world->x->connection().bytes(studio.winId(), world->x->connection().atom("_KDE_NET_WM_DESKTOP_FILE"),
+                  world->x->connection().atom("UTF8_STRING")),
+        "com.tobrin.app");
+    const QRect studioFrame = world->x->windows().frameOf(studio.winId()).value_or(QRect());
+
+    world->bind(FKey::f5, ConfiguredAction(KeyAction::snapWindowLeft));
+    run(u"xdotool"_s, { u"key"_s, u"F5"_s });
+    const QRect work = inPixels(QGuiApplication::primaryScreen()->availableGeometry());
+    EXPECT_TRUE(eventually([&] {
+        const QRect f = frame(*second);
+        return f.topLeft() == work.topLeft() && std::abs(f.width() - work.width() / 2) < 12;
+    })) << frame(*second).x()
+        << "," << frame(*second).y() << " " << frame(*second).width();
+    EXPECT_EQ(world->x->windows().frameOf(studio.winId()).value_or(QRect()), studioFrame);
+}
+
+TEST_F(X11Applications, WindowsAreNamedByTheirDesktopEntries)
+{
+    struct Case {
+        const char *name;
+        QStringList options;
+        QString declaredId;
+        QString expected;
+    };
+    const Case cases[] = {
+        { "the entry's Exec program is the WM_CLASS name", {}, {}, u"debian-xterm"_s },
+        { "StartupWMClass before Exec", { u"-class"_s, u"TobrinEditor"_s }, {}, u"tobrin-editor"_s },
+        { "the window's own id first", { u"-class"_s, u"TobrinEditor"_s }, u"org.example.Declared"_s,
+            u"org.example.Declared"_s },
+        { "the entry's id, any case", { u"-name"_s, u"Tobrin-Viewer"_s, u"-class"_s, u"TobrinView"_s }, {},
+            u"tobrin-viewer"_s },
+        { "no entry (a hidden one does not count): the class",
+            { u"-name"_s, u"tobrinnobody"_s, u"-class"_s, u"TobrinNobody"_s }, {}, u"TobrinNobody"_s },
+    };
+    int n = 0;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString title = u"tobrin-named-"_s + QString::number(++n);
+        Client terminal(
+            u"xterm"_s, c.options + QStringList { u"-title"_s, title, u"-e"_s, u"sleep"_s, u"60"_s }, title);
+        ASSERT_TRUE(terminal.isReady());
+        if (!c.declaredId.isEmpty())
+            run(u"xprop"_s,
+                { u"-id"_s, terminal.windowId(), u"-f"_s, u"_GTK_APPLICATION_ID"_s, u"8u"_s, u"-set"_s,
+                    u"_GTK_APPLICATION_ID"_s, c.declaredId });
+        const auto application = world->x->workspace().applicationOf(terminal.windowId().toULong());
+        ASSERT_TRUE(application);
+        EXPECT_EQ(application->bundleIdentifier, c.expected);
+        QStringList running;
+        // The window manager lists the window once it manages it.
+        EXPECT_TRUE(eventually([&] {
+            running.clear();
+            for (const RunningApplication &a : world->x->workspace().runningApplications())
+                running.append(a.bundleIdentifier);
+            return running.contains(c.expected);
+        })) << running.join(u' ').toStdString();
+    }
 }
 
 } // namespace

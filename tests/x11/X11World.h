@@ -2,6 +2,7 @@
 
 #include "Tobrin/engine/ActionExecutor.h"
 #include "Tobrin/engine/EventTapManager.h"
+#include "Tobrin/engine/ForceQuit.h"
 #include "Tobrin/engine/KeyGrabPlanner.h"
 #include "Tobrin/engine/KeySynthesizer.h"
 #include "Tobrin/engine/ScreenCapture.h"
@@ -16,6 +17,7 @@
 #include "Tobrin/platform/desktop/DesktopClock.h"
 #include "Tobrin/platform/desktop/DesktopPasteboard.h"
 #include "Tobrin/platform/desktop/DesktopPointer.h"
+#include "Tobrin/platform/desktop/DesktopProcessControl.h"
 #include "Tobrin/platform/desktop/DesktopScreens.h"
 #include "Tobrin/platform/desktop/QtScheduler.h"
 #include "Tobrin/platform/sim/SimSystem.h"
@@ -38,10 +40,12 @@ struct X11World {
     explicit X11World(std::unique_ptr<x11::X11Services> services)
         : x(std::move(services))
     {
+        x->setOwnApplicationId(sys.processInfo.bundleIdentifier().value_or(QString()));
         tap.setExecutor(&executor);
         systemKeys.installInto(executor.operations());
         snapper.installInto(executor.operations());
         windowCommands.installInto(executor.operations());
+        forceQuit.installInto(executor.operations());
         tap.createRoad(InputRoad::sessionTap);
         tap.createRoad(InputRoad::hidMonitor);
         tap.createRoad(InputRoad::localMonitor);
@@ -56,6 +60,7 @@ struct X11World {
     desktop::DesktopPasteboard pasteboard;
     desktop::DesktopScreens screens;
     desktop::DesktopPointer pointer;
+    desktop::DesktopProcessControl processControl;
     ActionUsageTracker usage { sys.settings, sys.dataFolder, sys.console, clock };
     KeyProfile profile { sys.settings, sys.dataFolder, sys.console, x->workspace(), usage };
     KeyGrabPlanner keyGrabs { profile, sys.studioWindow, x->workspace(), x->inputSources() };
@@ -73,6 +78,7 @@ struct X11World {
     WindowSnapper snapper { x->workspace(), x->accessibility(), screens, target, scheduler, scripts, tap };
     WindowCommands windowCommands { x->workspace(), x->accessibility(), target, scripts, tap, sys.applicationShell,
         {} };
+    ForceQuit forceQuit { testEnvironment, target, keys, scripts, processControl, tap };
 };
 
 // Tests of the program on the test display: skipped, saying why, where there is none.
@@ -84,6 +90,9 @@ protected:
             std::puts(qPrintable(xdesktop::skipReason()));
             GTEST_SKIP() << qPrintable(xdesktop::skipReason());
         }
+        // Applications are named by the fixture's desktop entries, never by those installed on the machine.
+        qputenv("XDG_DATA_HOME", TOBRIN_TEST_DATA "/x11-share-home");
+        qputenv("XDG_DATA_DIRS", TOBRIN_TEST_DATA "/x11-share");
         auto services = x11::X11Services::open();
         ASSERT_TRUE(services) << "the test display does not answer";
         world = std::make_unique<X11World>(std::move(services));

@@ -116,7 +116,9 @@ int main(int argc, char **argv)
     KeyGrabPlanner keyGrabs(keyProfile, backgroundMode, workspace, inputSources);
     QObject::connect(&backgroundMode, &BackgroundModeManager::globalSummonShortcutEnabledChanged, &keyGrabs,
         &KeyGrabPlanner::refresh);
-    if (!x11)
+    if (x11)
+        x11->setOwnApplicationId(processInfo.bundleIdentifier().value_or(QString()));
+    else
         eventTap.log(u"[Tobrin] No X11 display: keys are not intercepted"_s);
     EventTapManager::setShared(&eventTap);
     FnKeyModeHelper fnKeyMode(processes, fnKeyPreference, console);

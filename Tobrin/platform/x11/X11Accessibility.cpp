@@ -1,5 +1,7 @@
 #include "Tobrin/platform/x11/X11Accessibility.h"
 
+#include "Tobrin/platform/x11/DisplayScaling.h"
+
 #include <cmath>
 
 namespace tobrin::x11 {
@@ -45,7 +47,7 @@ std::optional<QPointF> X11Accessibility::windowPosition(const AccessibilityWindo
     if (!isOwned(window))
         return std::nullopt;
     const std::optional<QRect> frame = m_windows.frameOf(window.id);
-    return frame ? std::optional<QPointF>(QPointF(frame->topLeft())) : std::nullopt;
+    return frame ? std::optional<QPointF>(DisplayScaling::toUnits(*frame).topLeft()) : std::nullopt;
 }
 
 std::optional<QSizeF> X11Accessibility::windowSize(const AccessibilityWindow &window) const
@@ -53,21 +55,22 @@ std::optional<QSizeF> X11Accessibility::windowSize(const AccessibilityWindow &wi
     if (!isOwned(window))
         return std::nullopt;
     const std::optional<QRect> frame = m_windows.frameOf(window.id);
-    return frame ? std::optional<QSizeF>(QSizeF(frame->size())) : std::nullopt;
+    return frame ? std::optional<QSizeF>(DisplayScaling::toUnits(*frame).size()) : std::nullopt;
 }
 
 bool X11Accessibility::setWindowPosition(const AccessibilityWindow &window, QPointF position)
 {
-    return isOwned(window)
-        && m_windows.moveFrameTo(window.id,
-            QPoint(static_cast<int>(std::lround(position.x())), static_cast<int>(std::lround(position.y()))));
+    return isOwned(window) && m_windows.moveFrameTo(window.id, DisplayScaling::toPixels(position));
 }
 
 bool X11Accessibility::setWindowSize(const AccessibilityWindow &window, QSizeF size)
 {
-    return isOwned(window)
-        && m_windows.resizeFrameTo(window.id,
-            QSize(static_cast<int>(std::lround(size.width())), static_cast<int>(std::lround(size.height()))));
+    if (!isOwned(window))
+        return false;
+    const std::optional<QRect> frame = m_windows.frameOf(window.id);
+    return frame
+        && m_windows.resizeFrameTo(
+            window.id, DisplayScaling::toPixels(size, DisplayScaling::toUnits(*frame).topLeft()));
 }
 
 std::optional<bool> X11Accessibility::isFullScreen(const AccessibilityWindow &window) const

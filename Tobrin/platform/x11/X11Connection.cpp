@@ -7,6 +7,7 @@
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/extensions/XInput2.h>
+#include <X11/extensions/XRes.h>
 #include <X11/extensions/XTest.h>
 #include <algorithm>
 
@@ -26,10 +27,10 @@ constexpr auto kOwnEventLifetime = std::chrono::seconds(1);
 
 } // namespace
 
-void OwnKeyEvents::note(unsigned keycode, bool down)
+void OwnKeyEvents::note(unsigned keycode, bool down, std::uint8_t roads)
 {
     forgetOld();
-    m_notes.push_back({ keycode, down, std::chrono::steady_clock::now() });
+    m_notes.push_back({ keycode, down, std::chrono::steady_clock::now(), static_cast<std::uint8_t>(~roads) });
 }
 
 bool OwnKeyEvents::take(Road road, unsigned keycode, bool down)
@@ -72,12 +73,18 @@ X11Connection::X11Connection(Display *display)
     }
     int major = 0, minor = 0;
     m_hasXTest = XTestQueryExtension(display, &event, &error, &major, &minor) != 0;
+    if (XResQueryExtension(display, &event, &error) && XResQueryVersion(display, &major, &minor))
+        m_hasClientIds = major > 1 || (major == 1 && minor >= 2);
 
     m_notifier = new QSocketNotifier(ConnectionNumber(display), QSocketNotifier::Read, this);
     connect(m_notifier, &QSocketNotifier::activated, this, &X11Connection::dispatchPending);
-    // A round trip reads events into Xlib's queue without the socket becoming readable again.
-    if (auto *dispatcher = QAbstractEventDispatcher::instance())
+    // A round trip reads events into Xlib's queue without the socket becoming readable again. A loop that only
+    // polls (a nested one) never blocks, so each of its turns delivers them too: a grabbed key left in the queue
+    // would keep the keyboard frozen.
+    if (auto *dispatcher = QAbstractEventDispatcher::instance()) {
         connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, this, &X11Connection::dispatchPending);
+        connect(dispatcher, &QAbstractEventDispatcher::awake, this, &X11Connection::dispatchPending);
+    }
 }
 
 X11Connection::~X11Connection()

@@ -27,9 +27,11 @@ using XId = unsigned long;
 // Each road takes a noted event once; notes older than a second are forgotten (the event went elsewhere).
 class OwnKeyEvents {
 public:
-    enum Road : std::uint8_t { grab = 1, raw = 2, local = 4 };
+    enum Road : std::uint8_t { grab = 1, raw = 2, local = 4, held = 8 };
 
-    void note(unsigned keycode, bool down);
+    static constexpr std::uint8_t kAllRoads = grab | raw | local | held;
+    // Notes an event for the roads given (the others see it as the user's).
+    void note(unsigned keycode, bool down, std::uint8_t roads = kAllRoads);
     // True (once per road) when the event matches a note.
     bool take(Road road, unsigned keycode, bool down);
 
@@ -62,6 +64,8 @@ public:
     // The major opcode of XInput2 (2.0 or later), or none when the server lacks it.
     std::optional<int> xinputOpcode() const { return m_xinputOpcode; }
     bool hasXTest() const { return m_hasXTest; }
+    // Whether the server names the process of each client (X-Resource 1.2 or later).
+    bool hasClientIds() const { return m_hasClientIds; }
 
     using Listener = std::function<void(_XEvent &event)>;
     int addListener(Listener listener);
@@ -90,6 +94,7 @@ private:
     XId m_root;
     std::optional<int> m_xinputOpcode;
     bool m_hasXTest = false;
+    bool m_hasClientIds = false;
     QHash<QByteArray, XId> m_atoms;
     QSocketNotifier *m_notifier = nullptr;
     std::vector<std::pair<int, Listener>> m_listeners;

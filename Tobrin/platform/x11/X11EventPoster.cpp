@@ -2,8 +2,12 @@
 
 #include "Tobrin/platform/InputEvent.h"
 #include "Tobrin/platform/OwnEventMarker.h"
+#include "Tobrin/platform/x11/DisplayScaling.h"
+
+#include <QByteArray>
 
 #include <X11/Xlib.h>
+#include <X11/extensions/XInput2.h>
 #include <X11/extensions/XTest.h>
 #include <cmath>
 
@@ -21,17 +25,66 @@ X11EventPoster::X11EventPoster(X11Connection &connection, X11Keyboard &keyboard)
     : m_connection(connection)
     , m_keyboard(keyboard)
 {
+    findTestKeyboards();
+    // The input roads select the raw key events on this connection.
+    m_listener = connection.addListener([this](XEvent &event) {
+        if (event.type == GenericEvent && m_connection.xinputOpcode() == event.xcookie.extension && event.xcookie.data
+            && (event.xcookie.evtype == XI_RawKeyPress || event.xcookie.evtype == XI_RawKeyRelease)) {
+            const auto *raw = static_cast<const XIRawEvent *>(event.xcookie.data);
+            onRawKey(static_cast<unsigned>(raw->detail), event.xcookie.evtype == XI_RawKeyPress, raw->sourceid);
+        }
+    });
 }
 
-X11EventPoster::~X11EventPoster() { releaseAll(); }
+X11EventPoster::~X11EventPoster()
+{
+    releaseAll();
+    m_connection.removeListener(m_listener);
+}
+
+void X11EventPoster::findTestKeyboards()
+{
+    if (!m_connection.xinputOpcode())
+        return;
+    int count = 0;
+    XIDeviceInfo *devices = XIQueryDevice(m_connection.display(), XIAllDevices, &count);
+    for (int i = 0; i < count; ++i) {
+        if (devices[i].use == XISlaveKeyboard && QByteArray(devices[i].name).contains("XTEST"))
+            m_testKeyboards.append(devices[i].deviceid);
+    }
+    if (devices)
+        XIFreeDeviceInfo(devices);
+}
+
+void X11EventPoster::onRawKey(unsigned keycode, bool down, int sourceDevice)
+{
+    if (m_connection.ownKeyEvents().take(OwnKeyEvents::held, keycode, down)) {
+        if (down)
+            m_restoring.removeOne(keycode);
+        return;
+    }
+    if (!m_testKeyboards.contains(sourceDevice))
+        return;
+    if (down) {
+        m_userHeld.insert(keycode);
+        return;
+    }
+    m_userHeld.remove(keycode);
+    // The user let go before the server took the key's press again, so that press would hold it for good.
+    if (m_restoring.removeOne(keycode)) {
+        fake(keycode, false);
+        m_connection.flush();
+    }
+}
 
 bool X11EventPoster::canCreateKeyboardEvents() const { return m_connection.hasXTest(); }
 bool X11EventPoster::canCreateMouseEvents() const { return m_connection.hasXTest(); }
 
 void X11EventPoster::fake(unsigned keycode, bool down, bool noteAsOwn)
 {
-    if (noteAsOwn)
-        m_connection.ownKeyEvents().note(keycode, down);
+    // An unmarked event reaches the input roads as the user's, but is never taken for a key the user holds.
+    m_connection.ownKeyEvents().note(
+        keycode, down, noteAsOwn ? OwnKeyEvents::kAllRoads : std::uint8_t { OwnKeyEvents::held });
     XTestFakeKeyEvent(m_connection.display(), keycode, down ? True : False, CurrentTime);
 }
 
@@ -92,8 +145,12 @@ void X11EventPoster::releaseAll()
         fake(keycode, false);
     m_downKeys.clear();
     setModifiers(0, 0);
-    for (unsigned held : std::as_const(m_userModifiers))
-        fake(held, true);
+    for (unsigned held : std::as_const(m_userModifiers)) {
+        if (m_userHeld.contains(held)) {
+            fake(held, true);
+            m_restoring.append(held);
+        }
+    }
     m_userModifiers.clear();
     m_connection.flush();
 }
@@ -108,8 +165,8 @@ bool X11EventPoster::postSystemDefinedEvent(const SystemDefinedKeyEvent &event)
     const std::optional<unsigned> keycode = m_keyboard.keycodeForMediaKeyType(keyType);
     if (!keycode)
         return false;
-    // Judged like a hardware key by the program's own roads, as the system's would be.
-    fake(*keycode, down, false);
+    // Noted like every other key the program makes, so that a bound key whose media key this is does not run too.
+    fake(*keycode, down);
     m_connection.flush();
     return true;
 }
@@ -119,9 +176,9 @@ bool X11EventPoster::postMouseEvent(const SyntheticMouseEvent &event)
     if (!m_connection.hasXTest())
         return false;
     Display *dpy = m_connection.display();
-    const int x = static_cast<int>(std::lround(event.x));
-    const int y = static_cast<int>(std::lround(event.y));
-    XTestFakeMotionEvent(dpy, DefaultScreen(dpy), x, y, CurrentTime);
+    // The point comes in the toolkit's units, like the pointer's location it was taken from.
+    const QPoint at = DisplayScaling::toPixels(QPointF(event.x, event.y));
+    XTestFakeMotionEvent(dpy, DefaultScreen(dpy), at.x(), at.y(), CurrentTime);
     const unsigned button = event.button == 0 ? Button1 : Button3;
     const bool down = event.type == MouseEventType::rightMouseDown;
     XTestFakeButtonEvent(dpy, button, down ? True : False, CurrentTime);

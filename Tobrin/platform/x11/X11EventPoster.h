@@ -4,12 +4,14 @@
 #include "Tobrin/platform/x11/X11Keyboard.h"
 
 #include <QList>
+#include <QSet>
 
 namespace tobrin::x11 {
 
 // Synthesises input with XTest. A key event carries exactly its flags: modifier keys the user holds are let go
-// for the stroke and pressed again when the program's last key is up; the modifiers the flags ask for are pressed
-// around it. Events carrying the own-event marker are noted so that the program's roads recognise them.
+// for the stroke and pressed again when the program's last key is up, if the user still holds them then; the
+// modifiers the flags ask for are pressed around it. Every key event is noted so that the program's roads
+// recognise it as the program's own.
 class X11EventPoster : public EventPoster {
 public:
     X11EventPoster(X11Connection &connection, X11Keyboard &keyboard);
@@ -27,12 +29,22 @@ public:
 private:
     void fake(unsigned keycode, bool down, bool noteAsOwn = true);
     void setModifiers(std::uint64_t flags, unsigned exceptKeycode);
+    void onRawKey(unsigned keycode, bool down, int sourceDevice);
+    void findTestKeyboards();
 
     X11Connection &m_connection;
     X11Keyboard &m_keyboard;
     QList<unsigned> m_downKeys;
     QList<unsigned> m_ourModifiers;
     QList<unsigned> m_userModifiers;
+    int m_listener = 0;
+    // The XTest keyboards: a key held through one of them is let go by a synthesised release, unlike a key held
+    // on a real keyboard.
+    QList<int> m_testKeyboards;
+    // Keys the user holds through XTest, as the raw road reports them (the program's own events left out).
+    QSet<unsigned> m_userHeld;
+    // Keys pressed again for the user whose press the server has not reported back yet.
+    QList<unsigned> m_restoring;
 };
 
 } // namespace tobrin::x11

@@ -5,6 +5,7 @@
 
 #include <QDebug>
 
+#include <X11/XKBlib.h>
 #include <X11/Xlib.h>
 #include <X11/extensions/XInput2.h>
 
@@ -14,6 +15,7 @@ namespace {
 
 constexpr unsigned kAllModifierBits
     = ShiftMask | LockMask | ControlMask | Mod1Mask | Mod2Mask | Mod3Mask | Mod4Mask | Mod5Mask;
+constexpr std::uint16_t kCapsLockKeyCode = 57;
 
 } // namespace
 
@@ -22,6 +24,8 @@ X11InputSources::X11InputSources(X11Connection &connection, X11Keyboard &keyboar
     , m_keyboard(keyboard)
 {
     m_listener = connection.addListener([this](XEvent &event) { onEvent(event); });
+    // Another layout or keyboard may put the keys on other keycodes.
+    keyboard.setChangeListener([this] { refreshGrabs(); });
     // Raw events of every keyboard, also while another client grabs it; they tell repeats apart even when no
     // HID monitor is made.
     if (connection.xinputOpcode()) {
@@ -36,6 +40,7 @@ X11InputSources::X11InputSources(X11Connection &connection, X11Keyboard &keyboar
 
 X11InputSources::~X11InputSources()
 {
+    m_keyboard.setChangeListener({});
     ungrabAll();
     m_connection.removeListener(m_listener);
     m_connection.flush();
@@ -214,9 +219,14 @@ void X11InputSources::onGrabbedKey(XEvent &event)
 
     const InputVerdict verdict = deliver(InputRoad::sessionTap, input);
     Display *dpy = m_connection.display();
-    if (down && verdict == InputVerdict::swallow)
+    if (down && verdict == InputVerdict::swallow) {
         m_keptPresses.insert(keycode, input);
-    else if (!down)
+        if (input.type == InputEventType::flagsChanged && input.keyCode == kCapsLockKeyCode) {
+            // The server toggled the lock on the press already; the state before it is in the event.
+            m_capsLockBefore = (key.state & LockMask) != 0;
+            restoreCapsLock();
+        }
+    } else if (!down)
         m_keptPresses.remove(keycode);
     if (down && verdict == InputVerdict::pass) {
         // As if the grab had not been there: the focused window gets the press, and its release.
@@ -226,6 +236,14 @@ void X11InputSources::onGrabbedKey(XEvent &event)
         // meanwhile and the user's next keys go to the focused window rather than to this grab.
         XUngrabKeyboard(dpy, key.time);
     }
+    m_connection.flush();
+}
+
+void X11InputSources::restoreCapsLock()
+{
+    if (!m_capsLockBefore)
+        return;
+    XkbLockModifiers(m_connection.display(), XkbUseCoreKbd, LockMask, *m_capsLockBefore ? LockMask : 0);
     m_connection.flush();
 }
 
@@ -259,6 +277,11 @@ void X11InputSources::onRawKey(XEvent &event)
         if (const auto kept = m_keptPresses.constFind(keycode); kept != m_keptPresses.cend()) {
             const InputEvent release = releaseOf(*kept);
             m_keptPresses.erase(kept);
+            // A lock that was on before the press goes off on the release: put it back once more.
+            if (release.type == InputEventType::flagsChanged && release.keyCode == kCapsLockKeyCode) {
+                restoreCapsLock();
+                m_capsLockBefore.reset();
+            }
             deliver(InputRoad::sessionTap, release);
         }
     }

@@ -53,6 +53,8 @@ private:
     void onGrabbedKey(union _XEvent &event);
     void onRawKey(union _XEvent &event);
     static InputEvent releaseOf(const InputEvent &press);
+    // Sets the Caps Lock state to what it was before the last taken Caps Lock press.
+    void restoreCapsLock();
     void ungrabAll();
     void grab(unsigned keycode, unsigned requiredState);
 
@@ -68,6 +70,8 @@ private:
     // Keys whose press the session tap kept, with the event it made of it: their release goes to the focused
     // window (the grab ends with the press), and the tap learns of it from the raw road.
     QHash<unsigned, InputEvent> m_keptPresses;
+    // Whether Caps Lock was on before the taken press of the Caps Lock key, until its release.
+    std::optional<bool> m_capsLockBefore;
     std::unique_ptr<LocalKeyFilter> m_localFilter;
 };
 

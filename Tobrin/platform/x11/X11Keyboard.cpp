@@ -15,114 +15,114 @@ namespace {
 // Letters, digits and punctuation by their position on the ANSI keyboard, then the editing, modifier, function,
 // navigation and keypad keys.
 const QList<KeyRow> kKeyRows = {
-    { 0, XK_a, 0x04 },
-    { 1, XK_s, 0x16 },
-    { 2, XK_d, 0x07 },
-    { 3, XK_f, 0x09 },
-    { 4, XK_h, 0x0B },
-    { 5, XK_g, 0x0A },
-    { 6, XK_z, 0x1D },
-    { 7, XK_x, 0x1B },
-    { 8, XK_c, 0x06 },
-    { 9, XK_v, 0x19 },
-    { 11, XK_b, 0x05 },
-    { 12, XK_q, 0x14 },
-    { 13, XK_w, 0x1A },
-    { 14, XK_e, 0x08 },
-    { 15, XK_r, 0x15 },
-    { 16, XK_y, 0x1C },
-    { 17, XK_t, 0x17 },
-    { 31, XK_o, 0x12 },
-    { 32, XK_u, 0x18 },
-    { 34, XK_i, 0x0C },
-    { 35, XK_p, 0x13 },
-    { 37, XK_l, 0x0F },
-    { 38, XK_j, 0x0D },
-    { 40, XK_k, 0x0E },
-    { 45, XK_n, 0x11 },
-    { 46, XK_m, 0x10 },
-    { 18, XK_1, 0x1E },
-    { 19, XK_2, 0x1F },
-    { 20, XK_3, 0x20 },
-    { 21, XK_4, 0x21 },
-    { 23, XK_5, 0x22 },
-    { 22, XK_6, 0x23 },
-    { 26, XK_7, 0x24 },
-    { 28, XK_8, 0x25 },
-    { 25, XK_9, 0x26 },
-    { 29, XK_0, 0x27 },
-    { 24, XK_equal, 0x2E },
-    { 27, XK_minus, 0x2D },
-    { 30, XK_bracketright, 0x30 },
-    { 33, XK_bracketleft, 0x2F },
-    { 39, XK_apostrophe, 0x34 },
-    { 41, XK_semicolon, 0x33 },
-    { 42, XK_backslash, 0x31 },
-    { 43, XK_comma, 0x36 },
-    { 44, XK_slash, 0x38 },
-    { 47, XK_period, 0x37 },
-    { 50, XK_grave, 0x35 },
+    { 0, "AC01", 0x04 },
+    { 1, "AC02", 0x16 },
+    { 2, "AC03", 0x07 },
+    { 3, "AC04", 0x09 },
+    { 4, "AC06", 0x0B },
+    { 5, "AC05", 0x0A },
+    { 6, "AB01", 0x1D },
+    { 7, "AB02", 0x1B },
+    { 8, "AB03", 0x06 },
+    { 9, "AB04", 0x19 },
+    { 11, "AB05", 0x05 },
+    { 12, "AD01", 0x14 },
+    { 13, "AD02", 0x1A },
+    { 14, "AD03", 0x08 },
+    { 15, "AD04", 0x15 },
+    { 16, "AD06", 0x1C },
+    { 17, "AD05", 0x17 },
+    { 31, "AD09", 0x12 },
+    { 32, "AD07", 0x18 },
+    { 34, "AD08", 0x0C },
+    { 35, "AD10", 0x13 },
+    { 37, "AC09", 0x0F },
+    { 38, "AC07", 0x0D },
+    { 40, "AC08", 0x0E },
+    { 45, "AB06", 0x11 },
+    { 46, "AB07", 0x10 },
+    { 18, "AE01", 0x1E },
+    { 19, "AE02", 0x1F },
+    { 20, "AE03", 0x20 },
+    { 21, "AE04", 0x21 },
+    { 23, "AE05", 0x22 },
+    { 22, "AE06", 0x23 },
+    { 26, "AE07", 0x24 },
+    { 28, "AE08", 0x25 },
+    { 25, "AE09", 0x26 },
+    { 29, "AE10", 0x27 },
+    { 24, "AE12", 0x2E },
+    { 27, "AE11", 0x2D },
+    { 30, "AD12", 0x30 },
+    { 33, "AD11", 0x2F },
+    { 39, "AC11", 0x34 },
+    { 41, "AC10", 0x33 },
+    { 42, "BKSL", 0x31 },
+    { 43, "AB08", 0x36 },
+    { 44, "AB10", 0x38 },
+    { 47, "AB09", 0x37 },
+    { 50, "TLDE", 0x35 },
     // The key left of Z on ISO keyboards; found by its XKB name, since its keysym follows the layout.
-    { 10, XK_section, 0x64 },
-    { 36, XK_Return, 0x28 },
-    { 48, XK_Tab, 0x2B },
-    { 49, XK_space, 0x2C },
-    { 51, XK_BackSpace, 0x2A },
-    { 53, XK_Escape, 0x29 },
-    { 55, XK_Control_L, 0 },
-    { 54, XK_Super_R, 0xE7 },
-    { 59, XK_Super_L, 0 },
-    { 58, XK_Alt_L, 0 },
-    { 61, XK_Alt_R, 0xE6 },
-    { 56, XK_Shift_L, 0 },
-    { 60, XK_Shift_R, 0 },
-    { 57, XK_Caps_Lock, 0x39 },
-    { 122, XK_F1, 0x3A },
-    { 120, XK_F2, 0x3B },
-    { 99, XK_F3, 0x3C },
-    { 118, XK_F4, 0x3D },
-    { 96, XK_F5, 0x3E },
-    { 97, XK_F6, 0x3F },
-    { 98, XK_F7, 0x40 },
-    { 100, XK_F8, 0x41 },
-    { 101, XK_F9, 0x42 },
-    { 109, XK_F10, 0x43 },
-    { 103, XK_F11, 0x44 },
-    { 111, XK_F12, 0x45 },
-    { 105, XK_F13, 0x68 },
-    { 107, XK_F14, 0x69 },
-    { 113, XK_F15, 0x6A },
-    { 106, XK_F16, 0x6B },
-    { 64, XK_F17, 0x6C },
-    { 79, XK_F18, 0x6D },
-    { 80, XK_F19, 0x6E },
-    { 114, XK_Insert, 0x49 },
-    { 115, XK_Home, 0x4A },
-    { 116, XK_Prior, 0x4B },
-    { 117, XK_Delete, 0x4C },
-    { 119, XK_End, 0x4D },
-    { 121, XK_Next, 0x4E },
-    { 123, XK_Left, 0x50 },
-    { 124, XK_Right, 0x4F },
-    { 125, XK_Down, 0x51 },
-    { 126, XK_Up, 0x52 },
-    { 65, XK_KP_Decimal, 0x63 },
-    { 67, XK_KP_Multiply, 0x55 },
-    { 69, XK_KP_Add, 0x57 },
-    { 75, XK_KP_Divide, 0x54 },
-    { 76, XK_KP_Enter, 0x58 },
-    { 78, XK_KP_Subtract, 0x56 },
-    { 81, XK_KP_Equal, 0x67 },
-    { 82, XK_KP_0, 0x62 },
-    { 83, XK_KP_1, 0x59 },
-    { 84, XK_KP_2, 0x5A },
-    { 85, XK_KP_3, 0x5B },
-    { 86, XK_KP_4, 0x5C },
-    { 87, XK_KP_5, 0x5D },
-    { 88, XK_KP_6, 0x5E },
-    { 89, XK_KP_7, 0x5F },
-    { 91, XK_KP_8, 0x60 },
-    { 92, XK_KP_9, 0x61 },
+    { 10, "LSGT", 0x64 },
+    { 36, "RTRN", 0x28 },
+    { 48, "TAB", 0x2B },
+    { 49, "SPCE", 0x2C },
+    { 51, "BKSP", 0x2A },
+    { 53, "ESC", 0x29 },
+    { 55, "LCTL", 0 },
+    { 54, "RWIN", 0xE7 },
+    { 59, "LWIN", 0 },
+    { 58, "LALT", 0 },
+    { 61, "RALT", 0xE6 },
+    { 56, "LFSH", 0 },
+    { 60, "RTSH", 0 },
+    { 57, "CAPS", 0x39 },
+    { 122, "FK01", 0x3A },
+    { 120, "FK02", 0x3B },
+    { 99, "FK03", 0x3C },
+    { 118, "FK04", 0x3D },
+    { 96, "FK05", 0x3E },
+    { 97, "FK06", 0x3F },
+    { 98, "FK07", 0x40 },
+    { 100, "FK08", 0x41 },
+    { 101, "FK09", 0x42 },
+    { 109, "FK10", 0x43 },
+    { 103, "FK11", 0x44 },
+    { 111, "FK12", 0x45 },
+    { 105, "FK13", 0x68 },
+    { 107, "FK14", 0x69 },
+    { 113, "FK15", 0x6A },
+    { 106, "FK16", 0x6B },
+    { 64, "FK17", 0x6C },
+    { 79, "FK18", 0x6D },
+    { 80, "FK19", 0x6E },
+    { 114, "INS", 0x49 },
+    { 115, "HOME", 0x4A },
+    { 116, "PGUP", 0x4B },
+    { 117, "DELE", 0x4C },
+    { 119, "END", 0x4D },
+    { 121, "PGDN", 0x4E },
+    { 123, "LEFT", 0x50 },
+    { 124, "RGHT", 0x4F },
+    { 125, "DOWN", 0x51 },
+    { 126, "UP", 0x52 },
+    { 65, "KPDL", 0x63 },
+    { 67, "KPMU", 0x55 },
+    { 69, "KPAD", 0x57 },
+    { 75, "KPDV", 0x54 },
+    { 76, "KPEN", 0x58 },
+    { 78, "KPSU", 0x56 },
+    { 81, "KPEQ", 0x67 },
+    { 82, "KP0", 0x62 },
+    { 83, "KP1", 0x59 },
+    { 84, "KP2", 0x5A },
+    { 85, "KP3", 0x5B },
+    { 86, "KP4", 0x5C },
+    { 87, "KP5", 0x5D },
+    { 88, "KP6", 0x5E },
+    { 89, "KP7", 0x5F },
+    { 91, "KP8", 0x60 },
+    { 92, "KP9", 0x61 },
 };
 
 // The core's next and previous (19, 20) are the same keys as 17 and 18 here; the first row of a keysym is the
@@ -142,7 +142,6 @@ const QList<MediaKeyRow> kMediaKeyRows = {
     { 22, XF86XK_KbdBrightnessDown, 0 },
 };
 
-constexpr std::uint16_t kSectionMacKeyCode = 10;
 constexpr std::uint32_t kKeyboardPage = 7;
 constexpr std::uint32_t kConsumerPage = 12;
 constexpr std::uint64_t kAlphaShift = 0x10000;
@@ -152,11 +151,23 @@ constexpr std::uint64_t kAlphaShift = 0x10000;
 X11Keyboard::X11Keyboard(X11Connection &connection)
     : m_connection(connection)
 {
-    XkbSelectEvents(connection.display(), XkbUseCoreKbd, XkbMapNotifyMask, XkbMapNotifyMask);
+    Display *dpy = connection.display();
+    int opcode = 0, error = 0, major = XkbMajorVersion, minor = XkbMinorVersion;
+    if (XkbQueryExtension(dpy, &opcode, &m_xkbEventBase, &error, &major, &minor)) {
+        constexpr unsigned long changes = XkbNewKeyboardNotifyMask | XkbMapNotifyMask;
+        XkbSelectEvents(dpy, XkbUseCoreKbd, changes, changes);
+    } else {
+        m_xkbEventBase = -1;
+    }
     m_listener = connection.addListener([this](XEvent &event) {
         if (event.type == MappingNotify) {
             XRefreshKeyboardMapping(&event.xmapping);
-            reload();
+            if (event.xmapping.request != MappingPointer)
+                reload();
+        } else if (m_xkbEventBase >= 0 && event.type == m_xkbEventBase) {
+            const int kind = reinterpret_cast<const XkbEvent *>(&event)->any.xkb_type;
+            if (kind == XkbNewKeyboardNotify || kind == XkbMapNotify)
+                reload();
         }
     });
     reload();
@@ -167,23 +178,11 @@ X11Keyboard::~X11Keyboard() { m_connection.removeListener(m_listener); }
 const QList<KeyRow> &X11Keyboard::keyRows() { return kKeyRows; }
 const QList<MediaKeyRow> &X11Keyboard::mediaKeyRows() { return kMediaKeyRows; }
 
-std::optional<XId> X11Keyboard::keysymForMacKeyCode(std::uint16_t macKeyCode)
+std::optional<QByteArray> X11Keyboard::xkbNameForMacKeyCode(std::uint16_t macKeyCode)
 {
     for (const KeyRow &row : kKeyRows) {
         if (row.macKeyCode == macKeyCode)
-            return row.keysym;
-    }
-    return std::nullopt;
-}
-
-std::optional<std::uint16_t> X11Keyboard::macKeyCodeForKeysym(XId keysym)
-{
-    // AltGr layouts put ISO_Level3_Shift on the right Alt key.
-    if (keysym == XK_ISO_Level3_Shift)
-        keysym = XK_Alt_R;
-    for (const KeyRow &row : kKeyRows) {
-        if (row.keysym == keysym)
-            return row.macKeyCode;
+            return QByteArray(row.xkbName);
     }
     return std::nullopt;
 }
@@ -213,36 +212,38 @@ void X11Keyboard::reload()
     m_keycodeByMac.clear();
     m_mediaByKeycode.clear();
     m_keycodeByMedia.clear();
+    // The program's keys are physical keys, found by name whatever symbols the layout puts on them.
+    if (XkbDescPtr desc = XkbGetMap(dpy, 0, XkbUseCoreKbd)) {
+        if (XkbGetNames(dpy, XkbKeyNamesMask, desc) == Success && desc->names && desc->names->keys) {
+            for (int keycode = desc->min_key_code; keycode <= desc->max_key_code; ++keycode) {
+                const char *name = desc->names->keys[keycode].name;
+                for (const KeyRow &row : kKeyRows) {
+                    if (std::strncmp(name, row.xkbName, XkbKeyNameLength) == 0
+                        && !m_keycodeByMac.contains(row.macKeyCode)) {
+                        const auto code = static_cast<unsigned>(keycode);
+                        m_macByKeycode.insert(code, row.macKeyCode);
+                        m_keycodeByMac.insert(row.macKeyCode, code);
+                    }
+                }
+            }
+        }
+        XkbFreeKeyboard(desc, 0, True);
+    }
+    // Media keys are named by their function: the symbol the layout gives them.
     int minKeycode = 8, maxKeycode = 255;
     XDisplayKeycodes(dpy, &minKeycode, &maxKeycode);
     for (int keycode = minKeycode; keycode <= maxKeycode; ++keycode) {
-        const KeySym keysym = XkbKeycodeToKeysym(dpy, static_cast<KeyCode>(keycode), 0, 0);
-        if (keysym == NoSymbol)
-            continue;
         const auto code = static_cast<unsigned>(keycode);
-        if (const auto mac = macKeyCodeForKeysym(keysym); mac && !m_keycodeByMac.contains(*mac)) {
-            m_macByKeycode.insert(code, *mac);
-            m_keycodeByMac.insert(*mac, code);
-        } else if (const auto media = mediaKeyTypeForKeysym(keysym); media && !m_mediaByKeycode.contains(code)) {
+        const KeySym keysym = XkbKeycodeToKeysym(dpy, static_cast<KeyCode>(keycode), 0, 0);
+        if (keysym == NoSymbol || m_macByKeycode.contains(code))
+            continue;
+        if (const auto media = mediaKeyTypeForKeysym(keysym); media && !m_mediaByKeycode.contains(code)) {
             m_mediaByKeycode.insert(code, *media);
             for (const MediaKeyRow &row : kMediaKeyRows) {
                 if (row.keysym == keysym && !m_keycodeByMedia.contains(row.keyType))
                     m_keycodeByMedia.insert(row.keyType, code);
             }
         }
-    }
-    // The ISO section key has no keysym of its own: its XKB name is LSGT.
-    if (XkbDescPtr desc = XkbGetMap(dpy, 0, XkbUseCoreKbd)) {
-        if (XkbGetNames(dpy, XkbKeyNamesMask, desc) == Success && desc->names && desc->names->keys) {
-            for (int keycode = desc->min_key_code; keycode <= desc->max_key_code; ++keycode) {
-                if (std::strncmp(desc->names->keys[keycode].name, "LSGT", XkbKeyNameLength) == 0) {
-                    const auto code = static_cast<unsigned>(keycode);
-                    m_macByKeycode.insert(code, kSectionMacKeyCode);
-                    m_keycodeByMac.insert(kSectionMacKeyCode, code);
-                }
-            }
-        }
-        XkbFreeKeyboard(desc, 0, True);
     }
 
     m_modifierKeycodes.clear();
@@ -276,6 +277,8 @@ void X11Keyboard::reload()
         m_altMask = Mod1Mask;
     if (m_superMask == 0)
         m_superMask = Mod4Mask;
+    if (m_changed)
+        m_changed();
 }
 
 std::optional<unsigned> X11Keyboard::keycodeForMac(std::uint16_t macKeyCode) const

@@ -2,20 +2,23 @@
 
 #include "Tobrin/platform/x11/X11Connection.h"
 
+#include <QByteArray>
 #include <QHash>
 #include <QList>
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 
 namespace tobrin::x11 {
 
-// One row of the translation between the core's macOS virtual key codes and X keysyms, with the HID usage the
-// key reports on the raw road. The core's Command is Control here, its Control is Super, Option is Alt; the right
-// Super key is the physical right Command key.
+// One row of the translation between the core's macOS virtual key codes and the physical keys, named as the
+// server's keymap names them (XKB key names), with the HID usage the key reports on the raw road. A key is the
+// same key whatever symbol the layout gives it. The core's Command is Control here, its Control is Super, Option
+// is Alt; the right Super key is the physical right Command key.
 struct KeyRow {
     std::uint16_t macKeyCode;
-    XId keysym;
+    const char *xkbName;
     std::uint32_t hidUsage; // keyboard page (7); 0 when the core has no use for it
 };
 
@@ -27,21 +30,24 @@ struct MediaKeyRow {
 };
 
 // The keyboard as the core sees it: translation both ways through one table, the modifier masks of the current
-// keyboard mapping, and the modifier keys held now. Reloads the mapping when the server announces a new one.
+// keyboard mapping, and the modifier keys held now. Reloads the mapping when the server announces a new one (a
+// changed mapping or another keyboard or layout) and then tells its listener.
 class X11Keyboard {
 public:
     explicit X11Keyboard(X11Connection &connection);
     ~X11Keyboard();
 
-    // The table rows; every macOS code and keysym appears once.
+    // The table rows; every macOS code and key name appears once.
     static const QList<KeyRow> &keyRows();
     static const QList<MediaKeyRow> &mediaKeyRows();
-    static std::optional<XId> keysymForMacKeyCode(std::uint16_t macKeyCode);
-    static std::optional<std::uint16_t> macKeyCodeForKeysym(XId keysym);
+    static std::optional<QByteArray> xkbNameForMacKeyCode(std::uint16_t macKeyCode);
     static std::optional<int> mediaKeyTypeForKeysym(XId keysym);
     static std::optional<XId> keysymForMediaKeyType(int keyType);
 
-    // The key the X keyboard has for the code; none when the layout has no such key.
+    // Called after each reload of the mapping, when keycodes may stand for other keys.
+    void setChangeListener(std::function<void()> listener) { m_changed = std::move(listener); }
+
+    // The key the X keyboard has for the code; none when the keyboard has no such key.
     std::optional<unsigned> keycodeForMac(std::uint16_t macKeyCode) const;
     std::optional<unsigned> keycodeForMediaKeyType(int keyType) const;
     std::optional<std::uint16_t> macKeyCodeFor(unsigned keycode) const;
@@ -67,6 +73,8 @@ private:
 
     X11Connection &m_connection;
     int m_listener = 0;
+    int m_xkbEventBase = -1;
+    std::function<void()> m_changed;
     QHash<unsigned, std::uint16_t> m_macByKeycode;
     QHash<std::uint16_t, unsigned> m_keycodeByMac;
     QHash<unsigned, int> m_mediaByKeycode;

@@ -1,5 +1,7 @@
 #include "Tobrin/platform/x11/X11Services.h"
 
+#include "Tobrin/platform/x11/OwnWindowTags.h"
+
 namespace tobrin::x11 {
 
 std::unique_ptr<X11Services> X11Services::open(const QByteArray &displayName)
@@ -23,5 +25,11 @@ X11Services::X11Services(std::unique_ptr<X11Connection> connection)
 }
 
 X11Services::~X11Services() = default;
+
+void X11Services::setOwnApplicationId(const QString &id)
+{
+    m_ownWindowTags = id.isEmpty() ? nullptr : std::make_unique<OwnWindowTags>(*m_connection, id);
+    m_workspace.setOwnApplicationId(id);
+}
 
 } // namespace tobrin::x11

@@ -13,6 +13,8 @@
 
 namespace tobrin::x11 {
 
+class OwnWindowTags;
+
 // The platform services of an X11 desktop, on one connection of their own. The composition root takes the input
 // roads, the event poster, the workspace, the window list and the Accessibility service from here and the rest
 // from the desktop services.
@@ -32,6 +34,9 @@ public:
     X11Accessibility &accessibility() { return m_accessibility; }
     X11Windows &windows() { return m_windows; }
 
+    // Names the program's own windows by its identifier, both as the workspace reports them and on the windows.
+    void setOwnApplicationId(const QString &id);
+
 private:
     explicit X11Services(std::unique_ptr<X11Connection> connection);
 
@@ -44,6 +49,7 @@ private:
     X11Workspace m_workspace;
     X11WindowList m_windowList;
     X11Accessibility m_accessibility;
+    std::unique_ptr<OwnWindowTags> m_ownWindowTags;
 };
 
 } // namespace tobrin::x11

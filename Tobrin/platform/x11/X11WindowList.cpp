@@ -1,5 +1,7 @@
 #include "Tobrin/platform/x11/X11WindowList.h"
 
+#include "Tobrin/platform/x11/DisplayScaling.h"
+
 namespace tobrin::x11 {
 
 QList<WindowInfo> X11WindowList::onScreenWindows() const
@@ -18,7 +20,7 @@ QList<WindowInfo> X11WindowList::onScreenWindows() const
         else
             info.layer = 0;
         if (const std::optional<QRect> frame = m_windows.frameOf(window))
-            info.bounds = QRectF(*frame);
+            info.bounds = DisplayScaling::toUnits(*frame);
         list.append(info);
     }
     return list;

@@ -2,7 +2,9 @@
 
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
+#include <X11/extensions/XRes.h>
 #include <algorithm>
+#include <unistd.h>
 
 namespace tobrin::x11 {
 
@@ -35,8 +37,35 @@ QList<XId> X11Windows::stackingFrontToBack()
 
 std::int64_t X11Windows::processOf(XId window)
 {
+    // Any client may write any number into _NET_WM_PID; the server knows which process made the window.
+    if (m_connection.hasClientIds()) {
+        XResClientIdSpec spec { window, XRES_CLIENT_ID_PID_MASK };
+        long count = 0;
+        XResClientIdValue *values = nullptr;
+        std::int64_t pid = 0;
+        if (XResQueryClientIds(m_connection.display(), 1, &spec, &count, &values) == Success) {
+            for (long i = 0; i < count; ++i) {
+                if (XResGetClientIdType(&values[i]) == XRES_CLIENT_ID_PID)
+                    pid = std::max<std::int64_t>(0, XResGetClientPid(&values[i]));
+            }
+            XResClientIdsDestroy(count, values);
+        }
+        // A client from another machine has no process here.
+        return pid;
+    }
+    if (!isFromThisMachine(window))
+        return 0;
     return static_cast<std::int64_t>(
         m_connection.cardinal(window, m_connection.atom("_NET_WM_PID"), XA_CARDINAL).value_or(0));
+}
+
+bool X11Windows::isFromThisMachine(XId window)
+{
+    char host[256] = {};
+    if (gethostname(host, sizeof host - 1) != 0)
+        return false;
+    const QByteArray machine = m_connection.bytes(window, XA_WM_CLIENT_MACHINE, XA_STRING);
+    return !machine.isEmpty() && machine == QByteArray(host);
 }
 
 QString X11Windows::classOf(XId window)
@@ -46,15 +75,22 @@ QString X11Windows::classOf(XId window)
     return parts.size() >= 2 ? QString::fromLocal8Bit(parts[1]) : QString();
 }
 
-QString X11Windows::applicationIdOf(XId window)
+QString X11Windows::instanceNameOf(XId window)
 {
+    const QList<QByteArray> parts = m_connection.bytes(window, XA_WM_CLASS, XA_STRING).split('\0');
+    return parts.isEmpty() ? QString() : QString::fromLocal8Bit(parts[0]);
+}
+
+QStringList X11Windows::declaredApplicationIds(XId window)
+{
+    QStringList ids;
     const XId utf8 = m_connection.atom("UTF8_STRING");
     for (const char *property : { "_GTK_APPLICATION_ID", "_KDE_NET_WM_DESKTOP_FILE" }) {
         const QByteArray id = m_connection.bytes(window, m_connection.atom(property), utf8);
         if (!id.isEmpty())
-            return QString::fromUtf8(id);
+            ids.append(QString::fromUtf8(id));
     }
-    return classOf(window);
+    return ids;
 }
 
 X11Windows::Extents X11Windows::extentsOf(XId window)

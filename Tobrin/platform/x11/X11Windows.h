@@ -5,6 +5,7 @@
 #include <QList>
 #include <QRect>
 #include <QString>
+#include <QStringList>
 
 #include <cstdint>
 #include <optional>
@@ -22,12 +23,15 @@ public:
     XId activeWindow();
     // The managed client windows, front to back.
     QList<XId> stackingFrontToBack();
-    // The owning process; 0 when the window does not say.
+    // The owning process as the server knows it (the client that made the window); without the server's word,
+    // the window's own claim when it comes from this machine; else 0.
     std::int64_t processOf(XId window);
-    // The application's identifier: its desktop-file id, else its WM_CLASS class; empty when it has neither.
-    QString applicationIdOf(XId window);
+    // The desktop-entry ids the window declares for its application (GTK's, then KDE's); empty ones left out.
+    QStringList declaredApplicationIds(XId window);
     // The WM_CLASS class, the name the desktop shows for the application; empty when missing.
     QString classOf(XId window);
+    // The WM_CLASS instance name; empty when missing.
+    QString instanceNameOf(XId window);
     // The frame's rectangle, decorations included; none when the window is gone.
     std::optional<QRect> frameOf(XId window);
     bool isViewable(XId window);
@@ -46,6 +50,7 @@ private:
         int left = 0, right = 0, top = 0, bottom = 0;
     };
     Extents extentsOf(XId window);
+    bool isFromThisMachine(XId window);
 
     X11Connection &m_connection;
 };

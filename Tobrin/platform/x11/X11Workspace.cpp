@@ -1,5 +1,7 @@
 #include "Tobrin/platform/x11/X11Workspace.h"
 
+#include <QCoreApplication>
+
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <algorithm>
@@ -33,12 +35,22 @@ std::optional<RunningApplication> X11Workspace::applicationOf(XId window) const
     if (window == 0)
         return std::nullopt;
     RunningApplication application;
-    application.bundleIdentifier = m_windows.applicationIdOf(window);
     application.processIdentifier = m_windows.processOf(window);
     application.localizedName = m_windows.classOf(window);
+    if (!m_ownApplicationId.isEmpty() && application.processIdentifier == QCoreApplication::applicationPid())
+        application.bundleIdentifier = m_ownApplicationId;
+    else
+        application.bundleIdentifier = m_entries.applicationIdOf(
+            m_windows.declaredApplicationIds(window), m_windows.instanceNameOf(window), application.localizedName);
     if (application.bundleIdentifier.isEmpty() && application.processIdentifier == 0)
         return std::nullopt;
     return application;
+}
+
+void X11Workspace::setOwnApplicationId(const QString &id)
+{
+    m_ownApplicationId = id;
+    readActiveWindow();
 }
 
 void X11Workspace::readActiveWindow()

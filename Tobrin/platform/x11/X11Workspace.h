@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Tobrin/platform/Workspace.h"
+#include "Tobrin/platform/desktop/DesktopEntryResolver.h"
 #include "Tobrin/platform/x11/X11Windows.h"
 
 #include <QList>
@@ -11,7 +12,8 @@
 namespace tobrin::x11 {
 
 // The desktop's applications as the window manager reports them: the frontmost one is the owner of the active
-// window, named by its desktop-file id; an activation is a change of the active window to another application.
+// window, named by its desktop-entry id (the program's own windows by its own identifier); an activation is a
+// change of the active window to another application.
 // Opening applications and URLs goes to the desktop's opener, which starts processes with argument lists.
 class X11Workspace : public Workspace {
 public:
@@ -35,6 +37,8 @@ public:
 
     // The application that owns the window; none when the window names neither a process nor an application.
     std::optional<RunningApplication> applicationOf(XId window) const;
+    // The identifier that names the program's own windows (those of this process); empty: none set.
+    void setOwnApplicationId(const QString &id);
 
 private:
     void readActiveWindow();
@@ -44,6 +48,8 @@ private:
     X11Connection &m_connection;
     X11Windows &m_windows;
     Workspace &m_opener;
+    desktop::DesktopEntryResolver m_entries;
+    QString m_ownApplicationId;
     int m_listener = 0;
     std::optional<RunningApplication> m_frontmost;
     std::vector<std::pair<ObserverId, ActivationObserver>> m_observers;

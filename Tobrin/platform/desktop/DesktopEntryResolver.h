@@ -1,0 +1,39 @@
+#pragma once
+
+#include <QDateTime>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+namespace tobrin::desktop {
+
+// Names a window's application by the id of its installed desktop entry, as desktops and launchers do, so that
+// windows, launched applications and profiles agree on one name. The entries are read from the applications
+// folders again whenever one of them changes.
+class DesktopEntryResolver {
+public:
+    // The applications folders to search, the first winning; empty: the user's and the system's (XDG).
+    explicit DesktopEntryResolver(QStringList applicationFolders = {});
+
+    // The window's application: an id the window declares, else the entry whose StartupWMClass is the WM_CLASS
+    // class (then name), else the entry whose id or Exec program is the WM_CLASS name or class (case-insensitive),
+    // else the WM_CLASS class. Empty when the window says nothing at all.
+    QString applicationIdOf(
+        const QStringList &declaredIds, const QString &wmClassName, const QString &wmClassClass) const;
+
+private:
+    struct Entry {
+        QString id;
+        QString execProgram;
+        QString startupWmClass;
+    };
+    QStringList folders() const;
+    void reloadIfChanged() const;
+
+    QStringList m_fixedFolders;
+    mutable QStringList m_readFolders;
+    mutable QList<QDateTime> m_readStamps;
+    mutable QList<Entry> m_entries;
+};
+
+} // namespace tobrin::desktop
