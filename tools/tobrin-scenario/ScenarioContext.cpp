@@ -2,6 +2,7 @@
 
 #include "ScenarioError.h"
 #include "ScenarioProgram.h"
+#include "ViewRegistry.h"
 
 #include <cmath>
 
@@ -11,6 +12,13 @@ ScenarioContext::ScenarioContext() = default;
 ScenarioContext::~ScenarioContext() = default;
 
 void ScenarioContext::buildProgram(const QJsonObject &setup) { m_program = std::make_unique<Program>(*this, setup); }
+
+OpenViews &ScenarioContext::views()
+{
+    if (!m_views)
+        m_views = std::make_unique<OpenViews>();
+    return *m_views;
+}
 
 ScenarioContext::Program &ScenarioContext::program()
 {

@@ -9,6 +9,8 @@
 
 namespace tobrin::scenario {
 
+struct OpenViews;
+
 // The simulated machine and the program built on it for one scenario run. The program is built once
 // the setup has written its files and settings, because building it reads them.
 class ScenarioContext {
@@ -17,6 +19,8 @@ public:
     ~ScenarioContext();
 
     sim::SimSystem system;
+    // Where screenshots of views are written; empty: they are rendered but not written.
+    QString screenshotFolder;
 
     // Builds the program's objects on the simulated system; called once, after the setup.
     void buildProgram(const QJsonObject &setup);
@@ -29,10 +33,14 @@ public:
 private:
     struct Program;
     std::unique_ptr<Program> m_program;
+    // Declared after the program so that open views close before it goes.
+    std::unique_ptr<OpenViews> m_views;
 
 public:
     // The program's objects; valid after buildProgram.
     Program &program();
+    // The views the scenario has open.
+    OpenViews &views();
 };
 
 } // namespace tobrin::scenario

@@ -148,6 +148,7 @@ ScenarioRunner::Outcome ScenarioRunner::run(const QJsonObject &scenario)
     // The lines outlive the context: the program may still record while it is being destroyed.
     QList<QJsonObject> lines;
     ScenarioContext ctx;
+    ctx.screenshotFolder = m_screenshotFolder;
     ctx.system.trace.setObserver([&](const sim::TraceEntry &entry) {
         QJsonObject line = entry.toJson();
         line.insert(QStringLiteral("at"), std::round(entry.at * 1e6) / 1e6);

@@ -20,10 +20,13 @@ public:
     Outcome runFile(const QString &path);
 
     const QString &error() const { return m_error; }
+    // The folder screenshots of views are written to; none by default.
+    void setScreenshotFolder(const QString &folder) { m_screenshotFolder = folder; }
 
 private:
     std::function<void(const QByteArray &)> m_sink;
     QString m_error;
+    QString m_screenshotFolder;
 };
 
 } // namespace tobrin::scenario

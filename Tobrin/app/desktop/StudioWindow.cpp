@@ -1,5 +1,12 @@
 #include "Tobrin/app/desktop/StudioWindow.h"
 
+#include "Tobrin/app/BackgroundModeManager.h"
+#include "Tobrin/app/settings/widgets/BackgroundSettingsSheet.h"
+#include "Tobrin/engine/FnKeyModeHelper.h"
+#include "Tobrin/model/KeyProfile.h"
+#include "Tobrin/view_kit/Palette.h"
+#include "Tobrin/view_kit/widgets/ChipButton.h"
+
 #include <QLabel>
 #include <QVBoxLayout>
 
@@ -26,8 +33,8 @@ StudioWindow::StudioWindow(QWidget *parent)
     large.setBold(true);
     heading->setFont(large);
     auto *subtitle = new QLabel(u"MacBook Air Keyboard Studio"_s, this);
-    auto *note
-        = new QLabel(u"The keyboard studio is not part of this build yet. Use the tray menu for the switches."_s, this);
+    auto *note = new QLabel(
+        u"The keyboard studio is not part of this build yet. Use the tray menu or the settings below."_s, this);
     note->setWordWrap(true);
     note->setAlignment(Qt::AlignCenter);
     QPalette muted = note->palette();
@@ -40,7 +47,36 @@ StudioWindow::StudioWindow(QWidget *parent)
         label->setAlignment(Qt::AlignCenter);
         layout->addWidget(label);
     }
+
+    auto *settings = new ChipButton(this);
+    settings->setObjectName(u"settingsButton"_s);
+    settings->setSymbol(u"gearshape.fill"_s);
+    settings->setText(u"Settings"_s);
+    settings->setStyle(ChipButton::Style { .font = { 12.0, FontWeight::bold },
+        .symbolSize = 13.0,
+        .foreground = palette::white.withOpacity(0.85),
+        .fill = palette::white.withOpacity(0.06),
+        .stroke = palette::white.withOpacity(0.08),
+        .strokeWidth = 1.0,
+        .cornerRadius = 8.0,
+        .horizontalPadding = 14.0,
+        .verticalPadding = 7.0 });
+    connect(settings, &QAbstractButton::clicked, this, [this] { openBackgroundSettings(); });
+    layout->addSpacing(16);
+    layout->addWidget(settings, 0, Qt::AlignHCenter);
     layout->addStretch();
+}
+
+BackgroundSettingsSheet *StudioWindow::openBackgroundSettings()
+{
+    if (m_settingsSheet)
+        return m_settingsSheet;
+    m_settingsSheet = new BackgroundSettingsSheet(
+        KeyProfile::shared(), BackgroundModeManager::shared(), FnKeyModeHelper::shared(), this);
+    // Closing discards the sheet, so the next one starts afresh.
+    m_settingsSheet->setAttribute(Qt::WA_DeleteOnClose);
+    m_settingsSheet->open();
+    return m_settingsSheet;
 }
 
 } // namespace tobrin::desktop

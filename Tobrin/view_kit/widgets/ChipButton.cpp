@@ -1,0 +1,92 @@
+#include "Tobrin/view_kit/widgets/ChipButton.h"
+
+#include "Tobrin/view_kit/widgets/Painting.h"
+#include "Tobrin/view_kit/widgets/SymbolRegistry.h"
+
+#include <QFontMetricsF>
+#include <QPainter>
+
+#include <cmath>
+
+namespace tobrin {
+
+ChipButton::ChipButton(QWidget *parent)
+    : QAbstractButton(parent)
+{
+    setCursor(Qt::PointingHandCursor);
+    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+}
+
+void ChipButton::setSymbol(const QString &name)
+{
+    if (name == m_symbol)
+        return;
+    m_symbol = name;
+    updateGeometry();
+    update();
+}
+
+void ChipButton::setStyle(const Style &style)
+{
+    if (style == m_style)
+        return;
+    m_style = style;
+    updateGeometry();
+    update();
+}
+
+void ChipButton::setFixedChipSize(const QSize &size)
+{
+    m_fixed = size;
+    if (size.isEmpty()) {
+        setMinimumSize(0, 0);
+        setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+    } else {
+        setFixedSize(size);
+    }
+    updateGeometry();
+}
+
+QSize ChipButton::sizeHint() const
+{
+    if (!m_fixed.isEmpty())
+        return m_fixed;
+    const QFontMetricsF metrics(paint::uiFont(m_style.font));
+    double width = text().isEmpty() ? 0.0 : metrics.horizontalAdvance(text());
+    double height = text().isEmpty() ? 0.0 : metrics.height();
+    if (!m_symbol.isEmpty()) {
+        width += m_style.symbolSize * 1.2 + (text().isEmpty() ? 0.0 : m_style.spacing);
+        height = std::max(height, m_style.symbolSize * 1.2);
+    }
+    return QSize(static_cast<int>(std::ceil(width + 2.0 * m_style.horizontalPadding)),
+        static_cast<int>(std::ceil(height + 2.0 * m_style.verticalPadding)));
+}
+
+void ChipButton::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QRectF area = rect();
+    const double radius = std::min(m_style.cornerRadius, std::min(area.width(), area.height()) / 2.0);
+    paint::roundedCard(painter, area, radius, m_style.fill, m_style.stroke, m_style.strokeWidth);
+
+    const QFont font = paint::uiFont(m_style.font);
+    const QFontMetricsF metrics(font);
+    const double symbolSide = m_symbol.isEmpty() ? 0.0 : m_style.symbolSize * 1.2;
+    const double textWidth = text().isEmpty() ? 0.0 : metrics.horizontalAdvance(text());
+    const double gap = (!m_symbol.isEmpty() && !text().isEmpty()) ? m_style.spacing : 0.0;
+    double x = area.center().x() - (symbolSide + gap + textWidth) / 2.0;
+    if (!m_symbol.isEmpty()) {
+        SymbolRegistry::draw(painter, QRectF(x, area.center().y() - symbolSide / 2.0, symbolSide, symbolSide), m_symbol,
+            m_style.symbolSize, paint::qColor(m_style.foreground));
+        x += symbolSide + gap;
+    }
+    if (!text().isEmpty()) {
+        painter.setFont(font);
+        painter.setPen(paint::qColor(m_style.foreground));
+        painter.drawText(QRectF(x, area.top(), textWidth + 1.0, area.height()),
+            Qt::AlignVCenter | Qt::AlignLeft | Qt::TextSingleLine, text());
+    }
+}
+
+} // namespace tobrin

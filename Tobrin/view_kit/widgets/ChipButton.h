@@ -1,0 +1,50 @@
+#pragma once
+
+#include "Tobrin/view_kit/FontWeight.h"
+#include "Tobrin/view_kit/Srgb.h"
+
+#include <QAbstractButton>
+
+namespace tobrin {
+
+// A button with no chrome of its own: an optional symbol and a text in a row, on a rounded fill. Its whole area
+// takes the click. Used for tabs, chips, capsules and round icon buttons.
+class ChipButton : public QAbstractButton {
+    Q_OBJECT
+public:
+    struct Style {
+        FontSpec font { 12.0, FontWeight::medium };
+        double symbolSize = 11.0;
+        Srgb foreground;
+        Srgb fill;
+        Srgb stroke {};
+        double strokeWidth = 0.0;
+        double cornerRadius = 8.0;
+        double horizontalPadding = 14.0;
+        double verticalPadding = 6.0;
+        double spacing = 6.0;
+
+        friend bool operator==(const Style &, const Style &) = default;
+    };
+
+    explicit ChipButton(QWidget *parent = nullptr);
+
+    void setSymbol(const QString &name);
+    const QString &symbol() const { return m_symbol; }
+    void setStyle(const Style &style);
+    const Style &chipStyle() const { return m_style; }
+    // Fixes the button's size (a round icon button); an empty size returns to the natural size.
+    void setFixedChipSize(const QSize &size);
+
+    QSize sizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    QString m_symbol;
+    Style m_style;
+    QSize m_fixed;
+};
+
+} // namespace tobrin

@@ -1,0 +1,225 @@
+#include "Tobrin/view_kit/widgets/Painting.h"
+
+#include <QFontMetricsF>
+#include <QGuiApplication>
+#include <QImage>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPixmapCache>
+#include <QScreen>
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+namespace tobrin::paint {
+
+namespace {
+
+QFont::Weight qtWeight(FontWeight weight)
+{
+    switch (weight) {
+    case FontWeight::regular:
+        return QFont::Normal;
+    case FontWeight::medium:
+        return QFont::Medium;
+    case FontWeight::semibold:
+        return QFont::DemiBold;
+    case FontWeight::bold:
+        return QFont::Bold;
+    case FontWeight::heavy:
+        return QFont::ExtraBold;
+    case FontWeight::black:
+        return QFont::Black;
+    }
+    return QFont::Normal;
+}
+
+// One pass of a box blur along rows (or columns) of the alpha channel.
+void boxBlur(std::vector<float> &alpha, int width, int height, int radius, bool horizontal)
+{
+    if (radius <= 0)
+        return;
+    const int length = horizontal ? width : height;
+    const int lines = horizontal ? height : width;
+    std::vector<float> line(static_cast<size_t>(length));
+    for (int l = 0; l < lines; ++l) {
+        auto at = [&](int i) -> float & {
+            return horizontal ? alpha[static_cast<size_t>(l * width + i)] : alpha[static_cast<size_t>(i * width + l)];
+        };
+        float sum = 0.0f;
+        for (int i = -radius; i <= radius; ++i)
+            sum += (i >= 0 && i < length) ? at(i) : 0.0f;
+        for (int i = 0; i < length; ++i) {
+            line[static_cast<size_t>(i)] = sum / static_cast<float>(2 * radius + 1);
+            const int out = i - radius, in = i + radius + 1;
+            sum += (in < length ? at(in) : 0.0f) - (out >= 0 ? at(out) : 0.0f);
+        }
+        for (int i = 0; i < length; ++i)
+            at(i) = line[static_cast<size_t>(i)];
+    }
+}
+
+} // namespace
+
+QColor qColor(const Srgb &colour)
+{
+    auto unit = [](double v) { return static_cast<float>(std::clamp(v, 0.0, 1.0)); };
+    return QColor::fromRgbF(unit(colour.red), unit(colour.green), unit(colour.blue), unit(colour.paintedOpacity()));
+}
+
+QFont uiFont(const FontSpec &spec)
+{
+    QFont font = QGuiApplication::font();
+    // Sizes are logical pixels; Qt's point sizes follow the screen's logical resolution.
+    const QScreen *screen = QGuiApplication::primaryScreen();
+    const double dpi = screen ? screen->logicalDotsPerInchY() : 96.0;
+    font.setPointSizeF(spec.pointSize * 72.0 / (dpi > 0 ? dpi : 96.0));
+    font.setWeight(qtWeight(spec.weight));
+    return font;
+}
+
+void roundedCard(
+    QPainter &painter, const QRectF &rect, double radius, const Srgb &fill, const Srgb &stroke, double strokeWidth)
+{
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(qColor(fill));
+    painter.drawRoundedRect(rect, radius, radius);
+    if (strokeWidth > 0.0 && stroke.paintedOpacity() > 0.0) {
+        const double inset = strokeWidth / 2.0;
+        painter.setPen(QPen(qColor(stroke), strokeWidth));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawRoundedRect(
+            rect.adjusted(inset, inset, -inset, -inset), std::max(0.0, radius - inset), std::max(0.0, radius - inset));
+    }
+    painter.restore();
+}
+
+void disc(QPainter &painter, const QPointF &centre, double diameter, const Srgb &fill)
+{
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(qColor(fill));
+    painter.drawEllipse(centre, diameter / 2.0, diameter / 2.0);
+    painter.restore();
+}
+
+void ring(QPainter &painter, const QPointF &centre, double diameter, double width, const Srgb &stroke)
+{
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(QPen(qColor(stroke), width));
+    painter.setBrush(Qt::NoBrush);
+    const double r = (diameter - width) / 2.0;
+    painter.drawEllipse(centre, r, r);
+    painter.restore();
+}
+
+QSizeF badgeSize(const Badge &badge)
+{
+    const QFontMetricsF metrics(uiFont(badge.font));
+    return QSizeF(std::ceil(metrics.horizontalAdvance(badge.text)) + 2.0 * badge.horizontalPadding,
+        std::ceil(metrics.height()) + 2.0 * badge.verticalPadding);
+}
+
+QRectF drawBadge(QPainter &painter, const QPointF &topLeft, const Badge &badge)
+{
+    const QRectF rect(topLeft, badgeSize(badge));
+    roundedCard(painter, rect, badge.cornerRadius, badge.background);
+    painter.save();
+    painter.setFont(uiFont(badge.font));
+    painter.setPen(qColor(badge.foreground));
+    painter.drawText(rect, Qt::AlignCenter | Qt::TextSingleLine, badge.text);
+    painter.restore();
+    return rect;
+}
+
+void toggleSwitch(QPainter &painter, const QRectF &rect, double position, const Srgb &onColour, bool enabled)
+{
+    const double t = std::clamp(position, 0.0, 1.0);
+    const QColor off = qColor(Srgb { 1.0, 1.0, 1.0, 0.16 });
+    const QColor on = qColor(onColour);
+    const QColor track = QColor::fromRgbF(off.redF() + (on.redF() - off.redF()) * static_cast<float>(t),
+        off.greenF() + (on.greenF() - off.greenF()) * static_cast<float>(t),
+        off.blueF() + (on.blueF() - off.blueF()) * static_cast<float>(t),
+        off.alphaF() + (on.alphaF() - off.alphaF()) * static_cast<float>(t));
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    if (!enabled)
+        painter.setOpacity(painter.opacity() * 0.45);
+    const double height = rect.height();
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(track);
+    painter.drawRoundedRect(rect, height / 2.0, height / 2.0);
+    const double inset = 2.0;
+    const double knob = height - 2.0 * inset;
+    const double x = rect.left() + inset + (rect.width() - 2.0 * inset - knob) * t;
+    painter.setBrush(QColor(0, 0, 0, 50));
+    painter.drawEllipse(QRectF(x, rect.top() + inset + 0.5, knob, knob));
+    painter.setBrush(Qt::white);
+    painter.drawEllipse(QRectF(x, rect.top() + inset, knob, knob));
+    painter.restore();
+}
+
+QPixmap blurredShadow(const QSize &size, double radius, int blur, const QColor &colour)
+{
+    const QString key = QStringLiteral("tobrin-shadow:%1x%2:%3:%4:%5")
+                            .arg(size.width())
+                            .arg(size.height())
+                            .arg(radius)
+                            .arg(blur)
+                            .arg(colour.rgba(), 8, 16);
+    QPixmap cached;
+    if (QPixmapCache::find(key, &cached))
+        return cached;
+
+    const int width = size.width() + 2 * blur;
+    const int height = size.height() + 2 * blur;
+    if (width <= 0 || height <= 0)
+        return {};
+    QImage shape(width, height, QImage::Format_ARGB32_Premultiplied);
+    shape.fill(Qt::transparent);
+    {
+        QPainter p(&shape);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setPen(Qt::NoPen);
+        p.setBrush(Qt::black);
+        p.drawRoundedRect(QRectF(blur, blur, size.width(), size.height()), radius, radius);
+    }
+    std::vector<float> alpha(static_cast<size_t>(width) * static_cast<size_t>(height));
+    for (int y = 0; y < height; ++y) {
+        const auto *row = reinterpret_cast<const QRgb *>(shape.constScanLine(y));
+        for (int x = 0; x < width; ++x)
+            alpha[static_cast<size_t>(y * width + x)] = static_cast<float>(qAlpha(row[x])) / 255.0f;
+    }
+    // Three box blurs come close to a Gaussian blur of the same reach.
+    const int pass = std::max(1, blur / 3);
+    for (int i = 0; i < 3; ++i) {
+        boxBlur(alpha, width, height, pass, true);
+        boxBlur(alpha, width, height, pass, false);
+    }
+    QImage out(width, height, QImage::Format_ARGB32_Premultiplied);
+    for (int y = 0; y < height; ++y) {
+        auto *row = reinterpret_cast<QRgb *>(out.scanLine(y));
+        for (int x = 0; x < width; ++x) {
+            const float a = alpha[static_cast<size_t>(y * width + x)] * colour.alphaF();
+            const auto premultiplied = [a](int c) { return static_cast<int>(std::lround(static_cast<float>(c) * a)); };
+            row[x] = qRgba(premultiplied(colour.red()), premultiplied(colour.green()), premultiplied(colour.blue()),
+                static_cast<int>(std::lround(a * 255.0f)));
+        }
+    }
+    cached = QPixmap::fromImage(out);
+    QPixmapCache::insert(key, cached);
+    return cached;
+}
+
+void shadow(QPainter &painter, const QRectF &rect, double radius, int blur, const QColor &colour, const QPointF &offset)
+{
+    const QPixmap pixmap = blurredShadow(rect.size().toSize(), radius, blur, colour);
+    painter.drawPixmap(rect.topLeft() + offset - QPointF(blur, blur), pixmap);
+}
+
+} // namespace tobrin::paint

@@ -1,0 +1,46 @@
+#pragma once
+
+#include "Tobrin/view_kit/Badge.h"
+#include "Tobrin/view_kit/FontWeight.h"
+#include "Tobrin/view_kit/Srgb.h"
+
+#include <QColor>
+#include <QFont>
+#include <QPixmap>
+#include <QRectF>
+
+class QPainter;
+
+// Painting helpers the views share. Sizes are logical pixels; a size the views give in points is drawn as that
+// many logical pixels.
+namespace tobrin::paint {
+
+// The colour with its opacity clamped to 0..1.
+QColor qColor(const Srgb &colour);
+// The system UI font at the size and weight; the rounded design is not available and the plain one stands in.
+QFont uiFont(const FontSpec &spec);
+
+// A rounded rectangle filled and outlined; the outline is drawn inside the rectangle.
+void roundedCard(QPainter &painter, const QRectF &rect, double radius, const Srgb &fill, const Srgb &stroke = {},
+    double strokeWidth = 0.0);
+// A filled circle.
+void disc(QPainter &painter, const QPointF &centre, double diameter, const Srgb &fill);
+// A circle outline of the given width, drawn inside the diameter.
+void ring(QPainter &painter, const QPointF &centre, double diameter, double width, const Srgb &stroke);
+
+// The size a badge takes: its text plus padding.
+QSizeF badgeSize(const Badge &badge);
+// Draws the badge with its top left at the point; answers the rectangle it took.
+QRectF drawBadge(QPainter &painter, const QPointF &topLeft, const Badge &badge);
+
+// The switch of a setting: a capsule track and a round knob. `position` runs from 0 (off, knob left) to 1 (on).
+inline constexpr QSizeF kToggleSize { 38.0, 22.0 };
+void toggleSwitch(QPainter &painter, const QRectF &rect, double position, const Srgb &onColour, bool enabled);
+
+// A blurred rounded rectangle (a shadow or a glow) of the size plus the blur on every side, cached by its
+// parameters. Draw it at the rectangle's top left minus the blur.
+QPixmap blurredShadow(const QSize &size, double radius, int blur, const QColor &colour);
+void shadow(
+    QPainter &painter, const QRectF &rect, double radius, int blur, const QColor &colour, const QPointF &offset = {});
+
+} // namespace tobrin::paint

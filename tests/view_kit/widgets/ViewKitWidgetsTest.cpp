@@ -1,0 +1,122 @@
+#include "Tobrin/view_kit/Palette.h"
+#include "Tobrin/view_kit/widgets/BadgeWidget.h"
+#include "Tobrin/view_kit/widgets/Painting.h"
+#include "Tobrin/view_kit/widgets/SpringEasing.h"
+#include "Tobrin/view_kit/widgets/SymbolRegistry.h"
+#include "Tobrin/view_kit/widgets/ToggleSwitch.h"
+
+#include <QImage>
+#include <QSignalSpy>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+using namespace tobrin;
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+// How many pixels of the picture are not transparent.
+int inkedPixels(const QImage &image)
+{
+    int count = 0;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x)
+            count += image.pixelColor(x, y).alpha() > 0 ? 1 : 0;
+    }
+    return count;
+}
+
+TEST(SymbolRegistry, DrawsKnownNamesFromTheIconFontAndOthersWithOneFallback)
+{
+    ASSERT_TRUE(SymbolRegistry::fontAvailable()) << "the Material Icons font is not installed";
+    const QImage gear = SymbolRegistry::pixmap(u"gearshape.fill", 32, Qt::white).toImage();
+    const QImage close = SymbolRegistry::pixmap(u"xmark", 32, Qt::white).toImage();
+    const QImage unknown = SymbolRegistry::pixmap(u"no.such.symbol", 32, Qt::white).toImage();
+    const QImage otherUnknown = SymbolRegistry::pixmap(u"nor.this", 32, Qt::white).toImage();
+    for (const QImage *image : { &gear, &close, &unknown })
+        EXPECT_GT(inkedPixels(*image), 20);
+    EXPECT_NE(gear, close);
+    EXPECT_NE(gear, unknown);
+    EXPECT_EQ(unknown, otherUnknown);
+}
+
+TEST(ToggleSwitch, AClickFlipsItAndSaysSoButTheStoreSettingItDoesNot)
+{
+    ToggleSwitch toggle;
+    toggle.show();
+    QSignalSpy clicked(&toggle, &QAbstractButton::clicked);
+    toggle.setChecked(true);
+    EXPECT_EQ(clicked.count(), 0);
+
+    QTest::mouseClick(&toggle, Qt::LeftButton, {}, toggle.rect().center());
+    EXPECT_FALSE(toggle.isChecked());
+    ASSERT_EQ(clicked.count(), 1);
+    EXPECT_FALSE(clicked.at(0).at(0).toBool());
+
+    toggle.setEnabled(false);
+    QTest::mouseClick(&toggle, Qt::LeftButton, {}, toggle.rect().center());
+    EXPECT_FALSE(toggle.isChecked());
+    EXPECT_EQ(clicked.count(), 1);
+}
+
+TEST(ToggleSwitch, OnAndOffArePaintedInTheirOwnColours)
+{
+    ToggleSwitch toggle;
+    toggle.setOnColour(palette::mintTeal);
+    toggle.setChecked(true);
+    const QImage on = toggle.grab().toImage();
+    toggle.setChecked(false);
+    const QImage off = toggle.grab().toImage();
+    // The track near the left end: the accent when on, the knob's white when off.
+    const QColor onTrack = on.pixelColor(8, 11);
+    EXPECT_GT(onTrack.green(), 200);
+    EXPECT_LT(onTrack.red(), 60);
+    EXPECT_NE(off.pixelColor(8, 11), onTrack);
+}
+
+TEST(Painting, BlurredShadowIsCachedAndFadesOutwards)
+{
+    const QPixmap first = paint::blurredShadow(QSize(40, 30), 6.0, 9, QColor(0, 0, 0, 200));
+    const QPixmap second = paint::blurredShadow(QSize(40, 30), 6.0, 9, QColor(0, 0, 0, 200));
+    EXPECT_EQ(first.cacheKey(), second.cacheKey());
+    ASSERT_EQ(first.size(), QSize(58, 48));
+    const QImage image = first.toImage();
+    const int centre = image.pixelColor(29, 24).alpha();
+    const int edge = image.pixelColor(9, 24).alpha();
+    const int outside = image.pixelColor(0, 24).alpha();
+    EXPECT_GT(centre, 190);
+    EXPECT_GT(centre, edge);
+    EXPECT_GT(edge, outside);
+}
+
+TEST(Painting, OpacitiesAreClampedWhenPainted)
+{
+    EXPECT_EQ(paint::qColor(palette::white.withOpacity(1.7)).alpha(), 255);
+    EXPECT_EQ(paint::qColor(palette::white.withOpacity(-0.2)).alpha(), 0);
+    EXPECT_EQ(paint::qColor(palette::mintTeal), QColor::fromRgbF(0.0f, 0.94f, 0.71f));
+}
+
+TEST(BadgeWidget, GrowsWithItsText)
+{
+    BadgeWidget badge;
+    badge.setBadge(Badge { .text = u"0 Customized"_s, .foreground = palette::white, .background = palette::clear });
+    const QSize small = badge.sizeHint();
+    badge.setBadge(Badge { .text = u"12 Customized"_s, .foreground = palette::white, .background = palette::clear });
+    EXPECT_GT(badge.sizeHint().width(), small.width());
+    EXPECT_EQ(badge.sizeHint().height(), small.height());
+}
+
+TEST(SpringEasing, TheCurveRunsFromZeroToOneAndOvershootsWhenBouncy)
+{
+    const QEasingCurve bouncy = springEasingCurve<0.3, 0.5>();
+    EXPECT_EQ(bouncy.valueForProgress(0.0), 0.0);
+    EXPECT_EQ(bouncy.valueForProgress(1.0), 1.0);
+    double highest = 0.0;
+    for (int i = 0; i <= 100; ++i)
+        highest = std::max(highest, bouncy.valueForProgress(i / 100.0));
+    EXPECT_GT(highest, 1.01);
+    EXPECT_EQ((springDurationMs<0.3, 0.5>()), (Spring { 0.3, 0.5 }.durationMs()));
+}
+
+} // namespace

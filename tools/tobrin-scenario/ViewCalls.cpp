@@ -1,0 +1,193 @@
+// Views in scenarios: opening a registered view over the program, asking what it shows, acting on its elements as
+// a person would, and rendering it to a PNG file.
+
+#include "ScenarioContext.h"
+#include "ScenarioError.h"
+#include "ScenarioRegistry.h"
+#include "ViewRegistry.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QEnterEvent>
+#include <QJsonArray>
+#include <QKeySequence>
+#include <QPixmap>
+#include <QVariantAnimation>
+#include <QWidget>
+#include <QtTest/QTest>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace tobrin::scenario {
+
+namespace {
+
+// Lets the widgets handle what the last action posted (layouts, deferred deletes, queued signals).
+void settle() { QApplication::processEvents(); }
+
+// Runs every animation of the window to its end, so a picture shows the state the view is in.
+void finishAnimations(QWidget &window)
+{
+    for (QVariantAnimation *animation : window.findChildren<QVariantAnimation *>()) {
+        if (animation->state() == QAbstractAnimation::Running)
+            animation->setCurrentTime(animation->totalDuration());
+    }
+}
+
+QString requireViewName(const QJsonObject &args) { return ScenarioContext::requireString(args, u"view"_s); }
+
+ScenarioView &openView(ScenarioContext &ctx, const QJsonObject &args)
+{
+    const QString name = requireViewName(args);
+    auto &views = ctx.views().views;
+    const auto it = views.find(name);
+    if (it == views.end())
+        throw ScenarioError { u"the view \"%1\" is not open"_s.arg(name) };
+    return *it->second;
+}
+
+QJsonObject dumpOf(ScenarioView &view)
+{
+    settle();
+    QJsonObject out = view.dump();
+    out.insert(u"open"_s, view.window().isVisible());
+    return out;
+}
+
+// The part of a dump a path names: members and array positions joined by dots ("cards.0.badges").
+QJsonValue select(const QJsonValue &dump, const QString &path)
+{
+    QJsonValue at = dump;
+    for (const QString &step : path.split(u'.')) {
+        bool isIndex = false;
+        const int index = step.toInt(&isIndex);
+        if (at.isArray() && isIndex && index >= 0 && index < at.toArray().size())
+            at = at.toArray().at(index);
+        else if (at.isObject() && at.toObject().contains(step))
+            at = at.toObject().value(step);
+        else
+            throw ScenarioError { u"the view shows nothing at \"%1\""_s.arg(path) };
+    }
+    return at;
+}
+
+QWidget &requireElement(ScenarioView &view, const QJsonObject &args)
+{
+    const QString name = ScenarioContext::requireString(args, u"element"_s);
+    QWidget *widget = view.element(name);
+    if (!widget)
+        throw ScenarioError { u"the view has no element \"%1\""_s.arg(name) };
+    return *widget;
+}
+
+// Whether a person could reach the element now: it is on screen in an open view.
+bool reachable(QWidget &widget) { return widget.isVisible() && widget.window()->isVisible(); }
+
+QJsonValue open(ScenarioContext &ctx, const QJsonObject &args)
+{
+    const QString name = requireViewName(args);
+    const ViewRegistry::Factory *factory = ViewRegistry::instance().factory(name);
+    if (!factory)
+        throw ScenarioError { u"no view \"%1\" (views: %2)"_s.arg(
+            name, ViewRegistry::instance().names().join(u", "_s)) };
+    auto &views = ctx.views().views;
+    // Opening again replaces the view with a new one, as a window that builds its sheet anew does.
+    views.erase(name);
+    std::unique_ptr<ScenarioView> view = (*factory)(ctx, args);
+    ScenarioView &shown = *view;
+    views.emplace(name, std::move(view));
+    return dumpOf(shown);
+}
+
+QJsonValue close(ScenarioContext &ctx, const QJsonObject &args)
+{
+    const QString name = requireViewName(args);
+    openView(ctx, args);
+    ctx.views().views.erase(name);
+    settle();
+    return QJsonValue::Null;
+}
+
+QJsonValue click(ScenarioContext &ctx, const QJsonObject &args)
+{
+    QWidget &widget = requireElement(openView(ctx, args), args);
+    if (!reachable(widget))
+        return false;
+    QTest::mouseClick(&widget, Qt::LeftButton, {}, widget.rect().center());
+    settle();
+    return widget.isEnabled();
+}
+
+QJsonValue hover(ScenarioContext &ctx, const QJsonObject &args)
+{
+    QWidget &widget = requireElement(openView(ctx, args), args);
+    if (!reachable(widget))
+        return false;
+    const QPointF centre = QRectF(widget.rect()).center();
+    QEnterEvent enter(centre, widget.mapTo(widget.window(), centre), widget.mapToGlobal(centre));
+    QApplication::sendEvent(&widget, &enter);
+    QTest::mouseMove(&widget, widget.rect().center());
+    settle();
+    return widget.isEnabled();
+}
+
+QJsonValue typeText(ScenarioContext &ctx, const QJsonObject &args)
+{
+    QWidget &widget = requireElement(openView(ctx, args), args);
+    const QString text = ScenarioContext::requireString(args, u"text"_s);
+    if (!reachable(widget))
+        return false;
+    widget.setFocus(Qt::OtherFocusReason);
+    QTest::keyClicks(&widget, text);
+    settle();
+    return widget.isEnabled();
+}
+
+QJsonValue pressKey(ScenarioContext &ctx, const QJsonObject &args)
+{
+    ScenarioView &view = openView(ctx, args);
+    const QString keyName = ScenarioContext::requireString(args, u"key"_s);
+    const QKeySequence sequence = QKeySequence::fromString(keyName, QKeySequence::PortableText);
+    if (sequence.count() != 1 || sequence[0].key() == Qt::Key_unknown)
+        throw ScenarioError { u"\"%1\" is no key (write it as \"Escape\", \"Return\", \"Ctrl+Z\" …)"_s.arg(keyName) };
+    QWidget *target = args.contains(u"element") ? &requireElement(view, args) : nullptr;
+    if (!target)
+        target = view.window().focusWidget() ? view.window().focusWidget() : &view.window();
+    if (!reachable(*target))
+        return false;
+    QTest::keyClick(target, sequence[0].key(), sequence[0].keyboardModifiers());
+    settle();
+    return true;
+}
+
+QJsonValue screenshot(ScenarioContext &ctx, const QJsonObject &args)
+{
+    ScenarioView &view = openView(ctx, args);
+    const QString file = ScenarioContext::requireString(args, u"file"_s);
+    if (file.isEmpty() || file.contains(u'/') || file.startsWith(u'.') || !file.endsWith(u".png"_s))
+        throw ScenarioError { u"\"file\" must be a plain file name ending in .png"_s };
+    settle();
+    finishAnimations(view.window());
+    const QPixmap picture = view.window().grab();
+    if (!ctx.screenshotFolder.isEmpty() && !picture.save(QDir(ctx.screenshotFolder).filePath(file), "PNG"))
+        throw ScenarioError { u"cannot write the screenshot \"%1\""_s.arg(file) };
+    return QJsonObject { { u"file"_s, file }, { u"width"_s, picture.width() }, { u"height"_s, picture.height() } };
+}
+
+const ScenarioRegistry::Registration registration([](ScenarioRegistry &registry) {
+    registry.addCall(u"openView"_s, open);
+    registry.addCall(u"closeView"_s, close);
+    registry.addCall(u"view"_s, [](ScenarioContext &ctx, const QJsonObject &args) -> QJsonValue {
+        const QJsonObject dump = dumpOf(openView(ctx, args));
+        return args.contains(u"path") ? select(dump, ScenarioContext::requireString(args, u"path"_s)) : dump;
+    });
+    registry.addCall(u"click"_s, click);
+    registry.addCall(u"hover"_s, hover);
+    registry.addCall(u"typeText"_s, typeText);
+    registry.addCall(u"pressKey"_s, pressKey);
+    registry.addCall(u"screenshot"_s, screenshot);
+});
+
+} // namespace
+
+} // namespace tobrin::scenario

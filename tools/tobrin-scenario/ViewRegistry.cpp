@@ -1,0 +1,37 @@
+#include "ViewRegistry.h"
+
+#include <QStringList>
+#include <QWidget>
+
+#include <algorithm>
+
+namespace tobrin::scenario {
+
+QWidget *ScenarioView::element(const QString &name)
+{
+    QWidget &top = window();
+    if (top.objectName() == name)
+        return &top;
+    return top.findChild<QWidget *>(name);
+}
+
+ViewRegistry &ViewRegistry::instance()
+{
+    static ViewRegistry registry;
+    return registry;
+}
+
+const ViewRegistry::Factory *ViewRegistry::factory(const QString &name) const
+{
+    auto it = m_factories.constFind(name);
+    return it == m_factories.cend() ? nullptr : &it.value();
+}
+
+QStringList ViewRegistry::names() const
+{
+    QStringList out = m_factories.keys();
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
+} // namespace tobrin::scenario

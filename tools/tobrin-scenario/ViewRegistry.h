@@ -1,0 +1,57 @@
+#pragma once
+
+#include <QHash>
+#include <QJsonObject>
+#include <QString>
+
+#include <functional>
+#include <map>
+#include <memory>
+
+class QWidget;
+
+namespace tobrin::scenario {
+
+class ScenarioContext;
+
+// One view a scenario opened: the window or panel it draws in, what it shows, and its elements by name.
+class ScenarioView {
+public:
+    virtual ~ScenarioView() = default;
+
+    // The window or panel the view draws in; screenshots render it.
+    virtual QWidget &window() = 0;
+    // What the view shows now: texts, states, symbol names, colours as sRGB.
+    virtual QJsonObject dump() = 0;
+    // The element a person acts on, by the name the view documents; null for a name it does not have. By default
+    // the window's child widget of that object name.
+    virtual QWidget *element(const QString &name);
+};
+
+// The views a scenario can open, by name. Each view registers itself from its own source file with a static
+// Registration, as the calls do.
+class ViewRegistry {
+public:
+    // Builds the view over the scenario's program and shows it; throws ScenarioError for arguments it cannot use.
+    using Factory = std::function<std::unique_ptr<ScenarioView>(ScenarioContext &, const QJsonObject &args)>;
+
+    static ViewRegistry &instance();
+
+    void addView(const QString &name, Factory factory) { m_factories.insert(name, std::move(factory)); }
+    const Factory *factory(const QString &name) const;
+    QStringList names() const;
+
+    struct Registration {
+        explicit Registration(const std::function<void(ViewRegistry &)> &add) { add(instance()); }
+    };
+
+private:
+    QHash<QString, Factory> m_factories;
+};
+
+// The views open in one scenario run, by name; closed with the run, before the program they show.
+struct OpenViews {
+    std::map<QString, std::unique_ptr<ScenarioView>> views;
+};
+
+} // namespace tobrin::scenario
