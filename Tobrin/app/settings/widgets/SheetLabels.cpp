@@ -10,6 +10,8 @@ QLabel *makeLabel(QWidget *parent, const FontSpec &font, const Srgb &colour, boo
 {
     auto *label = new QLabel(parent);
     label->setTextFormat(Qt::PlainText);
+    // Inside a button a label would take the button's text role; the sheet's labels keep their own colour.
+    label->setForegroundRole(QPalette::WindowText);
     label->setFont(paint::uiFont(font));
     label->setWordWrap(wrap);
     if (wrap)

@@ -143,6 +143,29 @@ TEST(BackgroundSettingsSheet, DoneClosesAndTheNextSheetOpensOnTheKeyboardTab)
     EXPECT_FALSE(f.sheet->isVisible());
 }
 
+// Whether some pixel of the picture is near white: a title drawn in white.
+bool hasWhiteText(const QImage &image)
+{
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            const QColor c = image.pixelColor(x, y);
+            if (c.red() > 200 && c.green() > 200 && c.blue() > 200)
+                return true;
+        }
+    }
+    return false;
+}
+
+TEST(BackgroundSettingsSheet, ModeCardTextsAreLightOnTheDarkCard)
+{
+    SheetFixture f;
+    f.click(u"startupTab"_s);
+    for (StartupDockMode mode : allCases<StartupDockMode>()) {
+        SCOPED_TRACE(rawValue(mode).toStdString());
+        EXPECT_TRUE(hasWhiteText(f.sheet->modeCard(mode).grab().toImage()));
+    }
+}
+
 TEST(BackgroundSettingsSheet, TheSelectedTabIsPaintedInTheAccent)
 {
     SheetFixture f;
