@@ -16,6 +16,9 @@ public:
     virtual std::int64_t changeCount() const = 0;
     // The plain-text contents; none when the pasteboard holds no plain text.
     virtual std::optional<QString> plainText() const = 0;
+    // Whether the program that put the contents there marked them as concealed (a password manager's secret), so
+    // they must never be kept or shown.
+    virtual bool isConcealed() const = 0;
     // Removes everything the pasteboard holds, of every type.
     virtual void clearContents() = 0;
     // Writes the text as the plain-text contents; false when the pasteboard could not be written.

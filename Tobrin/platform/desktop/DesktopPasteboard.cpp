@@ -4,6 +4,8 @@
 #include <QGuiApplication>
 #include <QMimeData>
 
+using namespace Qt::Literals::StringLiterals;
+
 namespace tobrin::desktop {
 
 DesktopPasteboard::DesktopPasteboard(QObject *parent)
@@ -26,6 +28,14 @@ std::optional<QString> DesktopPasteboard::plainText() const
     if (data == nullptr || !data->hasText())
         return std::nullopt;
     return data->text();
+}
+
+bool DesktopPasteboard::isConcealed() const
+{
+    if (m_clipboard == nullptr)
+        return false;
+    const QMimeData *data = m_clipboard->mimeData(QClipboard::Clipboard);
+    return data != nullptr && data->data(u"x-kde-passwordManagerHint"_s).trimmed() == "secret";
 }
 
 void DesktopPasteboard::clearContents()

@@ -18,6 +18,8 @@ public:
 
     std::int64_t changeCount() const override { return m_changeCount; }
     std::optional<QString> plainText() const override;
+    // Password managers on Linux desktops mark what they copy with "x-kde-passwordManagerHint" set to "secret".
+    bool isConcealed() const override;
     void clearContents() override;
     bool setPlainText(const QString &text) override;
 

@@ -16,6 +16,7 @@ void SimPasteboard::clearContents()
     m_trace.record(u"pasteboard"_s, { { u"action"_s, u"clear"_s } });
     m_text.reset();
     m_otherContent = false;
+    m_concealed = false;
     ++m_changeCount;
 }
 
@@ -25,13 +26,15 @@ bool SimPasteboard::setPlainText(const QString &text)
     if (!m_writable)
         return false;
     m_text = text;
+    m_concealed = false;
     ++m_changeCount;
     return true;
 }
 
-void SimPasteboard::copyFromOtherProgram(std::optional<QString> text)
+void SimPasteboard::copyFromOtherProgram(std::optional<QString> text, bool concealed)
 {
     m_otherContent = !text.has_value();
+    m_concealed = concealed;
     m_text = std::move(text);
     ++m_changeCount;
 }

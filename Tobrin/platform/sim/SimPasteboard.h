@@ -14,11 +14,13 @@ public:
 
     std::int64_t changeCount() const override { return m_changeCount; }
     std::optional<QString> plainText() const override { return m_text; }
+    bool isConcealed() const override { return m_concealed; }
     void clearContents() override;
     bool setPlainText(const QString &text) override;
 
-    // Another program copies: plain text, or (none) content without plain text such as an image.
-    void copyFromOtherProgram(std::optional<QString> text);
+    // Another program copies: plain text, or (none) content without plain text such as an image; a password
+    // manager marks its copies as concealed.
+    void copyFromOtherProgram(std::optional<QString> text, bool concealed = false);
     // Whether other content than plain text is on the pasteboard.
     bool holdsOtherContent() const { return m_otherContent; }
     // Makes the program's writes fail.
@@ -29,6 +31,7 @@ private:
     std::int64_t m_changeCount = 0;
     std::optional<QString> m_text;
     bool m_otherContent = false;
+    bool m_concealed = false;
     bool m_writable = true;
 };
 

@@ -1,0 +1,96 @@
+#pragma once
+
+#include "Tobrin/panels/ClipboardItem.h"
+#include "Tobrin/platform/Scheduler.h"
+#include "Tobrin/platform/Workspace.h"
+
+#include <QList>
+#include <QObject>
+#include <QStringView>
+
+#include <cstdint>
+#include <optional>
+
+namespace tobrin {
+
+class Clock;
+class KeySynthesizer;
+class Pasteboard;
+class RuntimeLog;
+class SettingsStore;
+class TestEnvironment;
+
+// The clipboard history: records the plain text copied anywhere, newest first, keeps at most 40 entries across
+// runs, and pastes a chosen entry back into an application. It watches the pasteboard from its creation on, so
+// nothing copied before it exists is recorded. Concealed content (a password manager's secret) is never recorded.
+// Main thread only.
+class ClipboardHistoryManager : public QObject {
+    Q_OBJECT
+    Q_PROPERTY(qint64 queueIndex READ queueIndex NOTIFY queueIndexChanged)
+
+public:
+    static constexpr QStringView itemsKey = u"Tobrin_ClipboardHistory_Items";
+    static constexpr qsizetype kMaxItems = 40;
+    static constexpr double kPollInterval = 0.5;
+    // Between asking the target to activate and the paste chord.
+    static constexpr double kPasteDelay = 0.12;
+
+    struct Services {
+        Pasteboard &pasteboard;
+        SettingsStore &settings;
+        Scheduler &scheduler;
+        const Clock &clock;
+        RuntimeLog &log;
+        Workspace &workspace;
+        KeySynthesizer &keys;
+        const TestEnvironment &testEnvironment;
+    };
+
+    // Loads the stored history, takes what the pasteboard holds now as seen, and starts polling every 0.5 s.
+    explicit ClipboardHistoryManager(Services services, QObject *parent = nullptr);
+    ~ClipboardHistoryManager() override;
+
+    // Newest first.
+    const QList<ClipboardItem> &items() const { return m_items; }
+    qint64 queueIndex() const { return m_queueIndex; }
+
+    // Looks at the pasteboard once and records new plain text. Cheap when nothing changed.
+    void checkForNewClips();
+    // Puts the item's text on the pasteboard without recording it, then (outside a test run) activates the
+    // target, when there is one, and sends the paste chord 0.12 s later to whatever is in front then.
+    void pasteItem(const ClipboardItem &item, const std::optional<RunningApplication> &targetApp);
+    // Pastes the entries one after another, a step further on each call, round and round.
+    void pasteNextInQueue(const std::optional<RunningApplication> &targetApp);
+    // Records the text as a copy would, without looking at the newest entry or the pasteboard.
+    void addClipManually(const QString &text);
+    // Pins an unpinned entry and unpins a pinned one, in place.
+    void togglePin(const ClipboardItem &item);
+    // Removes the entry; saves even when it was not there.
+    void deleteClip(const ClipboardItem &item);
+    // Removes every unpinned entry.
+    void clearAllClips();
+    // Stops polling the pasteboard.
+    void stopMonitoring();
+
+Q_SIGNALS:
+    // After every change of the list, and after every operation that rewrote it.
+    void itemsChanged();
+    void queueIndexChanged();
+
+private:
+    void loadHistory();
+    void saveHistory();
+    void startMonitoring();
+    // The recording rules shared by a copy and a manual addition.
+    void record(const QString &text);
+    void simulateCommandV();
+    void setItems(QList<ClipboardItem> items);
+
+    Services m_services;
+    QList<ClipboardItem> m_items;
+    qint64 m_queueIndex = 0;
+    std::int64_t m_lastChangeCount = 0;
+    std::optional<Scheduler::TimerId> m_monitorTimer;
+};
+
+} // namespace tobrin

@@ -1,0 +1,70 @@
+#pragma once
+
+#include "Tobrin/engine/KeySynthesizer.h"
+#include "Tobrin/engine/RuntimeLog.h"
+#include "Tobrin/engine/TargetApplication.h"
+#include "Tobrin/engine/TestEnvironment.h"
+#include "Tobrin/panels/LazyClipboardHistory.h"
+#include "Tobrin/platform/sim/SimSystem.h"
+
+#include <QStringList>
+
+#include <ostream>
+
+QT_BEGIN_NAMESPACE
+inline void PrintTo(const QString &text, std::ostream *os) { *os << '"' << text.toStdString() << '"'; }
+QT_END_NAMESPACE
+
+namespace clipboard {
+
+using namespace tobrin;
+
+// The clipboard history on a simulated machine, not yet made: the first history() makes it, as the panel's first
+// showing does. Log lines are collected without their time stamps.
+struct ClipboardWorld {
+    ClipboardWorld()
+    {
+        log.setObserver([this](const QString &message) { logLines.append(message); });
+    }
+
+    sim::SimSystem sys;
+    TestEnvironment testEnvironment { sys.processInfo };
+    TargetApplication target { sys.workspace, sys.windows, sys.scheduler, sys.processInfo };
+    KeySynthesizer keys { sys.eventPoster, sys.scheduler, testEnvironment, target };
+    RuntimeLog log { sys.clock, sys.scheduler, sys.dataFolder };
+    LazyClipboardHistory lazy { { .pasteboard = sys.pasteboard,
+        .settings = sys.settings,
+        .scheduler = sys.scheduler,
+        .clock = sys.clock,
+        .log = log,
+        .workspace = sys.workspace,
+        .keys = keys,
+        .testEnvironment = testEnvironment } };
+    QStringList logLines;
+
+    ClipboardHistoryManager &history() { return lazy.shared(); }
+    void at(double t) { sys.scheduler.advanceTo(t); }
+    void copy(const QString &text) { sys.pasteboard.copyFromOtherProgram(text); }
+    void setTestRun(bool on) { testEnvironment.setSuppressSystemPowerCommandsForTesting(on); }
+
+    // The history as short lines: the text, marked "*" when pinned.
+    QStringList texts()
+    {
+        QStringList out;
+        for (const ClipboardItem &item : history().items())
+            out.append(item.isPinned ? u'*' + item.text : item.text);
+        return out;
+    }
+    const ClipboardItem &entry(const QString &text)
+    {
+        for (const ClipboardItem &item : history().items()) {
+            if (item.text == text)
+                return item;
+        }
+        throw std::runtime_error("no such entry");
+    }
+    QByteArray stored() const { return sys.settings.value(ClipboardHistoryManager::itemsKey.toString()).toByteArray(); }
+    void store(const QByteArray &data) { sys.settings.setValue(ClipboardHistoryManager::itemsKey.toString(), data); }
+};
+
+} // namespace clipboard
