@@ -123,7 +123,7 @@ void ClipboardHistoryManager::record(const QString &text)
 void ClipboardHistoryManager::togglePin(const ClipboardItem &item)
 {
     const auto found = std::find_if(
-        m_items.begin(), m_items.end(), [&item](const ClipboardItem &entry) { return entry.id == item.id; });
+        m_items.begin(), m_items.end(), [id = item.id](const ClipboardItem &entry) { return entry.id == id; });
     if (found == m_items.end())
         return;
     found->isPinned = !found->isPinned;
@@ -133,7 +133,8 @@ void ClipboardHistoryManager::togglePin(const ClipboardItem &item)
 
 void ClipboardHistoryManager::deleteClip(const ClipboardItem &item)
 {
-    m_items.removeIf([&item](const ClipboardItem &entry) { return entry.id == item.id; });
+    // The item may be one of the entries being removed: compare with a copy of its id.
+    m_items.removeIf([id = item.id](const ClipboardItem &entry) { return entry.id == id; });
     Q_EMIT itemsChanged();
     saveHistory();
 }
