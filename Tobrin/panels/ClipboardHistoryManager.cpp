@@ -176,8 +176,12 @@ void ClipboardHistoryManager::simulateCommandV()
 {
     if (m_services.testEnvironment.isRunningInTestEnvironment())
         return;
-    // The key synthesis maps the Command chord to the desktop's own paste chord.
-    m_services.keys.simulateKeyStroke(VirtualKey::v, ModifierFlag::command);
+    // The key synthesis maps the Command chord to the desktop's own paste chord; terminal emulators take
+    // Control+Shift+V as paste, Control+V being a key of their own.
+    const std::optional<RunningApplication> front = m_services.workspace.frontmostApplication();
+    const bool terminal = front && m_services.workspace.isTerminalEmulator(*front);
+    m_services.keys.simulateKeyStroke(
+        VirtualKey::v, terminal ? ModifierFlag::command | ModifierFlag::shift : ModifierFlag::command);
 }
 
 } // namespace tobrin

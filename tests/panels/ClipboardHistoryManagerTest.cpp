@@ -326,6 +326,21 @@ TEST_F(ClipboardHistoryManagerTest, PasteBackWithoutTargetOrInATestRun)
     }
 }
 
+TEST_F(ClipboardHistoryManagerTest, ATerminalInFrontWhenTheChordIsDueGetsControlShiftV)
+{
+    RunningApplication terminal;
+    terminal.bundleIdentifier = u"org.gnome.Terminal"_s;
+    terminal.processIdentifier = 300;
+    w.sys.workspace.setTerminalEmulators({ terminal.bundleIdentifier });
+    w.history().addClipManually(u"ls -la"_s);
+    w.history().pasteItem(w.entry(u"ls -la"_s), std::nullopt);
+    w.sys.workspace.setFrontmostApplication(terminal, false);
+    w.at(1);
+    const auto keys = w.sys.trace.ofKind(u"postKey"_s);
+    ASSERT_EQ(keys.size(), 2);
+    EXPECT_EQ(keys[0].fields.value(u"flags"_s).toInteger(), 0x100000 | 0x20000);
+}
+
 TEST_F(ClipboardHistoryManagerTest, PasteNextInQueueGoesRoundTheEntries)
 {
     w.setTestRun(true);
