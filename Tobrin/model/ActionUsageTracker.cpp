@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <limits>
 #include <vector>
 
 using namespace Qt::Literals::StringLiterals;
@@ -77,9 +78,16 @@ KeyAction fold(KeyAction action)
                                                                                       : action;
 }
 
-// A record as the file holds it; both members are required and typed.
-std::optional<ActionUsageRecord> readRecord(const QJsonValue &value, QString &error)
+// Beyond 2^53 ms either way (about 285,000 years) a time no longer goes to whole milliseconds and back unchanged.
+constexpr double kStoredTimeLimit = 9007199254740.992;
+
+bool isWholeNumber(double d) { return std::isfinite(d) && std::trunc(d) == d; }
+
+// A record as the file holds it; both members are required and typed. A number of the right type that the
+// program cannot hold spoils only its own record: then `outOfRange` is set.
+std::optional<ActionUsageRecord> readRecord(const QJsonValue &value, QString &error, bool &outOfRange)
 {
+    outOfRange = false;
     if (!value.isObject()) {
         error = u"the record is not an object"_s;
         return std::nullopt;
@@ -91,16 +99,28 @@ std::optional<ActionUsageRecord> readRecord(const QJsonValue &value, QString &er
         error = count.isUndefined() ? u"\"useCount\" is missing"_s : u"\"lastUsed\" is missing"_s;
         return std::nullopt;
     }
-    const double n = count.toDouble(0.5);
-    if (!count.isDouble() || std::trunc(n) != n || std::abs(n) > 9.0e18) {
+    if (!count.isDouble() || !isWholeNumber(count.toDouble())) {
         error = u"\"useCount\" is not an integer"_s;
         return std::nullopt;
     }
-    if (!last.isDouble() || !std::isfinite(last.toDouble())) {
+    if (!last.isDouble()) {
         error = u"\"lastUsed\" is not a number"_s;
         return std::nullopt;
     }
-    return ActionUsageRecord { count.toInteger(), fromStoredTime(last.toDouble()) };
+    // Read as an integer, never through a double, so that every 64-bit count comes back as it was written;
+    // toInteger() gives its fallback beyond 64 bits, and two fallbacks tell that apart.
+    const qint64 useCount = count.toInteger(0);
+    if (useCount != count.toInteger(1)) {
+        outOfRange = true;
+        error = u"\"useCount\" is out of range"_s;
+        return std::nullopt;
+    }
+    if (std::abs(last.toDouble()) > kStoredTimeLimit) {
+        outOfRange = true;
+        error = u"\"lastUsed\" is out of range"_s;
+        return std::nullopt;
+    }
+    return ActionUsageRecord { useCount, fromStoredTime(last.toDouble()) };
 }
 
 } // namespace
@@ -167,7 +187,8 @@ void ActionUsageTracker::recordUsage(KeyAction action)
     const QDateTime now = m_clock.wallTime();
     ActionUsageRecords records = m_records;
     ActionUsageRecord &record = records.try_emplace(counted, ActionUsageRecord { 0, now }).first->second;
-    record.useCount += 1;
+    if (record.useCount < std::numeric_limits<qint64>::max())
+        record.useCount += 1;
     record.lastUsed = now;
     setRecords(std::move(records));
     save();
@@ -230,6 +251,8 @@ void ActionUsageTracker::setRecords(ActionUsageRecords records)
 void ActionUsageTracker::load()
 {
     const QString name = usageFileName.toString();
+    // Only this tracker writes the file, so a temporary file beside it is left over from an interrupted save.
+    m_folder.removeInterruptedWrites(name);
     if (!m_folder.exists(name))
         return;
     const auto fail
@@ -249,7 +272,12 @@ void ActionUsageTracker::load()
     const QJsonObject top = document.object();
     for (auto it = top.begin(); it != top.end(); ++it) {
         QString error;
-        const std::optional<ActionUsageRecord> record = readRecord(it.value(), error);
+        bool outOfRange = false;
+        const std::optional<ActionUsageRecord> record = readRecord(it.value(), error, outOfRange);
+        if (outOfRange) {
+            m_console.print(u"[Tobrin] Skipped action usage record \""_s + it.key() + u"\": "_s + error);
+            continue;
+        }
         if (!record)
             return fail(u"record \""_s + it.key() + u"\": "_s + error);
         if (const std::optional<KeyAction> action = fromRaw<KeyAction>(it.key()))
@@ -267,8 +295,8 @@ void ActionUsageTracker::save()
             QJsonObject { { u"useCount"_s, record.useCount }, { u"lastUsed"_s, toStoredTime(record.lastUsed) } });
     }
     const QByteArray bytes = QJsonDocument(top).toJson(QJsonDocument::Indented);
-    if (!m_folder.writeAtomically(usageFileName.toString(), bytes))
-        m_console.print(u"[Tobrin] Failed to save action usage records: the file could not be written"_s);
+    if (const WriteResult written = m_folder.writeAtomically(usageFileName.toString(), bytes); !written)
+        m_console.print(u"[Tobrin] Failed to save action usage records: "_s + written.error);
 }
 
 } // namespace tobrin

@@ -2,7 +2,7 @@
 
 #include <QJsonArray>
 
-#include <cmath>
+#include <limits>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -58,15 +58,15 @@ std::optional<QUuid> uuidValue(const QJsonValue &value)
 
 QString uuidText(const QUuid &id) { return id.toString(QUuid::WithoutBraces).toUpper(); }
 
-// A JSON number that is a whole number within the range; fractions, Booleans and the rest are not integers.
-std::optional<qint64> integerValue(const QJsonValue &value, double min, double maxExclusive)
+// A JSON number that is a whole number within the range, read and compared as an integer: as a double, the
+// largest 64-bit values would round up and out of range. Fractions, Booleans and the rest are not integers.
+std::optional<qint64> integerValue(const QJsonValue &value, qint64 min, qint64 max)
 {
-    if (!value.isDouble())
+    // toInteger() gives its fallback for a fraction or a number beyond 64 bits; two fallbacks tell that apart.
+    const qint64 n = value.toInteger(0);
+    if (!value.isDouble() || n != value.toInteger(1) || n < min || n > max)
         return std::nullopt;
-    const double d = value.toDouble();
-    if (!std::isfinite(d) || std::trunc(d) != d || d < min || d >= maxExclusive)
-        return std::nullopt;
-    return value.toInteger();
+    return n;
 }
 
 std::optional<QString> stringValue(const QJsonValue &value)
@@ -228,7 +228,7 @@ std::optional<CustomShortcut> readCustomShortcutLenient(const QJsonValue &value,
     shortcut.option = flag(u"option"_s);
     shortcut.control = flag(u"control"_s);
     shortcut.shift = flag(u"shift"_s);
-    shortcut.keyCode = static_cast<std::uint16_t>(integerValue(object.value(u"keyCode"_s), 0, 65536).value_or(0));
+    shortcut.keyCode = static_cast<std::uint16_t>(integerValue(object.value(u"keyCode"_s), 0, 65535).value_or(0));
     shortcut.keyDisplay = stringValue(object.value(u"keyDisplay"_s)).value_or(QString());
     return shortcut;
 }
@@ -257,8 +257,8 @@ std::optional<ActionChainStep> readChainStepStrict(const QJsonValue &value, QStr
     }
     step.type = *type;
 
-    // Signed 64-bit: -2^63 up to, not including, 2^63.
-    const auto delay = integerValue(object.value(u"delayMs"_s), -9223372036854775808.0, 9223372036854775808.0);
+    const auto delay = integerValue(
+        object.value(u"delayMs"_s), std::numeric_limits<qint64>::min(), std::numeric_limits<qint64>::max());
     if (!delay) {
         setError(error, u"chain step: \"delayMs\" must be an integer"_s);
         return std::nullopt;

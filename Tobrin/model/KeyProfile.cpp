@@ -5,6 +5,7 @@
 #include "Tobrin/platform/DataFolder.h"
 #include "Tobrin/platform/SettingsStore.h"
 
+#include <QDateTime>
 #include <QFileInfo>
 
 using namespace Qt::Literals::StringLiterals;
@@ -343,6 +344,9 @@ const KeyProfile::EffectiveKeys *KeyProfile::effectiveKeysOf(const QString &prof
 
 void KeyProfile::load()
 {
+    // Only this store writes these files, so a temporary file beside them is left over from an interrupted save.
+    m_folder.removeInterruptedWrites(m_fileName);
+    m_folder.removeInterruptedWrites(m_backupName);
     if (m_folder.exists(m_fileName) && loadFromFile(m_fileName))
         return;
     if (m_folder.exists(m_backupName)) {
@@ -361,9 +365,12 @@ bool KeyProfile::loadFromFile(const QString &name)
             + u": the file could not be read"_s);
         return false;
     }
-    std::optional<ProfileMappings> mappings = readProfileMappings(*bytes);
+    bool partly = false;
+    std::optional<ProfileMappings> mappings = readProfileMappings(*bytes, &partly);
     if (!mappings)
         return false;
+    if (partly)
+        m_partlyRead = PartlyReadFile { name, *bytes };
     setProfileMappings(std::move(*mappings));
     return true;
 }
@@ -371,12 +378,38 @@ bool KeyProfile::loadFromFile(const QString &name)
 void KeyProfile::save()
 {
     const QByteArray bytes = writeProfileMappings(m_mappings);
-    if (!m_folder.writeAtomically(m_fileName, bytes)) {
-        m_console.print(u"[Tobrin] Failed to save profile mappings: the file could not be written"_s);
+    if (m_partlyRead && !keepPartlyReadFile())
+        return;
+    if (const WriteResult written = m_folder.writeAtomically(m_fileName, bytes); !written) {
+        m_console.print(u"[Tobrin] Failed to save profile mappings: "_s + written.error);
         return;
     }
     // The copy is a second chance only; the mappings file itself was written.
-    m_folder.writeAtomically(m_backupName, bytes);
+    (void)m_folder.writeAtomically(m_backupName, bytes);
+}
+
+// The save after a read that left entries behind would lose them from both files; the file as it was is kept
+// once, beside them, under the date of the save. Until that copy is made nothing is saved.
+bool KeyProfile::keepPartlyReadFile()
+{
+    const QString &name = m_partlyRead->name;
+    const qsizetype slash = name.lastIndexOf(u'/');
+    const qsizetype dot = name.lastIndexOf(u'.');
+    const QString stem = dot > slash + 1 ? name.left(dot) : name;
+    const QString suffix = dot > slash + 1 ? name.mid(dot) : QString();
+    const QString dated = stem + u'.' + QDateTime::currentDateTime().toString(u"yyyy-MM-dd-HHmmss"_s);
+    QString keptName = dated + suffix;
+    for (int n = 2; m_folder.exists(keptName); ++n)
+        keptName = dated + u'-' + QString::number(n) + suffix;
+    if (const WriteResult kept = m_folder.writeAtomically(keptName, m_partlyRead->bytes); !kept) {
+        m_console.print(
+            u"[Tobrin] Failed to save profile mappings: the file as it was could not be kept: "_s + kept.error);
+        return false;
+    }
+    m_console.print(u"[Tobrin] Some profile mappings could not be read as stored; the file as it was is kept as "_s
+        + m_folder.filePath(keptName));
+    m_partlyRead.reset();
+    return true;
 }
 
 } // namespace tobrin

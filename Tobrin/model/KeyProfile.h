@@ -135,6 +135,7 @@ private:
     void load();
     bool loadFromFile(const QString &name);
     void save();
+    bool keepPartlyReadFile();
     void setupWorkspaceObserver();
     static QString bundleIdOf(const std::optional<RunningApplication> &application);
 
@@ -145,6 +146,12 @@ private:
     ActionUsageTracker &m_usage;
     QString m_fileName;
     QString m_backupName;
+    // A file whose read left entries behind, as it was, until a copy of it is kept before the first save.
+    struct PartlyReadFile {
+        QString name;
+        QByteArray bytes;
+    };
+    std::optional<PartlyReadFile> m_partlyRead;
 
     AppProfile m_currentProfile;
     QList<AppProfile> m_availableProfiles;

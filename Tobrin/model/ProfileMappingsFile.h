@@ -22,7 +22,9 @@ QByteArray writeProfileMappings(const ProfileMappings &mappings);
 // Reads a mappings file's text, taking every entry that can be read one by one. Members under names that are no
 // key are dropped and profiles keep their ids even when empty. None when the text is not JSON, is not an object
 // whose members are all objects, or is damaged so that none of its entries could be read: then nothing of it is
-// worth keeping and the backup copy should be used instead.
-std::optional<ProfileMappings> readProfileMappings(const QByteArray &text);
+// worth keeping and the backup copy should be used instead. `partly`, when given, tells whether the result leaves
+// part of the file behind: an entry dropped, or one that writing back would change (an older action name, a
+// field or list that could not be read).
+std::optional<ProfileMappings> readProfileMappings(const QByteArray &text, bool *partly = nullptr);
 
 } // namespace tobrin

@@ -2,7 +2,8 @@
 
 #include <QDir>
 #include <QFile>
-#include <QSaveFile>
+
+using namespace Qt::Literals::StringLiterals;
 
 namespace tobrin {
 
@@ -31,20 +32,14 @@ std::optional<QByteArray> DataFolder::read(const QString &name) const
     return file.readAll();
 }
 
-bool DataFolder::writeAtomically(const QString &name, const QByteArray &bytes)
+WriteResult DataFolder::writeAtomically(const QString &name, const QByteArray &bytes)
 {
     if (!ensureExists())
-        return false;
-    QSaveFile file(filePath(name));
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    file.setPermissions(kUserOnly);
-    if (file.write(bytes) != bytes.size()) {
-        file.cancelWriting();
-        return false;
-    }
-    return file.commit();
+        return { u"the folder %1 cannot be created"_s.arg(m_path) };
+    return writeFileAtomically(filePath(name), bytes, kUserOnly);
 }
+
+void DataFolder::removeInterruptedWrites(const QString &name) { tobrin::removeInterruptedWrites(filePath(name)); }
 
 bool DataFolder::append(const QString &name, const QByteArray &bytes)
 {

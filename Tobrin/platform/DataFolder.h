@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Tobrin/platform/AtomicFile.h"
+
 #include <QByteArray>
 #include <QString>
 
@@ -26,8 +28,11 @@ public:
     virtual bool exists(const QString &name) const;
     // The file's bytes, or nothing when it is missing or cannot be read.
     virtual std::optional<QByteArray> read(const QString &name) const;
-    // Replaces the file as a whole, readable by the user only; false when nothing was written.
-    virtual bool writeAtomically(const QString &name, const QByteArray &bytes);
+    // Replaces the file as a whole, readable by the user only; a failure, a full disk included, leaves the old file
+    // as it was and says why.
+    virtual WriteResult writeAtomically(const QString &name, const QByteArray &bytes);
+    // Removes what interrupted writes of the file left behind; call before the file is first read.
+    void removeInterruptedWrites(const QString &name);
     // Appends to the file, creating it readable by the user only; false when it cannot be opened.
     virtual bool append(const QString &name, const QByteArray &bytes);
     virtual bool remove(const QString &name);

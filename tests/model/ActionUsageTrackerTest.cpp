@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 using namespace Qt::Literals::StringLiterals;
 using namespace tobrin;
 
@@ -194,6 +196,64 @@ TEST(ActionUsageTracker, RecordsUnderOtherNamesAreDroppedButStayInTheFileUntilTh
     EXPECT_EQ(t.usageFile().value(u"notes").toObject().value(u"useCount").toInteger(), 5);
 }
 
+// Numbers of the right type are read as they were written; one that the program cannot hold drops its own record,
+// never the file, and the others are written back unchanged.
+TEST(ActionUsageTracker, NumbersOutOfRangeDropOnlyTheirOwnRecord)
+{
+    const struct {
+        const char *name;
+        const char *useCount;
+        const char *lastUsed;
+        bool kept;
+    } cases[] = {
+        { "the largest count", "9223372036854775807", "5", true },
+        { "the smallest count", "-9223372036854775808", "5", true },
+        { "a count above 9e18", "9100000000000000000", "5", true },
+        { "a count beyond 64 bits", "9223372036854775808", "5", false },
+        { "a count of 1e300", "1e300", "5", false },
+        { "a time in a far future", "1", "9007199254740.992", true },
+        { "a time in a far past", "1", "-9007199254740.992", true },
+        { "a time with milliseconds", "1", "787654321.125", true },
+        { "a time of 1e17", "1", "1e17", false },
+        { "a time of 1e300", "1", "1e300", false },
+        { "a time of -1e300", "1", "-1e300", false },
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        Tracker t;
+        t.writeUsage(QByteArray("{\"notes\": {\"useCount\": ") + c.useCount + ", \"lastUsed\": " + c.lastUsed
+            + "}, \"finder\": {\"useCount\": 3, \"lastUsed\": 700000000.5}}");
+        ActionUsageTracker &usage = t.build();
+        EXPECT_FALSE(t.printedLoadFailure());
+        EXPECT_EQ(t.sys.console.lines().size(), c.kept ? 0 : 1);
+        EXPECT_EQ(usage.useCount(KeyAction::finder), 3);
+        EXPECT_EQ(usage.lastUsed(KeyAction::notes).has_value(), c.kept);
+
+        usage.recordUsage(KeyAction::finder);
+        const QJsonObject file = t.usageFile();
+        EXPECT_EQ(file.value(u"finder").toObject().value(u"useCount").toInteger(), 4);
+        EXPECT_EQ(file.contains(u"notes"), c.kept);
+        if (c.kept) {
+            const QJsonObject written = file.value(u"notes").toObject();
+            const QJsonObject stored
+                = QJsonDocument::fromJson(QByteArray("{\"c\": ") + c.useCount + ", \"t\": " + c.lastUsed + "}")
+                      .object();
+            EXPECT_EQ(written.value(u"useCount").toInteger(), stored.value(u"c").toInteger());
+            EXPECT_EQ(written.value(u"lastUsed").toDouble(), stored.value(u"t").toDouble());
+        }
+    }
+}
+
+TEST(ActionUsageTracker, TheLargestCountStaysTheLargest)
+{
+    Tracker t;
+    t.writeUsage("{\"notes\": {\"useCount\": 9223372036854775807, \"lastUsed\": 5}}");
+    ActionUsageTracker &usage = t.build();
+    usage.recordUsage(KeyAction::notes);
+    EXPECT_EQ(usage.useCount(KeyAction::notes), std::numeric_limits<qint64>::max());
+    EXPECT_EQ(usage.lastUsed(KeyAction::notes), t.sys.clock.wallTime());
+}
+
 TEST(ActionUsageTracker, AFailedSaveKeepsTheCountsInMemory)
 {
     Tracker t;
@@ -201,7 +261,7 @@ TEST(ActionUsageTracker, AFailedSaveKeepsTheCountsInMemory)
     t.sys.dataFolder.setWritesFail(true);
     usage.recordUsage(KeyAction::notes);
     EXPECT_EQ(t.sys.console.lines(),
-        QStringList { u"[Tobrin] Failed to save action usage records: the file could not be written"_s });
+        QStringList { u"[Tobrin] Failed to save action usage records: No space left on device"_s });
     EXPECT_EQ(usage.useCount(KeyAction::notes), 1);
     t.sys.dataFolder.setWritesFail(false);
     usage.recordUsage(KeyAction::notes);

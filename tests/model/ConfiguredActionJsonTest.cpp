@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <limits>
 
 using namespace tobrin;
 using namespace Qt::Literals::StringLiterals;
@@ -375,6 +376,12 @@ TEST(ConfiguredActionJson, ChainStepReaderIsStrict)
         { "negative and large delays", R"({"id": "6F1C2A3B-4D5E-4F60-8A7B-9C0D1E2F3A4B", "type": "delay",
             "delayMs": -9007199254740993})",
             "" },
+        { "the largest delay", R"({"id": "6F1C2A3B-4D5E-4F60-8A7B-9C0D1E2F3A4B", "type": "delay",
+            "delayMs": 9223372036854775807})",
+            "" },
+        { "the smallest delay", R"({"id": "6F1C2A3B-4D5E-4F60-8A7B-9C0D1E2F3A4B", "type": "delay",
+            "delayMs": -9223372036854775808})",
+            "" },
         { "delay written with a zero fraction", R"({"id": "6F1C2A3B-4D5E-4F60-8A7B-9C0D1E2F3A4B", "type": "delay",
             "delayMs": 250.0})",
             "" },
@@ -403,6 +410,12 @@ TEST(ConfiguredActionJson, ChainStepReaderIsStrict)
         { "delay beyond 64 bits", R"({"id": "6F1C2A3B-4D5E-4F60-8A7B-9C0D1E2F3A4B", "type": "delay",
             "delayMs": 1e19})",
             "chain step: \"delayMs\" must be an integer" },
+        { "delay just beyond 64 bits", R"({"id": "6F1C2A3B-4D5E-4F60-8A7B-9C0D1E2F3A4B", "type": "delay",
+            "delayMs": 9223372036854775808})",
+            "chain step: \"delayMs\" must be an integer" },
+        { "delay of -1e300", R"({"id": "6F1C2A3B-4D5E-4F60-8A7B-9C0D1E2F3A4B", "type": "delay",
+            "delayMs": -1e300})",
+            "chain step: \"delayMs\" must be an integer" },
         { "null delay", R"({"id": "6F1C2A3B-4D5E-4F60-8A7B-9C0D1E2F3A4B", "type": "delay", "delayMs": null})",
             "chain step: \"delayMs\" must be an integer" },
         { "shortcut of another type", R"({"id": "6F1C2A3B-4D5E-4F60-8A7B-9C0D1E2F3A4B", "type": "shortcut",
@@ -428,8 +441,16 @@ TEST(ConfiguredActionJson, ChainStepReaderIsStrict)
         EXPECT_EQ(step.has_value(), *c.error == 0);
         EXPECT_EQ(error, QString::fromUtf8(c.error));
     }
-    const auto large = readChainStepStrict(
-        json(R"({"id": "6F1C2A3B-4D5E-4F60-8A7B-9C0D1E2F3A4B", "type": "delay", "delayMs": -9007199254740993})"));
-    ASSERT_TRUE(large);
-    EXPECT_EQ(large->delayMs, -9007199254740993LL);
+    // Read as integers, to the last unit, and written back so.
+    for (const qint64 delay :
+        { qint64(-9007199254740993LL), std::numeric_limits<qint64>::max(), std::numeric_limits<qint64>::min() }) {
+        const QByteArray text = "{\"id\": \"6F1C2A3B-4D5E-4F60-8A7B-9C0D1E2F3A4B\", \"type\": \"delay\", \"delayMs\": "
+            + QByteArray::number(delay) + "}";
+        const auto step = readChainStepStrict(json(text.constData()));
+        ASSERT_TRUE(step);
+        EXPECT_EQ(step->delayMs, delay);
+        EXPECT_TRUE(QJsonDocument(writeChainStep(*step))
+                        .toJson(QJsonDocument::Compact)
+                        .contains(QByteArray(QByteArray("\"delayMs\":") + QByteArray::number(delay))));
+    }
 }

@@ -1,9 +1,12 @@
 #include "ProfileStoreFixture.h"
+#include "common/WriteFailures.h"
 
 #include <QDir>
+#include <QRegularExpression>
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <random>
 
 using namespace Qt::Literals::StringLiterals;
@@ -14,6 +17,21 @@ using tobrin::test::ProfileStoreFixture;
 namespace {
 
 const QString kRestoring = u"[Tobrin] Restoring profile mappings from safety backup: "_s;
+const QString kFailedToSave = u"[Tobrin] Failed to save profile mappings: "_s;
+const QString kKept = u"[Tobrin] Some profile mappings could not be read as stored; the file as it was is kept as "_s;
+
+// The copies kept of a file before the first save after a partial read: "<stem>.<yyyy-MM-dd-HHmmss>.json".
+QStringList keptCopies(const DataFolder &folder, const QString &stem)
+{
+    const QRegularExpression dated(
+        u"^"_s + QRegularExpression::escape(stem) + u"\\.\\d{4}-\\d{2}-\\d{2}-\\d{6}(-\\d+)?\\.json$"_s);
+    return QDir(folder.path()).entryList(QDir::Files).filter(dated);
+}
+
+bool printedStartingWith(const QStringList &lines, const QString &start)
+{
+    return std::any_of(lines.begin(), lines.end(), [&](const QString &line) { return line.startsWith(start); });
+}
 
 // A sound file with two profiles, an empty one and an entry in the older bare form.
 QByteArray goodFile()
@@ -126,7 +144,7 @@ TEST(ProfileMappingsFile, AFileThatCannotBeReadIsReportedByName)
     EXPECT_EQ(f.printed().at(1), kRestoring + f.sys.dataFolder.filePath(f.backupName));
     EXPECT_EQ(f.store->profileMappings(), goodMappings());
     // The rewrite from the copy cannot replace the folder: reported, and the copy is kept as it was.
-    EXPECT_TRUE(f.printed().contains(u"[Tobrin] Failed to save profile mappings: the file could not be written"_s));
+    EXPECT_TRUE(printedStartingWith(f.printed(), kFailedToSave));
     EXPECT_EQ(f.file(f.backupName), goodFile());
 }
 
@@ -138,7 +156,7 @@ TEST(ProfileMappingsFile, AFailedSaveKeepsTheBackupAndTheBindingsInMemory)
     f.build();
     f.sys.dataFolder.setWritesFail(true);
     f.store->setConfig(configured(KeyAction::lockScreen), FKey::f12);
-    EXPECT_EQ(f.printed().count(u"[Tobrin] Failed to save profile mappings: the file could not be written"_s), 1);
+    EXPECT_EQ(f.printed().count(kFailedToSave + u"No space left on device"_s), 1);
     EXPECT_EQ(f.file(f.mappingsName), goodFile());
     EXPECT_EQ(f.file(f.backupName), goodFile());
     EXPECT_EQ(f.store->actionInEditor(FKey::f12), KeyAction::lockScreen);
@@ -165,7 +183,8 @@ TEST(ProfileMappingsFile, WritingAndReadingKeepEveryProfileAndEntry)
     EXPECT_EQ(readProfileMappings(writeProfileMappings({})), ProfileMappings {});
 }
 
-// Damage a sound file at random: loading never crashes, never loses the backup copy and leaves files that read.
+// Damage a sound file at random: loading never crashes, never loses the backup copy and leaves files that read,
+// and the first save after it loses nothing of the damaged file that was read.
 TEST(ProfileMappingsFile, RandomDamageNeverLosesTheBackup)
 {
     const QByteArray good = goodFile();
@@ -178,7 +197,9 @@ TEST(ProfileMappingsFile, RandomDamageNeverLosesTheBackup)
         return static_cast<qsizetype>(
             std::uniform_int_distribution<qsizetype>(0, std::max<qsizetype>(n - 1, 0))(random));
     };
-    for (int variant = 0; variant < 300; ++variant) {
+    constexpr int kVariants = 300;
+    int lost = 0;
+    for (int variant = 0; variant < kVariants; ++variant) {
         QByteArray damaged = good;
         switch (variant % 4) {
         case 0: // truncated
@@ -216,5 +237,184 @@ TEST(ProfileMappingsFile, RandomDamageNeverLosesTheBackup)
         }
         // What the next save writes reads back whole.
         EXPECT_EQ(readProfileMappings(writeProfileMappings(f.store->profileMappings())), f.store->profileMappings());
+
+        // The first save replaces a file read in part only after keeping it as it was.
+        bool partly = false;
+        (void)readProfileMappings(damaged, &partly);
+        f.store->resetToDefault(FKey::f12); // saves, and counts no use
+
+        const QStringList kept = keptCopies(f.sys.dataFolder, u"profiles_mappings"_s);
+        if (readable && partly) {
+            if (kept.size() != 1 || f.file(kept.at(0)) != damaged)
+                ++lost;
+        } else {
+            EXPECT_TRUE(kept.isEmpty());
+        }
+        for (const QString &name : kept)
+            f.sys.dataFolder.remove(name);
     }
+    EXPECT_EQ(lost, 0) << "damaged files whose unread part was lost, of " << kVariants;
+}
+
+namespace {
+
+// The store and tracker on a real folder, for write failures that only a real file system gives.
+struct RealFolderStore {
+    sim::SimSystem sys;
+    DataFolder folder;
+    std::unique_ptr<ActionUsageTracker> usage;
+    std::unique_ptr<KeyProfile> store;
+
+    explicit RealFolderStore(const QString &path)
+        : folder(path)
+    {
+    }
+    void build()
+    {
+        usage = std::make_unique<ActionUsageTracker>(sys.settings, folder, sys.console, sys.clock);
+        store = std::make_unique<KeyProfile>(sys.settings, folder, sys.console, sys.workspace, *usage);
+    }
+};
+
+// An edit while writes fail keeps both files and the usage file as they were and says why; no temporary file
+// stays; once writes work again the next edit saves both.
+void expectFailedSavesKeepEveryFile(
+    const QString &folderPath, const std::function<void()> &breakWrites, const std::function<void()> &mendWrites)
+{
+    RealFolderStore s(folderPath);
+    ASSERT_TRUE(s.folder.writeAtomically(ProfileStoreFixture::mappingsName, goodFile()));
+    ASSERT_TRUE(s.folder.writeAtomically(ProfileStoreFixture::backupName, goodFile()));
+    s.build();
+    const std::optional<QByteArray> usage = s.folder.read(u"action_usage.json"_s);
+    ASSERT_TRUE(usage.has_value());
+
+    breakWrites();
+    s.store->setConfig(configured(KeyAction::lockScreen), FKey::f12); // also counts a use of the action
+    mendWrites();
+
+    EXPECT_EQ(s.folder.read(ProfileStoreFixture::mappingsName), goodFile());
+    EXPECT_EQ(s.folder.read(ProfileStoreFixture::backupName), goodFile());
+    EXPECT_EQ(s.folder.read(u"action_usage.json"_s), usage);
+    const QStringList &printed = s.sys.console.lines();
+    ASSERT_EQ(printed.size(), 2) << printed.join(u'\n').toStdString();
+    EXPECT_TRUE(printed.at(0).startsWith(u"[Tobrin] Failed to save action usage records: "_s));
+    EXPECT_TRUE(printed.at(1).startsWith(kFailedToSave));
+    EXPECT_GT(printed.at(1).size(), kFailedToSave.size()); // with the reason
+    EXPECT_EQ(QDir(folderPath).entryList(QDir::Files),
+        (QStringList { u"action_usage.json"_s, u"profiles_mappings.backup.json"_s, u"profiles_mappings.json"_s }));
+    EXPECT_EQ(s.store->actionInEditor(FKey::f12), KeyAction::lockScreen);
+
+    s.store->setConfig(configured(KeyAction::notes), FKey::f11);
+    ProfileMappings expected = goodMappings();
+    expected[u"global"_s].insert_or_assign(FKey::f12, configured(KeyAction::lockScreen));
+    expected[u"global"_s].insert_or_assign(FKey::f11, configured(KeyAction::notes));
+    EXPECT_EQ(readProfileMappings(s.folder.read(ProfileStoreFixture::mappingsName).value_or(QByteArray())), expected);
+    EXPECT_EQ(s.folder.read(ProfileStoreFixture::backupName), s.folder.read(ProfileStoreFixture::mappingsName));
+}
+
+} // namespace
+
+TEST(ProfileMappingsFile, AFullFileSystemKeepsBothFilesAndSaysSo)
+{
+    const test::SmallFileSystem disk;
+    if (!disk.mounted())
+        GTEST_SKIP() << "A full file system needs a tmpfs mount (" << disk.whyNot().toStdString()
+                     << "); AWriteCutOffPartWayKeepsBothFilesAndSaysSo covers the same writes";
+    expectFailedSavesKeepEveryFile(
+        disk.path() + u"/Tobrin"_s, [&] { disk.fill(); }, [&] { disk.makeRoom(); });
+}
+
+TEST(ProfileMappingsFile, AWriteCutOffPartWayKeepsBothFilesAndSaysSo)
+{
+    QTemporaryDir dir;
+    std::optional<test::FileSizeLimit> limit;
+    expectFailedSavesKeepEveryFile(
+        dir.filePath(u"Tobrin"_s), [&] { limit.emplace(16); }, [&] { limit.reset(); });
+}
+
+TEST(ProfileMappingsFile, APartialReadKeepsTheFileAsItWasBeforeTheFirstSave)
+{
+    const char *const step = R"({"id": "6F1C2A3B-4D5E-4F60-8A7B-9C0D1E2F3A4B", "type": "delay", "delayMs": %1})";
+    const struct {
+        const char *name;
+        QByteArray mappings; // empty: no mappings file, the backup copy below is read
+        QByteArray backup;
+        const char *keptStem; // null when nothing is left behind
+    } cases[] = {
+        { "a sound file", goodFile(), goodFile(), nullptr },
+        { "fields missing, ids in lower case",
+            R"({"global": {"F1": {"action": "notes"}, "F2": {"action": "keyboard_shortcut", "customShortcuts": [
+                {"id": "6f1c2a3b-4d5e-4f60-8a7b-9c0d1e2f3a4b", "keyCode": 8}]}}})",
+            goodFile(), nullptr },
+        { "the largest and smallest delays",
+            QByteArray(R"({"global": {"F1": {"action": "action_chain", "chainSteps": [)")
+                + QString::fromLatin1(step).arg(u"9223372036854775807"_s).toLatin1() + ", "
+                + QString::fromLatin1(step).arg(u"-9223372036854775808"_s).toLatin1() + "]}}}",
+            goodFile(), nullptr },
+        { "a key name that is no key", R"({"global": {"capslock": "notes", "F2": "finder"}})", goodFile(),
+            "profiles_mappings" },
+        { "an older action name", R"({"global": {"F1": {"action": "sleep_mac"}}})", goodFile(), "profiles_mappings" },
+        { "an entry that cannot be read", R"({"global": {"F1": 7, "F2": "finder"}})", goodFile(), "profiles_mappings" },
+        { "a field of another type", R"({"global": {"F1": {"action": "notes", "textSnippet": 5}}})", goodFile(),
+            "profiles_mappings" },
+        { "a delay beyond 64 bits drops only its own chain",
+            QByteArray(R"({"global": {"F2": "finder", "F1": {"action": "action_chain", "chainSteps": [)")
+                + QString::fromLatin1(step).arg(u"9223372036854775808"_s).toLatin1() + "]}}}",
+            goodFile(), "profiles_mappings" },
+        { "a backup copy read in part", {}, R"({"global": {"F20": "notes", "F2": "finder"}})",
+            "profiles_mappings.backup" },
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        ProfileStoreFixture f;
+        if (!c.mappings.isEmpty())
+            f.writeFile(f.mappingsName, c.mappings);
+        f.writeFile(f.backupName, c.backup);
+        f.build();
+        const QByteArray read = c.mappings.isEmpty() ? c.backup : c.mappings;
+        if (!c.mappings.isEmpty()) {
+            // Reading alone writes nothing.
+            EXPECT_TRUE(keptCopies(f.sys.dataFolder, u"profiles_mappings"_s).isEmpty());
+            EXPECT_EQ(f.file(f.mappingsName), c.mappings);
+        }
+        ASSERT_EQ(readProfileMappings(read), f.store->profileMappings());
+
+        f.store->setConfig(configured(KeyAction::lockScreen), FKey::f12);
+        f.store->setConfig(configured(KeyAction::notes), FKey::f11);
+        const QString stem = c.keptStem ? QString::fromLatin1(c.keptStem) : QString();
+        const QStringList kept = keptCopies(f.sys.dataFolder, stem.isEmpty() ? u"profiles_mappings"_s : stem);
+        if (stem.isEmpty()) {
+            EXPECT_TRUE(kept.isEmpty());
+            EXPECT_FALSE(printedStartingWith(f.printed(), kKept));
+        } else {
+            // Kept once, before the first save, and said so with its path.
+            ASSERT_EQ(kept.size(), 1);
+            EXPECT_EQ(f.file(kept.at(0)), read);
+            EXPECT_EQ(f.printed().count(kKept + f.sys.dataFolder.filePath(kept.at(0))), 1);
+        }
+        // What was read is saved as read, every number in range unchanged.
+        ProfileMappings expected = f.store->profileMappings();
+        EXPECT_EQ(readProfileMappings(f.file(f.mappingsName).value()), expected);
+        EXPECT_EQ(f.file(f.backupName), f.file(f.mappingsName));
+        if (c.mappings.contains("9223372036854775807")) {
+            EXPECT_TRUE(f.file(f.mappingsName)->contains("\"delayMs\": 9223372036854775807"));
+            EXPECT_TRUE(f.file(f.mappingsName)->contains("\"delayMs\": -9223372036854775808"));
+        }
+    }
+}
+
+TEST(ProfileMappingsFile, LeftoversOfInterruptedSavesGoAtStart)
+{
+    ProfileStoreFixture f;
+    f.writeFile(f.mappingsName, goodFile());
+    const QStringList leftovers { u"profiles_mappings.json.Ab3xYz"_s, u"profiles_mappings.backup.json.Zz9Yy8"_s,
+        u"action_usage.json.Q1w2E3"_s };
+    for (const QString &name : leftovers)
+        f.writeFile(name, "{\"global\": {");
+    f.writeFile(u"notes.txt.Q1w2E3"_s, "not ours");
+    f.build();
+    for (const QString &name : leftovers)
+        EXPECT_FALSE(f.sys.dataFolder.exists(name)) << name.toStdString();
+    EXPECT_TRUE(f.sys.dataFolder.exists(u"notes.txt.Q1w2E3"_s));
+    EXPECT_EQ(f.store->profileMappings(), goodMappings());
 }

@@ -1,5 +1,7 @@
 #include "Tobrin/platform/desktop/QSettingsStore.h"
 
+#include "Tobrin/platform/AtomicFile.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -15,9 +17,11 @@ QSettingsStore::QSettingsStore()
 
 namespace {
 
-// Creates the file empty and private before QSettings writes it; its atomic saves keep the permissions.
+// Creates the file empty and private before QSettings writes it; its atomic saves keep the permissions. What
+// interrupted saves left beside it goes.
 const QString &createPrivately(const QString &filePath)
 {
+    removeInterruptedWrites(filePath);
     if (!QFile::exists(filePath)) {
         QDir().mkpath(QFileInfo(filePath).absolutePath());
         QFile file(filePath);

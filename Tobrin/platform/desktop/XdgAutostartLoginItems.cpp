@@ -1,9 +1,10 @@
 #include "Tobrin/platform/desktop/XdgAutostartLoginItems.h"
 
+#include "Tobrin/platform/AtomicFile.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
-#include <QSaveFile>
 #include <QStandardPaths>
 
 using namespace Qt::Literals::StringLiterals;
@@ -55,6 +56,7 @@ XdgAutostartLoginItems::XdgAutostartLoginItems(QString autostartFolder, QString 
     : m_folder(std::move(autostartFolder))
     , m_executablePath(std::move(executablePath))
 {
+    removeInterruptedWrites(entryPath());
 }
 
 QString XdgAutostartLoginItems::entryPath() const { return QDir(m_folder).filePath(kEntryName.toString()); }
@@ -106,12 +108,8 @@ std::optional<QString> XdgAutostartLoginItems::registerMainApp()
 {
     if (!QDir().mkpath(m_folder))
         return u"cannot create the folder %1"_s.arg(m_folder);
-    QSaveFile file(entryPath());
-    if (!file.open(QIODevice::WriteOnly))
-        return file.errorString();
-    file.write(entryText(m_executablePath));
-    if (!file.commit())
-        return file.errorString();
+    if (const WriteResult written = writeFileAtomically(entryPath(), entryText(m_executablePath)); !written)
+        return written.error;
     return std::nullopt;
 }
 

@@ -9,7 +9,8 @@ namespace tobrin::desktop {
 // writes, so a moved program or an entry switched off by the desktop is written again.
 class XdgAutostartLoginItems : public LoginItems {
 public:
-    // Uses $XDG_CONFIG_HOME/autostart (or ~/.config/autostart) and the running program's path.
+    // Uses $XDG_CONFIG_HOME/autostart (or ~/.config/autostart) and the running program's path. Both remove what
+    // interrupted writes of the entry left behind.
     XdgAutostartLoginItems();
     XdgAutostartLoginItems(QString autostartFolder, QString executablePath);
 

@@ -13,9 +13,11 @@ SimDataFolder::SimDataFolder(QTemporaryDir *dir)
 {
 }
 
-bool SimDataFolder::writeAtomically(const QString &name, const QByteArray &bytes)
+WriteResult SimDataFolder::writeAtomically(const QString &name, const QByteArray &bytes)
 {
-    return !m_writesFail && DataFolder::writeAtomically(name, bytes);
+    if (m_writesFail)
+        return { QStringLiteral("No space left on device") };
+    return DataFolder::writeAtomically(name, bytes);
 }
 
 bool SimDataFolder::append(const QString &name, const QByteArray &bytes)

@@ -13,10 +13,10 @@ class SimDataFolder : public DataFolder {
 public:
     SimDataFolder();
 
-    bool writeAtomically(const QString &name, const QByteArray &bytes) override;
+    WriteResult writeAtomically(const QString &name, const QByteArray &bytes) override;
     bool append(const QString &name, const QByteArray &bytes) override;
 
-    // While set, every write and append fails without touching the files.
+    // While set, every write and append fails without touching the files, as on a full disk.
     void setWritesFail(bool fail) { m_writesFail = fail; }
 
 private:
