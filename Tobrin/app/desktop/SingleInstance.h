@@ -10,24 +10,36 @@ class QLocalSocket;
 
 namespace tobrin::desktop {
 
-// One running program per user. The first launch listens on a local socket that only the same user can reach;
-// a later launch hands its URLs (possibly none) to it and ends, and the running one brings its window up.
+// One running program per user. The first launch listens on a local socket in a folder only the user can enter;
+// a later launch hands its URLs (possibly none) to it and ends, and the running one brings its window up. Both
+// ends check that the other runs as the same user.
 class SingleInstance : public QObject {
     Q_OBJECT
 public:
     // The largest message a launch may send; anything longer is dropped.
     static constexpr qint64 kMaxMessageBytes = 64 * 1024;
+    // At most this many launches are heard at once; more are turned away until one is done.
+    static constexpr int kMaxConnections = 8;
+    // A launch that has not sent its message by then is dropped.
+    static constexpr int kIdleTimeoutMs = 2000;
 
+    // `userId` is the user whose instance this is (the effective user of this process unless a test says
+    // otherwise); a server or a launch of any other user is refused.
     explicit SingleInstance(QString socketPath, QObject *parent = nullptr);
+    SingleInstance(QString socketPath, uint userId, QObject *parent = nullptr);
     ~SingleInstance() override;
 
-    // In $XDG_RUNTIME_DIR when the session has one, else a name of the user's own in the temporary folder.
+    // In $XDG_RUNTIME_DIR when the session has one, else in a folder of the user's own ("tobrin-<uid>" in the
+    // temporary folder, else in the cache folder), created readable by the user only; empty when no folder is
+    // the user's alone.
     static QString defaultSocketPath();
 
-    // Becomes the running instance; false when another instance answers on the socket. A socket left behind by
-    // an instance that ended without cleaning up is replaced.
+    // Becomes the running instance; false when this user's instance answers on the socket, or is there but too
+    // busy to answer (its socket is never taken away from it). A socket left behind by an instance that ended
+    // without cleaning up is replaced. Another user's server is never spoken to: this instance then runs
+    // without the channel.
     bool listen();
-    // Hands the URLs to the running instance and waits for its answer; true once it confirmed.
+    // Hands the URLs to this user's running instance and waits for its answer; true once it confirmed.
     bool sendToRunning(const QList<QUrl> &urls, int timeoutMs = 3000);
 
     // The "tobrin" URLs among the launch arguments.
@@ -38,11 +50,14 @@ Q_SIGNALS:
     void activationRequested(const QList<QUrl> &urls);
 
 private:
+    bool isOwnPeer(const QLocalSocket &socket) const;
     void acceptConnections();
     void readMessage(QLocalSocket *socket);
 
     QString m_socketPath;
+    uint m_userId;
     QLocalServer *m_server = nullptr;
+    int m_connections = 0;
 };
 
 } // namespace tobrin::desktop

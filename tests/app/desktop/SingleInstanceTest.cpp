@@ -1,5 +1,6 @@
 #include "Tobrin/app/desktop/SingleInstance.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QLocalSocket>
@@ -9,7 +10,19 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cerrno>
+#include <csignal>
+#include <cstring>
+#include <ctime>
 #include <future>
+#include <poll.h>
+#include <sys/resource.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -112,16 +125,272 @@ TEST(SingleInstance, UrlsAmongTheArguments)
     EXPECT_TRUE(SingleInstance::urlsIn({ u"tobrin://x"_s }).isEmpty());
 }
 
-TEST(SingleInstance, DefaultSocketLivesInTheRuntimeFolder)
+// Sets an environment variable (or removes it) for as long as it lives.
+class ScopedEnv {
+public:
+    ScopedEnv(const char *name, const std::optional<QString> &value)
+        : m_name(name)
+        , m_saved(qgetenv(name))
+    {
+        if (value)
+            qputenv(name, value->toLocal8Bit());
+        else
+            qunsetenv(name);
+    }
+    ~ScopedEnv()
+    {
+        if (m_saved.isNull())
+            qunsetenv(m_name);
+        else
+            qputenv(m_name, m_saved);
+    }
+
+private:
+    const char *m_name;
+    QByteArray m_saved;
+};
+
+QFile::Permissions otherThanOwner(const QString &path)
+{
+    return QFileInfo(path).permissions()
+        & (QFile::ReadGroup | QFile::WriteGroup | QFile::ExeGroup | QFile::ReadOther | QFile::WriteOther
+            | QFile::ExeOther);
+}
+
+TEST(SingleInstance, TheSocketLivesInAFolderOnlyTheUserCanEnter)
+{
+    QTemporaryDir dir;
+    const QString runtime = dir.filePath(u"runtime"_s);
+    const QString temp = dir.filePath(u"tmp"_s);
+    const QString cache = dir.filePath(u"cache"_s);
+    ASSERT_TRUE(QDir().mkpath(temp));
+    ASSERT_TRUE(QDir().mkpath(runtime));
+    ASSERT_EQ(::chmod(QFile::encodeName(runtime).constData(), 0700), 0);
+    const ScopedEnv tmpdir("TMPDIR", temp);
+    const ScopedEnv cacheHome("XDG_CACHE_HOME", cache);
+    const QString own = u"/tobrin-%1"_s.arg(::geteuid());
+    {
+        const ScopedEnv xdg("XDG_RUNTIME_DIR", runtime);
+        EXPECT_EQ(SingleInstance::defaultSocketPath(), runtime + u"/tobrin.socket"_s);
+    }
+    const ScopedEnv xdg("XDG_RUNTIME_DIR", std::nullopt);
+    // In the shared temporary folder only within a folder of the user's own, closed to others.
+    EXPECT_EQ(SingleInstance::defaultSocketPath(), temp + own + u"/tobrin.socket"_s);
+    EXPECT_EQ(otherThanOwner(temp + own), QFile::Permissions {});
+    ASSERT_EQ(::chmod(QFile::encodeName(temp + own).constData(), 0777), 0);
+    EXPECT_EQ(SingleInstance::defaultSocketPath(), temp + own + u"/tobrin.socket"_s);
+    EXPECT_EQ(otherThanOwner(temp + own), QFile::Permissions {});
+
+    // A name planted there by someone else (here a link) is never used: the cache folder is the user's own.
+    ASSERT_TRUE(QDir(temp + own).removeRecursively());
+    ASSERT_TRUE(QFile::link(dir.path(), temp + own));
+    EXPECT_EQ(SingleInstance::defaultSocketPath(), cache + own + u"/tobrin.socket"_s);
+    EXPECT_EQ(otherThanOwner(cache + own), QFile::Permissions {});
+    if (::geteuid() == 0) {
+        QFile::remove(temp + own);
+        ASSERT_TRUE(QDir().mkpath(temp + own));
+        ASSERT_EQ(::chown(QFile::encodeName(temp + own).constData(), 65534, 65534), 0);
+        EXPECT_EQ(SingleInstance::defaultSocketPath(), cache + own + u"/tobrin.socket"_s);
+    }
+}
+
+// Another user's instance is neither joined nor handed anything, and another user's launch is not heard: the
+// peer's user is injected here, so this runs without privileges.
+TEST(SingleInstance, OnlyTheSameUserIsJoinedOrHeard)
 {
     RuntimeDir runtime;
-    const QByteArray saved = qgetenv("XDG_RUNTIME_DIR");
-    qputenv("XDG_RUNTIME_DIR", runtime.dir.path().toUtf8());
-    EXPECT_EQ(SingleInstance::defaultSocketPath(), runtime.socket());
-    if (saved.isNull())
-        qunsetenv("XDG_RUNTIME_DIR");
-    else
-        qputenv("XDG_RUNTIME_DIR", saved);
+    SingleInstance first(runtime.socket());
+    ASSERT_TRUE(first.listen());
+    QSignalSpy requests(&first, &SingleInstance::activationRequested);
+
+    SingleInstance stranger(runtime.socket(), ::geteuid() + 1);
+    EXPECT_TRUE(stranger.listen()); // runs on its own, without taking the socket
+    EXPECT_FALSE(stranger.sendToRunning({ QUrl(u"tobrin://open?token=secret"_s) }, 500));
+    ASSERT_TRUE(sendFromAnotherLaunch(runtime.socket(), { QUrl(u"tobrin://open-studio"_s) }, requests));
+    QTRY_COMPARE(requests.count(), 1);
+    EXPECT_EQ(requests.at(0).at(0).value<QList<QUrl>>(), QList<QUrl> { QUrl(u"tobrin://open-studio"_s) });
+
+    RuntimeDir other;
+    SingleInstance strangersInstance(other.socket(), ::geteuid() + 1);
+    ASSERT_TRUE(strangersInstance.listen());
+    QSignalSpy heard(&strangersInstance, &SingleInstance::activationRequested);
+    EXPECT_FALSE(sendFromAnotherLaunch(other.socket(), { QUrl(u"tobrin://open-studio"_s) }, heard));
+    EXPECT_EQ(heard.count(), 0);
+}
+
+// A child process of this test; ended and reaped when the test ends.
+struct Child {
+    pid_t pid = -1;
+    ~Child()
+    {
+        if (pid > 0) {
+            ::kill(pid, SIGKILL);
+            ::waitpid(pid, nullptr, 0);
+        }
+    }
+};
+
+sockaddr_un addressOf(const QString &path)
+{
+    sockaddr_un address {};
+    address.sun_family = AF_UNIX;
+    const QByteArray native = QFile::encodeName(path);
+    std::memcpy(
+        address.sun_path, native.constData(), std::min<std::size_t>(native.size(), sizeof address.sun_path - 1));
+    return address;
+}
+
+// Lowers how many descriptors this process may hold, for as long as it lives.
+class DescriptorLimit {
+public:
+    explicit DescriptorLimit(rlim_t count)
+    {
+        ::getrlimit(RLIMIT_NOFILE, &m_saved);
+        rlimit lowered = m_saved;
+        lowered.rlim_cur = std::min(count, m_saved.rlim_cur);
+        ::setrlimit(RLIMIT_NOFILE, &lowered);
+    }
+    ~DescriptorLimit() { ::setrlimit(RLIMIT_NOFILE, &m_saved); }
+    DescriptorLimit(const DescriptorLimit &) = delete;
+    DescriptorLimit &operator=(const DescriptorLimit &) = delete;
+
+private:
+    rlimit m_saved {};
+};
+
+void pause1ms()
+{
+    const timespec pause { 0, 1000000 };
+    ::nanosleep(&pause, nullptr);
+}
+
+TEST(SingleInstance, AnotherUsersServerIsHandedNothing)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "Running a server as another user needs root; OnlyTheSameUserIsJoinedOrHeard checks the "
+                        "same refusal with an injected user";
+    RuntimeDir runtime;
+    const sockaddr_un address = addressOf(runtime.socket());
+    int ready[2];
+    int report[2];
+    ASSERT_EQ(::pipe(ready), 0);
+    ASSERT_EQ(::pipe(report), 0);
+    Child server;
+    server.pid = ::fork();
+    ASSERT_GE(server.pid, 0);
+    if (server.pid == 0) {
+        // Only system calls from here on: the server of user "nobody" reports whatever a launch sends it.
+        std::signal(SIGPIPE, SIG_IGN);
+        const int listener = ::socket(AF_UNIX, SOCK_STREAM, 0);
+        if (::bind(listener, reinterpret_cast<const sockaddr *>(&address), sizeof address) != 0
+            || ::chmod(address.sun_path, 0777) != 0 || ::setgid(65534) != 0 || ::setuid(65534) != 0
+            || ::listen(listener, 8) != 0)
+            ::_exit(2);
+        (void)!::write(ready[1], "r", 1);
+        for (;;) {
+            const int connection = ::accept(listener, nullptr, nullptr);
+            char buffer[4096];
+            ssize_t n = 0;
+            while ((n = ::read(connection, buffer, sizeof buffer)) > 0)
+                (void)!::write(report[1], buffer, static_cast<std::size_t>(n));
+            (void)!::write(connection, "ok\n", 3);
+            ::close(connection);
+        }
+    }
+    ::close(ready[1]);
+    ::close(report[1]);
+    char byte = 0;
+    ASSERT_EQ(::read(ready[0], &byte, 1), 1) << "the other user's server did not start";
+
+    SingleInstance launch(runtime.socket());
+    EXPECT_TRUE(launch.listen()); // runs on its own
+    EXPECT_FALSE(launch.sendToRunning({ QUrl(u"tobrin://open?token=secret"_s) }, 1000));
+
+    ::kill(server.pid, SIGKILL);
+    ::waitpid(server.pid, nullptr, 0);
+    server.pid = -1;
+    QByteArray received;
+    char buffer[4096];
+    for (ssize_t n = 0; (n = ::read(report[0], buffer, sizeof buffer)) > 0;)
+        received.append(buffer, n);
+    ::close(ready[0]);
+    ::close(report[0]);
+    EXPECT_FALSE(received.contains("token")) << received.toStdString();
+}
+
+// Far more idle connections than this process has descriptors for: the instance keeps its socket, a later launch
+// does not start a second instance while it is busy, and once the idle ones are dropped launches reach it again.
+TEST(SingleInstance, AFloodOfIdleConnectionsNeitherKnocksItOutNorLetsASecondOneIn)
+{
+    constexpr int kFlood = 600;
+    constexpr rlim_t kOwnDescriptors = 256;
+    RuntimeDir runtime;
+    SingleInstance first(runtime.socket());
+    ASSERT_TRUE(first.listen());
+    QSignalSpy requests(&first, &SingleInstance::activationRequested);
+
+    const sockaddr_un address = addressOf(runtime.socket());
+    int full[2];
+    int done[2];
+    int hold[2];
+    ASSERT_EQ(::pipe(full), 0);
+    ASSERT_EQ(::pipe(done), 0);
+    ASSERT_EQ(::pipe(hold), 0);
+    Child flood;
+    flood.pid = ::fork();
+    ASSERT_GE(flood.pid, 0);
+    if (flood.pid == 0) {
+        // Only system calls from here on: connect again and again, never send anything, keep every connection.
+        rlimit limit {};
+        ::getrlimit(RLIMIT_NOFILE, &limit);
+        limit.rlim_cur = limit.rlim_max;
+        ::setrlimit(RLIMIT_NOFILE, &limit);
+        bool toldFull = false;
+        for (int i = 0; i < kFlood; ++i) {
+            const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK, 0);
+            while (::connect(fd, reinterpret_cast<const sockaddr *>(&address), sizeof address) != 0) {
+                if (errno != EAGAIN)
+                    ::_exit(3);
+                if (!toldFull)
+                    (void)!::write(full[1], "f", 1);
+                toldFull = true;
+                pause1ms();
+            }
+        }
+        (void)!::write(done[1], "d", 1);
+        char byte = 0;
+        (void)!::read(hold[0], &byte, 1);
+        ::_exit(0);
+    }
+    ::close(full[1]);
+    ::close(done[1]);
+    ::close(hold[0]);
+    const DescriptorLimit fewDescriptors(kOwnDescriptors);
+
+    // While the instance is busy (here: not turning to its loop) its queue fills up; a launch then must neither
+    // take the socket away nor become a second instance.
+    char byte = 0;
+    ASSERT_EQ(::read(full[0], &byte, 1), 1) << "the flood never filled the queue";
+    {
+        SingleInstance second(runtime.socket());
+        EXPECT_FALSE(second.listen());
+        EXPECT_TRUE(QFileInfo::exists(runtime.socket()));
+    }
+
+    // The instance takes in the rest of the flood.
+    pollfd finished { done[0], POLLIN, 0 };
+    for (int waited = 0; ::poll(&finished, 1, 0) == 0 && waited < 60000; waited += 5)
+        QTest::qWait(5);
+    ASSERT_EQ(::read(done[0], &byte, 1), 1) << "the flood did not get through";
+    EXPECT_TRUE(QFileInfo::exists(runtime.socket()));
+
+    // Every flood connection is still open on the other side; the idle ones are dropped, and a launch gets in.
+    QTest::qWait(SingleInstance::kIdleTimeoutMs + 500);
+    ASSERT_TRUE(sendFromAnotherLaunch(runtime.socket(), { QUrl(u"tobrin://open-studio"_s) }, requests));
+    QTRY_COMPARE(requests.count(), 1);
+    ::close(hold[1]);
+    ::close(full[0]);
+    ::close(done[0]);
 }
 
 } // namespace
