@@ -381,14 +381,7 @@ TEST(ClipboardSettingsFileTest, TheHistoryIsStoredInAFileOnlyTheUserCanRead)
     ClipboardWorld w;
     const QString path = dir.filePath(u"settings.ini"_s);
     desktop::QSettingsStore settings(path);
-    ClipboardHistoryManager history({ .pasteboard = w.sys.pasteboard,
-        .settings = settings,
-        .scheduler = w.sys.scheduler,
-        .clock = w.sys.clock,
-        .log = w.log,
-        .workspace = w.sys.workspace,
-        .keys = w.keys,
-        .testEnvironment = w.testEnvironment });
+    ClipboardHistoryManager history(w.services(settings));
     history.addClipManually(u"private text"_s);
     const QFileDevice::Permissions others = QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ExeGroup
         | QFileDevice::ReadOther | QFileDevice::WriteOther | QFileDevice::ExeOther;
@@ -396,14 +389,7 @@ TEST(ClipboardSettingsFileTest, TheHistoryIsStoredInAFileOnlyTheUserCanRead)
     EXPECT_TRUE(QFileInfo(path).permissions() & QFileDevice::ReadOwner);
 
     desktop::QSettingsStore reopened(path);
-    ClipboardHistoryManager again({ .pasteboard = w.sys.pasteboard,
-        .settings = reopened,
-        .scheduler = w.sys.scheduler,
-        .clock = w.sys.clock,
-        .log = w.log,
-        .workspace = w.sys.workspace,
-        .keys = w.keys,
-        .testEnvironment = w.testEnvironment });
+    ClipboardHistoryManager again(w.services(reopened));
     EXPECT_EQ(again.items(), history.items());
 }
 

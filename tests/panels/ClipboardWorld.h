@@ -32,17 +32,23 @@ struct ClipboardWorld {
     TargetApplication target { sys.workspace, sys.windows, sys.scheduler, sys.processInfo };
     KeySynthesizer keys { sys.eventPoster, sys.scheduler, testEnvironment, target };
     RuntimeLog log { sys.clock, sys.scheduler, sys.dataFolder };
-    LazyClipboardHistory lazy { { .pasteboard = sys.pasteboard,
-        .settings = sys.settings,
-        .scheduler = sys.scheduler,
-        .clock = sys.clock,
-        .log = log,
-        .workspace = sys.workspace,
-        .keys = keys,
-        .testEnvironment = testEnvironment } };
+    LazyClipboardHistory lazy { services(sys.settings) };
     QStringList logLines;
 
     ClipboardHistoryManager &history() { return lazy.shared(); }
+
+    // The history's collaborators from this world, with the settings store a test chooses.
+    ClipboardHistoryManager::Services services(SettingsStore &settings)
+    {
+        return { .pasteboard = sys.pasteboard,
+            .settings = settings,
+            .scheduler = sys.scheduler,
+            .clock = sys.clock,
+            .log = log,
+            .workspace = sys.workspace,
+            .keys = keys,
+            .testEnvironment = testEnvironment };
+    }
     void at(double t) { sys.scheduler.advanceTo(t); }
     void copy(const QString &text) { sys.pasteboard.copyFromOtherProgram(text); }
     void setTestRun(bool on) { testEnvironment.setSuppressSystemPowerCommandsForTesting(on); }
