@@ -3,6 +3,8 @@
 
 #include "Tobrin/engine/ActionExecuting.h"
 #include "Tobrin/engine/EventTapManager.h"
+#include "Tobrin/engine/RuntimeLog.h"
+#include "Tobrin/engine/StatusLine.h"
 #include "Tobrin/model/ActionUsageTracker.h"
 #include "Tobrin/model/ConfiguredAction.h"
 #include "Tobrin/model/KeyProfile.h"
@@ -136,8 +138,10 @@ struct Bench {
     CountingExecutor executor;
     ActionUsageTracker usage { sys.settings, sys.dataFolder, sys.console, sys.clock };
     KeyProfile profile { sys.settings, sys.dataFolder, sys.console, sys.workspace, usage };
-    EventTapManager manager { profile, clock, scheduler, sys.dataFolder, sys.inputSources, sys.applicationShell, studio,
-        studio };
+    StatusLine statusLine { scheduler };
+    RuntimeLog log { clock, scheduler, sys.dataFolder };
+    EventTapManager manager { profile, clock, scheduler, statusLine, log, sys.inputSources, sys.applicationShell,
+        studio, studio };
     void showStudio()
     {
         studio.visible = true;

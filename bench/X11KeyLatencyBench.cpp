@@ -7,6 +7,8 @@
 
 #include "Tobrin/engine/ActionExecuting.h"
 #include "Tobrin/engine/EventTapManager.h"
+#include "Tobrin/engine/RuntimeLog.h"
+#include "Tobrin/engine/StatusLine.h"
 #include "Tobrin/model/ActionUsageTracker.h"
 #include "Tobrin/model/ConfiguredAction.h"
 #include "Tobrin/model/KeyProfile.h"
@@ -142,7 +144,9 @@ struct Program {
     desktop::QtScheduler scheduler;
     ActionUsageTracker usage { sys.settings, sys.dataFolder, sys.console, clock };
     KeyProfile profile { sys.settings, sys.dataFolder, sys.console, x->workspace(), usage };
-    EventTapManager tap { profile, clock, scheduler, sys.dataFolder, x->inputSources(), sys.applicationShell,
+    StatusLine statusLine { scheduler };
+    RuntimeLog log { clock, scheduler, sys.dataFolder };
+    EventTapManager tap { profile, clock, scheduler, statusLine, log, x->inputSources(), sys.applicationShell,
         sys.studioWindow, sys.tactile };
     StartRecorder recorder;
 };

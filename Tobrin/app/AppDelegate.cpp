@@ -3,6 +3,7 @@
 #include "Tobrin/app/BackgroundModeManager.h"
 #include "Tobrin/engine/EventTapManager.h"
 #include "Tobrin/engine/FnKeyModeHelper.h"
+#include "Tobrin/engine/RuntimeLog.h"
 #include "Tobrin/platform/Scheduler.h"
 
 #include <QPointer>
@@ -26,13 +27,14 @@ template <class Manager> void startIfOffered(Manager &manager)
 } // namespace
 
 AppDelegate::AppDelegate(ApplicationShell &shell, Scheduler &scheduler, BackgroundModeManager &backgroundMode,
-    EventTapManager &eventTap, FnKeyModeHelper &fnKeyMode, QObject *parent)
+    EventTapManager &eventTap, FnKeyModeHelper &fnKeyMode, RuntimeLog &log, QObject *parent)
     : QObject(parent)
     , m_shell(shell)
     , m_scheduler(scheduler)
     , m_backgroundMode(backgroundMode)
     , m_eventTap(eventTap)
     , m_fnKeyMode(fnKeyMode)
+    , m_log(log)
 {
 }
 
@@ -43,7 +45,7 @@ void AppDelegate::applicationDidFinishLaunching()
     // Qt windows neither beep for unhandled keys nor refuse to minimise, so no window behaviour is patched here.
     startKeyInterception();
     m_isStartupLaunch = m_backgroundMode.wasLaunchedAtStartupOrLogin();
-    m_eventTap.log(u"[Tobrin] App launched. wasStartup: "_s + boolText(m_isStartupLaunch) + u", dockMode: "_s
+    m_log.write(u"[Tobrin] App launched. wasStartup: "_s + boolText(m_isStartupLaunch) + u", dockMode: "_s
         + rawValue(m_backgroundMode.startupDockMode()));
     m_backgroundMode.updateActivationPolicy();
     m_backgroundMode.syncOpenAtStartupRegistration(m_backgroundMode.openAtStartup());
@@ -64,7 +66,7 @@ void AppDelegate::finishLaunchOnNextTurn()
         }
         if (self->m_isStartupLaunch) {
             self->m_backgroundMode.hideStudioWindow();
-            self->m_eventTap.log(u"[Tobrin] Startup launch handled. Policy: "_s
+            self->m_log.write(u"[Tobrin] Startup launch handled. Policy: "_s
                 + QString::number(static_cast<int>(self->m_shell.activationPolicy())));
         } else {
             self->m_backgroundMode.openStudioWindow();
@@ -80,8 +82,7 @@ void AppDelegate::adoptStudioWindow(ApplicationShell::WindowId window)
 
 bool AppDelegate::applicationShouldHandleReopen(bool hasVisibleWindows)
 {
-    m_eventTap.log(
-        u"[Tobrin] applicationShouldHandleReopen called! hasVisibleWindows: "_s + boolText(hasVisibleWindows));
+    m_log.write(u"[Tobrin] applicationShouldHandleReopen called! hasVisibleWindows: "_s + boolText(hasVisibleWindows));
     m_backgroundMode.openStudioWindow();
     return true;
 }
@@ -91,7 +92,7 @@ void AppDelegate::applicationDidBecomeActive()
     if (!m_isStartupLaunch)
         return;
     m_isStartupLaunch = false;
-    m_eventTap.log(u"[Tobrin] Completed silent startup activation."_s);
+    m_log.write(u"[Tobrin] Completed silent startup activation."_s);
 }
 
 void AppDelegate::openUrls(const QList<QUrl> &urls)

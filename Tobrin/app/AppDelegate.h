@@ -8,6 +8,7 @@ namespace tobrin {
 
 class BackgroundModeManager;
 class EventTapManager;
+class RuntimeLog;
 class FnKeyModeHelper;
 class Scheduler;
 
@@ -17,7 +18,7 @@ class AppDelegate : public QObject, public ApplicationShell::Delegate, public Ap
     Q_OBJECT
 public:
     AppDelegate(ApplicationShell &shell, Scheduler &scheduler, BackgroundModeManager &backgroundMode,
-        EventTapManager &eventTap, FnKeyModeHelper &fnKeyMode, QObject *parent = nullptr);
+        EventTapManager &eventTap, FnKeyModeHelper &fnKeyMode, RuntimeLog &log, QObject *parent = nullptr);
 
     // True from a launch recognised as a launch at login until the program is first activated.
     bool isStartupLaunch() const { return m_isStartupLaunch; }
@@ -47,6 +48,7 @@ private:
     BackgroundModeManager &m_backgroundMode;
     EventTapManager &m_eventTap;
     FnKeyModeHelper &m_fnKeyMode;
+    RuntimeLog &m_log;
     bool m_isStartupLaunch = false;
 };
 

@@ -1,7 +1,7 @@
 #include "Tobrin/engine/ActionChainRunner.h"
 
-#include "Tobrin/engine/EventTapManager.h"
 #include "Tobrin/engine/KeySynthesizer.h"
+#include "Tobrin/engine/StatusLine.h"
 #include "Tobrin/engine/TargetApplication.h"
 #include "Tobrin/engine/TestEnvironment.h"
 #include "Tobrin/engine/TextPaste.h"
@@ -14,7 +14,7 @@ using namespace Qt::Literals::StringLiterals;
 namespace tobrin {
 
 ActionChainRunner::ActionChainRunner(Scheduler &scheduler, const TestEnvironment &testEnvironment,
-    EventTapManager &statusLine, KeySynthesizer &keys, TargetApplication &target, TextPaste &paste,
+    StatusLine &statusLine, KeySynthesizer &keys, TargetApplication &target, TextPaste &paste,
     KeyActionRunner executeKeyAction, URLOpener openURL)
     : m_scheduler(scheduler)
     , m_testEnvironment(testEnvironment)
@@ -32,13 +32,13 @@ void ActionChainRunner::executeActionChain(const QList<ActionChainStep> &steps)
     if (m_testEnvironment.isRunningInTestEnvironment())
         return;
     if (steps.isEmpty()) {
-        m_statusLine.recordTriggerDirectly(u"Action Chain is empty"_s);
+        m_statusLine.show(u"Action Chain is empty"_s);
         return;
     }
     // A copy: editing the configuration does not touch a running chain.
     auto run = std::make_shared<Run>(Run { steps, 0 });
     m_scheduler.nextTurn([this, run] {
-        m_statusLine.recordTriggerDirectly(u"Action Chain ("_s + QString::number(run->steps.size()) + u" steps)"_s);
+        m_statusLine.show(u"Action Chain ("_s + QString::number(run->steps.size()) + u" steps)"_s);
         runStep(run);
     });
 }

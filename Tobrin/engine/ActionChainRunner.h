@@ -11,7 +11,7 @@
 
 namespace tobrin {
 
-class EventTapManager;
+class StatusLine;
 class KeySynthesizer;
 class Scheduler;
 class TargetApplication;
@@ -31,7 +31,7 @@ public:
     using KeyActionRunner = std::function<void(KeyAction)>;
     using URLOpener = std::function<void(const QString &url)>;
 
-    ActionChainRunner(Scheduler &scheduler, const TestEnvironment &testEnvironment, EventTapManager &statusLine,
+    ActionChainRunner(Scheduler &scheduler, const TestEnvironment &testEnvironment, StatusLine &statusLine,
         KeySynthesizer &keys, TargetApplication &target, TextPaste &paste, KeyActionRunner executeKeyAction,
         URLOpener openURL);
 
@@ -48,7 +48,7 @@ private:
 
     Scheduler &m_scheduler;
     const TestEnvironment &m_testEnvironment;
-    EventTapManager &m_statusLine;
+    StatusLine &m_statusLine;
     KeySynthesizer &m_keys;
     TargetApplication &m_target;
     TextPaste &m_paste;

@@ -1,9 +1,9 @@
 #include "Tobrin/engine/ActionExecutor.h"
 
-#include "Tobrin/engine/EventTapManager.h"
 #include "Tobrin/engine/KeySynthesizer.h"
 #include "Tobrin/engine/ScreenCapture.h"
 #include "Tobrin/engine/ScriptLauncher.h"
+#include "Tobrin/engine/StatusLine.h"
 #include "Tobrin/engine/TargetApplication.h"
 #include "Tobrin/engine/TestEnvironment.h"
 #include "Tobrin/engine/VirtualKeyCode.h"
@@ -38,7 +38,7 @@ constexpr QStringView kMissionControlPath = u"/System/Applications/Mission Contr
 
 } // namespace
 
-ActionExecutor::ActionExecutor(ActionUsageTracker &usage, EventTapManager &statusLine,
+ActionExecutor::ActionExecutor(ActionUsageTracker &usage, StatusLine &statusLine,
     const TestEnvironment &testEnvironment, TargetApplication &target, KeySynthesizer &keys, Pasteboard &pasteboard,
     Scheduler &scheduler, Workspace &workspace, ScriptLauncher &scripts, ScreenCapture &screenCapture, Panels panels)
     : m_usage(usage)
@@ -415,7 +415,7 @@ bool ActionExecutor::byDesktop(DesktopCommand command)
     return false;
 }
 
-void ActionExecutor::status(const QString &text) { m_statusLine.recordTriggerDirectly(text); }
+void ActionExecutor::status(const QString &text) { m_statusLine.show(text); }
 
 void ActionExecutor::pasteToTarget(const QString &text)
 {

@@ -18,7 +18,7 @@
 namespace tobrin {
 
 class ActionUsageTracker;
-class EventTapManager;
+class StatusLine;
 class FloatingPanelService;
 class KeySynthesizer;
 class Pasteboard;
@@ -85,7 +85,7 @@ public:
         FloatingPanelService &scratchpad;
     };
 
-    ActionExecutor(ActionUsageTracker &usage, EventTapManager &statusLine, const TestEnvironment &testEnvironment,
+    ActionExecutor(ActionUsageTracker &usage, StatusLine &statusLine, const TestEnvironment &testEnvironment,
         TargetApplication &target, KeySynthesizer &keys, Pasteboard &pasteboard, Scheduler &scheduler,
         Workspace &workspace, ScriptLauncher &scripts, ScreenCapture &screenCapture, Panels panels);
 
@@ -131,7 +131,7 @@ private:
     }
 
     ActionUsageTracker &m_usage;
-    EventTapManager &m_statusLine;
+    StatusLine &m_statusLine;
     const TestEnvironment &m_testEnvironment;
     TargetApplication &m_target;
     KeySynthesizer &m_keys;

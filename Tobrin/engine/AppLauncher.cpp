@@ -1,7 +1,7 @@
 #include "Tobrin/engine/AppLauncher.h"
 
-#include "Tobrin/engine/EventTapManager.h"
 #include "Tobrin/engine/KeySynthesizer.h"
+#include "Tobrin/engine/StatusLine.h"
 #include "Tobrin/engine/TestEnvironment.h"
 #include "Tobrin/platform/InputEvent.h"
 #include "Tobrin/platform/Pasteboard.h"
@@ -24,7 +24,7 @@ bool present(const std::optional<QString> &text) { return text && !text->isEmpty
 } // namespace
 
 AppLauncher::AppLauncher(Workspace &workspace, const UserFolders &folders, Pasteboard &pasteboard, KeySynthesizer &keys,
-    Scheduler &scheduler, const TestEnvironment &testEnvironment, EventTapManager &statusLine)
+    Scheduler &scheduler, const TestEnvironment &testEnvironment, StatusLine &statusLine)
     : m_workspace(workspace)
     , m_folders(folders)
     , m_pasteboard(pasteboard)
@@ -54,7 +54,7 @@ void AppLauncher::launchApp(const QString &bundleId, const QString &path)
         requested = m_workspace.openURL(QUrl::fromLocalFile(path));
     // An application that is nowhere to be found is said, not passed over in silence.
     if (!requested)
-        m_statusLine.recordTriggerDirectly(kNoApplicationText.toString());
+        m_statusLine.show(kNoApplicationText.toString());
 }
 
 QStringList AppLauncher::applicationCandidates(const QString &name, const QString &home)
@@ -66,7 +66,7 @@ QStringList AppLauncher::applicationCandidates(const QString &name, const QStrin
 
 void AppLauncher::opened(const std::optional<QString> &name)
 {
-    m_statusLine.recordTriggerDirectly(name ? u"Opened "_s + *name : u"Opened App"_s);
+    m_statusLine.show(name ? u"Opened "_s + *name : u"Opened App"_s);
 }
 
 void AppLauncher::executeOpenApplication(const ConfiguredAction &config)
@@ -102,7 +102,7 @@ void AppLauncher::executeOpenApplication(const ConfiguredAction &config)
         const QString &name = *config.customAppName;
         // A name is one file name inside the applications folders; a slash would reach outside them.
         if (name.contains(u'/')) {
-            m_statusLine.recordTriggerDirectly(u"Invalid App Name"_s);
+            m_statusLine.show(u"Invalid App Name"_s);
             return;
         }
         for (const QString &candidate : applicationCandidates(name, m_folders.home())) {
@@ -114,7 +114,7 @@ void AppLauncher::executeOpenApplication(const ConfiguredAction &config)
         }
     }
 
-    m_statusLine.recordTriggerDirectly(kNoApplicationText.toString());
+    m_statusLine.show(kNoApplicationText.toString());
     (void)m_workspace.openURL(QUrl::fromLocalFile(u"/Applications"_s));
 }
 
@@ -137,7 +137,7 @@ void AppLauncher::openURL(const std::optional<QString> &address)
         return;
     const std::optional<QUrl> url = webPageURL(address);
     if (url && !m_workspace.openURL(*url))
-        m_statusLine.recordTriggerDirectly(kNoBrowserText.toString());
+        m_statusLine.show(kNoBrowserText.toString());
 }
 
 QUrl AppLauncher::assistantURL(const QString &text)
@@ -160,7 +160,7 @@ void AppLauncher::triggerAIAssistant()
         if (m_pasteboard.changeCount() != before)
             text = m_pasteboard.plainText().value_or(QString()).trimmed();
         if (!m_workspace.openURL(assistantURL(text)))
-            m_statusLine.recordTriggerDirectly(kNoBrowserText.toString());
+            m_statusLine.show(kNoBrowserText.toString());
     });
 }
 

@@ -10,7 +10,7 @@
 
 namespace tobrin {
 
-class EventTapManager;
+class StatusLine;
 class KeySynthesizer;
 class Pasteboard;
 class Scheduler;
@@ -35,7 +35,7 @@ public:
     static constexpr double kCopyReadDelay = 0.12;
 
     AppLauncher(Workspace &workspace, const UserFolders &folders, Pasteboard &pasteboard, KeySynthesizer &keys,
-        Scheduler &scheduler, const TestEnvironment &testEnvironment, EventTapManager &statusLine);
+        Scheduler &scheduler, const TestEnvironment &testEnvironment, StatusLine &statusLine);
 
     // Makes the executor's application, web-page and assistant operations these; this object must outlive the
     // executor's use of them.
@@ -78,7 +78,7 @@ private:
     KeySynthesizer &m_keys;
     Scheduler &m_scheduler;
     const TestEnvironment &m_testEnvironment;
-    EventTapManager &m_statusLine;
+    StatusLine &m_statusLine;
 };
 
 } // namespace tobrin

@@ -1,6 +1,6 @@
 #include "Tobrin/engine/AppQuickFlipManager.h"
 
-#include "Tobrin/engine/EventTapManager.h"
+#include "Tobrin/engine/StatusLine.h"
 #include "Tobrin/engine/TargetApplication.h"
 #include "Tobrin/engine/TestEnvironment.h"
 #include "Tobrin/platform/ProcessInfo.h"
@@ -26,7 +26,7 @@ QString nameOr(const RunningApplication &application, const QString &fallback)
 } // namespace
 
 AppQuickFlipManager::AppQuickFlipManager(Workspace &workspace, Scheduler &scheduler,
-    const TestEnvironment &testEnvironment, const ProcessInfo &process, EventTapManager &statusLine, QObject *parent)
+    const TestEnvironment &testEnvironment, const ProcessInfo &process, StatusLine &statusLine, QObject *parent)
     : QObject(parent)
     , m_workspace(workspace)
     , m_scheduler(scheduler)
@@ -101,7 +101,7 @@ std::optional<RunningApplication> AppQuickFlipManager::stillRunning(
 void AppQuickFlipManager::activate(const RunningApplication &application, const QString &status)
 {
     (void)m_workspace.activateApplication(application);
-    m_statusLine.recordTriggerDirectly(status);
+    m_statusLine.show(status);
 }
 
 void AppQuickFlipManager::quickFlip(const std::optional<QString> &companionBundleId)
@@ -128,7 +128,7 @@ void AppQuickFlipManager::quickFlip(const std::optional<QString> &companionBundl
             }
             if (const std::optional<QUrl> installed = m_workspace.applicationURL(companion)) {
                 (void)m_workspace.openApplication(*installed);
-                m_statusLine.recordTriggerDirectly(u"Launched Companion App"_s);
+                m_statusLine.show(u"Launched Companion App"_s);
                 return;
             }
         }

@@ -9,7 +9,7 @@
 
 namespace tobrin {
 
-class EventTapManager;
+class StatusLine;
 class ProcessInfo;
 class Scheduler;
 class TestEnvironment;
@@ -26,7 +26,7 @@ class AppQuickFlipManager : public QObject {
 public:
     // Starts with the frontmost application, whichever it is, as the current one and starts tracking.
     AppQuickFlipManager(Workspace &workspace, Scheduler &scheduler, const TestEnvironment &testEnvironment,
-        const ProcessInfo &process, EventTapManager &statusLine, QObject *parent = nullptr);
+        const ProcessInfo &process, StatusLine &statusLine, QObject *parent = nullptr);
     ~AppQuickFlipManager() override;
 
     static AppQuickFlipManager &shared();
@@ -62,7 +62,7 @@ private:
     Scheduler &m_scheduler;
     const TestEnvironment &m_testEnvironment;
     const ProcessInfo &m_process;
-    EventTapManager &m_statusLine;
+    StatusLine &m_statusLine;
     Workspace::ObserverId m_observer = 0;
     std::optional<RunningApplication> m_currentApp;
     std::optional<RunningApplication> m_previousApp;

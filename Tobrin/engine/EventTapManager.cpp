@@ -1,6 +1,8 @@
 #include "Tobrin/engine/EventTapManager.h"
 
 #include "Tobrin/engine/ActionExecuting.h"
+#include "Tobrin/engine/RuntimeLog.h"
+#include "Tobrin/engine/StatusLine.h"
 #include "Tobrin/engine/StudioKeyIds.h"
 #include "Tobrin/engine/SummonShortcut.h"
 #include "Tobrin/model/ConfiguredAction.h"
@@ -58,25 +60,24 @@ std::int64_t microseconds(double seconds) { return std::llround(seconds * 1e6); 
 } // namespace
 
 EventTapManager::EventTapManager(KeyProfile &keyProfile, const Clock &clock, Scheduler &scheduler,
-    DataFolder &dataFolder, InputSources &inputSources, ApplicationShell &applicationShell,
+    StatusLine &statusLine, RuntimeLog &log, InputSources &inputSources, ApplicationShell &applicationShell,
     StudioWindowService &studioWindow, TactileService &tactile, QObject *parent)
     : QObject(parent)
     , m_keyProfile(keyProfile)
     , m_clock(clock)
     , m_scheduler(scheduler)
+    , m_statusLine(statusLine)
+    , m_log(log)
     , m_inputSources(inputSources)
     , m_applicationShell(applicationShell)
     , m_studioWindow(studioWindow)
     , m_tactile(tactile)
-    , m_log(clock, scheduler, dataFolder)
 {
 }
 
 EventTapManager::~EventTapManager()
 {
     stopPermissionMonitor();
-    if (m_clearTriggerTimer != 0)
-        m_scheduler.cancel(m_clearTriggerTimer);
     if (m_activationObserver != 0)
         m_applicationShell.removeActivationObserver(m_activationObserver);
     // The handlers of the roads refer to this manager. Taken down without the stop's log line: whoever hears the
@@ -266,7 +267,7 @@ bool EventTapManager::triggerPhysicalKey(FKey key, QStringView source)
     const QString title = config->displayTitle();
     const QString name = rawValue(key);
     log(u'[' + source + u"] Intercepted Physical "_s + name + u" -> Executing: "_s + title);
-    recordTrigger(key, title);
+    m_statusLine.show(u"Pressed physical "_s + name + u" → Executing "_s + title, kPressStatusSeconds);
     if (isStudioVisible())
         m_tactile.triggerKeyPress(name, config->action != KeyAction::minimizeWindow);
     Q_ASSERT_X(m_executor, "EventTapManager", "no executor set");
@@ -282,32 +283,7 @@ void EventTapManager::releasePhysicalKey(FKey key)
         m_tactile.releaseKey(rawValue(key));
 }
 
-// ---- the status line and the log ----
-
-void EventTapManager::recordTrigger(FKey key, const QString &title)
-{
-    showStatus(u"Pressed physical "_s + rawValue(key) + u" → Executing "_s + title, kPressStatusSeconds);
-}
-
-void EventTapManager::recordTriggerDirectly(const QString &title) { showStatus(title, kActionStatusSeconds); }
-
-void EventTapManager::showStatus(const QString &text, double seconds)
-{
-    setLastTriggeredInfo(text);
-    // One timer for both kinds of text: whichever was set last decides when the line clears.
-    if (m_clearTriggerTimer != 0)
-        m_scheduler.cancel(m_clearTriggerTimer);
-    m_clearTriggerTimer = m_scheduler.after(seconds, [this] {
-        m_clearTriggerTimer = 0;
-        setLastTriggeredInfo(QString());
-    });
-}
-
-void EventTapManager::setLastTriggeredInfo(const QString &info)
-{
-    m_lastTriggeredInfo = info;
-    Q_EMIT lastTriggeredInfoChanged(m_lastTriggeredInfo);
-}
+// ---- state ----
 
 void EventTapManager::setIsRunning(bool running)
 {

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "Tobrin/engine/RuntimeLog.h"
 #include "Tobrin/model/FKey.h"
 #include "Tobrin/platform/InputEvent.h"
 #include "Tobrin/platform/InputSources.h"
@@ -19,28 +18,29 @@ class Accessibility;
 class ActionExecuting;
 class ApplicationShell;
 class Clock;
-class DataFolder;
 class KeyProfile;
+class RuntimeLog;
+class StatusLine;
 class StudioWindowService;
 class TactileService;
 struct ConfiguredAction;
 
 // Takes over the customizable keys. Every road of keyboard input ends here: each event is judged (pass or
 // swallow), presses and releases go to the key trigger, which de-duplicates one press arriving on several roads
-// and hands an accepted press to the executor. Also owns the status line and the runtime log. Main thread only.
+// and hands an accepted press to the executor. Reports on the status line and in the runtime log it is given.
+// Main thread only.
 class EventTapManager : public QObject {
     Q_OBJECT
     Q_PROPERTY(bool isRunning READ isRunning NOTIFY isRunningChanged)
     Q_PROPERTY(bool hasAccessibilityPermission READ hasAccessibilityPermission NOTIFY hasAccessibilityPermissionChanged)
-    Q_PROPERTY(QString lastTriggeredInfo READ lastTriggeredInfo NOTIFY lastTriggeredInfoChanged)
 
 public:
     // A press closer than this to the key's last accepted press is the same press.
     static constexpr double kMinimumPressInterval = 0.18;
     // While the key is still held, a press up to this long after its last accepted press is a duplicate.
     static constexpr double kHeldDuplicateWindow = 0.35;
+    // How long the status line shows an accepted press.
     static constexpr double kPressStatusSeconds = 3.5;
-    static constexpr double kActionStatusSeconds = 3.0;
     // How often the permission is checked while the taps are not running.
     static constexpr double kPermissionCheckSeconds = 2.0;
 
@@ -58,16 +58,15 @@ public:
         static constexpr QStringView localMonitorMedia = u"LocalMonitor-Media";
     };
 
-    EventTapManager(KeyProfile &keyProfile, const Clock &clock, Scheduler &scheduler, DataFolder &dataFolder,
-        InputSources &inputSources, ApplicationShell &applicationShell, StudioWindowService &studioWindow,
-        TactileService &tactile, QObject *parent = nullptr);
+    EventTapManager(KeyProfile &keyProfile, const Clock &clock, Scheduler &scheduler, StatusLine &statusLine,
+        RuntimeLog &log, InputSources &inputSources, ApplicationShell &applicationShell,
+        StudioWindowService &studioWindow, TactileService &tactile, QObject *parent = nullptr);
     ~EventTapManager() override;
 
     static EventTapManager &shared();
     static void setShared(EventTapManager *manager);
 
-    // The executor is made after the manager, since its actions write the status line. Until one is set an
-    // accepted press is logged and shown but performs nothing.
+    // Until an executor is set an accepted press is logged and shown but performs nothing.
     void setExecutor(ActionExecuting *executor) { m_executor = executor; }
     // The permission the taps need. Until one is set the process counts as not trusted.
     void setAccessibility(const Accessibility &accessibility) { m_accessibility = &accessibility; }
@@ -92,13 +91,6 @@ public:
     bool triggerPhysicalKey(FKey key, QStringView source);
     void releasePhysicalKey(FKey key);
 
-    // The status line for an action's own feedback: exactly this text, cleared 3.0 s later.
-    void recordTriggerDirectly(const QString &title);
-
-    // Appends a time-stamped line to the runtime log; returns at once.
-    void log(const QString &message);
-    RuntimeLog &runtimeLog() { return m_log; }
-
     // The decisions of each road (see roadHandler). The taps answer pass or swallow; the local monitor answers
     // true to swallow; the HID and global monitors only observe.
     InputVerdict handleEvent(InputRoad tap, const InputEvent &event);
@@ -110,15 +102,12 @@ public:
     // Whether the permission check is scheduled.
     bool isMonitoringPermission() const { return m_permissionTimer != 0; }
     bool hasAccessibilityPermission() const { return m_hasAccessibilityPermission; }
-    // Null when nothing is shown.
-    const QString &lastTriggeredInfo() const { return m_lastTriggeredInfo; }
     // Whether the key's accepted press has not been followed by a release yet.
     bool isPhysicallyPressed(FKey key) const { return m_pressedPhysicalKeys.test(index(key)); }
 
 Q_SIGNALS:
     void isRunningChanged(bool running);
     void hasAccessibilityPermissionChanged(bool permitted);
-    void lastTriggeredInfoChanged(const QString &info);
 
 private:
     static std::size_t index(FKey key) { return static_cast<std::size_t>(key); }
@@ -146,27 +135,24 @@ private:
     void press(FKey key, QStringView source);
     void release(FKey key);
 
-    void recordTrigger(FKey key, const QString &title);
-    void showStatus(const QString &text, double seconds);
-    void setLastTriggeredInfo(const QString &info);
+    void log(const QString &message);
     void setIsRunning(bool running);
     void setHasAccessibilityPermission(bool permitted);
 
     KeyProfile &m_keyProfile;
     const Clock &m_clock;
     Scheduler &m_scheduler;
+    StatusLine &m_statusLine;
+    RuntimeLog &m_log;
     InputSources &m_inputSources;
     ApplicationShell &m_applicationShell;
     StudioWindowService &m_studioWindow;
     TactileService &m_tactile;
     ActionExecuting *m_executor = nullptr;
     const Accessibility *m_accessibility = nullptr;
-    RuntimeLog m_log;
 
     bool m_isRunning = false;
     bool m_hasAccessibilityPermission = false;
-    QString m_lastTriggeredInfo;
-    Scheduler::TimerId m_clearTriggerTimer = 0;
     Scheduler::TimerId m_permissionTimer = 0;
     bool m_isSetUp = false;
     std::uint64_t m_activationObserver = 0;

@@ -1,8 +1,8 @@
 #include "Tobrin/engine/ForceQuit.h"
 
-#include "Tobrin/engine/EventTapManager.h"
 #include "Tobrin/engine/KeySynthesizer.h"
 #include "Tobrin/engine/ScriptLauncher.h"
+#include "Tobrin/engine/StatusLine.h"
 #include "Tobrin/engine/TargetApplication.h"
 #include "Tobrin/engine/TestEnvironment.h"
 #include "Tobrin/platform/InputEvent.h"
@@ -22,7 +22,7 @@ const QString kFinderBundleId = u"com.apple.finder"_s;
 } // namespace
 
 ForceQuit::ForceQuit(const TestEnvironment &testEnvironment, TargetApplication &target, KeySynthesizer &keys,
-    ScriptLauncher &scripts, ProcessControl &processes, EventTapManager &statusLine)
+    ScriptLauncher &scripts, ProcessControl &processes, StatusLine &statusLine)
     : m_testEnvironment(testEnvironment)
     , m_target(target)
     , m_keys(keys)
@@ -43,24 +43,24 @@ void ForceQuit::executeForceQuit(ForceQuitMode mode)
 void ForceQuit::openSystemForceQuitDialog()
 {
     if (m_testEnvironment.isRunningInTestEnvironment()) {
-        m_statusLine.recordTriggerDirectly(u"[Test Safe] Open Force Quit dialog simulated"_s);
+        m_statusLine.show(u"[Test Safe] Open Force Quit dialog simulated"_s);
         return;
     }
     m_scripts.runAppleScript(dialogScript());
     m_keys.simulateKeyStroke(kEscapeKey, ModifierFlag::command | ModifierFlag::option);
-    m_statusLine.recordTriggerDirectly(u"Force Quit Dialog (\u2325\u2318\u238B)"_s);
+    m_statusLine.show(u"Force Quit Dialog (\u2325\u2318\u238B)"_s);
 }
 
 void ForceQuit::forceQuitFrontmostApplication()
 {
     if (m_testEnvironment.isRunningInTestEnvironment()) {
-        m_statusLine.recordTriggerDirectly(u"Force Quit (Test Mode Simulated)"_s);
+        m_statusLine.show(u"Force Quit (Test Mode Simulated)"_s);
         return;
     }
     const QString mine = m_target.myBundleIdOrBuiltIn();
     const std::optional<RunningApplication> target = m_target.resolveTargetApplication(mine);
     if (!target || target->bundleIdentifier == mine) {
-        m_statusLine.recordTriggerDirectly(u"No background app \u2014 Opening Dialog"_s);
+        m_statusLine.show(u"No background app \u2014 Opening Dialog"_s);
         openSystemForceQuitDialog();
         return;
     }
@@ -73,22 +73,22 @@ void ForceQuit::forceQuitFrontmostApplication()
     const QString name = target->localizedName.isEmpty() ? u"Application"_s : target->localizedName;
     const QString path = process ? process->executablePath() : QString();
     if (protectedMarker(target->bundleIdentifier, name, path)) {
-        m_statusLine.recordTriggerDirectly(u"Protected Development Environment: "_s + name);
+        m_statusLine.show(u"Protected Development Environment: "_s + name);
         return;
     }
     if (!process) {
-        m_statusLine.recordTriggerDirectly(u"Force Quit Failed: "_s + name);
+        m_statusLine.show(u"Force Quit Failed: "_s + name);
         return;
     }
     if (target->bundleIdentifier == kFinderBundleId) {
         (void)process->forceTerminate();
         m_scripts.runAppleScript(u"tell application \"Finder\" to activate"_s);
-        m_statusLine.recordTriggerDirectly(u"Relaunched Finder"_s);
+        m_statusLine.show(u"Relaunched Finder"_s);
         return;
     }
     if (!process->forceTerminate() || !process->isTerminated())
         (void)process->kill();
-    m_statusLine.recordTriggerDirectly(u"Force Quit: "_s + name);
+    m_statusLine.show(u"Force Quit: "_s + name);
 }
 
 void ForceQuit::installInto(ActionExecutor::Operations &operations)

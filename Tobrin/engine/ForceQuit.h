@@ -10,7 +10,7 @@
 
 namespace tobrin {
 
-class EventTapManager;
+class StatusLine;
 class KeySynthesizer;
 class ProcessControl;
 class ScriptLauncher;
@@ -24,7 +24,7 @@ class TestEnvironment;
 class ForceQuit {
 public:
     ForceQuit(const TestEnvironment &testEnvironment, TargetApplication &target, KeySynthesizer &keys,
-        ScriptLauncher &scripts, ProcessControl &processes, EventTapManager &statusLine);
+        ScriptLauncher &scripts, ProcessControl &processes, StatusLine &statusLine);
 
     // The configured mode: the frontmost application, or the dialog.
     void executeForceQuit(ForceQuitMode mode);
@@ -49,7 +49,7 @@ private:
     KeySynthesizer &m_keys;
     ScriptLauncher &m_scripts;
     ProcessControl &m_processes;
-    EventTapManager &m_statusLine;
+    StatusLine &m_statusLine;
 };
 
 } // namespace tobrin

@@ -1,7 +1,7 @@
 #include "Tobrin/engine/PowerCommands.h"
 
-#include "Tobrin/engine/EventTapManager.h"
 #include "Tobrin/engine/ScriptLauncher.h"
+#include "Tobrin/engine/StatusLine.h"
 #include "Tobrin/engine/TestEnvironment.h"
 #include "Tobrin/platform/Accessibility.h"
 #include "Tobrin/platform/Scheduler.h"
@@ -20,7 +20,7 @@ const QString kScriptTool = u"/usr/bin/osascript"_s;
 } // namespace
 
 PowerCommands::PowerCommands(const TestEnvironment &testEnvironment, ScriptLauncher &scripts, Scheduler &scheduler,
-    SessionControl &session, Workspace &workspace, Accessibility &accessibility, EventTapManager &statusLine)
+    SessionControl &session, Workspace &workspace, Accessibility &accessibility, StatusLine &statusLine)
     : m_testEnvironment(testEnvironment)
     , m_scripts(scripts)
     , m_scheduler(scheduler)
@@ -33,7 +33,7 @@ PowerCommands::PowerCommands(const TestEnvironment &testEnvironment, ScriptLaunc
 
 void PowerCommands::executeSystemSleep()
 {
-    m_statusLine.recordTriggerDirectly(u"Sleeping Mac..."_s);
+    m_statusLine.show(u"Sleeping Mac..."_s);
     if (m_testEnvironment.isRunningInTestEnvironment())
         return;
     m_scripts.launchTool(kPowerTool, { u"sleepnow"_s });
@@ -44,7 +44,7 @@ void PowerCommands::executeSystemSleep()
 
 void PowerCommands::executeDisplaySleep()
 {
-    m_statusLine.recordTriggerDirectly(u"Display Sleeping..."_s);
+    m_statusLine.show(u"Display Sleeping..."_s);
     if (m_testEnvironment.isRunningInTestEnvironment())
         return;
     m_scripts.launchTool(kPowerTool, { u"displaysleepnow"_s });
@@ -73,7 +73,7 @@ void PowerCommands::installInto(ActionExecutor::Operations &operations)
 void PowerCommands::endSession(const QString &status, const char (&eventCode)[5], const QString &systemEventsScript,
     const QString &finderScript, const QStringList &menuTitles)
 {
-    m_statusLine.recordTriggerDirectly(status);
+    m_statusLine.show(status);
     if (m_testEnvironment.isRunningInTestEnvironment())
         return;
     sendLoginWindowEvent(fourCharCode(eventCode));

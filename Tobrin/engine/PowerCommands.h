@@ -10,7 +10,7 @@
 namespace tobrin {
 
 class Accessibility;
-class EventTapManager;
+class StatusLine;
 class Scheduler;
 class ScriptLauncher;
 class SessionControl;
@@ -26,7 +26,7 @@ public:
     static constexpr QStringView kMenuOwnerBundleId = u"com.apple.finder";
 
     PowerCommands(const TestEnvironment &testEnvironment, ScriptLauncher &scripts, Scheduler &scheduler,
-        SessionControl &session, Workspace &workspace, Accessibility &accessibility, EventTapManager &statusLine);
+        SessionControl &session, Workspace &workspace, Accessibility &accessibility, StatusLine &statusLine);
 
     void executeSystemSleep();
     void executeDisplaySleep();
@@ -55,7 +55,7 @@ private:
     SessionControl &m_session;
     Workspace &m_workspace;
     Accessibility &m_accessibility;
-    EventTapManager &m_statusLine;
+    StatusLine &m_statusLine;
 };
 
 } // namespace tobrin

@@ -1,7 +1,7 @@
 #include "Tobrin/engine/SystemKeys.h"
 
-#include "Tobrin/engine/EventTapManager.h"
 #include "Tobrin/engine/ScriptLauncher.h"
+#include "Tobrin/engine/StatusLine.h"
 #include "Tobrin/platform/Clock.h"
 #include "Tobrin/platform/DisplayBrightness.h"
 #include "Tobrin/platform/Pointer.h"
@@ -30,7 +30,7 @@ const QString SystemKeys::kMicrophoneScript = u"set curVolume to input volume of
 
 SystemKeys::SystemKeys(EventPoster &poster, Scheduler &scheduler, const Clock &clock, ScriptLauncher &scripts,
     ScriptRunner &scriptRunner, const DisplayBrightness &brightness, const Pointer &pointer, const Screens &screens,
-    EventTapManager &statusLine)
+    StatusLine &statusLine)
     : m_poster(poster)
     , m_scheduler(scheduler)
     , m_clock(clock)
@@ -88,7 +88,7 @@ void SystemKeys::media(int keyType, QStringView command, const QString &statusTe
 {
     sendSystemKey(keyType);
     m_scripts.runAppleScript(mediaScript(command));
-    m_statusLine.recordTriggerDirectly(statusText);
+    m_statusLine.show(statusText);
 }
 
 void SystemKeys::executeMediaPlayPause() { media(KeyType::playPause, u"playpause", u"Play / Pause"_s); }
@@ -101,7 +101,7 @@ void SystemKeys::toggleMute()
 {
     m_scripts.runAppleScript(kMuteScript);
     sendSystemKey(KeyType::mute);
-    m_statusLine.recordTriggerDirectly(u"Mute Toggled"_s);
+    m_statusLine.show(u"Mute Toggled"_s);
 }
 
 QString SystemKeys::volumeScript(int delta)
@@ -123,7 +123,7 @@ void SystemKeys::adjustVolume(int delta)
     m_scripts.runAppleScript(volumeScript(delta));
     const bool down = delta < 0;
     sendSystemKey(down ? KeyType::soundDown : KeyType::soundUp);
-    m_statusLine.recordTriggerDirectly(down ? u"Volume Down"_s : u"Volume Up"_s);
+    m_statusLine.show(down ? u"Volume Down"_s : u"Volume Up"_s);
 }
 
 int SystemKeys::brightnessPercent(double level, bool down)
@@ -142,7 +142,7 @@ void SystemKeys::adjustBrightness(float delta)
     const std::optional<double> read = m_brightness.level();
     const double level = read && std::isfinite(*read) ? *read : kUnreadableBrightness;
     const QString percent = QString::number(brightnessPercent(level, down));
-    m_statusLine.recordTriggerDirectly((down ? u"Brightness Down ("_s : u"Brightness Up ("_s) + percent + u"%)"_s);
+    m_statusLine.show((down ? u"Brightness Down ("_s : u"Brightness Up ("_s) + percent + u"%)"_s);
 }
 
 std::optional<QString> SystemKeys::microphoneStatus(const ScriptOutcome &outcome)
@@ -158,7 +158,7 @@ void SystemKeys::toggleMicrophoneMute()
     m_scheduler.background([&runner = m_scriptRunner, &scheduler = m_scheduler, &statusLine = m_statusLine] {
         const std::optional<QString> text = microphoneStatus(runner.evaluate(kMicrophoneScript));
         if (text)
-            scheduler.nextTurn([&statusLine, status = *text] { statusLine.recordTriggerDirectly(status); });
+            scheduler.nextTurn([&statusLine, status = *text] { statusLine.show(status); });
     });
 }
 

@@ -14,7 +14,7 @@ namespace tobrin {
 
 class Clock;
 class DisplayBrightness;
-class EventTapManager;
+class StatusLine;
 class Pointer;
 class Scheduler;
 class ScriptLauncher;
@@ -50,7 +50,7 @@ public:
 
     SystemKeys(EventPoster &poster, Scheduler &scheduler, const Clock &clock, ScriptLauncher &scripts,
         ScriptRunner &scriptRunner, const DisplayBrightness &brightness, const Pointer &pointer, const Screens &screens,
-        EventTapManager &statusLine);
+        StatusLine &statusLine);
 
     // Makes the executor's system-key operations these; this object must outlive the executor's use of them.
     void installInto(ActionExecutor::Operations &operations);
@@ -102,7 +102,7 @@ private:
     const DisplayBrightness &m_brightness;
     const Pointer &m_pointer;
     const Screens &m_screens;
-    EventTapManager &m_statusLine;
+    StatusLine &m_statusLine;
 };
 
 } // namespace tobrin

@@ -1,7 +1,7 @@
 #include "Tobrin/engine/WindowCommands.h"
 
-#include "Tobrin/engine/EventTapManager.h"
 #include "Tobrin/engine/ScriptLauncher.h"
+#include "Tobrin/engine/StatusLine.h"
 #include "Tobrin/engine/TargetApplication.h"
 #include "Tobrin/engine/WindowSnapper.h"
 #include "Tobrin/platform/Accessibility.h"
@@ -13,7 +13,7 @@ using namespace Qt::Literals::StringLiterals;
 namespace tobrin {
 
 WindowCommands::WindowCommands(Workspace &workspace, Accessibility &accessibility, TargetApplication &target,
-    ScriptLauncher &scripts, EventTapManager &statusLine, const ApplicationShell &shell, OwnWindows ownWindows)
+    ScriptLauncher &scripts, StatusLine &statusLine, const ApplicationShell &shell, OwnWindows ownWindows)
     : m_workspace(workspace)
     , m_accessibility(accessibility)
     , m_target(target)
@@ -31,19 +31,18 @@ void WindowCommands::executeToggleFullscreen()
         = target ? applicationWindow(m_accessibility, target->processIdentifier) : std::nullopt;
     if (window) {
         if (m_accessibility.pressButton(*window, AccessibilityButton::fullScreen)) {
-            m_statusLine.recordTriggerDirectly(u"Full-Screen Mode Toggled"_s);
+            m_statusLine.show(u"Full-Screen Mode Toggled"_s);
             return;
         }
         if (const std::optional<bool> fullScreen = m_accessibility.isFullScreen(*window)) {
             if (m_accessibility.setFullScreen(*window, !*fullScreen)) {
-                m_statusLine.recordTriggerDirectly(
-                    *fullScreen ? u"Exited Full-Screen Mode"_s : u"Entered Full-Screen Mode"_s);
+                m_statusLine.show(*fullScreen ? u"Exited Full-Screen Mode"_s : u"Entered Full-Screen Mode"_s);
                 return;
             }
         }
     }
     m_scripts.runAsyncAppleScript(fullScreenScript());
-    m_statusLine.recordTriggerDirectly(u"Full-Screen Mode Toggled"_s);
+    m_statusLine.show(u"Full-Screen Mode Toggled"_s);
 }
 
 void WindowCommands::executeMinimizeWindow()
@@ -51,7 +50,7 @@ void WindowCommands::executeMinimizeWindow()
     const QString mine = m_target.myBundleIdOrBuiltIn();
     const std::optional<RunningApplication> front = m_workspace.frontmostApplication();
     if (front && !front->bundleIdentifier.isEmpty() && front->bundleIdentifier == mine && minimizeOwnWindow()) {
-        m_statusLine.recordTriggerDirectly(u"Window Minimized"_s);
+        m_statusLine.show(u"Window Minimized"_s);
         return;
     }
 
@@ -66,7 +65,7 @@ void WindowCommands::executeMinimizeWindow()
             || m_accessibility.pressButton(*window, AccessibilityButton::minimize));
     if (!minimized)
         m_scripts.runAsyncAppleScript(minimizeScript());
-    m_statusLine.recordTriggerDirectly(u"Window Minimized"_s);
+    m_statusLine.show(u"Window Minimized"_s);
 }
 
 void WindowCommands::installInto(ActionExecutor::Operations &operations)

@@ -11,7 +11,7 @@
 namespace tobrin {
 
 class Accessibility;
-class EventTapManager;
+class StatusLine;
 class ScriptLauncher;
 class TargetApplication;
 class Workspace;
@@ -33,7 +33,7 @@ public:
     };
 
     WindowCommands(Workspace &workspace, Accessibility &accessibility, TargetApplication &target,
-        ScriptLauncher &scripts, EventTapManager &statusLine, const ApplicationShell &shell, OwnWindows ownWindows);
+        ScriptLauncher &scripts, StatusLine &statusLine, const ApplicationShell &shell, OwnWindows ownWindows);
 
     // The full-screen button, else the full-screen attribute flipped, else the script.
     void executeToggleFullscreen();
@@ -53,7 +53,7 @@ private:
     Accessibility &m_accessibility;
     TargetApplication &m_target;
     ScriptLauncher &m_scripts;
-    EventTapManager &m_statusLine;
+    StatusLine &m_statusLine;
     const ApplicationShell &m_shell;
     OwnWindows m_ownWindows;
 };

@@ -1,7 +1,7 @@
 #include "Tobrin/engine/WindowSnapper.h"
 
-#include "Tobrin/engine/EventTapManager.h"
 #include "Tobrin/engine/ScriptLauncher.h"
+#include "Tobrin/engine/StatusLine.h"
 #include "Tobrin/engine/TargetApplication.h"
 #include "Tobrin/platform/Scheduler.h"
 #include "Tobrin/platform/Workspace.h"
@@ -39,7 +39,7 @@ QRectF toAccessibility(const QRectF &frame, double referenceHeight)
 } // namespace
 
 WindowSnapper::WindowSnapper(Workspace &workspace, Accessibility &accessibility, const Screens &screens,
-    TargetApplication &target, Scheduler &scheduler, ScriptLauncher &scripts, EventTapManager &statusLine)
+    TargetApplication &target, Scheduler &scheduler, ScriptLauncher &scripts, StatusLine &statusLine)
     : m_workspace(workspace)
     , m_accessibility(accessibility)
     , m_screens(screens)
@@ -93,30 +93,30 @@ void WindowSnapper::snap(const RunningApplication &target, WindowSnapPosition po
             m_preSnapFrames.insert(pid, current);
         const Frame half = targetFrame(position, visible, height);
         applyWindowBounds(*window, half.origin, half.size);
-        m_statusLine.recordTriggerDirectly(
+        m_statusLine.show(
             position == WindowSnapPosition::left ? u"Window Snapped Left (50%)"_s : u"Window Snapped Right (50%)"_s);
         return;
     }
 
     if (m_accessibility.isFullScreen(*window) == true) {
         m_accessibility.setFullScreen(*window, false);
-        m_statusLine.recordTriggerDirectly(u"Window Restored"_s);
+        m_statusLine.show(u"Window Restored"_s);
         return;
     }
     if (!isMaximized(current, filled)) {
         m_preSnapFrames.insert(pid, current);
         applyWindowBounds(*window, filled.origin, filled.size);
-        m_statusLine.recordTriggerDirectly(u"Window Maximized"_s);
+        m_statusLine.show(u"Window Maximized"_s);
         return;
     }
     if (const std::optional<Frame> saved = savedFrame(pid)) {
         m_preSnapFrames.remove(pid);
         applyWindowBounds(*window, saved->origin, saved->size);
-        m_statusLine.recordTriggerDirectly(u"Window Restored"_s);
+        m_statusLine.show(u"Window Restored"_s);
         return;
     }
     applyWindowBounds(*window, filled.origin, filled.size);
-    m_statusLine.recordTriggerDirectly(u"Window Maximized"_s);
+    m_statusLine.show(u"Window Maximized"_s);
 }
 
 void WindowSnapper::applyWindowBounds(const AccessibilityWindow &window, QPointF point, QSizeF size)

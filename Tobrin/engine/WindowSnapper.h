@@ -17,7 +17,7 @@
 
 namespace tobrin {
 
-class EventTapManager;
+class StatusLine;
 class Scheduler;
 class ScriptLauncher;
 class TargetApplication;
@@ -47,7 +47,7 @@ public:
     };
 
     WindowSnapper(Workspace &workspace, Accessibility &accessibility, const Screens &screens, TargetApplication &target,
-        Scheduler &scheduler, ScriptLauncher &scripts, EventTapManager &statusLine);
+        Scheduler &scheduler, ScriptLauncher &scripts, StatusLine &statusLine);
 
     // Snaps the target application's window; when the program is in front and another application is the
     // target, activates that one first and snaps 60 ms later. Returns at once.
@@ -85,7 +85,7 @@ private:
     TargetApplication &m_target;
     Scheduler &m_scheduler;
     ScriptLauncher &m_scripts;
-    EventTapManager &m_statusLine;
+    StatusLine &m_statusLine;
     // Kept for the run, by process: any window of the application can be restored to it.
     QHash<std::int64_t, Frame> m_preSnapFrames;
 };

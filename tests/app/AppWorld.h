@@ -6,6 +6,8 @@
 #include "Tobrin/engine/AccessibilityHelper.h"
 #include "Tobrin/engine/EventTapManager.h"
 #include "Tobrin/engine/FnKeyModeHelper.h"
+#include "Tobrin/engine/RuntimeLog.h"
+#include "Tobrin/engine/StatusLine.h"
 #include "Tobrin/model/ActionUsageTracker.h"
 #include "Tobrin/model/KeyProfile.h"
 #include "Tobrin/platform/sim/SimSystem.h"
@@ -25,23 +27,27 @@ struct AppWorld {
     struct Objects {
         explicit Objects(AppWorld &world)
             : usage(world.sys.settings, world.sys.dataFolder, world.sys.console, world.sys.clock)
+            , log(world.sys.clock, world.sys.scheduler, world.sys.dataFolder)
+            , statusLine(world.sys.scheduler)
             , keyProfile(world.sys.settings, world.sys.dataFolder, world.sys.console, world.sys.workspace, usage)
             , background(world.sys.applicationShell, world.sys.settings, world.sys.loginItems, world.sys.scripts,
                   world.sys.processInfo, world.sys.clock, world.sys.scheduler,
-                  [this](const QString &message) { eventTap.log(message); })
-            , eventTap(keyProfile, world.sys.clock, world.sys.scheduler, world.sys.dataFolder, world.sys.inputSources,
+                  [this](const QString &message) { log.write(message); })
+            , eventTap(keyProfile, world.sys.clock, world.sys.scheduler, statusLine, log, world.sys.inputSources,
                   world.sys.applicationShell, background, world.sys.tactile)
             , fnKeyMode(world.sys.processes, world.sys.fnKeyPreference, world.sys.console)
             , accessibility(world.sys.accessibility, world.sys.scripts, world.sys.scheduler)
-            , delegate(world.sys.applicationShell, world.sys.scheduler, background, eventTap, fnKeyMode)
+            , delegate(world.sys.applicationShell, world.sys.scheduler, background, eventTap, fnKeyMode, log)
             , menu(background, keyProfile, fnKeyMode, accessibility, world.sys.applicationShell)
         {
-            eventTap.runtimeLog().setObserver([&world](const QString &message) { world.logLines.append(message); });
+            log.setObserver([&world](const QString &message) { world.logLines.append(message); });
             eventTap.setAccessibility(world.sys.accessibility);
             world.sys.applicationShell.setDelegate(&delegate);
         }
 
         ActionUsageTracker usage;
+        RuntimeLog log;
+        StatusLine statusLine;
         KeyProfile keyProfile;
         BackgroundModeManager background;
         EventTapManager eventTap;

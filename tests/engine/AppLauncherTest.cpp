@@ -20,7 +20,7 @@ namespace {
 struct LauncherWorld : KeyPathWorld {
     LauncherWorld()
     {
-        QObject::connect(&manager, &tobrin::EventTapManager::lastTriggeredInfoChanged, [this](const QString &text) {
+        QObject::connect(&statusLine, &tobrin::StatusLine::textChanged, [this](const QString &text) {
             if (!text.isNull())
                 statuses.append(text);
         });
@@ -44,7 +44,7 @@ struct LauncherWorld : KeyPathWorld {
     tobrin::TargetApplication target { sys.workspace, sys.windows, sys.scheduler, sys.processInfo };
     tobrin::KeySynthesizer keys { sys.eventPoster, sys.scheduler, testEnvironment, target };
     AppLauncher launcher { sys.workspace, sys.userFolders, sys.pasteboard, keys, sys.scheduler, testEnvironment,
-        manager };
+        statusLine };
     QStringList statuses;
 };
 

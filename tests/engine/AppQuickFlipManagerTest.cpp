@@ -38,7 +38,7 @@ struct FlipWorld : KeyPathWorld {
     {
         sys.processInfo.setBundleIdentifier(u"com.tobrin.app"_s);
         sys.workspace.setRunningApplications({ kProgram, kAgent, kSafari, kTerminal, kNotes, kDaemon });
-        QObject::connect(&manager, &tobrin::EventTapManager::lastTriggeredInfoChanged, [this](const QString &text) {
+        QObject::connect(&statusLine, &tobrin::StatusLine::textChanged, [this](const QString &text) {
             if (!text.isNull())
                 statuses.append(text);
         });
@@ -49,7 +49,7 @@ struct FlipWorld : KeyPathWorld {
     {
         sys.workspace.setFrontmostApplication(frontmost, false);
         flipper = std::make_unique<AppQuickFlipManager>(
-            sys.workspace, sys.scheduler, testEnvironment, sys.processInfo, manager);
+            sys.workspace, sys.scheduler, testEnvironment, sys.processInfo, statusLine);
         return *flipper;
     }
     // The user brings the application to the front; tracking sees it on the next turn.

@@ -1,10 +1,10 @@
 #pragma once
 
 #include "Tobrin/engine/ActionExecutor.h"
-#include "Tobrin/engine/EventTapManager.h"
 #include "Tobrin/engine/KeySynthesizer.h"
 #include "Tobrin/engine/ScreenCapture.h"
 #include "Tobrin/engine/ScriptLauncher.h"
+#include "Tobrin/engine/StatusLine.h"
 #include "Tobrin/engine/TargetApplication.h"
 #include "Tobrin/engine/TestEnvironment.h"
 #include "Tobrin/model/ActionUsageTracker.h"
@@ -67,7 +67,7 @@ inline CustomShortcut shortcut(std::uint16_t keyCode, std::uint64_t flags = 0, c
 struct DispatchWorld {
     DispatchWorld()
     {
-        QObject::connect(&statusLine, &EventTapManager::lastTriggeredInfoChanged, [this](const QString &info) {
+        QObject::connect(&statusLine, &StatusLine::textChanged, [this](const QString &info) {
             if (!info.isNull())
                 sys.trace.record(QStringLiteral("status"), { { QStringLiteral("text"), info } });
         });
@@ -185,8 +185,7 @@ struct DispatchWorld {
     sim::SimSystem sys;
     ActionUsageTracker usage { sys.settings, sys.dataFolder, sys.console, sys.clock };
     KeyProfile profile { sys.settings, sys.dataFolder, sys.console, sys.workspace, usage };
-    EventTapManager statusLine { profile, sys.clock, sys.scheduler, sys.dataFolder, sys.inputSources,
-        sys.applicationShell, sys.studioWindow, sys.tactile };
+    StatusLine statusLine { sys.scheduler };
     TestEnvironment testEnvironment { sys.processInfo };
     ScriptLauncher scripts { testEnvironment, sys.scheduler, sys.scripts, sys.processes };
     ScreenCapture screenCapture { testEnvironment, scripts, sys.userFolders, sys.clock };

@@ -28,7 +28,7 @@ struct ForceQuitWorld : WindowWorld {
         return found && found->isTerminated;
     }
 
-    ForceQuit forceQuit { testEnvironment, target, keys, scripts, sys.processControl, manager };
+    ForceQuit forceQuit { testEnvironment, target, keys, scripts, sys.processControl, statusLine };
 };
 
 } // namespace

@@ -1,4 +1,6 @@
 #include "Tobrin/engine/EventTapManager.h"
+#include "Tobrin/engine/RuntimeLog.h"
+#include "Tobrin/engine/StatusLine.h"
 #include "Tobrin/model/ActionUsageTracker.h"
 #include "Tobrin/model/KeyProfile.h"
 #include "Tobrin/platform/sim/SimSystem.h"
@@ -28,10 +30,10 @@ struct RoadsWorld {
     explicit RoadsWorld(bool trusted)
     {
         sys.accessibility.setTrusted(trusted);
-        manager = std::make_unique<EventTapManager>(profile, sys.clock, sys.scheduler, sys.dataFolder, sys.inputSources,
-            sys.applicationShell, sys.studioWindow, sys.tactile);
+        manager = std::make_unique<EventTapManager>(profile, sys.clock, sys.scheduler, statusLine, log,
+            sys.inputSources, sys.applicationShell, sys.studioWindow, sys.tactile);
         manager->setAccessibility(sys.accessibility);
-        manager->runtimeLog().setObserver([this](const QString &message) { logLines.append(message); });
+        log.setObserver([this](const QString &message) { logLines.append(message); });
     }
 
     // The log lines since the last call.
@@ -59,6 +61,8 @@ struct RoadsWorld {
     QStringList logLines;
     ActionUsageTracker usage { sys.settings, sys.dataFolder, sys.console, sys.clock };
     KeyProfile profile { sys.settings, sys.dataFolder, sys.console, sys.workspace, usage };
+    StatusLine statusLine { sys.scheduler };
+    RuntimeLog log { sys.clock, sys.scheduler, sys.dataFolder };
     std::unique_ptr<EventTapManager> manager;
 };
 

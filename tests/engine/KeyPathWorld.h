@@ -2,6 +2,8 @@
 
 #include "Tobrin/engine/ActionExecuting.h"
 #include "Tobrin/engine/EventTapManager.h"
+#include "Tobrin/engine/RuntimeLog.h"
+#include "Tobrin/engine/StatusLine.h"
 #include "Tobrin/model/ActionUsageTracker.h"
 #include "Tobrin/model/ConfiguredAction.h"
 #include "Tobrin/model/KeyProfile.h"
@@ -57,7 +59,7 @@ struct KeyPathWorld {
     KeyPathWorld()
     {
         manager.setExecutor(&executor);
-        manager.runtimeLog().setObserver([this](const QString &message) { logLines.append(message); });
+        log.setObserver([this](const QString &message) { logLines.append(message); });
         for (int i = 0; i < kInputRoadCount; ++i)
             manager.createRoad(static_cast<InputRoad>(i));
     }
@@ -94,8 +96,10 @@ struct KeyPathWorld {
     sim::SimSystem sys;
     ActionUsageTracker usage { sys.settings, sys.dataFolder, sys.console, sys.clock };
     KeyProfile profile { sys.settings, sys.dataFolder, sys.console, sys.workspace, usage };
-    EventTapManager manager { profile, sys.clock, sys.scheduler, sys.dataFolder, sys.inputSources, sys.applicationShell,
-        sys.studioWindow, sys.tactile };
+    StatusLine statusLine { sys.scheduler };
+    RuntimeLog log { sys.clock, sys.scheduler, sys.dataFolder };
+    EventTapManager manager { profile, sys.clock, sys.scheduler, statusLine, log, sys.inputSources,
+        sys.applicationShell, sys.studioWindow, sys.tactile };
     RecordingExecutor executor { sys.clock };
     QStringList logLines;
 };

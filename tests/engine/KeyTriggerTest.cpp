@@ -37,7 +37,7 @@ TEST(KeyTrigger, RefusesWhenTheMasterSwitchIsOffOrTheKeyRunsNothing)
         w.sys.scheduler.runDue();
         EXPECT_TRUE(w.executor.runs.isEmpty());
         EXPECT_TRUE(w.logLines.isEmpty());
-        EXPECT_TRUE(w.manager.lastTriggeredInfo().isNull());
+        EXPECT_TRUE(w.statusLine.text().isNull());
         EXPECT_TRUE(w.lights().isEmpty());
         EXPECT_FALSE(w.manager.isPhysicallyPressed(FKey::f5));
     }
@@ -176,16 +176,16 @@ TEST(KeyTrigger, StatusLineShowsTheLastTextAndClearsOnce)
     KeyPathWorld w;
     w.bind(FKey::f5);
     w.bind(FKey::f6);
-    QSignalSpy changes(&w.manager, &EventTapManager::lastTriggeredInfoChanged);
+    QSignalSpy changes(&w.statusLine, &StatusLine::textChanged);
     w.manager.triggerPhysicalKey(FKey::f5, u"EventTap");
-    EXPECT_EQ(w.manager.lastTriggeredInfo(), pressF5Text);
+    EXPECT_EQ(w.statusLine.text(), pressF5Text);
     w.at(2.0);
     w.manager.triggerPhysicalKey(FKey::f6, u"EventTap");
-    EXPECT_EQ(w.manager.lastTriggeredInfo(), QStringLiteral("Pressed physical F6 → Executing Safari"));
+    EXPECT_EQ(w.statusLine.text(), QStringLiteral("Pressed physical F6 → Executing Safari"));
     w.at(5.499);
-    EXPECT_FALSE(w.manager.lastTriggeredInfo().isNull());
+    EXPECT_FALSE(w.statusLine.text().isNull());
     w.at(5.5);
-    EXPECT_TRUE(w.manager.lastTriggeredInfo().isNull());
+    EXPECT_TRUE(w.statusLine.text().isNull());
     w.at(20.0);
     ASSERT_EQ(changes.size(), 3); // two texts and one clearing
     EXPECT_TRUE(changes.at(2).at(0).toString().isNull());
@@ -197,47 +197,47 @@ TEST(KeyTrigger, AnActionTextReplacesThePressTextAndItsTimer)
     w.bind(FKey::f5);
     w.manager.triggerPhysicalKey(FKey::f5, u"EventTap");
     w.at(2.0);
-    w.manager.recordTriggerDirectly(QStringLiteral("Copied to clipboard"));
-    EXPECT_EQ(w.manager.lastTriggeredInfo(), QStringLiteral("Copied to clipboard"));
+    w.statusLine.show(QStringLiteral("Copied to clipboard"));
+    EXPECT_EQ(w.statusLine.text(), QStringLiteral("Copied to clipboard"));
     w.at(4.999);
-    EXPECT_EQ(w.manager.lastTriggeredInfo(), QStringLiteral("Copied to clipboard"));
+    EXPECT_EQ(w.statusLine.text(), QStringLiteral("Copied to clipboard"));
     w.at(5.0);
-    EXPECT_TRUE(w.manager.lastTriggeredInfo().isNull());
+    EXPECT_TRUE(w.statusLine.text().isNull());
 
     // A press after an action text: the 3.5 s timer decides again.
-    w.manager.recordTriggerDirectly(QStringLiteral("Muted"));
+    w.statusLine.show(QStringLiteral("Muted"));
     w.at(6.0);
     w.manager.triggerPhysicalKey(FKey::f5, u"EventTap");
     w.at(8.9);
-    EXPECT_EQ(w.manager.lastTriggeredInfo(), pressF5Text);
+    EXPECT_EQ(w.statusLine.text(), pressF5Text);
     w.at(9.5);
-    EXPECT_TRUE(w.manager.lastTriggeredInfo().isNull());
+    EXPECT_TRUE(w.statusLine.text().isNull());
 }
 
 TEST(KeyTrigger, TheExecutorRunsLastAndMayWriteTheStatusLine)
 {
     struct TextWritingExecutor : ActionExecuting {
-        EventTapManager *manager = nullptr;
+        StatusLine *statusLine = nullptr;
         QString seen;
         void execute(const ConfiguredAction &) override
         {
-            seen = manager->lastTriggeredInfo();
-            manager->recordTriggerDirectly(QStringLiteral("Volume Up"));
+            seen = statusLine->text();
+            statusLine->show(QStringLiteral("Volume Up"));
         }
     };
     KeyPathWorld w;
     TextWritingExecutor executor;
-    executor.manager = &w.manager;
+    executor.statusLine = &w.statusLine;
     w.manager.setExecutor(&executor);
     w.bind(FKey::f5);
     w.manager.triggerPhysicalKey(FKey::f5, u"EventTap");
     EXPECT_EQ(executor.seen, pressF5Text);
     EXPECT_EQ(w.logLines.size(), 1);
-    EXPECT_EQ(w.manager.lastTriggeredInfo(), QStringLiteral("Volume Up"));
+    EXPECT_EQ(w.statusLine.text(), QStringLiteral("Volume Up"));
     w.at(2.999);
-    EXPECT_FALSE(w.manager.lastTriggeredInfo().isNull());
+    EXPECT_FALSE(w.statusLine.text().isNull());
     w.at(3.0);
-    EXPECT_TRUE(w.manager.lastTriggeredInfo().isNull());
+    EXPECT_TRUE(w.statusLine.text().isNull());
 }
 
 TEST(KeyTrigger, PressesFromAnotherThreadAreHandedToTheMainLoop)

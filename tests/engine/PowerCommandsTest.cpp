@@ -21,7 +21,7 @@ struct PowerWorld : WindowWorld {
     }
 
     PowerCommands power { testEnvironment, scripts, sys.scheduler, sys.session, sys.workspace, sys.accessibility,
-        manager };
+        statusLine };
 };
 
 struct Command {

@@ -79,7 +79,7 @@ TEST(RuntimeLog, TheManagerLogsAcceptedPressesToTheFile)
     w.bind(tobrin::FKey::capsLock);
     w.at(2.0);
     w.send(tobrin::InputRoad::sessionTap, keypath::ev::flagsChanged(keypath::code::capsLock, 0));
-    w.manager.log(QStringLiteral("[Tobrin] Event tap stopped."));
+    w.log.write(QStringLiteral("[Tobrin] Event tap stopped."));
     EXPECT_EQ(logFile(w.sys),
         QByteArray("[2026-01-01T09:00:02Z] [EventTap-Flags] Intercepted Physical CapsLock -> "
                    "Executing: Finder\n[2026-01-01T09:00:02Z] [Tobrin] Event tap stopped.\n"));

@@ -19,7 +19,7 @@ namespace {
 struct SystemKeysWorld : KeyPathWorld {
     SystemKeysWorld()
     {
-        QObject::connect(&manager, &tobrin::EventTapManager::lastTriggeredInfoChanged, [this](const QString &text) {
+        QObject::connect(&statusLine, &tobrin::StatusLine::textChanged, [this](const QString &text) {
             if (!text.isNull())
                 statuses.append(text);
         });
@@ -46,7 +46,7 @@ struct SystemKeysWorld : KeyPathWorld {
     tobrin::TestEnvironment testEnvironment { sys.processInfo };
     tobrin::ScriptLauncher launcher { testEnvironment, sys.scheduler, sys.scripts, sys.processes };
     SystemKeys keys { sys.eventPoster, sys.scheduler, sys.clock, launcher, sys.scripts, sys.displayBrightness,
-        sys.pointer, sys.screens, manager };
+        sys.pointer, sys.screens, statusLine };
     QStringList statuses;
 };
 

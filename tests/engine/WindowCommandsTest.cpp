@@ -23,7 +23,7 @@ struct CommandsWorld : WindowWorld {
 
     std::optional<ApplicationShell::WindowId> studioWindow;
     QList<ApplicationShell::WindowId> miniaturized;
-    WindowCommands commands { sys.workspace, sys.accessibility, target, scripts, manager, sys.applicationShell,
+    WindowCommands commands { sys.workspace, sys.accessibility, target, scripts, statusLine, sys.applicationShell,
         ownWindows() };
 };
 

@@ -35,7 +35,7 @@ struct SnapperWorld : WindowWorld {
         return w ? Frame { w->position, w->size } : Frame {};
     }
 
-    WindowSnapper snapper { sys.workspace, sys.accessibility, sys.screens, target, sys.scheduler, scripts, manager };
+    WindowSnapper snapper { sys.workspace, sys.accessibility, sys.screens, target, sys.scheduler, scripts, statusLine };
 };
 
 Frame frame(double x, double y, double w, double h) { return { QPointF(x, y), QSizeF(w, h) }; }

@@ -5,8 +5,10 @@
 #include "Tobrin/engine/ForceQuit.h"
 #include "Tobrin/engine/KeyGrabPlanner.h"
 #include "Tobrin/engine/KeySynthesizer.h"
+#include "Tobrin/engine/RuntimeLog.h"
 #include "Tobrin/engine/ScreenCapture.h"
 #include "Tobrin/engine/ScriptLauncher.h"
+#include "Tobrin/engine/StatusLine.h"
 #include "Tobrin/engine/SystemKeys.h"
 #include "Tobrin/engine/TargetApplication.h"
 #include "Tobrin/engine/TestEnvironment.h"
@@ -64,21 +66,23 @@ struct X11World {
     ActionUsageTracker usage { sys.settings, sys.dataFolder, sys.console, clock };
     KeyProfile profile { sys.settings, sys.dataFolder, sys.console, x->workspace(), usage };
     KeyGrabPlanner keyGrabs { profile, sys.studioWindow, x->workspace(), x->inputSources() };
-    EventTapManager tap { profile, clock, scheduler, sys.dataFolder, x->inputSources(), sys.applicationShell,
+    StatusLine statusLine { scheduler };
+    RuntimeLog log { clock, scheduler, sys.dataFolder };
+    EventTapManager tap { profile, clock, scheduler, statusLine, log, x->inputSources(), sys.applicationShell,
         sys.studioWindow, sys.tactile };
     TestEnvironment testEnvironment { sys.processInfo };
     ScriptLauncher scripts { testEnvironment, scheduler, sys.scripts, sys.processes };
     ScreenCapture screenCapture { testEnvironment, scripts, sys.userFolders, clock };
     TargetApplication target { x->workspace(), x->windowList(), scheduler, sys.processInfo };
     KeySynthesizer keys { x->eventPoster(), scheduler, testEnvironment, target };
-    ActionExecutor executor { usage, tap, testEnvironment, target, keys, pasteboard, scheduler, x->workspace(), scripts,
-        screenCapture, { sys.actionsRingPanel, sys.clipboardPanel, sys.scratchpadPanel } };
+    ActionExecutor executor { usage, statusLine, testEnvironment, target, keys, pasteboard, scheduler, x->workspace(),
+        scripts, screenCapture, { sys.actionsRingPanel, sys.clipboardPanel, sys.scratchpadPanel } };
     SystemKeys systemKeys { x->eventPoster(), scheduler, clock, scripts, sys.scripts, sys.displayBrightness, pointer,
-        screens, tap };
-    WindowSnapper snapper { x->workspace(), x->accessibility(), screens, target, scheduler, scripts, tap };
-    WindowCommands windowCommands { x->workspace(), x->accessibility(), target, scripts, tap, sys.applicationShell,
-        {} };
-    ForceQuit forceQuit { testEnvironment, target, keys, scripts, processControl, tap };
+        screens, statusLine };
+    WindowSnapper snapper { x->workspace(), x->accessibility(), screens, target, scheduler, scripts, statusLine };
+    WindowCommands windowCommands { x->workspace(), x->accessibility(), target, scripts, statusLine,
+        sys.applicationShell, {} };
+    ForceQuit forceQuit { testEnvironment, target, keys, scripts, processControl, statusLine };
 };
 
 // Tests of the program on the test display: skipped, saying why, where there is none.

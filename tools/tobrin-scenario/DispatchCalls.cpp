@@ -22,7 +22,7 @@ Dispatch::Dispatch(sim::SimSystem &system, ActionUsageTracker &usage, KeyPath &k
     const TestEnvironment &testEnvironment, ScriptLauncher &scripts, ScreenCapture &screenCapture)
     : target(system.workspace, system.windows, system.scheduler, system.processInfo)
     , keys(system.eventPoster, system.scheduler, testEnvironment, target)
-    , executor(usage, keyPath.manager, testEnvironment, target, keys, system.pasteboard, system.scheduler,
+    , executor(usage, keyPath.statusLine, testEnvironment, target, keys, system.pasteboard, system.scheduler,
           system.workspace, scripts, screenCapture,
           { system.actionsRingPanel, system.clipboardPanel, system.scratchpadPanel })
     , presses(keyPath.executor, executor)

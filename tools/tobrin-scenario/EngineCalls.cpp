@@ -26,16 +26,18 @@ void RecordingExecutor::execute(const ConfiguredAction &config)
 KeyPath::KeyPath(sim::SimSystem &sys, KeyProfile &keyProfile)
     : system(sys)
     , executor(sys.trace)
-    , manager(keyProfile, sys.clock, sys.scheduler, sys.dataFolder, sys.inputSources, sys.applicationShell,
+    , statusLine(sys.scheduler)
+    , log(sys.clock, sys.scheduler, sys.dataFolder)
+    , manager(keyProfile, sys.clock, sys.scheduler, statusLine, log, sys.inputSources, sys.applicationShell,
           sys.studioWindow, sys.tactile)
 {
     manager.setExecutor(&executor);
     manager.setAccessibility(sys.accessibility);
     EventTapManager::setShared(&manager);
-    manager.runtimeLog().setObserver([&trace = sys.trace](const QString &message) {
+    log.setObserver([&trace = sys.trace](const QString &message) {
         trace.record(u"log"_s, { { u"text"_s, message } });
     });
-    QObject::connect(&manager, &EventTapManager::lastTriggeredInfoChanged, [&trace = sys.trace](const QString &info) {
+    QObject::connect(&statusLine, &StatusLine::textChanged, [&trace = sys.trace](const QString &info) {
         trace.record(u"status"_s, { { u"text"_s, info.isNull() ? QJsonValue() : QJsonValue(info) } });
     });
 }
@@ -43,7 +45,7 @@ KeyPath::KeyPath(sim::SimSystem &sys, KeyProfile &keyProfile)
 KeyPath::~KeyPath()
 {
     system.trace.setObserver({});
-    manager.runtimeLog().setObserver({});
+    log.setObserver({});
 }
 
 void KeyPath::launch(const QJsonObject &setup)
@@ -146,11 +148,11 @@ const ScenarioRegistry::Registration registration([](ScenarioRegistry &registry)
     });
 
     registry.addCall(u"recordTriggerDirectly"_s, [](ScenarioContext &ctx, const QJsonObject &args) -> QJsonValue {
-        ctx.program().keyPath.manager.recordTriggerDirectly(ScenarioContext::requireString(args, u"title"_s));
+        ctx.program().keyPath.statusLine.show(ScenarioContext::requireString(args, u"title"_s));
         return QJsonValue::Null;
     });
     registry.addCall(u"statusLine"_s, [](ScenarioContext &ctx, const QJsonObject &) -> QJsonValue {
-        const QString &info = ctx.program().keyPath.manager.lastTriggeredInfo();
+        const QString &info = ctx.program().keyPath.statusLine.text();
         return info.isNull() ? QJsonValue() : QJsonValue(info);
     });
 });

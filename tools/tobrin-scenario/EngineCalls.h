@@ -2,6 +2,8 @@
 
 #include "Tobrin/engine/ActionExecuting.h"
 #include "Tobrin/engine/EventTapManager.h"
+#include "Tobrin/engine/RuntimeLog.h"
+#include "Tobrin/engine/StatusLine.h"
 #include "Tobrin/platform/sim/SimSystem.h"
 
 #include <QJsonObject>
@@ -40,6 +42,8 @@ struct KeyPath {
 
     sim::SimSystem &system;
     RecordingExecutor executor;
+    StatusLine statusLine;
+    RuntimeLog log;
     EventTapManager manager;
 };
 

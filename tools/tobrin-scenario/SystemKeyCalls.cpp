@@ -22,12 +22,12 @@ namespace tobrin::scenario {
 SystemKeyOperations::SystemKeyOperations(sim::SimSystem &system, Dispatch &dispatch, KeyPath &keyPath,
     const TestEnvironment &testEnvironment, ScriptLauncher &scripts)
     : systemKeys(system.eventPoster, system.scheduler, system.clock, scripts, system.scripts, system.displayBrightness,
-        system.pointer, system.screens, keyPath.manager)
+        system.pointer, system.screens, keyPath.statusLine)
     , appLauncher(system.workspace, system.userFolders, system.pasteboard, dispatch.keys, system.scheduler,
-          testEnvironment, keyPath.manager)
+          testEnvironment, keyPath.statusLine)
     , m_system(system)
     , m_testEnvironment(testEnvironment)
-    , m_statusLine(keyPath.manager)
+    , m_statusLine(keyPath.statusLine)
 {
     ActionExecutor::Operations &operations = dispatch.executor.operations();
     systemKeys.installInto(operations);

@@ -37,7 +37,7 @@ struct SystemKeyOperations {
 private:
     sim::SimSystem &m_system;
     const TestEnvironment &m_testEnvironment;
-    EventTapManager &m_statusLine;
+    StatusLine &m_statusLine;
     std::unique_ptr<AppQuickFlipManager> m_quickFlip;
 };
 

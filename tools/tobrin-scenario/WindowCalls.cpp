@@ -46,13 +46,13 @@ WindowCommands::OwnWindows ownWindows(ScenarioContext &context)
 WindowOperations::WindowOperations(ScenarioContext &context, Dispatch &dispatch, KeyPath &keyPath,
     const TestEnvironment &testEnvironment, ScriptLauncher &scripts)
     : snapper(context.system.workspace, context.system.accessibility, context.system.screens, dispatch.target,
-        context.system.scheduler, scripts, keyPath.manager)
-    , commands(context.system.workspace, context.system.accessibility, dispatch.target, scripts, keyPath.manager,
+        context.system.scheduler, scripts, keyPath.statusLine)
+    , commands(context.system.workspace, context.system.accessibility, dispatch.target, scripts, keyPath.statusLine,
           context.system.applicationShell, ownWindows(context))
     , power(testEnvironment, scripts, context.system.scheduler, context.system.session, context.system.workspace,
-          context.system.accessibility, keyPath.manager)
+          context.system.accessibility, keyPath.statusLine)
     , forceQuit(
-          testEnvironment, dispatch.target, dispatch.keys, scripts, context.system.processControl, keyPath.manager)
+          testEnvironment, dispatch.target, dispatch.keys, scripts, context.system.processControl, keyPath.statusLine)
 {
     ActionExecutor::Operations &operations = dispatch.executor.operations();
     snapper.installInto(operations);

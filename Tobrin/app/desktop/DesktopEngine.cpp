@@ -33,9 +33,10 @@ WindowCommands::OwnWindows ownWindows(DesktopApplicationShell &shell, const Back
 
 } // namespace
 
-DesktopEngine::DesktopEngine(const EngineServices &s, ActionUsageTracker &usage, EventTapManager &eventTap,
-    DesktopApplicationShell &shell, const BackgroundModeManager &backgroundMode)
+DesktopEngine::DesktopEngine(const EngineServices &s, ActionUsageTracker &usage, StatusLine &statusLine,
+    EventTapManager &eventTap, DesktopApplicationShell &shell, const BackgroundModeManager &backgroundMode)
     : m_services(s)
+    , m_statusLine(statusLine)
     , m_eventTap(eventTap)
     , m_testEnvironment(s.processInfo)
     , m_scriptLauncher(m_testEnvironment, s.scheduler, s.scripts, s.processes)
@@ -45,16 +46,16 @@ DesktopEngine::DesktopEngine(const EngineServices &s, ActionUsageTracker &usage,
     , m_actionsRing(s.console, u"actions ring"_s)
     , m_clipboardHistory(s.console, u"clipboard history"_s)
     , m_scratchpad(s.console, u"scratchpad"_s)
-    , m_executor(usage, eventTap, m_testEnvironment, m_target, m_keys, s.pasteboard, s.scheduler, s.workspace,
+    , m_executor(usage, statusLine, m_testEnvironment, m_target, m_keys, s.pasteboard, s.scheduler, s.workspace,
           m_scriptLauncher, m_screenCapture, { m_actionsRing, m_clipboardHistory, m_scratchpad })
     , m_systemKeys(
-          s.poster, s.scheduler, s.clock, m_scriptLauncher, s.scripts, s.brightness, s.pointer, s.screens, eventTap)
-    , m_appLauncher(s.workspace, s.folders, s.pasteboard, m_keys, s.scheduler, m_testEnvironment, eventTap)
-    , m_snapper(s.workspace, s.accessibility, s.screens, m_target, s.scheduler, m_scriptLauncher, eventTap)
-    , m_windowCommands(
-          s.workspace, s.accessibility, m_target, m_scriptLauncher, eventTap, shell, ownWindows(shell, backgroundMode))
-    , m_power(m_testEnvironment, m_scriptLauncher, s.scheduler, s.session, s.workspace, s.accessibility, eventTap)
-    , m_forceQuit(m_testEnvironment, m_target, m_keys, m_scriptLauncher, s.processControl, eventTap)
+          s.poster, s.scheduler, s.clock, m_scriptLauncher, s.scripts, s.brightness, s.pointer, s.screens, statusLine)
+    , m_appLauncher(s.workspace, s.folders, s.pasteboard, m_keys, s.scheduler, m_testEnvironment, statusLine)
+    , m_snapper(s.workspace, s.accessibility, s.screens, m_target, s.scheduler, m_scriptLauncher, statusLine)
+    , m_windowCommands(s.workspace, s.accessibility, m_target, m_scriptLauncher, statusLine, shell,
+          ownWindows(shell, backgroundMode))
+    , m_power(m_testEnvironment, m_scriptLauncher, s.scheduler, s.session, s.workspace, s.accessibility, statusLine)
+    , m_forceQuit(m_testEnvironment, m_target, m_keys, m_scriptLauncher, s.processControl, statusLine)
 {
     ActionExecutor::Operations &operations = m_executor.operations();
     m_systemKeys.installInto(operations);
@@ -80,7 +81,7 @@ AppQuickFlipManager &DesktopEngine::quickFlipManager()
 {
     if (!m_quickFlip) {
         m_quickFlip = std::make_unique<AppQuickFlipManager>(
-            m_services.workspace, m_services.scheduler, m_testEnvironment, m_services.processInfo, m_eventTap);
+            m_services.workspace, m_services.scheduler, m_testEnvironment, m_services.processInfo, m_statusLine);
         AppQuickFlipManager::setShared(m_quickFlip.get());
     }
     return *m_quickFlip;

@@ -55,8 +55,8 @@ struct EngineServices {
 // The action executor with every operation installed, as the desktop program runs it.
 class DesktopEngine {
 public:
-    DesktopEngine(const EngineServices &services, ActionUsageTracker &usage, EventTapManager &eventTap,
-        DesktopApplicationShell &shell, const BackgroundModeManager &backgroundMode);
+    DesktopEngine(const EngineServices &services, ActionUsageTracker &usage, StatusLine &statusLine,
+        EventTapManager &eventTap, DesktopApplicationShell &shell, const BackgroundModeManager &backgroundMode);
     ~DesktopEngine();
 
     DesktopEngine(const DesktopEngine &) = delete;
@@ -68,6 +68,7 @@ private:
     AppQuickFlipManager &quickFlipManager();
 
     const EngineServices m_services;
+    StatusLine &m_statusLine;
     EventTapManager &m_eventTap;
     TestEnvironment m_testEnvironment;
     ScriptLauncher m_scriptLauncher;

@@ -11,6 +11,8 @@
 #include "Tobrin/engine/EventTapManager.h"
 #include "Tobrin/engine/FnKeyModeHelper.h"
 #include "Tobrin/engine/KeyGrabPlanner.h"
+#include "Tobrin/engine/RuntimeLog.h"
+#include "Tobrin/engine/StatusLine.h"
 #include "Tobrin/model/ActionUsageTracker.h"
 #include "Tobrin/model/KeyProfile.h"
 #include "Tobrin/platform/desktop/DesktopAccessibility.h"
@@ -106,12 +108,13 @@ int main(int argc, char **argv)
     ActionUsageTracker::setShared(&usage);
     KeyProfile keyProfile(settings, dataFolder, console, workspace, usage);
     KeyProfile::setShared(&keyProfile);
-    EventTapManager *eventTapForLog = nullptr;
+    RuntimeLog runtimeLog(clock, scheduler, dataFolder);
+    StatusLine statusLine(scheduler);
     BackgroundModeManager backgroundMode(shell, settings, loginItems, scripts, processInfo, clock, scheduler,
-        [&eventTapForLog](const QString &message) { eventTapForLog->log(message); });
+        [&runtimeLog](const QString &message) { runtimeLog.write(message); });
     BackgroundModeManager::setShared(&backgroundMode);
-    EventTapManager eventTap(keyProfile, clock, scheduler, dataFolder, inputSources, shell, backgroundMode, tactile);
-    eventTapForLog = &eventTap;
+    EventTapManager eventTap(
+        keyProfile, clock, scheduler, statusLine, runtimeLog, inputSources, shell, backgroundMode, tactile);
     eventTap.setAccessibility(accessibility);
     KeyGrabPlanner keyGrabs(keyProfile, backgroundMode, workspace, inputSources);
     QObject::connect(&backgroundMode, &BackgroundModeManager::globalSummonShortcutEnabledChanged, &keyGrabs,
@@ -119,7 +122,7 @@ int main(int argc, char **argv)
     if (x11)
         x11->setOwnApplicationId(processInfo.bundleIdentifier().value_or(QString()));
     else
-        eventTap.log(u"[Tobrin] No X11 display: keys are not intercepted"_s);
+        runtimeLog.write(u"[Tobrin] No X11 display: keys are not intercepted"_s);
     EventTapManager::setShared(&eventTap);
     FnKeyModeHelper fnKeyMode(processes, fnKeyPreference, console);
     FnKeyModeHelper::setShared(&fnKeyMode);
@@ -127,11 +130,11 @@ int main(int argc, char **argv)
     DesktopEngine engine(
         { scheduler, clock, console, workspace, windowList, eventPoster, pasteboard, accessibility, scripts, processes,
             processInfo, userFolders, screens, pointer, brightness, session, processControl },
-        usage, eventTap, shell, backgroundMode);
+        usage, statusLine, eventTap, shell, backgroundMode);
     BatteryHelper battery(powerSource, scheduler);
     BatteryHelper::setShared(&battery);
 
-    AppDelegate delegate(shell, scheduler, backgroundMode, eventTap, fnKeyMode);
+    AppDelegate delegate(shell, scheduler, backgroundMode, eventTap, fnKeyMode, runtimeLog);
     shell.setDelegate(&delegate);
     MenuBarExtraView menu(backgroundMode, keyProfile, fnKeyMode, accessibilityHelper, shell);
     TobrinApp app(shell, scheduler, delegate, menu);

@@ -1,0 +1,40 @@
+#pragma once
+
+#include "Tobrin/platform/Scheduler.h"
+
+#include <QObject>
+#include <QString>
+
+namespace tobrin {
+
+// The one-line status the program shows after a key press or an action: a text that clears itself after a few
+// seconds. Whichever text was set last decides when the line clears. Main thread only.
+class StatusLine : public QObject {
+    Q_OBJECT
+    Q_PROPERTY(QString text READ text NOTIFY textChanged)
+
+public:
+    // How long an action's own feedback stays.
+    static constexpr double kActionSeconds = 3.0;
+
+    explicit StatusLine(Scheduler &scheduler, QObject *parent = nullptr);
+    ~StatusLine() override;
+
+    // Shows exactly this text, cleared after the given time.
+    void show(const QString &text, double seconds = kActionSeconds);
+
+    // Null when nothing is shown.
+    const QString &text() const { return m_text; }
+
+Q_SIGNALS:
+    void textChanged(const QString &text);
+
+private:
+    void setText(const QString &text);
+
+    Scheduler &m_scheduler;
+    QString m_text;
+    Scheduler::TimerId m_clearTimer = 0;
+};
+
+} // namespace tobrin
