@@ -40,7 +40,8 @@ constexpr QStringView kMissionControlPath = u"/System/Applications/Mission Contr
 
 ActionExecutor::ActionExecutor(ActionUsageTracker &usage, StatusLine &statusLine,
     const TestEnvironment &testEnvironment, TargetApplication &target, KeySynthesizer &keys, Pasteboard &pasteboard,
-    Scheduler &scheduler, Workspace &workspace, ScriptLauncher &scripts, ScreenCapture &screenCapture, Panels panels)
+    Scheduler &scheduler, Workspace &workspace, ScriptLauncher &scripts, ScreenCapture &screenCapture, Panels panels,
+    ActionOperations operations)
     : m_usage(usage)
     , m_statusLine(statusLine)
     , m_testEnvironment(testEnvironment)
@@ -50,6 +51,7 @@ ActionExecutor::ActionExecutor(ActionUsageTracker &usage, StatusLine &statusLine
     , m_scripts(scripts)
     , m_screenCapture(screenCapture)
     , m_panels(panels)
+    , m_operations(operations)
     , m_paste(pasteboard, keys, scheduler, workspace)
     , m_chains(
           scheduler, testEnvironment, statusLine, keys, target, m_paste, [this](KeyAction action) { execute(action); },
@@ -108,7 +110,7 @@ void ActionExecutor::execute(const ConfiguredAction &config)
     }
     case KeyAction::openApplication:
         if (config.customAppBundleId && !config.customAppBundleId->isEmpty())
-            call(m_operations.launchApp, *config.customAppBundleId, QString());
+            m_operations.applications.launchApp(*config.customAppBundleId, QString());
         else
             status(u"No application configured"_s);
         return;
@@ -122,13 +124,13 @@ void ActionExecutor::execute(const ConfiguredAction &config)
                                                                            : kDefaultSnippetText.toString());
         return;
     case KeyAction::quickAppFlip:
-        call(m_operations.quickFlip, config.quickFlipCompanionBundleId);
+        m_operations.quickFlip.quickFlip(config.quickFlipCompanionBundleId);
         return;
     case KeyAction::actionChain:
         m_chains.executeActionChain(config.chainSteps);
         return;
     case KeyAction::forceQuit:
-        call(m_operations.executeForceQuit, config.forceQuitMode);
+        m_operations.forceQuit.executeForceQuit(config.forceQuitMode);
         return;
     default:
         execute(config.action);
@@ -140,7 +142,7 @@ void ActionExecutor::execute(KeyAction action)
 {
     auto launch = [this, action] {
         const BuiltInApplication app = *builtInApplication(action);
-        call(m_operations.launchApp, app.bundleId.toString(), app.path.toString());
+        m_operations.applications.launchApp(app.bundleId.toString(), app.path.toString());
     };
 
     switch (action) {
@@ -152,7 +154,7 @@ void ActionExecutor::execute(KeyAction action)
         m_screenCapture.executeScreenCapture(ScreenCaptureMode::screen, ScreenCaptureDestination::clipboard);
         return;
     case KeyAction::toggleMicMute:
-        call(m_operations.toggleMicrophoneMute);
+        m_operations.systemKeys.toggleMicrophoneMute();
         return;
     case KeyAction::showActionsRing:
         togglePanel(m_panels.actionsRing);
@@ -170,20 +172,20 @@ void ActionExecutor::execute(KeyAction action)
         status(u"Action Chain triggered"_s);
         return;
     case KeyAction::openApplication:
-        call(m_operations.executeOpenApplication, ConfiguredAction(KeyAction::openApplication));
+        m_operations.applications.executeOpenApplication(ConfiguredAction(KeyAction::openApplication));
         return;
     case KeyAction::openWebURL:
         openURL(std::nullopt);
         return;
     case KeyAction::aiAssistant:
-        call(m_operations.triggerAIAssistant);
+        m_operations.applications.triggerAIAssistant();
         return;
     case KeyAction::smartWorkFocus:
-        call(m_operations.sendSystemKey, kMuteSystemKey);
+        m_operations.systemKeys.sendSystemKey(kMuteSystemKey);
         launch();
         return;
     case KeyAction::smartMeetingMute:
-        call(m_operations.sendSystemKey, kMuteSystemKey);
+        m_operations.systemKeys.sendSystemKey(kMuteSystemKey);
         if (!byDesktop(DesktopCommand::hideOtherWindows))
             m_keys.simulateKeyStroke(VirtualKey::h, kCommand | kOption);
         return;
@@ -197,19 +199,19 @@ void ActionExecutor::execute(KeyAction action)
         pasteToTarget(kDefaultSnippetText.toString());
         return;
     case KeyAction::quickAppFlip:
-        call(m_operations.quickFlip, std::nullopt);
+        m_operations.quickFlip.quickFlip(std::nullopt);
         return;
     case KeyAction::snapWindowLeft:
-        call(m_operations.snapFrontWindow, WindowSnapPosition::left);
+        m_operations.snapping.snapFrontWindow(WindowSnapPosition::left);
         return;
     case KeyAction::snapWindowRight:
-        call(m_operations.snapFrontWindow, WindowSnapPosition::right);
+        m_operations.snapping.snapFrontWindow(WindowSnapPosition::right);
         return;
     case KeyAction::snapWindowMaximize:
-        call(m_operations.snapFrontWindow, WindowSnapPosition::maximize);
+        m_operations.snapping.snapFrontWindow(WindowSnapPosition::maximize);
         return;
     case KeyAction::advancedClick:
-        call(m_operations.simulateSecondaryClick);
+        m_operations.systemKeys.simulateSecondaryClick();
         return;
     case KeyAction::appExpose:
         if (!byDesktop(DesktopCommand::applicationWindows))
@@ -219,10 +221,10 @@ void ActionExecutor::execute(KeyAction action)
         sendToTarget(VirtualKey::leftBracket, kCommand, u"Back (⌘[)"_s);
         return;
     case KeyAction::brightnessDown:
-        call(m_operations.adjustBrightness, -kBrightnessStep);
+        m_operations.systemKeys.adjustBrightness(-kBrightnessStep);
         return;
     case KeyAction::brightnessUp:
-        call(m_operations.adjustBrightness, kBrightnessStep);
+        m_operations.systemKeys.adjustBrightness(kBrightnessStep);
         return;
     case KeyAction::calculator:
     case KeyAction::finder:
@@ -265,13 +267,13 @@ void ActionExecutor::execute(KeyAction action)
         m_scripts.runAppleScript(u"tell application \"System Events\" to key code 97"_s);
         return;
     case KeyAction::forceQuit:
-        call(m_operations.forceQuitFrontmostApplication);
+        m_operations.forceQuit.forceQuitFrontmostApplication();
         return;
     case KeyAction::lockScreen:
         m_keys.simulateKeyStroke(VirtualKey::q, kControl | kCommand);
         return;
     case KeyAction::minimizeWindow:
-        call(m_operations.executeMinimizeWindow);
+        m_operations.windows.executeMinimizeWindow();
         return;
     case KeyAction::missionControl:
         if (byDesktop(DesktopCommand::windowOverview))
@@ -282,7 +284,7 @@ void ActionExecutor::execute(KeyAction action)
         status(u"Mission Control"_s);
         return;
     case KeyAction::mute:
-        call(m_operations.toggleMute);
+        m_operations.systemKeys.toggleMute();
         return;
     case KeyAction::newBrowserTab:
         sendToTarget(VirtualKey::t, kCommand);
@@ -291,7 +293,7 @@ void ActionExecutor::execute(KeyAction action)
         sendToTarget(VirtualKey::n, kCommand);
         return;
     case KeyAction::nextTrack:
-        call(m_operations.executeMediaNext);
+        m_operations.systemKeys.executeMediaNext();
         return;
     case KeyAction::notes:
         openNotes();
@@ -300,10 +302,10 @@ void ActionExecutor::execute(KeyAction action)
         sendToTarget(VirtualKey::v, kCommand, u"Pasted (⌘V)"_s);
         return;
     case KeyAction::playPause:
-        call(m_operations.executeMediaPlayPause);
+        m_operations.systemKeys.executeMediaPlayPause();
         return;
     case KeyAction::previousTrack:
-        call(m_operations.executeMediaPrevious);
+        m_operations.systemKeys.executeMediaPrevious();
         return;
     case KeyAction::redo:
         sendToTarget(VirtualKey::z, kShift | kCommand, u"Redo (⇧⌘Z)"_s);
@@ -312,7 +314,7 @@ void ActionExecutor::execute(KeyAction action)
         sendToTarget(VirtualKey::r, kCommand, u"Refreshed (⌘R)"_s);
         return;
     case KeyAction::restart:
-        call(m_operations.executeSystemRestart);
+        m_operations.power.executeSystemRestart();
         return;
     case KeyAction::selectAll:
         sendToTarget(VirtualKey::a, kCommand, u"Selected All (⌘A)"_s);
@@ -326,13 +328,13 @@ void ActionExecutor::execute(KeyAction action)
         });
         return;
     case KeyAction::shutDown:
-        call(m_operations.executeSystemShutDown);
+        m_operations.power.executeSystemShutDown();
         return;
     case KeyAction::sleepDevice:
-        call(m_operations.executeSystemSleep);
+        m_operations.power.executeSystemSleep();
         return;
     case KeyAction::sleepDisplay:
-        call(m_operations.executeDisplaySleep);
+        m_operations.power.executeDisplaySleep();
         return;
     case KeyAction::spotlight:
         if (byDesktop(DesktopCommand::search))
@@ -342,16 +344,16 @@ void ActionExecutor::execute(KeyAction action)
         status(u"Spotlight"_s);
         return;
     case KeyAction::toggleFullscreen:
-        call(m_operations.executeToggleFullscreen);
+        m_operations.windows.executeToggleFullscreen();
         return;
     case KeyAction::undo:
         sendToTarget(VirtualKey::z, kCommand, u"Undo (⌘Z)"_s);
         return;
     case KeyAction::volumeDown:
-        call(m_operations.adjustVolume, -kVolumeStep);
+        m_operations.systemKeys.adjustVolume(-kVolumeStep);
         return;
     case KeyAction::volumeUp:
-        call(m_operations.adjustVolume, kVolumeStep);
+        m_operations.systemKeys.adjustVolume(kVolumeStep);
         return;
     case KeyAction::nativeCapsLock:
     case KeyAction::nativeRightOption:
@@ -439,6 +441,6 @@ void ActionExecutor::openNotes()
         status(u"No App Configured"_s);
 }
 
-void ActionExecutor::openURL(const std::optional<QString> &url) { call(m_operations.openURL, url); }
+void ActionExecutor::openURL(const std::optional<QString> &url) { m_operations.applications.openURL(url); }
 
 } // namespace tobrin

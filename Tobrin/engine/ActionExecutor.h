@@ -2,6 +2,7 @@
 
 #include "Tobrin/engine/ActionChainRunner.h"
 #include "Tobrin/engine/ActionExecuting.h"
+#include "Tobrin/engine/ActionOperations.h"
 #include "Tobrin/engine/TextPaste.h"
 #include "Tobrin/engine/WindowSnapPosition.h"
 #include "Tobrin/model/ConfiguredAction.h"
@@ -32,51 +33,11 @@ class Workspace;
 // Performs every action a key can be bound to: decides which operation runs with which arguments and starts it.
 // Key strokes, shortcuts, the editing and browser keys, Mission Control, Spotlight, text snippets, chains,
 // screen capture and the panels are performed here or by the classes it holds; the other operations are
-// supplied through `operations()`. Main thread only; returns as soon as the action has been started.
+// handed to the constructor. Main thread only; returns as soon as the action has been started.
 class ActionExecutor : public ActionExecuting {
 public:
     // Text pasted by a text snippet that has none of its own.
     static constexpr QStringView kDefaultSnippetText = u"Sent from my MacBook Air via Tobrin";
-
-    // Operations of other parts of the engine, installed by the composition root. One left unset does nothing.
-    struct Operations {
-        // System keys: the system-defined key of the type (0 sound up, 1 sound down, 2/3 brightness up/down,
-        // 7 mute, 16 play/pause, 19 next, 20 previous), the media keys with their player scripts and texts, the
-        // output mute, volume by units, one brightness step by the delta's sign, the microphone, the right click.
-        std::function<void(int keyType)> sendSystemKey;
-        std::function<void()> executeMediaPlayPause;
-        std::function<void()> executeMediaNext;
-        std::function<void()> executeMediaPrevious;
-        std::function<void()> toggleMute;
-        std::function<void(int delta)> adjustVolume;
-        std::function<void(float delta)> adjustBrightness;
-        std::function<void()> toggleMicrophoneMute;
-        std::function<void()> simulateSecondaryClick;
-
-        // Applications and web pages: an application by bundle identifier with a path to fall back on; a web
-        // address (none or empty: the default page); the application a configuration names; the AI assistant.
-        std::function<void(const QString &bundleId, const QString &path)> launchApp;
-        std::function<void(const std::optional<QString> &url)> openURL;
-        std::function<void(const ConfiguredAction &config)> executeOpenApplication;
-        std::function<void()> triggerAIAssistant;
-        // Quick app flip with the companion's bundle identifier, if any.
-        std::function<void(const std::optional<QString> &companionBundleId)> quickFlip;
-
-        // Windows.
-        std::function<void(WindowSnapPosition position)> snapFrontWindow;
-        std::function<void()> executeToggleFullscreen;
-        std::function<void()> executeMinimizeWindow;
-
-        // Power and session.
-        std::function<void()> executeSystemSleep;
-        std::function<void()> executeDisplaySleep;
-        std::function<void()> executeSystemShutDown;
-        std::function<void()> executeSystemRestart;
-
-        // Force quit: the action's own choice, and the configured mode.
-        std::function<void()> forceQuitFrontmostApplication;
-        std::function<void(ForceQuitMode mode)> executeForceQuit;
-    };
 
     // The three floating panels the executor toggles.
     struct Panels {
@@ -87,7 +48,8 @@ public:
 
     ActionExecutor(ActionUsageTracker &usage, StatusLine &statusLine, const TestEnvironment &testEnvironment,
         TargetApplication &target, KeySynthesizer &keys, Pasteboard &pasteboard, Scheduler &scheduler,
-        Workspace &workspace, ScriptLauncher &scripts, ScreenCapture &screenCapture, Panels panels);
+        Workspace &workspace, ScriptLauncher &scripts, ScreenCapture &screenCapture, Panels panels,
+        ActionOperations operations);
 
     static ActionExecutor &shared();
     static void setShared(ActionExecutor *executor);
@@ -97,7 +59,6 @@ public:
     // Performs the action with built-in defaults; counts nothing (the road of chain steps).
     void execute(KeyAction action);
 
-    Operations &operations() { return m_operations; }
     TextPaste &textPaste() { return m_paste; }
     ActionChainRunner &chainRunner() { return m_chains; }
 
@@ -123,13 +84,6 @@ private:
     void openNotes();
     void openURL(const std::optional<QString> &url);
 
-    template <typename Operation, typename... Arguments>
-    static void call(const Operation &operation, Arguments &&...arguments)
-    {
-        if (operation)
-            operation(std::forward<Arguments>(arguments)...);
-    }
-
     ActionUsageTracker &m_usage;
     StatusLine &m_statusLine;
     const TestEnvironment &m_testEnvironment;
@@ -139,7 +93,7 @@ private:
     ScriptLauncher &m_scripts;
     ScreenCapture &m_screenCapture;
     Panels m_panels;
-    Operations m_operations;
+    ActionOperations m_operations;
     TextPaste m_paste;
     ActionChainRunner m_chains;
 };

@@ -35,14 +35,6 @@ AppLauncher::AppLauncher(Workspace &workspace, const UserFolders &folders, Paste
 {
 }
 
-void AppLauncher::installInto(ActionExecutor::Operations &operations)
-{
-    operations.launchApp = [this](const QString &bundleId, const QString &path) { launchApp(bundleId, path); };
-    operations.openURL = [this](const std::optional<QString> &address) { openURL(address); };
-    operations.executeOpenApplication = [this](const ConfiguredAction &config) { executeOpenApplication(config); };
-    operations.triggerAIAssistant = [this] { triggerAIAssistant(); };
-}
-
 void AppLauncher::launchApp(const QString &bundleId, const QString &path)
 {
     if (m_testEnvironment.isRunningInTestEnvironment())

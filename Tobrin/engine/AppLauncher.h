@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Tobrin/engine/ActionExecutor.h"
+#include "Tobrin/engine/ActionOperations.h"
 #include "Tobrin/model/ConfiguredAction.h"
 
 #include <QString>
@@ -21,7 +21,7 @@ class Workspace;
 // Opens things outside the program: applications by bundle identifier, path or name, web pages in the default
 // browser, and the web AI assistant with the text just copied. Every open request goes through the workspace
 // and is fire-and-forget. Main thread only.
-class AppLauncher {
+class AppLauncher : public ApplicationOperations {
 public:
     // Opened for a web-page action with no address of its own.
     static constexpr QStringView kDefaultWebPage = u"https://www.google.com";
@@ -37,28 +37,24 @@ public:
     AppLauncher(Workspace &workspace, const UserFolders &folders, Pasteboard &pasteboard, KeySynthesizer &keys,
         Scheduler &scheduler, const TestEnvironment &testEnvironment, StatusLine &statusLine);
 
-    // Makes the executor's application, web-page and assistant operations these; this object must outlive the
-    // executor's use of them.
-    void installInto(ActionExecutor::Operations &operations);
-
     // Opens the installed application with the bundle identifier, else the one at the path (when it exists);
     // nothing in a test run. When neither can be opened, shows "No App Configured".
-    void launchApp(const QString &bundleId, const QString &path);
+    void launchApp(const QString &bundleId, const QString &path) override;
 
     // Brings up the application the configuration names: a running one by bundle identifier is activated, else
     // it is opened by identifier, then by path, then by name from the applications folders; the status line says
     // which. Without any, shows "No App Configured" and opens the applications folder. Nothing in a test run.
-    void executeOpenApplication(const ConfiguredAction &config);
+    void executeOpenApplication(const ConfiguredAction &config) override;
 
     // Opens the web address in the default browser, with "https://" put in front when it starts with neither
     // scheme; none or white space opens the default page, an address that makes no URL opens nothing. When the
     // desktop has no browser for it, says so. Nothing in a test run.
-    void openURL(const std::optional<QString> &address);
+    void openURL(const std::optional<QString> &address) override;
 
     // Copies the selection with Command-C and, 0.12 s later, opens the assistant with the text that copy put on
     // the pasteboard as its query, or with no query when the copy put nothing there; says so when no browser
     // can open it. Opens in a test run too.
-    void triggerAIAssistant();
+    void triggerAIAssistant() override;
 
     // The address openURL opens for the text, or none when it opens nothing; the default page for none or blank.
     static std::optional<QUrl> webPageURL(const std::optional<QString> &address);

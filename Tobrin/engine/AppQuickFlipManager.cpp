@@ -170,4 +170,30 @@ void AppQuickFlipManager::setPreviousApp(const std::optional<RunningApplication>
     Q_EMIT previousAppChanged();
 }
 
+QuickFlipOnDemand::QuickFlipOnDemand(Workspace &workspace, Scheduler &scheduler, const TestEnvironment &testEnvironment,
+    const ProcessInfo &process, StatusLine &statusLine)
+    : m_workspace(workspace)
+    , m_scheduler(scheduler)
+    , m_testEnvironment(testEnvironment)
+    , m_process(process)
+    , m_statusLine(statusLine)
+{
+}
+
+QuickFlipOnDemand::~QuickFlipOnDemand()
+{
+    if (m_manager)
+        AppQuickFlipManager::setShared(nullptr);
+}
+
+AppQuickFlipManager &QuickFlipOnDemand::manager()
+{
+    if (!m_manager) {
+        m_manager = std::make_unique<AppQuickFlipManager>(
+            m_workspace, m_scheduler, m_testEnvironment, m_process, m_statusLine);
+        AppQuickFlipManager::setShared(m_manager.get());
+    }
+    return *m_manager;
+}
+
 } // namespace tobrin

@@ -1,10 +1,12 @@
 #pragma once
 
+#include "Tobrin/engine/ActionOperations.h"
 #include "Tobrin/platform/Workspace.h"
 
 #include <QObject>
 #include <QString>
 
+#include <memory>
 #include <optional>
 
 namespace tobrin {
@@ -66,6 +68,32 @@ private:
     Workspace::ObserverId m_observer = 0;
     std::optional<RunningApplication> m_currentApp;
     std::optional<RunningApplication> m_previousApp;
+};
+
+// The quick flip the executor performs: makes the manager at the first flip, as tracking starts then, and installs
+// it as the shared one.
+class QuickFlipOnDemand : public QuickFlipOperation {
+public:
+    QuickFlipOnDemand(Workspace &workspace, Scheduler &scheduler, const TestEnvironment &testEnvironment,
+        const ProcessInfo &process, StatusLine &statusLine);
+    ~QuickFlipOnDemand() override;
+    QuickFlipOnDemand(const QuickFlipOnDemand &) = delete;
+    QuickFlipOnDemand &operator=(const QuickFlipOnDemand &) = delete;
+
+    void quickFlip(const std::optional<QString> &companionBundleId) override { manager().quickFlip(companionBundleId); }
+
+    // Made at the first call.
+    AppQuickFlipManager &manager();
+    // None before the first flip.
+    AppQuickFlipManager *existingManager() const { return m_manager.get(); }
+
+private:
+    Workspace &m_workspace;
+    Scheduler &m_scheduler;
+    const TestEnvironment &m_testEnvironment;
+    const ProcessInfo &m_process;
+    StatusLine &m_statusLine;
+    std::unique_ptr<AppQuickFlipManager> m_manager;
 };
 
 } // namespace tobrin

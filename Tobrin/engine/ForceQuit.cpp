@@ -91,12 +91,6 @@ void ForceQuit::forceQuitFrontmostApplication()
     m_statusLine.show(u"Force Quit: "_s + name);
 }
 
-void ForceQuit::installInto(ActionExecutor::Operations &operations)
-{
-    operations.forceQuitFrontmostApplication = [this] { forceQuitFrontmostApplication(); };
-    operations.executeForceQuit = [this](ForceQuitMode mode) { executeForceQuit(mode); };
-}
-
 std::optional<QString> ForceQuit::protectedMarker(
     const QString &bundleId, const QString &name, const QString &executablePath)
 {

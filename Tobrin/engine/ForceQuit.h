@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Tobrin/engine/ActionExecutor.h"
+#include "Tobrin/engine/ActionOperations.h"
 #include "Tobrin/model/ConfiguredAction.h"
 
 #include <QString>
@@ -21,18 +21,16 @@ class TestEnvironment;
 // itself, refuses development tools, relaunches Finder rather than only ending it, and falls back to the dialog
 // when there is nothing else to end. The process is opened for signalling when it is chosen, and only that
 // process is ever signalled. Main thread only.
-class ForceQuit {
+class ForceQuit : public ForceQuitOperations {
 public:
     ForceQuit(const TestEnvironment &testEnvironment, TargetApplication &target, KeySynthesizer &keys,
         ScriptLauncher &scripts, ProcessControl &processes, StatusLine &statusLine);
 
     // The configured mode: the frontmost application, or the dialog.
-    void executeForceQuit(ForceQuitMode mode);
-    void forceQuitFrontmostApplication();
+    void executeForceQuit(ForceQuitMode mode) override;
+    void forceQuitFrontmostApplication() override;
     // The dialog script and Option-Command-Escape, both at once.
     void openSystemForceQuitDialog();
-    // Makes the executor's two force-quit operations these.
-    void installInto(ActionExecutor::Operations &operations);
 
     // The marker that makes an application refused, checked in order; none when it may be ended. Each text is
     // compared lower-cased.

@@ -62,14 +62,6 @@ void PowerCommands::executeSystemRestart()
         u"tell application \"Finder\" to restart"_s, { u"Restart"_s, u"Restart\u2026"_s });
 }
 
-void PowerCommands::installInto(ActionExecutor::Operations &operations)
-{
-    operations.executeSystemSleep = [this] { executeSystemSleep(); };
-    operations.executeDisplaySleep = [this] { executeDisplaySleep(); };
-    operations.executeSystemShutDown = [this] { executeSystemShutDown(); };
-    operations.executeSystemRestart = [this] { executeSystemRestart(); };
-}
-
 void PowerCommands::endSession(const QString &status, const char (&eventCode)[5], const QString &systemEventsScript,
     const QString &finderScript, const QStringList &menuTitles)
 {

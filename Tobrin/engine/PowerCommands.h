@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Tobrin/engine/ActionExecutor.h"
+#include "Tobrin/engine/ActionOperations.h"
 
 #include <QString>
 #include <QStringList>
@@ -20,7 +20,7 @@ class Workspace;
 // Sleep, display sleep, shut down and restart. Each shows its status text at once and, outside a test run, fires
 // every road it has to the same end at the same moment (the power tool, a login-window event, scripts, the
 // script tool, a press of the system menu's item) without waiting for or checking any of them. Main thread only.
-class PowerCommands {
+class PowerCommands : public PowerOperations {
 public:
     // The application whose menu bar holds the system menu.
     static constexpr QStringView kMenuOwnerBundleId = u"com.apple.finder";
@@ -28,12 +28,10 @@ public:
     PowerCommands(const TestEnvironment &testEnvironment, ScriptLauncher &scripts, Scheduler &scheduler,
         SessionControl &session, Workspace &workspace, Accessibility &accessibility, StatusLine &statusLine);
 
-    void executeSystemSleep();
-    void executeDisplaySleep();
-    void executeSystemShutDown();
-    void executeSystemRestart();
-    // Makes the executor's four power operations these.
-    void installInto(ActionExecutor::Operations &operations);
+    void executeSystemSleep() override;
+    void executeDisplaySleep() override;
+    void executeSystemShutDown() override;
+    void executeSystemRestart() override;
 
     // Sends the event to the login window from a background worker; the outcome is dropped.
     void sendLoginWindowEvent(std::uint32_t eventId);

@@ -43,19 +43,6 @@ SystemKeys::SystemKeys(EventPoster &poster, Scheduler &scheduler, const Clock &c
 {
 }
 
-void SystemKeys::installInto(ActionExecutor::Operations &operations)
-{
-    operations.sendSystemKey = [this](int keyType) { sendSystemKey(keyType); };
-    operations.executeMediaPlayPause = [this] { executeMediaPlayPause(); };
-    operations.executeMediaNext = [this] { executeMediaNext(); };
-    operations.executeMediaPrevious = [this] { executeMediaPrevious(); };
-    operations.toggleMute = [this] { toggleMute(); };
-    operations.adjustVolume = [this](int delta) { adjustVolume(delta); };
-    operations.adjustBrightness = [this](float delta) { adjustBrightness(delta); };
-    operations.toggleMicrophoneMute = [this] { toggleMicrophoneMute(); };
-    operations.simulateSecondaryClick = [this] { simulateSecondaryClick(); };
-}
-
 SystemDefinedKeyEvent SystemKeys::systemKeyEvent(int keyType, bool down, double timestamp)
 {
     const std::int64_t state = down ? kKeyDownState : kKeyUpState;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Tobrin/engine/ActionExecutor.h"
+#include "Tobrin/engine/ActionOperations.h"
 #include "Tobrin/platform/EventPoster.h"
 #include "Tobrin/platform/Screens.h"
 #include "Tobrin/platform/ScriptRunner.h"
@@ -22,7 +22,7 @@ class ScriptLauncher;
 // Acts like the special keys of a Mac keyboard: media, volume, mute and brightness keys as system-defined key
 // events, the player and volume scripts sent with them, the microphone input toggle and a synthetic right click.
 // Each reports what it did on the status line. Main thread only; nothing waits on the main thread.
-class SystemKeys {
+class SystemKeys : public SystemKeyOperations {
 public:
     // The key types of a system-defined key event.
     struct KeyType {
@@ -52,29 +52,26 @@ public:
         ScriptRunner &scriptRunner, const DisplayBrightness &brightness, const Pointer &pointer, const Screens &screens,
         StatusLine &statusLine);
 
-    // Makes the executor's system-key operations these; this object must outlive the executor's use of them.
-    void installInto(ActionExecutor::Operations &operations);
-
     // Presses the system key now and releases it 30 ms later. Sent in a test run too, without the own-event
     // marker; a half that cannot be made is skipped, the release is scheduled regardless.
-    void sendSystemKey(int keyType);
+    void sendSystemKey(int keyType) override;
 
     // The media keys: the system key, then the player script (Music, else Spotify), then the status text.
-    void executeMediaPlayPause();
-    void executeMediaNext();
-    void executeMediaPrevious();
+    void executeMediaPlayPause() override;
+    void executeMediaNext() override;
+    void executeMediaPrevious() override;
     // The output mute: script, system key 7, "Mute Toggled".
-    void toggleMute();
+    void toggleMute() override;
     // The output volume by delta units, clamped to 0 … 100 by the script, and the sound key of the delta's sign.
-    void adjustVolume(int delta);
+    void adjustVolume(int delta) override;
     // One brightness key of the delta's sign and the estimated new level as a percentage on the status line.
-    void adjustBrightness(float delta);
+    void adjustBrightness(float delta) override;
     // Switches the microphone input volume between 0 and 75 on a background worker (in a test run too) and
     // shows the script's answer; a script that does not compile shows nothing.
-    void toggleMicrophoneMute();
+    void toggleMicrophoneMute() override;
     // A right click at the pointer: the button-down now, the button-up 40 ms later; nothing when mouse events
     // cannot be made.
-    void simulateSecondaryClick();
+    void simulateSecondaryClick() override;
 
     // The event that presses (down) or releases one system key.
     static SystemDefinedKeyEvent systemKeyEvent(int keyType, bool down, double timestamp);

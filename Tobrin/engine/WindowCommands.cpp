@@ -68,12 +68,6 @@ void WindowCommands::executeMinimizeWindow()
     m_statusLine.show(u"Window Minimized"_s);
 }
 
-void WindowCommands::installInto(ActionExecutor::Operations &operations)
-{
-    operations.executeToggleFullscreen = [this] { executeToggleFullscreen(); };
-    operations.executeMinimizeWindow = [this] { executeMinimizeWindow(); };
-}
-
 bool WindowCommands::minimizeOwnWindow()
 {
     if (!m_ownWindows.miniaturize)

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Tobrin/engine/ActionExecutor.h"
+#include "Tobrin/engine/ActionOperations.h"
 #include "Tobrin/platform/ApplicationShell.h"
 
 #include <QString>
@@ -20,7 +20,7 @@ class Workspace;
 // through the Accessibility interface without activating anything, try the window's attribute and its button in
 // a fixed order, and fall back to a script on the frontmost window. Minimise takes the program's own window
 // while the program is in front. Main thread only; each runs to its end at once.
-class WindowCommands {
+class WindowCommands : public WindowOperations {
 public:
     // The program's own windows, as the application layer knows them. A hook left unset finds no window.
     struct OwnWindows {
@@ -36,12 +36,10 @@ public:
         ScriptLauncher &scripts, StatusLine &statusLine, const ApplicationShell &shell, OwnWindows ownWindows);
 
     // The full-screen button, else the full-screen attribute flipped, else the script.
-    void executeToggleFullscreen();
+    void executeToggleFullscreen() override;
     // The program's own window while it is in front; else the target's window: its minimised attribute, else its
     // minimise button, else the script.
-    void executeMinimizeWindow();
-    // Makes the executor's full-screen and minimise operations these.
-    void installInto(ActionExecutor::Operations &operations);
+    void executeMinimizeWindow() override;
 
     static QString fullScreenScript();
     static QString minimizeScript();

@@ -65,11 +65,6 @@ void WindowSnapper::snapFrontWindow(WindowSnapPosition position)
     snap(*target, position);
 }
 
-void WindowSnapper::installInto(ActionExecutor::Operations &operations)
-{
-    operations.snapFrontWindow = [this](WindowSnapPosition position) { snapFrontWindow(position); };
-}
-
 void WindowSnapper::snap(const RunningApplication &target, WindowSnapPosition position)
 {
     const std::int64_t pid = target.processIdentifier;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Tobrin/engine/ActionExecutor.h"
+#include "Tobrin/engine/ActionOperations.h"
 #include "Tobrin/engine/WindowSnapPosition.h"
 #include "Tobrin/platform/Accessibility.h"
 #include "Tobrin/platform/Screens.h"
@@ -31,7 +31,7 @@ std::optional<AccessibilityWindow> applicationWindow(
 // Tiles the window the user works in to the left or right half of its screen, or fills the screen with it and,
 // pressed again, puts it back where it was. Works on other applications' windows through the Accessibility
 // interface and falls back to a script when no window can be reached. Main thread only.
-class WindowSnapper {
+class WindowSnapper : public WindowSnapOperation {
 public:
     // How long an activated application gets to come forward before its window is moved.
     static constexpr double kActivationDelay = 0.06;
@@ -51,9 +51,7 @@ public:
 
     // Snaps the target application's window; when the program is in front and another application is the
     // target, activates that one first and snaps 60 ms later. Returns at once.
-    void snapFrontWindow(WindowSnapPosition position);
-    // Makes the executor's snap operation this one.
-    void installInto(ActionExecutor::Operations &operations);
+    void snapFrontWindow(WindowSnapPosition position) override;
 
     // Sets the position, the size, then the position again (an application may move a window it resizes).
     void applyWindowBounds(const AccessibilityWindow &window, QPointF point, QSizeF size);

@@ -328,14 +328,4 @@ TEST(ActionDispatch, InstallFolderNamedTestDoesNotSilenceTheProgramButATestArgum
     EXPECT_TRUE(w.sys.trace.ofKind(u"pasteboard"_s).isEmpty());
 }
 
-TEST(ActionDispatch, UnsetOperationsDoNothing)
-{
-    DispatchWorld w;
-    w.executor.operations() = {};
-    for (KeyAction a : allCases<KeyAction>())
-        w.executor.execute(a);
-    w.at(5);
-    EXPECT_TRUE(w.sys.trace.ofKind(u"operation"_s).isEmpty());
-}
-
 } // namespace

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "RecordingOperations.h"
 #include "Tobrin/engine/ActionExecutor.h"
 #include "Tobrin/engine/KeySynthesizer.h"
 #include "Tobrin/engine/ScreenCapture.h"
@@ -71,7 +72,6 @@ struct DispatchWorld {
             if (!info.isNull())
                 sys.trace.record(QStringLiteral("status"), { { QStringLiteral("text"), info } });
         });
-        recordOperations();
         sys.workspace.setRunningApplications({ app(kProgram, 100), app(kSafari, 200) });
         front(kSafari);
     }
@@ -144,44 +144,6 @@ struct DispatchWorld {
         return out;
     }
 
-    void recordOperations()
-    {
-        auto &ops = executor.operations();
-        auto rec = [this](const QString &name, const QString &args = {}) {
-            sys.trace.record(
-                QStringLiteral("operation"), { { QStringLiteral("name"), name }, { QStringLiteral("args"), args } });
-        };
-        auto orNone = [](const std::optional<QString> &s) { return s ? *s : QStringLiteral("none"); };
-        ops.sendSystemKey = [rec](int key) { rec(QStringLiteral("sendSystemKey"), QString::number(key)); };
-        ops.executeMediaPlayPause = [rec] { rec(QStringLiteral("executeMediaPlayPause")); };
-        ops.executeMediaNext = [rec] { rec(QStringLiteral("executeMediaNext")); };
-        ops.executeMediaPrevious = [rec] { rec(QStringLiteral("executeMediaPrevious")); };
-        ops.toggleMute = [rec] { rec(QStringLiteral("toggleMute")); };
-        ops.adjustVolume = [rec](int d) { rec(QStringLiteral("adjustVolume"), QString::number(d)); };
-        ops.adjustBrightness = [rec](float d) { rec(QStringLiteral("adjustBrightness"), QString::number(double(d))); };
-        ops.toggleMicrophoneMute = [rec] { rec(QStringLiteral("toggleMicrophoneMute")); };
-        ops.simulateSecondaryClick = [rec] { rec(QStringLiteral("simulateSecondaryClick")); };
-        ops.launchApp = [rec](const QString &b, const QString &p) { rec(QStringLiteral("launchApp"), b + u", " + p); };
-        ops.openURL = [rec, orNone](const std::optional<QString> &u) { rec(QStringLiteral("openURL"), orNone(u)); };
-        ops.executeOpenApplication = [rec, orNone](const ConfiguredAction &c) {
-            rec(QStringLiteral("executeOpenApplication"), rawValue(c.action) + u", " + orNone(c.customAppBundleId));
-        };
-        ops.triggerAIAssistant = [rec] { rec(QStringLiteral("triggerAIAssistant")); };
-        ops.quickFlip = [rec, orNone](const std::optional<QString> &c) { rec(QStringLiteral("quickFlip"), orNone(c)); };
-        ops.snapFrontWindow = [rec](WindowSnapPosition p) {
-            static const char *names[] = { "left", "right", "maximize" };
-            rec(QStringLiteral("snapFrontWindow"), QString::fromLatin1(names[static_cast<int>(p)]));
-        };
-        ops.executeToggleFullscreen = [rec] { rec(QStringLiteral("executeToggleFullscreen")); };
-        ops.executeMinimizeWindow = [rec] { rec(QStringLiteral("executeMinimizeWindow")); };
-        ops.executeSystemSleep = [rec] { rec(QStringLiteral("executeSystemSleep")); };
-        ops.executeDisplaySleep = [rec] { rec(QStringLiteral("executeDisplaySleep")); };
-        ops.executeSystemShutDown = [rec] { rec(QStringLiteral("executeSystemShutDown")); };
-        ops.executeSystemRestart = [rec] { rec(QStringLiteral("executeSystemRestart")); };
-        ops.forceQuitFrontmostApplication = [rec] { rec(QStringLiteral("forceQuitFrontmostApplication")); };
-        ops.executeForceQuit = [rec](ForceQuitMode m) { rec(QStringLiteral("executeForceQuit"), rawValue(m)); };
-    }
-
     sim::SimSystem sys;
     ActionUsageTracker usage { sys.settings, sys.dataFolder, sys.console, sys.clock };
     KeyProfile profile { sys.settings, sys.dataFolder, sys.console, sys.workspace, usage };
@@ -190,9 +152,11 @@ struct DispatchWorld {
     ScriptLauncher scripts { testEnvironment, sys.scheduler, sys.scripts, sys.processes };
     ScreenCapture screenCapture { testEnvironment, scripts, sys.userFolders, sys.clock };
     TargetApplication target { sys.workspace, sys.windows, sys.scheduler, sys.processInfo };
+    test::RecordingOperations operations { sys.trace };
     KeySynthesizer keys { sys.eventPoster, sys.scheduler, testEnvironment, target };
     ActionExecutor executor { usage, statusLine, testEnvironment, target, keys, sys.pasteboard, sys.scheduler,
-        sys.workspace, scripts, screenCapture, { sys.actionsRingPanel, sys.clipboardPanel, sys.scratchpadPanel } };
+        sys.workspace, scripts, screenCapture, { sys.actionsRingPanel, sys.clipboardPanel, sys.scratchpadPanel },
+        operations.all() };
 };
 
 } // namespace dispatch

@@ -1,19 +1,8 @@
 #pragma once
 
-#include "Tobrin/engine/ActionExecutor.h"
-#include "Tobrin/engine/EventTapManager.h"
-#include "Tobrin/engine/ForceQuit.h"
-#include "Tobrin/engine/KeyGrabPlanner.h"
-#include "Tobrin/engine/KeySynthesizer.h"
+#include "Tobrin/engine/Engine.h"
 #include "Tobrin/engine/RuntimeLog.h"
-#include "Tobrin/engine/ScreenCapture.h"
-#include "Tobrin/engine/ScriptLauncher.h"
 #include "Tobrin/engine/StatusLine.h"
-#include "Tobrin/engine/SystemKeys.h"
-#include "Tobrin/engine/TargetApplication.h"
-#include "Tobrin/engine/TestEnvironment.h"
-#include "Tobrin/engine/WindowCommands.h"
-#include "Tobrin/engine/WindowSnapper.h"
 #include "Tobrin/model/ActionUsageTracker.h"
 #include "Tobrin/model/KeyProfile.h"
 #include "Tobrin/platform/desktop/DesktopClock.h"
@@ -43,11 +32,6 @@ struct X11World {
         : x(std::move(services))
     {
         x->setOwnApplicationId(sys.processInfo.bundleIdentifier().value_or(QString()));
-        tap.setExecutor(&executor);
-        systemKeys.installInto(executor.operations());
-        snapper.installInto(executor.operations());
-        windowCommands.installInto(executor.operations());
-        forceQuit.installInto(executor.operations());
         tap.createRoad(InputRoad::sessionTap);
         tap.createRoad(InputRoad::hidMonitor);
         tap.createRoad(InputRoad::localMonitor);
@@ -65,24 +49,37 @@ struct X11World {
     desktop::DesktopProcessControl processControl;
     ActionUsageTracker usage { sys.settings, sys.dataFolder, sys.console, clock };
     KeyProfile profile { sys.settings, sys.dataFolder, sys.console, x->workspace(), usage };
-    KeyGrabPlanner keyGrabs { profile, sys.studioWindow, x->workspace(), x->inputSources() };
     StatusLine statusLine { scheduler };
     RuntimeLog log { clock, scheduler, sys.dataFolder };
-    EventTapManager tap { profile, clock, scheduler, statusLine, log, x->inputSources(), sys.applicationShell,
-        sys.studioWindow, sys.tactile };
-    TestEnvironment testEnvironment { sys.processInfo };
-    ScriptLauncher scripts { testEnvironment, scheduler, sys.scripts, sys.processes };
-    ScreenCapture screenCapture { testEnvironment, scripts, sys.userFolders, clock };
-    TargetApplication target { x->workspace(), x->windowList(), scheduler, sys.processInfo };
-    KeySynthesizer keys { x->eventPoster(), scheduler, testEnvironment, target };
-    ActionExecutor executor { usage, statusLine, testEnvironment, target, keys, pasteboard, scheduler, x->workspace(),
-        scripts, screenCapture, { sys.actionsRingPanel, sys.clipboardPanel, sys.scratchpadPanel } };
-    SystemKeys systemKeys { x->eventPoster(), scheduler, clock, scripts, sys.scripts, sys.displayBrightness, pointer,
-        screens, statusLine };
-    WindowSnapper snapper { x->workspace(), x->accessibility(), screens, target, scheduler, scripts, statusLine };
-    WindowCommands windowCommands { x->workspace(), x->accessibility(), target, scripts, statusLine,
-        sys.applicationShell, {} };
-    ForceQuit forceQuit { testEnvironment, target, keys, scripts, processControl, statusLine };
+    Engine engine { { .clock = clock,
+                        .scheduler = scheduler,
+                        .workspace = x->workspace(),
+                        .windows = x->windowList(),
+                        .inputSources = x->inputSources(),
+                        .poster = x->eventPoster(),
+                        .pasteboard = pasteboard,
+                        .accessibility = x->accessibility(),
+                        .scripts = sys.scripts,
+                        .processes = sys.processes,
+                        .processInfo = sys.processInfo,
+                        .folders = sys.userFolders,
+                        .screens = screens,
+                        .pointer = pointer,
+                        .brightness = sys.displayBrightness,
+                        .session = sys.session,
+                        .processControl = processControl,
+                        .applicationShell = sys.applicationShell,
+                        .tactile = sys.tactile },
+        { .usage = usage,
+            .keyProfile = profile,
+            .statusLine = statusLine,
+            .log = log,
+            .studioWindow = sys.studioWindow,
+            .panels = { sys.actionsRingPanel, sys.clipboardPanel, sys.scratchpadPanel },
+            .ownWindows = {} } };
+    EventTapManager &tap = engine.eventTap;
+    KeyGrabPlanner &keyGrabs = engine.keyGrabs;
+    ActionExecutor &executor = engine.executor;
 };
 
 // Tests of the program on the test display: skipped, saying why, where there is none.

@@ -25,9 +25,9 @@ const QString kStudioTitle = u"Tobrin — MacBook Air Keyboard Studio"_s;
 AppLayer::AppLayer(ScenarioContext &context)
     : backgroundMode(context.system.applicationShell, context.system.settings, context.system.loginItems,
         context.system.scripts, context.system.processInfo, context.system.clock, context.system.scheduler,
-        [&log = context.program().keyPath.log](const QString &message) { log.write(message); })
+        [&log = context.program().reports.log](const QString &message) { log.write(message); })
     , delegate(context.system.applicationShell, context.system.scheduler, backgroundMode,
-          context.program().keyPath.manager, context.program().fnKeyModeHelper(), context.program().keyPath.log)
+          context.program().engine.eventTap, context.program().fnKeyModeHelper(), context.program().reports.log)
     , menu(backgroundMode, context.program().keyProfile, context.program().fnKeyModeHelper(),
           context.program().accessibilityHelper, context.system.applicationShell)
     , battery(context.system.powerSource, context.system.scheduler)

@@ -10,7 +10,7 @@ namespace tobrin::scenario {
 
 // The application layer on the simulated system: the background mode manager, the application delegate, the
 // menu-bar menu and the battery reader. Made at a scenario's first application call, as the program makes them
-// at launch; its log lines go to the key path's runtime log.
+// at launch; its log lines go to the program's runtime log.
 struct AppLayer {
     explicit AppLayer(ScenarioContext &context);
     ~AppLayer();

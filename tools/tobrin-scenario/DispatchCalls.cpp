@@ -3,11 +3,11 @@
 
 #include "DispatchCalls.h"
 
-#include "EngineCalls.h"
 #include "ScenarioContext.h"
 #include "ScenarioError.h"
 #include "ScenarioProgram.h"
 #include "ScenarioRegistry.h"
+#include "Tobrin/engine/Engine.h"
 #include "Tobrin/model/ConfiguredActionJson.h"
 
 #include <QJsonArray>
@@ -18,20 +18,14 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace tobrin::scenario {
 
-Dispatch::Dispatch(sim::SimSystem &system, ActionUsageTracker &usage, KeyPath &keyPath,
-    const TestEnvironment &testEnvironment, ScriptLauncher &scripts, ScreenCapture &screenCapture)
-    : target(system.workspace, system.windows, system.scheduler, system.processInfo)
-    , keys(system.eventPoster, system.scheduler, testEnvironment, target)
-    , executor(usage, keyPath.statusLine, testEnvironment, target, keys, system.pasteboard, system.scheduler,
-          system.workspace, scripts, screenCapture,
-          { system.actionsRingPanel, system.clipboardPanel, system.scratchpadPanel })
-    , presses(keyPath.executor, executor)
+Dispatch::Dispatch(sim::SimSystem &system, ActionUsageTracker &usage, ActionExecuting &recorder, Engine &engine)
+    : presses(recorder, engine.executor)
+    , m_engine(engine)
     , m_usage(usage)
     , m_counted(usage.usageRecords())
 {
-    recordOperations(system.trace);
-    keyPath.manager.setExecutor(&presses);
-    ActionExecutor::setShared(&executor);
+    engine.eventTap.setExecutor(&presses);
+    ActionExecutor::setShared(&engine.executor);
     m_usageConnection = QObject::connect(&usage, &ActionUsageTracker::usageRecordsChanged, [this, &system] {
         const ActionUsageRecords now = m_usage.usageRecords();
         for (const auto &[action, record] : now) {
@@ -46,49 +40,8 @@ Dispatch::Dispatch(sim::SimSystem &system, ActionUsageTracker &usage, KeyPath &k
 Dispatch::~Dispatch()
 {
     QObject::disconnect(m_usageConnection);
+    m_engine.eventTap.setExecutor(&m_engine.executor);
     ActionExecutor::setShared(nullptr);
-}
-
-void Dispatch::recordOperations(sim::SimTrace &trace)
-{
-    ActionExecutor::Operations &ops = executor.operations();
-    auto record = [&trace](const QString &name, QJsonArray args = {}) {
-        trace.record(u"operation"_s, { { u"name"_s, name }, { u"args"_s, args } });
-    };
-    auto text = [](const std::optional<QString> &value) { return value ? QJsonValue(*value) : QJsonValue(); };
-    auto simple = [record](const QString &name) { return [record, name] { record(name); }; };
-
-    ops.sendSystemKey = [record](int key) { record(u"sendSystemKey"_s, { key }); };
-    ops.executeMediaPlayPause = simple(u"executeMediaPlayPause"_s);
-    ops.executeMediaNext = simple(u"executeMediaNext"_s);
-    ops.executeMediaPrevious = simple(u"executeMediaPrevious"_s);
-    ops.toggleMute = simple(u"toggleMute"_s);
-    ops.adjustVolume = [record](int delta) { record(u"adjustVolume"_s, { delta }); };
-    ops.adjustBrightness = [record](float delta) { record(u"adjustBrightness"_s, { static_cast<double>(delta) }); };
-    ops.toggleMicrophoneMute = simple(u"toggleMicrophoneMute"_s);
-    ops.simulateSecondaryClick = simple(u"simulateSecondaryClick"_s);
-    ops.launchApp = [record](const QString &bundleId, const QString &path) {
-        record(u"launchApp"_s, { bundleId, path });
-    };
-    ops.openURL = [record, text](const std::optional<QString> &url) { record(u"openURL"_s, { text(url) }); };
-    ops.executeOpenApplication = [record](const ConfiguredAction &config) {
-        record(u"executeOpenApplication"_s, { writeConfiguredAction(config) });
-    };
-    ops.triggerAIAssistant = simple(u"triggerAIAssistant"_s);
-    ops.quickFlip
-        = [record, text](const std::optional<QString> &companion) { record(u"quickFlip"_s, { text(companion) }); };
-    ops.snapFrontWindow = [record](WindowSnapPosition position) {
-        const QString names[] = { u"left"_s, u"right"_s, u"maximize"_s };
-        record(u"snapFrontWindow"_s, { names[static_cast<int>(position)] });
-    };
-    ops.executeToggleFullscreen = simple(u"executeToggleFullscreen"_s);
-    ops.executeMinimizeWindow = simple(u"executeMinimizeWindow"_s);
-    ops.executeSystemSleep = simple(u"executeSystemSleep"_s);
-    ops.executeDisplaySleep = simple(u"executeDisplaySleep"_s);
-    ops.executeSystemShutDown = simple(u"executeSystemShutDown"_s);
-    ops.executeSystemRestart = simple(u"executeSystemRestart"_s);
-    ops.forceQuitFrontmostApplication = simple(u"forceQuitFrontmostApplication"_s);
-    ops.executeForceQuit = [record](ForceQuitMode mode) { record(u"executeForceQuit"_s, { rawValue(mode) }); };
 }
 
 namespace {
@@ -195,7 +148,7 @@ QJsonValue execute(ScenarioContext &ctx, const QJsonObject &args)
         = readConfiguredActionLenient(ScenarioContext::require(args, u"record"_s), &error);
     if (!config)
         throw ScenarioError { u"execute: the record is no configured action ("_s + error + u')' };
-    ctx.program().dispatch.executor.execute(*config);
+    ctx.program().engine.executor.execute(*config);
     return QJsonValue::Null;
 }
 

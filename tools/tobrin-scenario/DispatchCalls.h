@@ -1,39 +1,29 @@
 #pragma once
 
 #include "Tobrin/engine/ActionExecuting.h"
-#include "Tobrin/engine/ActionExecutor.h"
-#include "Tobrin/engine/KeySynthesizer.h"
-#include "Tobrin/engine/TargetApplication.h"
 #include "Tobrin/model/ActionUsageTracker.h"
 #include "Tobrin/platform/sim/SimSystem.h"
 
 #include <QMetaObject>
 
 namespace tobrin {
-class ScreenCapture;
-class ScriptLauncher;
-class TestEnvironment;
+class Engine;
 } // namespace tobrin
 
 namespace tobrin::scenario {
 
-struct KeyPath;
-
-// The executor on the simulated system, performing what the key path accepts. Operations that other parts of
-// the engine supply start out recorded as kind "operation" ({"name", "args": [...]}); a later member of the
-// program replaces each with the real one through `executor.operations()`. Each counted use is traced as kind
-// "usage" ({"action", "count"}).
+// The engine's executor performing what the key path accepts, after the recorder has traced it (kind "execute");
+// each counted use is traced as kind "usage" ({"action", "count"}).
 struct Dispatch {
-    Dispatch(sim::SimSystem &system, ActionUsageTracker &usage, KeyPath &keyPath,
-        const TestEnvironment &testEnvironment, ScriptLauncher &scripts, ScreenCapture &screenCapture);
+    Dispatch(sim::SimSystem &system, ActionUsageTracker &usage, ActionExecuting &recorder, Engine &engine);
     ~Dispatch();
     Dispatch(const Dispatch &) = delete;
     Dispatch &operator=(const Dispatch &) = delete;
 
-    // Hands each accepted press to the key path's recorder (kind "execute"), then performs it.
+    // Hands each accepted press to the recorder, then to the executor.
     class Presses : public ActionExecuting {
     public:
-        Presses(ActionExecuting &recorder, ActionExecutor &executor)
+        Presses(ActionExecuting &recorder, ActionExecuting &executor)
             : m_recorder(recorder)
             , m_executor(executor)
         {
@@ -46,17 +36,13 @@ struct Dispatch {
 
     private:
         ActionExecuting &m_recorder;
-        ActionExecutor &m_executor;
+        ActionExecuting &m_executor;
     };
 
-    TargetApplication target;
-    KeySynthesizer keys;
-    ActionExecutor executor;
     Presses presses;
 
 private:
-    void recordOperations(sim::SimTrace &trace);
-
+    Engine &m_engine;
     ActionUsageTracker &m_usage;
     ActionUsageRecords m_counted;
     QMetaObject::Connection m_usageConnection;

@@ -8,7 +8,6 @@
 #include "ScenarioProgram.h"
 #include "ScenarioRegistry.h"
 #include "Tobrin/model/ConfiguredActionJson.h"
-#include "Tobrin/model/KeyProfile.h"
 #include "Tobrin/platform/OwnEventMarker.h"
 
 #include <cmath>
@@ -23,17 +22,11 @@ void RecordingExecutor::execute(const ConfiguredAction &config)
         u"execute"_s, { { u"action"_s, rawValue(config.action) }, { u"config"_s, writeConfiguredAction(config) } });
 }
 
-KeyPath::KeyPath(sim::SimSystem &sys, KeyProfile &keyProfile)
-    : system(sys)
-    , executor(sys.trace)
+Reports::Reports(sim::SimSystem &sys)
+    : executor(sys.trace)
     , statusLine(sys.scheduler)
     , log(sys.clock, sys.scheduler, sys.dataFolder)
-    , manager(keyProfile, sys.clock, sys.scheduler, statusLine, log, sys.inputSources, sys.applicationShell,
-          sys.studioWindow, sys.tactile)
 {
-    manager.setExecutor(&executor);
-    manager.setAccessibility(sys.accessibility);
-    EventTapManager::setShared(&manager);
     log.setObserver([&trace = sys.trace](const QString &message) {
         trace.record(u"log"_s, { { u"text"_s, message } });
     });
@@ -42,20 +35,7 @@ KeyPath::KeyPath(sim::SimSystem &sys, KeyProfile &keyProfile)
     });
 }
 
-KeyPath::~KeyPath()
-{
-    system.trace.setObserver({});
-    log.setObserver({});
-}
-
-void KeyPath::launch(const QJsonObject &setup)
-{
-    // The world of the setup is the world the program starts in.
-    const QJsonValue trusted = setup.value(u"world").toObject().value(u"accessibilityTrusted");
-    if (trusted.isBool())
-        system.accessibility.setTrusted(trusted.toBool());
-    manager.start();
-}
+Reports::~Reports() { log.setObserver({}); }
 
 namespace {
 
@@ -131,7 +111,7 @@ void deliverEvent(ScenarioContext &ctx, const QJsonObject &object)
             u"event.road must be one of sessionTap, hidTap, hidMonitor, globalMonitor, localMonitor"_s
         };
     const InputEvent event = readEvent(object, *road);
-    ctx.program().keyPath.system.inputSources.inject(*road, event);
+    ctx.system.inputSources.inject(*road, event);
 }
 
 const ScenarioRegistry::Registration registration([](ScenarioRegistry &registry) {
@@ -148,11 +128,11 @@ const ScenarioRegistry::Registration registration([](ScenarioRegistry &registry)
     });
 
     registry.addCall(u"recordTriggerDirectly"_s, [](ScenarioContext &ctx, const QJsonObject &args) -> QJsonValue {
-        ctx.program().keyPath.statusLine.show(ScenarioContext::requireString(args, u"title"_s));
+        ctx.program().reports.statusLine.show(ScenarioContext::requireString(args, u"title"_s));
         return QJsonValue::Null;
     });
     registry.addCall(u"statusLine"_s, [](ScenarioContext &ctx, const QJsonObject &) -> QJsonValue {
-        const QString &info = ctx.program().keyPath.statusLine.text();
+        const QString &info = ctx.program().reports.statusLine.text();
         return info.isNull() ? QJsonValue() : QJsonValue(info);
     });
 });

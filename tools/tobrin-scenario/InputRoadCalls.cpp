@@ -20,17 +20,17 @@ QJsonValue tapState(const EventTapManager &manager)
 
 const ScenarioRegistry::Registration registration([](ScenarioRegistry &registry) {
     registry.addCall(u"start"_s, [](ScenarioContext &ctx, const QJsonObject &) -> QJsonValue {
-        EventTapManager &manager = ctx.program().keyPath.manager;
+        EventTapManager &manager = ctx.program().engine.eventTap;
         manager.start();
         return tapState(manager);
     });
     registry.addCall(u"stop"_s, [](ScenarioContext &ctx, const QJsonObject &) -> QJsonValue {
-        EventTapManager &manager = ctx.program().keyPath.manager;
+        EventTapManager &manager = ctx.program().engine.eventTap;
         manager.stop();
         return tapState(manager);
     });
     registry.addCall(u"tapState"_s, [](ScenarioContext &ctx, const QJsonObject &) -> QJsonValue {
-        return tapState(ctx.program().keyPath.manager);
+        return tapState(ctx.program().engine.eventTap);
     });
 });
 

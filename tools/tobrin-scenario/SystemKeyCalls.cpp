@@ -2,10 +2,6 @@
 // executor, the world they read (pointer, screens, display brightness, script answers, application activations)
 // and the calls that reach them directly.
 
-#include "SystemKeyCalls.h"
-
-#include "DispatchCalls.h"
-#include "EngineCalls.h"
 #include "ScenarioContext.h"
 #include "ScenarioError.h"
 #include "ScenarioProgram.h"
@@ -18,38 +14,6 @@
 using namespace Qt::Literals::StringLiterals;
 
 namespace tobrin::scenario {
-
-SystemKeyOperations::SystemKeyOperations(sim::SimSystem &system, Dispatch &dispatch, KeyPath &keyPath,
-    const TestEnvironment &testEnvironment, ScriptLauncher &scripts)
-    : systemKeys(system.eventPoster, system.scheduler, system.clock, scripts, system.scripts, system.displayBrightness,
-        system.pointer, system.screens, keyPath.statusLine)
-    , appLauncher(system.workspace, system.userFolders, system.pasteboard, dispatch.keys, system.scheduler,
-          testEnvironment, keyPath.statusLine)
-    , m_system(system)
-    , m_testEnvironment(testEnvironment)
-    , m_statusLine(keyPath.statusLine)
-{
-    ActionExecutor::Operations &operations = dispatch.executor.operations();
-    systemKeys.installInto(operations);
-    appLauncher.installInto(operations);
-    operations.quickFlip = [this](const std::optional<QString> &companion) { quickFlipManager().quickFlip(companion); };
-}
-
-SystemKeyOperations::~SystemKeyOperations()
-{
-    if (m_quickFlip)
-        AppQuickFlipManager::setShared(nullptr);
-}
-
-AppQuickFlipManager &SystemKeyOperations::quickFlipManager()
-{
-    if (!m_quickFlip) {
-        m_quickFlip = std::make_unique<AppQuickFlipManager>(
-            m_system.workspace, m_system.scheduler, m_testEnvironment, m_system.processInfo, m_statusLine);
-        AppQuickFlipManager::setShared(m_quickFlip.get());
-    }
-    return *m_quickFlip;
-}
 
 namespace {
 
@@ -192,11 +156,11 @@ const ScenarioRegistry::Registration registration([](ScenarioRegistry &registry)
         fields.customAppBundleId = optionalString(args, u"bundleId"_s);
         fields.customAppPath = optionalString(args, u"path"_s);
         fields.customAppName = optionalString(args, u"name"_s);
-        ctx.program().systemKeyOperations.appLauncher.executeOpenApplication(ConfiguredAction(fields));
+        ctx.program().engine.appLauncher.executeOpenApplication(ConfiguredAction(fields));
         return QJsonValue::Null;
     });
     registry.addCall(u"quickFlipState"_s, [](ScenarioContext &ctx, const QJsonObject &) -> QJsonValue {
-        const AppQuickFlipManager *manager = ctx.program().systemKeyOperations.existingQuickFlipManager();
+        const AppQuickFlipManager *manager = ctx.program().engine.quickFlip.existingManager();
         if (!manager)
             return QJsonValue::Null;
         return QJsonObject { { u"currentApp"_s, describe(manager->currentApp()) },

@@ -48,7 +48,7 @@ QStringList requireStrings(const QJsonObject &args, const QString &name)
 const ScenarioRegistry::Registration registration([](ScenarioRegistry &registry) {
     // The test switch; true makes the program behave as under a test harness.
     registry.addWorldField(u"testEnvironment"_s, [](ScenarioContext &ctx, const QJsonValue &value) {
-        ctx.program().testEnvironment.setSuppressSystemPowerCommandsForTesting(
+        ctx.program().engine.testEnvironment.setSuppressSystemPowerCommandsForTesting(
             requireBool(value, u"world.testEnvironment"_s));
     });
     // The global function-key preference: true dedicated, false standard, null never set.
@@ -67,19 +67,19 @@ const ScenarioRegistry::Registration registration([](ScenarioRegistry &registry)
     });
 
     registry.addCall(u"isRunningInTestEnvironment"_s, [](ScenarioContext &ctx, const QJsonObject &) -> QJsonValue {
-        return ctx.program().testEnvironment.isRunningInTestEnvironment();
+        return ctx.program().engine.testEnvironment.isRunningInTestEnvironment();
     });
     registry.addCall(u"runAppleScript"_s, [](ScenarioContext &ctx, const QJsonObject &args) -> QJsonValue {
-        ctx.program().scriptLauncher.runAppleScript(ScenarioContext::requireString(args, u"source"_s));
+        ctx.program().engine.scriptLauncher.runAppleScript(ScenarioContext::requireString(args, u"source"_s));
         return {};
     });
     registry.addCall(u"launchTool"_s, [](ScenarioContext &ctx, const QJsonObject &args) -> QJsonValue {
-        ctx.program().scriptLauncher.launchTool(
+        ctx.program().engine.scriptLauncher.launchTool(
             ScenarioContext::requireString(args, u"path"_s), requireStrings(args, u"args"_s));
         return {};
     });
     registry.addCall(u"screenCapture"_s, [](ScenarioContext &ctx, const QJsonObject &args) -> QJsonValue {
-        ctx.program().screenCapture.executeScreenCapture(requireCase<ScreenCaptureMode>(args, u"mode"_s),
+        ctx.program().engine.screenCapture.executeScreenCapture(requireCase<ScreenCaptureMode>(args, u"mode"_s),
             requireCase<ScreenCaptureDestination>(args, u"destination"_s));
         return {};
     });

@@ -4,8 +4,6 @@
 
 #include "WindowCalls.h"
 
-#include "DispatchCalls.h"
-#include "EngineCalls.h"
 #include "ScenarioContext.h"
 #include "ScenarioError.h"
 #include "ScenarioProgram.h"
@@ -19,9 +17,7 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace tobrin::scenario {
 
-namespace {
-
-WindowCommands::OwnWindows ownWindows(ScenarioContext &context)
+WindowCommands::OwnWindows scenarioOwnWindows(ScenarioContext &context)
 {
     sim::SimSystem &system = context.system;
     return {
@@ -39,26 +35,6 @@ WindowCommands::OwnWindows ownWindows(ScenarioContext &context)
                     { u"panel"_s, window && window->isPanel } });
         },
     };
-}
-
-} // namespace
-
-WindowOperations::WindowOperations(ScenarioContext &context, Dispatch &dispatch, KeyPath &keyPath,
-    const TestEnvironment &testEnvironment, ScriptLauncher &scripts)
-    : snapper(context.system.workspace, context.system.accessibility, context.system.screens, dispatch.target,
-        context.system.scheduler, scripts, keyPath.statusLine)
-    , commands(context.system.workspace, context.system.accessibility, dispatch.target, scripts, keyPath.statusLine,
-          context.system.applicationShell, ownWindows(context))
-    , power(testEnvironment, scripts, context.system.scheduler, context.system.session, context.system.workspace,
-          context.system.accessibility, keyPath.statusLine)
-    , forceQuit(
-          testEnvironment, dispatch.target, dispatch.keys, scripts, context.system.processControl, keyPath.statusLine)
-{
-    ActionExecutor::Operations &operations = dispatch.executor.operations();
-    snapper.installInto(operations);
-    commands.installInto(operations);
-    power.installInto(operations);
-    forceQuit.installInto(operations);
 }
 
 namespace {
@@ -257,7 +233,7 @@ QJsonValue windowState(ScenarioContext &ctx, const QJsonObject &args)
             { u"minimized"_s, window->minimized } });
     }
     QJsonObject result { { u"windows"_s, out } };
-    const std::optional<WindowSnapper::Frame> saved = ctx.program().windowOperations.snapper.savedFrame(pid);
+    const std::optional<WindowSnapper::Frame> saved = ctx.program().engine.snapper.savedFrame(pid);
     result.insert(u"savedFrame"_s,
         saved ? QJsonValue(QJsonObject { { u"x"_s, saved->origin.x() }, { u"y"_s, saved->origin.y() },
             { u"width"_s, saved->size.width() }, { u"height"_s, saved->size.height() } })

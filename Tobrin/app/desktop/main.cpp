@@ -113,24 +113,36 @@ int main(int argc, char **argv)
     BackgroundModeManager backgroundMode(shell, settings, loginItems, scripts, processInfo, clock, scheduler,
         [&runtimeLog](const QString &message) { runtimeLog.write(message); });
     BackgroundModeManager::setShared(&backgroundMode);
-    EventTapManager eventTap(
-        keyProfile, clock, scheduler, statusLine, runtimeLog, inputSources, shell, backgroundMode, tactile);
-    eventTap.setAccessibility(accessibility);
-    KeyGrabPlanner keyGrabs(keyProfile, backgroundMode, workspace, inputSources);
-    QObject::connect(&backgroundMode, &BackgroundModeManager::globalSummonShortcutEnabledChanged, &keyGrabs,
-        &KeyGrabPlanner::refresh);
+    DesktopEngine engine({ .clock = clock,
+                             .scheduler = scheduler,
+                             .workspace = workspace,
+                             .windows = windowList,
+                             .inputSources = inputSources,
+                             .poster = eventPoster,
+                             .pasteboard = pasteboard,
+                             .accessibility = accessibility,
+                             .scripts = scripts,
+                             .processes = processes,
+                             .processInfo = processInfo,
+                             .folders = userFolders,
+                             .screens = screens,
+                             .pointer = pointer,
+                             .brightness = brightness,
+                             .session = session,
+                             .processControl = processControl,
+                             .applicationShell = shell,
+                             .tactile = tactile },
+        console, usage, keyProfile, statusLine, runtimeLog, shell, backgroundMode);
+    EventTapManager &eventTap = engine.eventTap();
+    QObject::connect(&backgroundMode, &BackgroundModeManager::globalSummonShortcutEnabledChanged,
+        &engine.engine().keyGrabs, &KeyGrabPlanner::refresh);
     if (x11)
         x11->setOwnApplicationId(processInfo.bundleIdentifier().value_or(QString()));
     else
         runtimeLog.write(u"[Tobrin] No X11 display: keys are not intercepted"_s);
-    EventTapManager::setShared(&eventTap);
     FnKeyModeHelper fnKeyMode(processes, fnKeyPreference, console);
     FnKeyModeHelper::setShared(&fnKeyMode);
     AccessibilityHelper accessibilityHelper(accessibility, scripts, scheduler);
-    DesktopEngine engine(
-        { scheduler, clock, console, workspace, windowList, eventPoster, pasteboard, accessibility, scripts, processes,
-            processInfo, userFolders, screens, pointer, brightness, session, processControl },
-        usage, statusLine, eventTap, shell, backgroundMode);
     BatteryHelper battery(powerSource, scheduler);
     BatteryHelper::setShared(&battery);
 
@@ -155,7 +167,6 @@ int main(int argc, char **argv)
     shell.setDelegate(nullptr);
     BatteryHelper::setShared(nullptr);
     FnKeyModeHelper::setShared(nullptr);
-    EventTapManager::setShared(nullptr);
     BackgroundModeManager::setShared(nullptr);
     KeyProfile::setShared(nullptr);
     ActionUsageTracker::setShared(nullptr);

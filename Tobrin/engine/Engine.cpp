@@ -1,0 +1,33 @@
+#include "Tobrin/engine/Engine.h"
+
+namespace tobrin {
+
+Engine::Engine(const EngineServices &s, EngineSurroundings with)
+    : testEnvironment(s.processInfo)
+    , scriptLauncher(testEnvironment, s.scheduler, s.scripts, s.processes)
+    , screenCapture(testEnvironment, scriptLauncher, s.folders, s.clock)
+    , target(s.workspace, s.windows, s.scheduler, s.processInfo)
+    , keys(s.poster, s.scheduler, testEnvironment, target)
+    , eventTap(with.keyProfile, s.clock, s.scheduler, with.statusLine, with.log, s.inputSources, s.applicationShell,
+          with.studioWindow, s.tactile)
+    , keyGrabs(with.keyProfile, with.studioWindow, s.workspace, s.inputSources)
+    , systemKeys(s.poster, s.scheduler, s.clock, scriptLauncher, s.scripts, s.brightness, s.pointer, s.screens,
+          with.statusLine)
+    , appLauncher(s.workspace, s.folders, s.pasteboard, keys, s.scheduler, testEnvironment, with.statusLine)
+    , quickFlip(s.workspace, s.scheduler, testEnvironment, s.processInfo, with.statusLine)
+    , snapper(s.workspace, s.accessibility, s.screens, target, s.scheduler, scriptLauncher, with.statusLine)
+    , windowCommands(s.workspace, s.accessibility, target, scriptLauncher, with.statusLine, s.applicationShell,
+          std::move(with.ownWindows))
+    , power(testEnvironment, scriptLauncher, s.scheduler, s.session, s.workspace, s.accessibility, with.statusLine)
+    , forceQuit(testEnvironment, target, keys, scriptLauncher, s.processControl, with.statusLine)
+    , executor(with.usage, with.statusLine, testEnvironment, target, keys, s.pasteboard, s.scheduler, s.workspace,
+          scriptLauncher, screenCapture, with.panels,
+          { systemKeys, appLauncher, quickFlip, snapper, windowCommands, power, forceQuit })
+{
+    eventTap.setAccessibility(s.accessibility);
+    eventTap.setExecutor(&executor);
+}
+
+Engine::~Engine() { eventTap.setExecutor(nullptr); }
+
+} // namespace tobrin
