@@ -14,9 +14,6 @@
 #include "Tobrin/platform/StudioWindowService.h"
 #include "Tobrin/platform/TactileService.h"
 
-#include <QCoreApplication>
-#include <QThread>
-
 #include <cmath>
 #include <utility>
 
@@ -46,12 +43,6 @@ std::uint64_t heldFlagOf(FKey key)
 bool isTapOffNotice(InputEventType type)
 {
     return type == InputEventType::tapDisabledByTimeout || type == InputEventType::tapDisabledByUserInput;
-}
-
-bool onMainThread()
-{
-    const QCoreApplication *app = QCoreApplication::instance();
-    return app == nullptr || QThread::currentThread() == app->thread();
 }
 
 // Whole microseconds, so that an interval of exactly 0.18 s is not taken as shorter because of binary fractions.
@@ -323,20 +314,58 @@ bool EventTapManager::modifierChangeIsPress(FKey key, std::uint64_t flags) const
     return !m_pressedPhysicalKeys.test(index(key));
 }
 
-void EventTapManager::press(FKey key, QStringView source)
+std::optional<EventTapManager::KeyEventReading> EventTapManager::read(const InputEvent &event) const
 {
-    if (onMainThread())
-        triggerPhysicalKey(key, source);
-    else
-        m_scheduler.nextTurn([this, key, source] { triggerPhysicalKey(key, source); });
+    std::optional<FKey> key;
+    KeyEventReading::Origin origin = KeyEventReading::Origin::key;
+    KeyEventReading::Transition transition = KeyEventReading::Transition::release;
+    bool alternates = false;
+    switch (event.type) {
+    case InputEventType::keyDown:
+        key = fkeyFromKeyCode(event.keyCode);
+        transition = event.autorepeat != 0 ? KeyEventReading::Transition::repeat : KeyEventReading::Transition::press;
+        break;
+    case InputEventType::keyUp:
+        key = fkeyFromKeyCode(event.keyCode);
+        break;
+    case InputEventType::flagsChanged:
+        key = fkeyFromKeyCode(event.keyCode);
+        if (!key)
+            return std::nullopt;
+        origin = KeyEventReading::Origin::modifier;
+        alternates = heldFlagOf(*key) == 0;
+        if (modifierChangeIsPress(*key, event.flags))
+            transition = KeyEventReading::Transition::press;
+        break;
+    case InputEventType::systemDefined:
+        if (!event.isMediaKey())
+            return std::nullopt;
+        key = fkeyFromSystemKeyType(event.mediaKeyType());
+        origin = KeyEventReading::Origin::media;
+        if (event.mediaKeyIsDown())
+            transition
+                = event.mediaKeyRepeats() ? KeyEventReading::Transition::repeat : KeyEventReading::Transition::press;
+        break;
+    default:
+        return std::nullopt;
+    }
+    if (!key)
+        return std::nullopt;
+    return KeyEventReading { *key, origin, transition, alternates };
 }
 
-void EventTapManager::release(FKey key)
+void EventTapManager::perform(const KeyEventReading &reading, const SourceLabels &labels)
 {
-    if (onMainThread())
-        releasePhysicalKey(key);
-    else
-        m_scheduler.nextTurn([this, key] { releasePhysicalKey(key); });
+    switch (reading.transition) {
+    case KeyEventReading::Transition::press:
+        triggerPhysicalKey(reading.key, labels[static_cast<std::size_t>(reading.origin)]);
+        return;
+    case KeyEventReading::Transition::release:
+        releasePhysicalKey(reading.key);
+        return;
+    case KeyEventReading::Transition::repeat:
+        return; // holding the key does not start a new press
+    }
 }
 
 InputVerdict EventTapManager::keepPressesWhole(InputRoad road, const InputEvent &event, InputVerdict verdict)
@@ -344,45 +373,19 @@ InputVerdict EventTapManager::keepPressesWhole(InputRoad road, const InputEvent 
     // The program's own strokes always come as whole pairs with the marker.
     if (event.userData == kOwnEventMarker)
         return verdict;
+    const std::optional<KeyEventReading> reading = read(event);
+    // Alternating keys have no held state to leave behind; holding a key does not start a new press.
+    if (!reading || reading->alternates || reading->transition == KeyEventReading::Transition::repeat)
+        return verdict;
     PassedPresses &passed = m_passedPresses[static_cast<std::size_t>(road)];
-    std::optional<FKey> key;
-    std::bitset<kFKeyCount> *held = &passed.keys;
-    bool isPress = false;
-    switch (event.type) {
-    case InputEventType::keyDown:
-        if (event.autorepeat != 0)
-            return verdict; // holding the key does not start a new press
-        key = fkeyFromKeyCode(event.keyCode);
-        isPress = true;
-        break;
-    case InputEventType::keyUp:
-        key = fkeyFromKeyCode(event.keyCode);
-        break;
-    case InputEventType::flagsChanged:
-        key = fkeyFromKeyCode(event.keyCode);
-        if (!key || heldFlagOf(*key) == 0)
-            return verdict; // alternating keys have no held state to leave behind
-        isPress = (event.flags & heldFlagOf(*key)) != 0;
-        break;
-    case InputEventType::systemDefined:
-        if (!event.isMediaKey() || (event.mediaKeyIsDown() && event.mediaKeyRepeats()))
-            return verdict;
-        key = fkeyFromSystemKeyType(event.mediaKeyType());
-        held = &passed.media;
-        isPress = event.mediaKeyIsDown();
-        break;
-    default:
+    std::bitset<kFKeyCount> &held = reading->origin == KeyEventReading::Origin::media ? passed.media : passed.keys;
+    const std::size_t i = index(reading->key);
+    if (reading->transition == KeyEventReading::Transition::press) {
+        held.set(i, verdict == InputVerdict::pass);
         return verdict;
     }
-    if (!key)
-        return verdict;
-    const std::size_t i = index(*key);
-    if (isPress) {
-        held->set(i, verdict == InputVerdict::pass);
-        return verdict;
-    }
-    if (held->test(i)) {
-        held->reset(i);
+    if (held.test(i)) {
+        held.reset(i);
         return InputVerdict::pass;
     }
     return verdict;
@@ -412,42 +415,19 @@ InputVerdict EventTapManager::tapDecision(const InputEvent &event)
     }
     if (!m_keyProfile.isInterceptionEnabled())
         return InputVerdict::pass;
-    if (event.type == InputEventType::systemDefined)
-        return tapMediaDecision(event);
     return tapKeyDecision(event);
-}
-
-InputVerdict EventTapManager::tapMediaDecision(const InputEvent &event)
-{
-    if (event.subtype != kMediaKeySubtype)
-        return InputVerdict::pass;
-    const std::optional<FKey> key = fkeyFromSystemKeyType(event.mediaKeyType());
-    if (!key || !isBound(*key))
-        return InputVerdict::pass;
-    if (event.mediaKeyIsDown()) {
-        if (!event.mediaKeyRepeats())
-            press(*key, SourceLabel::eventTapMedia);
-    } else {
-        release(*key);
-    }
-    return InputVerdict::swallow;
 }
 
 InputVerdict EventTapManager::tapKeyDecision(const InputEvent &event)
 {
-    const bool isDown = event.type == InputEventType::keyDown;
-    const bool isUp = event.type == InputEventType::keyUp;
-    const bool isModifier = event.type == InputEventType::flagsChanged;
-    if (!isDown && !isUp && !isModifier)
-        return InputVerdict::pass;
-
-    const std::optional<FKey> key = fkeyFromKeyCode(event.keyCode);
-    if (!key) {
+    const std::optional<KeyEventReading> reading = read(event);
+    if (!reading) {
         // Any other key lights on the studio keyboard, unless it is part of a Command or Control shortcut.
         constexpr std::uint64_t shortcutFlags = ModifierFlag::command | ModifierFlag::control;
-        if (!isModifier && (event.flags & shortcutFlags) == 0 && isStudioVisible()) {
+        const bool isKey = event.type == InputEventType::keyDown || event.type == InputEventType::keyUp;
+        if (isKey && (event.flags & shortcutFlags) == 0 && isStudioVisible()) {
             if (const std::optional<QString> id = studioKeyIdentifier(event.keyCode)) {
-                if (isDown)
+                if (event.type == InputEventType::keyDown)
                     m_tactile.triggerKeyPress(*id, true);
                 else
                     m_tactile.releaseKey(*id);
@@ -456,28 +436,17 @@ InputVerdict EventTapManager::tapKeyDecision(const InputEvent &event)
         return InputVerdict::pass;
     }
 
-    if (!isBound(*key)) {
-        if (isStudioVisible()) {
-            const bool light = isModifier ? modifierChangeIsPress(*key, event.flags) : isDown;
-            if (light)
-                m_tactile.triggerKeyPress(rawValue(*key), true);
+    if (!isBound(reading->key)) {
+        // A media key of an unbound key goes on unseen by the studio keyboard.
+        if (reading->origin != KeyEventReading::Origin::media && isStudioVisible()) {
+            if (reading->transition != KeyEventReading::Transition::release)
+                m_tactile.triggerKeyPress(rawValue(reading->key), true);
             else
-                m_tactile.releaseKey(rawValue(*key));
+                m_tactile.releaseKey(rawValue(reading->key));
         }
         return InputVerdict::pass;
     }
-
-    if (isModifier) {
-        if (modifierChangeIsPress(*key, event.flags))
-            press(*key, SourceLabel::eventTapFlags);
-        else
-            release(*key);
-    } else if (isDown) {
-        if (event.autorepeat == 0)
-            press(*key, SourceLabel::eventTap);
-    } else {
-        release(*key);
-    }
+    perform(*reading, kTapLabels);
     return InputVerdict::swallow;
 }
 
@@ -492,9 +461,9 @@ void EventTapManager::handleHIDKey(std::uint32_t page, std::uint32_t usage, bool
     if (!key)
         return;
     if (isDown)
-        press(*key, SourceLabel::hid);
+        triggerPhysicalKey(*key, SourceLabel::hid);
     else
-        release(*key);
+        releasePhysicalKey(*key);
 }
 
 // ---- the application's event monitors ----
@@ -508,38 +477,8 @@ void EventTapManager::handleGlobalNSEvent(const InputEvent &event)
     if (!m_keyProfile.isInterceptionEnabled())
         return;
     // Neither the marker nor the binding is consulted here: the trigger refuses unbound keys itself.
-    switch (event.type) {
-    case InputEventType::flagsChanged:
-        if (const std::optional<FKey> key = fkeyFromKeyCode(event.keyCode)) {
-            if (modifierChangeIsPress(*key, event.flags))
-                press(*key, SourceLabel::globalMonitorFlags);
-            else
-                release(*key);
-        }
-        return;
-    case InputEventType::keyDown:
-        if (event.autorepeat != 0)
-            return;
-        if (const std::optional<FKey> key = fkeyFromKeyCode(event.keyCode))
-            press(*key, SourceLabel::globalMonitor);
-        return;
-    case InputEventType::keyUp:
-        if (const std::optional<FKey> key = fkeyFromKeyCode(event.keyCode))
-            release(*key);
-        return;
-    case InputEventType::systemDefined:
-        if (!event.isMediaKey())
-            return;
-        if (const std::optional<FKey> key = fkeyFromSystemKeyType(event.mediaKeyType())) {
-            if (!event.mediaKeyIsDown())
-                release(*key);
-            else if (!event.mediaKeyRepeats())
-                press(*key, SourceLabel::globalMonitorMedia);
-        }
-        return;
-    default:
-        return;
-    }
+    if (const std::optional<KeyEventReading> reading = read(event))
+        perform(*reading, kGlobalMonitorLabels);
 }
 
 bool EventTapManager::handleLocalNSEvent(const InputEvent &event)
@@ -559,47 +498,12 @@ bool EventTapManager::localDecision(const InputEvent &event)
     }
     if (!m_keyProfile.isInterceptionEnabled())
         return false;
-    switch (event.type) {
-    case InputEventType::flagsChanged: {
-        const std::optional<FKey> key = fkeyFromKeyCode(event.keyCode);
-        if (!key)
-            return false;
-        if (modifierChangeIsPress(*key, event.flags))
-            triggerPhysicalKey(*key, SourceLabel::localMonitorFlags);
-        else
-            releasePhysicalKey(*key);
-        return isBound(*key);
-    }
-    case InputEventType::keyDown: {
-        const std::optional<FKey> key = fkeyFromKeyCode(event.keyCode);
-        if (!key)
-            return false;
-        if (event.autorepeat == 0)
-            triggerPhysicalKey(*key, SourceLabel::localMonitor);
-        return true;
-    }
-    case InputEventType::keyUp: {
-        const std::optional<FKey> key = fkeyFromKeyCode(event.keyCode);
-        if (!key)
-            return false;
-        releasePhysicalKey(*key);
-        return true;
-    }
-    case InputEventType::systemDefined: {
-        if (!event.isMediaKey())
-            return false;
-        const std::optional<FKey> key = fkeyFromSystemKeyType(event.mediaKeyType());
-        if (!key)
-            return false;
-        if (!event.mediaKeyIsDown())
-            releasePhysicalKey(*key);
-        else if (!event.mediaKeyRepeats())
-            triggerPhysicalKey(*key, SourceLabel::localMonitorMedia);
-        return true;
-    }
-    default:
+    const std::optional<KeyEventReading> reading = read(event);
+    if (!reading)
         return false;
-    }
+    perform(*reading, kLocalMonitorLabels);
+    // A modifier change goes on unless its key is bound; the other keys of the program never reach its windows.
+    return reading->origin != KeyEventReading::Origin::modifier || isBound(reading->key);
 }
 
 } // namespace tobrin

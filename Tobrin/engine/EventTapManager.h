@@ -11,6 +11,7 @@
 #include <array>
 #include <bitset>
 #include <cstdint>
+#include <optional>
 
 namespace tobrin {
 
@@ -120,8 +121,32 @@ private:
     void removeRoad(InputRoad road);
     bool isProcessTrusted() const;
 
+    // One event read as a transition of one of the program's keys: which key, from which kind of event, and
+    // whether it presses, repeats or releases it. Each road applies its own policy to the reading.
+    struct KeyEventReading {
+        enum class Origin : std::uint8_t { key, modifier, media };
+        enum class Transition : std::uint8_t { press, repeat, release };
+        FKey key;
+        Origin origin;
+        Transition transition;
+        // A modifier change of a key with no held state (Caps Lock): press and release alternate.
+        bool alternates = false;
+    };
+    // The source label of a press, by origin.
+    using SourceLabels = std::array<QStringView, 3>;
+    static constexpr SourceLabels kTapLabels
+        = { SourceLabel::eventTap, SourceLabel::eventTapFlags, SourceLabel::eventTapMedia };
+    static constexpr SourceLabels kGlobalMonitorLabels
+        = { SourceLabel::globalMonitor, SourceLabel::globalMonitorFlags, SourceLabel::globalMonitorMedia };
+    static constexpr SourceLabels kLocalMonitorLabels
+        = { SourceLabel::localMonitor, SourceLabel::localMonitorFlags, SourceLabel::localMonitorMedia };
+
+    // None when the event is no key event of the program's keys.
+    std::optional<KeyEventReading> read(const InputEvent &event) const;
+    // Hands a press or release to the trigger; a repeat does nothing.
+    void perform(const KeyEventReading &reading, const SourceLabels &labels);
+
     InputVerdict tapDecision(const InputEvent &event);
-    InputVerdict tapMediaDecision(const InputEvent &event);
     InputVerdict tapKeyDecision(const InputEvent &event);
     bool localDecision(const InputEvent &event);
     InputVerdict keepPressesWhole(InputRoad road, const InputEvent &event, InputVerdict verdict);
@@ -131,9 +156,6 @@ private:
     bool isSummonShortcut(const InputEvent &event) const;
     // Whether a modifier change of the key is its press (else its release).
     bool modifierChangeIsPress(FKey key, std::uint64_t flags) const;
-    // Hand a press or release to the trigger on the main thread.
-    void press(FKey key, QStringView source);
-    void release(FKey key);
 
     void log(const QString &message);
     void setIsRunning(bool running);

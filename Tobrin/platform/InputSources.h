@@ -54,6 +54,8 @@ struct KeyGrab {
 
 // The system's sources of keyboard input. Each road is made on its own and may fail on its own; a made road
 // delivers its events on the main thread to its handler, whose verdict counts only on roads that decide.
+// Delivery is on the main thread only, one event at a time: a handler acts on the event (it may run an action)
+// before it returns its verdict, and posts nothing to a later turn.
 class InputSources {
 public:
     using Handler = std::function<InputVerdict(const InputEvent &)>;

@@ -4,8 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include <thread>
-
 using namespace keypath;
 
 namespace {
@@ -240,16 +238,31 @@ TEST(KeyTrigger, TheExecutorRunsLastAndMayWriteTheStatusLine)
     EXPECT_TRUE(w.statusLine.text().isNull());
 }
 
-TEST(KeyTrigger, PressesFromAnotherThreadAreHandedToTheMainLoop)
+// Roads deliver on the main thread, and every road acts on a press before its handler returns.
+TEST(KeyTrigger, EveryRoadActsWithinTheDelivery)
 {
-    KeyPathWorld w;
-    w.bind(FKey::f5);
-    w.at(1.0);
-    std::optional<InputVerdict> verdict;
-    std::thread worker([&] { verdict = w.manager.handleEvent(InputRoad::sessionTap, ev::keyDown(code::f5)); });
-    worker.join();
-    EXPECT_EQ(verdict, InputVerdict::swallow); // decided at once
-    EXPECT_TRUE(w.executor.runs.isEmpty());
-    w.sys.scheduler.runDue();
-    EXPECT_EQ(w.executor.runs.size(), 1);
+    const struct {
+        InputRoad road;
+        InputEvent event;
+    } cases[] = {
+        { InputRoad::sessionTap, ev::keyDown(code::f5) },
+        { InputRoad::hidTap, ev::keyDown(code::f5) },
+        { InputRoad::hidMonitor, ev::hid(7, 62, 1) },
+        { InputRoad::globalMonitor, ev::keyDown(code::f5) },
+        { InputRoad::localMonitor, ev::keyDown(code::f5) },
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(rawValue(c.road).toString().toStdString());
+        KeyPathWorld w;
+        w.bind(FKey::f5);
+        w.at(1.0);
+        std::size_t runsSeenByHandler = 0;
+        w.sys.inputSources.create(c.road, [&](const InputEvent &event) {
+            const InputVerdict verdict = w.manager.roadHandler(c.road)(event);
+            runsSeenByHandler = static_cast<std::size_t>(w.executor.runs.size());
+            return verdict;
+        });
+        w.send(c.road, c.event);
+        EXPECT_EQ(runsSeenByHandler, 1u);
+    }
 }
