@@ -1,5 +1,6 @@
 #include "Tobrin/app/BackgroundModeManager.h"
 
+#include "Tobrin/model/Settings.h"
 #include "Tobrin/platform/Clock.h"
 #include "Tobrin/platform/LoginItems.h"
 #include "Tobrin/platform/ProcessInfo.h"
@@ -43,14 +44,13 @@ BackgroundModeManager::BackgroundModeManager(ApplicationShell &shell, SettingsSt
     , m_scheduler(scheduler)
     , m_log(std::move(log))
 {
-    m_openAtStartup = m_settings.boolValue(openAtStartupKey.toString(), true);
-    if (const auto mode = fromRaw<StartupDockMode>(m_settings.stringValue(startupDockModeKey.toString())))
+    m_openAtStartup = readSetting(m_settings, setting::openAtStartup);
+    if (const auto mode = fromRaw<StartupDockMode>(readSetting(m_settings, setting::startupDockMode)))
         m_startupDockMode = *mode;
     else
-        m_startupDockMode = m_settings.boolValue(legacyBackgroundModeKey.toString(), true)
-            ? StartupDockMode::hideFromDock
-            : StartupDockMode::showInDock;
-    m_behavior = fromRaw<BackgroundBehavior>(m_settings.stringValue(behaviorKey.toString()))
+        m_startupDockMode = readSetting(m_settings, setting::legacyBackgroundMode) ? StartupDockMode::hideFromDock
+                                                                                   : StartupDockMode::showInDock;
+    m_behavior = fromRaw<BackgroundBehavior>(readSetting(m_settings, setting::backgroundBehavior))
                      .value_or(BackgroundBehavior::menuBarOnly);
     m_studioWindowVisible = false;
     Q_EMIT studioWindowVisibleChanged();
@@ -79,7 +79,7 @@ void BackgroundModeManager::setOpenAtStartup(bool on)
 {
     m_openAtStartup = on;
     Q_EMIT openAtStartupChanged();
-    m_settings.setValue(openAtStartupKey.toString(), on);
+    writeSetting(m_settings, setting::openAtStartup, on);
     syncOpenAtStartupRegistration(on);
 }
 
@@ -87,8 +87,8 @@ void BackgroundModeManager::setStartupDockMode(StartupDockMode mode)
 {
     m_startupDockMode = mode;
     Q_EMIT startupDockModeChanged();
-    m_settings.setValue(startupDockModeKey.toString(), rawValue(mode));
-    m_settings.setValue(legacyBackgroundModeKey.toString(), mode == StartupDockMode::hideFromDock);
+    writeSetting(m_settings, setting::startupDockMode, rawValue(mode));
+    writeSetting(m_settings, setting::legacyBackgroundMode, mode == StartupDockMode::hideFromDock);
     updateActivationPolicy();
 }
 
@@ -96,7 +96,7 @@ void BackgroundModeManager::setBehavior(BackgroundBehavior behavior)
 {
     m_behavior = behavior;
     Q_EMIT behaviorChanged();
-    m_settings.setValue(behaviorKey.toString(), rawValue(behavior));
+    writeSetting(m_settings, setting::backgroundBehavior, rawValue(behavior));
     updateActivationPolicy();
 }
 
@@ -211,8 +211,10 @@ void BackgroundModeManager::resetToFactoryDefaults()
     setOpenAtStartup(true);
     setStartupDockMode(StartupDockMode::hideFromDock);
     setBehavior(BackgroundBehavior::menuBarOnly);
-    for (const QStringView key : { openAtStartupKey, startupDockModeKey, legacyBackgroundModeKey, behaviorKey })
-        m_settings.remove(key.toString());
+    removeSetting(m_settings, setting::openAtStartup);
+    removeSetting(m_settings, setting::startupDockMode);
+    removeSetting(m_settings, setting::legacyBackgroundMode);
+    removeSetting(m_settings, setting::backgroundBehavior);
     syncOpenAtStartupRegistration(true);
     updateActivationPolicy();
 }

@@ -39,10 +39,6 @@ class BackgroundModeManager : public QObject, public StudioWindowService {
     Q_PROPERTY(bool showMenuBarIcon READ showMenuBarIcon WRITE setShowMenuBarIcon NOTIFY showMenuBarIconChanged)
 
 public:
-    static constexpr QStringView openAtStartupKey = u"Tobrin_OpenAtStartup";
-    static constexpr QStringView startupDockModeKey = u"Tobrin_StartupDockMode";
-    static constexpr QStringView legacyBackgroundModeKey = u"Tobrin_BackgroundModeEnabled";
-    static constexpr QStringView behaviorKey = u"Tobrin_BackgroundBehavior";
     // A launch while the system has been up for less than this counts as a launch at login.
     static constexpr double kLoginUptimeBound = 120.0;
     static constexpr QStringView openStudioUrl = u"tobrin://open-studio";

@@ -1,5 +1,6 @@
 #include "Tobrin/model/ActionUsageTracker.h"
 
+#include "Tobrin/model/Settings.h"
 #include "Tobrin/platform/Clock.h"
 #include "Tobrin/platform/ConsoleSink.h"
 #include "Tobrin/platform/DataFolder.h"
@@ -21,6 +22,10 @@ namespace tobrin {
 namespace {
 
 ActionUsageTracker *g_shared = nullptr;
+
+// The members of a stored usage record, each named once for reading and writing.
+const QString kUseCountField = u"useCount"_s;
+const QString kLastUsedField = u"lastUsed"_s;
 
 struct FilterInfo {
     ActionUsageFilter filter;
@@ -93,8 +98,8 @@ std::optional<ActionUsageRecord> readRecord(const QJsonValue &value, QString &er
         return std::nullopt;
     }
     const QJsonObject object = value.toObject();
-    const QJsonValue count = object.value(u"useCount");
-    const QJsonValue last = object.value(u"lastUsed");
+    const QJsonValue count = object.value(kUseCountField);
+    const QJsonValue last = object.value(kLastUsedField);
     if (count.isUndefined() || last.isUndefined()) {
         error = count.isUndefined() ? u"\"useCount\" is missing"_s : u"\"lastUsed\" is missing"_s;
         return std::nullopt;
@@ -152,7 +157,7 @@ ActionUsageTracker::ActionUsageTracker(
     , m_clock(clock)
 {
     // Only the exact text "Recent" picks the recent list; anything else, or nothing, the frequent one.
-    if (m_settings.stringValue(filterKey.toString()) == u"Recent")
+    if (readSetting(m_settings, setting::actionUsageFilter) == u"Recent")
         m_filter = ActionUsageFilter::recentlyUsed;
     m_folder.ensureExists();
     load();
@@ -177,7 +182,7 @@ void ActionUsageTracker::setShared(ActionUsageTracker *tracker) { g_shared = tra
 void ActionUsageTracker::setCurrentFilter(ActionUsageFilter filter)
 {
     m_filter = filter;
-    m_settings.setValue(filterKey.toString(), rawValue(filter));
+    writeSetting(m_settings, setting::actionUsageFilter, rawValue(filter));
     Q_EMIT currentFilterChanged();
 }
 
@@ -292,7 +297,7 @@ void ActionUsageTracker::save()
     QJsonObject top;
     for (const auto &[action, record] : m_records) {
         top.insert(rawValue(action),
-            QJsonObject { { u"useCount"_s, record.useCount }, { u"lastUsed"_s, toStoredTime(record.lastUsed) } });
+            QJsonObject { { kUseCountField, record.useCount }, { kLastUsedField, toStoredTime(record.lastUsed) } });
     }
     const QByteArray bytes = QJsonDocument(top).toJson(QJsonDocument::Indented);
     if (const WriteResult written = m_folder.writeAtomically(usageFileName.toString(), bytes); !written)

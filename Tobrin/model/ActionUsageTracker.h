@@ -47,7 +47,6 @@ class ActionUsageTracker : public QObject {
 
 public:
     static constexpr QStringView usageFileName = u"action_usage.json";
-    static constexpr QStringView filterKey = u"com.tobrin.actionUsageFilter";
 
     // Reads the filter and the usage file, seeding (and writing) the records when none could be read.
     ActionUsageTracker(SettingsStore &settings, DataFolder &folder, ConsoleSink &console, const Clock &clock,

@@ -10,6 +10,35 @@ namespace tobrin {
 
 namespace {
 
+// The members of the stored form, each named once for reading and writing.
+namespace field {
+const QString id = u"id"_s;
+const QString command = u"command"_s;
+const QString option = u"option"_s;
+const QString control = u"control"_s;
+const QString shift = u"shift"_s;
+const QString keyCode = u"keyCode"_s;
+const QString keyDisplay = u"keyDisplay"_s;
+const QString type = u"type"_s;
+const QString delayMs = u"delayMs"_s;
+const QString customShortcut = u"customShortcut"_s;
+const QString textSnippet = u"textSnippet"_s;
+const QString customURL = u"customURL"_s;
+const QString keyAction = u"keyAction"_s;
+const QString action = u"action"_s;
+const QString screenCaptureMode = u"screenCaptureMode"_s;
+const QString screenCaptureDestination = u"screenCaptureDestination"_s;
+const QString forceQuitMode = u"forceQuitMode"_s;
+const QString customShortcuts = u"customShortcuts"_s;
+const QString multiKeyMode = u"multiKeyMode"_s;
+const QString chainSteps = u"chainSteps"_s;
+const QString customAppName = u"customAppName"_s;
+const QString customAppBundleId = u"customAppBundleId"_s;
+const QString customAppPath = u"customAppPath"_s;
+const QString quickFlipCompanionBundleId = u"quickFlipCompanionBundleId"_s;
+const QString quickFlipCompanionAppName = u"quickFlipCompanionAppName"_s;
+} // namespace field
+
 // JSON type names for error messages.
 QString jsonTypeName(const QJsonValue &value)
 {
@@ -154,29 +183,29 @@ bool readOptionalMember(const QJsonObject &object, const QString &key, std::opti
 QJsonObject writeCustomShortcut(const CustomShortcut &shortcut)
 {
     return QJsonObject {
-        { u"id"_s, uuidText(shortcut.id) },
-        { u"command"_s, shortcut.command },
-        { u"option"_s, shortcut.option },
-        { u"control"_s, shortcut.control },
-        { u"shift"_s, shortcut.shift },
-        { u"keyCode"_s, shortcut.keyCode },
-        { u"keyDisplay"_s, shortcut.keyDisplay },
+        { field::id, uuidText(shortcut.id) },
+        { field::command, shortcut.command },
+        { field::option, shortcut.option },
+        { field::control, shortcut.control },
+        { field::shift, shortcut.shift },
+        { field::keyCode, shortcut.keyCode },
+        { field::keyDisplay, shortcut.keyDisplay },
     };
 }
 
 QJsonObject writeChainStep(const ActionChainStep &step)
 {
     QJsonObject object {
-        { u"id"_s, uuidText(step.id) },
-        { u"type"_s, rawValue(step.type) },
-        { u"delayMs"_s, step.delayMs },
+        { field::id, uuidText(step.id) },
+        { field::type, rawValue(step.type) },
+        { field::delayMs, step.delayMs },
     };
     if (step.customShortcut)
-        object.insert(u"customShortcut"_s, writeCustomShortcut(*step.customShortcut));
-    insertIfPresent(object, u"textSnippet"_s, step.textSnippet);
-    insertIfPresent(object, u"customURL"_s, step.customURL);
+        object.insert(field::customShortcut, writeCustomShortcut(*step.customShortcut));
+    insertIfPresent(object, field::textSnippet, step.textSnippet);
+    insertIfPresent(object, field::customURL, step.customURL);
     if (step.keyAction)
-        object.insert(u"keyAction"_s, rawValue(*step.keyAction));
+        object.insert(field::keyAction, rawValue(*step.keyAction));
     return object;
 }
 
@@ -190,23 +219,23 @@ QJsonObject writeConfiguredAction(const ConfiguredAction &config)
         steps.append(writeChainStep(step));
 
     QJsonObject object {
-        { u"action"_s, rawValue(config.action) },
-        { u"screenCaptureMode"_s, rawValue(config.screenCaptureMode) },
-        { u"screenCaptureDestination"_s, rawValue(config.screenCaptureDestination) },
-        { u"forceQuitMode"_s, rawValue(config.forceQuitMode) },
-        { u"customShortcuts"_s, shortcuts },
-        { u"multiKeyMode"_s, rawValue(config.multiKeyMode) },
-        { u"chainSteps"_s, steps },
+        { field::action, rawValue(config.action) },
+        { field::screenCaptureMode, rawValue(config.screenCaptureMode) },
+        { field::screenCaptureDestination, rawValue(config.screenCaptureDestination) },
+        { field::forceQuitMode, rawValue(config.forceQuitMode) },
+        { field::customShortcuts, shortcuts },
+        { field::multiKeyMode, rawValue(config.multiKeyMode) },
+        { field::chainSteps, steps },
     };
     if (config.customShortcut)
-        object.insert(u"customShortcut"_s, writeCustomShortcut(*config.customShortcut));
-    insertIfPresent(object, u"textSnippet"_s, config.textSnippet);
-    insertIfPresent(object, u"customURL"_s, config.customURL);
-    insertIfPresent(object, u"customAppName"_s, config.customAppName);
-    insertIfPresent(object, u"customAppBundleId"_s, config.customAppBundleId);
-    insertIfPresent(object, u"customAppPath"_s, config.customAppPath);
-    insertIfPresent(object, u"quickFlipCompanionBundleId"_s, config.quickFlipCompanionBundleId);
-    insertIfPresent(object, u"quickFlipCompanionAppName"_s, config.quickFlipCompanionAppName);
+        object.insert(field::customShortcut, writeCustomShortcut(*config.customShortcut));
+    insertIfPresent(object, field::textSnippet, config.textSnippet);
+    insertIfPresent(object, field::customURL, config.customURL);
+    insertIfPresent(object, field::customAppName, config.customAppName);
+    insertIfPresent(object, field::customAppBundleId, config.customAppBundleId);
+    insertIfPresent(object, field::customAppPath, config.customAppPath);
+    insertIfPresent(object, field::quickFlipCompanionBundleId, config.quickFlipCompanionBundleId);
+    insertIfPresent(object, field::quickFlipCompanionAppName, config.quickFlipCompanionAppName);
     return object;
 }
 
@@ -222,14 +251,14 @@ std::optional<CustomShortcut> readCustomShortcutLenient(const QJsonValue &value,
         return v.isBool() && v.toBool();
     };
     CustomShortcut shortcut;
-    const std::optional<QUuid> id = uuidValue(object.value(u"id"_s));
+    const std::optional<QUuid> id = uuidValue(object.value(field::id));
     shortcut.id = id ? *id : QUuid::createUuid();
-    shortcut.command = flag(u"command"_s);
-    shortcut.option = flag(u"option"_s);
-    shortcut.control = flag(u"control"_s);
-    shortcut.shift = flag(u"shift"_s);
-    shortcut.keyCode = static_cast<std::uint16_t>(integerValue(object.value(u"keyCode"_s), 0, 65535).value_or(0));
-    shortcut.keyDisplay = stringValue(object.value(u"keyDisplay"_s)).value_or(QString());
+    shortcut.command = flag(field::command);
+    shortcut.option = flag(field::option);
+    shortcut.control = flag(field::control);
+    shortcut.shift = flag(field::shift);
+    shortcut.keyCode = static_cast<std::uint16_t>(integerValue(object.value(field::keyCode), 0, 65535).value_or(0));
+    shortcut.keyDisplay = stringValue(object.value(field::keyDisplay)).value_or(QString());
     return shortcut;
 }
 
@@ -242,14 +271,14 @@ std::optional<ActionChainStep> readChainStepStrict(const QJsonValue &value, QStr
     const QJsonObject object = value.toObject();
     ActionChainStep step;
 
-    const auto id = uuidValue(object.value(u"id"_s));
+    const auto id = uuidValue(object.value(field::id));
     if (!id) {
         setError(error, u"chain step: \"id\" must be a UUID string"_s);
         return std::nullopt;
     }
     step.id = *id;
 
-    const QJsonValue typeValue = object.value(u"type"_s);
+    const QJsonValue typeValue = object.value(field::type);
     const auto type = typeValue.isString() ? fromRaw<ActionChainStepType>(typeValue.toString()) : std::nullopt;
     if (!type) {
         setError(error, u"chain step: \"type\" must be one of the step kinds"_s);
@@ -258,18 +287,18 @@ std::optional<ActionChainStep> readChainStepStrict(const QJsonValue &value, QStr
     step.type = *type;
 
     const auto delay = integerValue(
-        object.value(u"delayMs"_s), std::numeric_limits<qint64>::min(), std::numeric_limits<qint64>::max());
+        object.value(field::delayMs), std::numeric_limits<qint64>::min(), std::numeric_limits<qint64>::max());
     if (!delay) {
         setError(error, u"chain step: \"delayMs\" must be an integer"_s);
         return std::nullopt;
     }
     step.delayMs = *delay;
 
-    const bool optionalsRead = readOptionalMember(object, u"customShortcut"_s, step.customShortcut, error,
+    const bool optionalsRead = readOptionalMember(object, field::customShortcut, step.customShortcut, error,
                                    [](const QJsonValue &v) { return readCustomShortcutLenient(v); })
-        && readOptionalMember(object, u"textSnippet"_s, step.textSnippet, error, stringValue)
-        && readOptionalMember(object, u"customURL"_s, step.customURL, error, stringValue)
-        && readOptionalMember(object, u"keyAction"_s, step.keyAction, error,
+        && readOptionalMember(object, field::textSnippet, step.textSnippet, error, stringValue)
+        && readOptionalMember(object, field::customURL, step.customURL, error, stringValue)
+        && readOptionalMember(object, field::keyAction, step.keyAction, error,
             [](const QJsonValue &v) { return v.isString() ? fromRaw<KeyAction>(v.toString()) : std::nullopt; });
     if (!optionalsRead)
         return std::nullopt;
@@ -288,26 +317,26 @@ std::optional<ConfiguredAction> readConfiguredActionLenient(const QJsonValue &va
     }
     const QJsonObject object = value.toObject();
     const auto optionalString = [&](const QString &key) { return stringValue(object.value(key)); };
-    const QJsonValue single = object.value(u"customShortcut"_s);
+    const QJsonValue single = object.value(field::customShortcut);
 
     // The full constructor makes the single shortcut and the list consistent as reading requires.
     return ConfiguredAction(ConfiguredActionFields {
-        .action = actionOfObject(object.value(u"action"_s)),
-        .screenCaptureMode = enumValue(object.value(u"screenCaptureMode"_s), ScreenCaptureMode::region),
+        .action = actionOfObject(object.value(field::action)),
+        .screenCaptureMode = enumValue(object.value(field::screenCaptureMode), ScreenCaptureMode::region),
         .screenCaptureDestination
-        = enumValue(object.value(u"screenCaptureDestination"_s), ScreenCaptureDestination::clipboard),
-        .forceQuitMode = enumValue(object.value(u"forceQuitMode"_s), ForceQuitMode::activeApp),
+        = enumValue(object.value(field::screenCaptureDestination), ScreenCaptureDestination::clipboard),
+        .forceQuitMode = enumValue(object.value(field::forceQuitMode), ForceQuitMode::activeApp),
         .customShortcut = single.isObject() ? readCustomShortcutLenient(single) : std::nullopt,
-        .customShortcuts = wholeList(object.value(u"customShortcuts"_s), readCustomShortcutLenient),
-        .multiKeyMode = enumValue(object.value(u"multiKeyMode"_s), MultiKeyPlaybackMode::simultaneous),
-        .textSnippet = optionalString(u"textSnippet"_s),
-        .customURL = optionalString(u"customURL"_s),
-        .customAppName = optionalString(u"customAppName"_s),
-        .customAppBundleId = optionalString(u"customAppBundleId"_s),
-        .customAppPath = optionalString(u"customAppPath"_s),
-        .chainSteps = wholeList(object.value(u"chainSteps"_s), readChainStepStrict),
-        .quickFlipCompanionBundleId = optionalString(u"quickFlipCompanionBundleId"_s),
-        .quickFlipCompanionAppName = optionalString(u"quickFlipCompanionAppName"_s),
+        .customShortcuts = wholeList(object.value(field::customShortcuts), readCustomShortcutLenient),
+        .multiKeyMode = enumValue(object.value(field::multiKeyMode), MultiKeyPlaybackMode::simultaneous),
+        .textSnippet = optionalString(field::textSnippet),
+        .customURL = optionalString(field::customURL),
+        .customAppName = optionalString(field::customAppName),
+        .customAppBundleId = optionalString(field::customAppBundleId),
+        .customAppPath = optionalString(field::customAppPath),
+        .chainSteps = wholeList(object.value(field::chainSteps), readChainStepStrict),
+        .quickFlipCompanionBundleId = optionalString(field::quickFlipCompanionBundleId),
+        .quickFlipCompanionAppName = optionalString(field::quickFlipCompanionAppName),
     });
 }
 

@@ -1,6 +1,7 @@
 #include "Tobrin/model/KeyProfile.h"
 
 #include "Tobrin/model/ActionUsageTracker.h"
+#include "Tobrin/model/Settings.h"
 #include "Tobrin/platform/ConsoleSink.h"
 #include "Tobrin/platform/DataFolder.h"
 #include "Tobrin/platform/SettingsStore.h"
@@ -15,13 +16,6 @@ namespace tobrin {
 namespace {
 
 KeyProfile *g_shared = nullptr;
-
-// A switch with nothing stored is on; a stored value counts by its Boolean reading, false when it has none.
-bool readSwitch(const SettingsStore &settings, QStringView key)
-{
-    const QString name = key.toString();
-    return settings.contains(name) ? settings.boolValue(name, false) : true;
-}
 
 } // namespace
 
@@ -38,9 +32,9 @@ KeyProfile::KeyProfile(SettingsStore &settings, DataFolder &folder, ConsoleSink 
     , m_currentProfile(AppProfile::global())
     , m_availableProfiles(AppProfile::presets())
 {
-    m_interceptionEnabled = readSwitch(m_settings, interceptionEnabledKey);
-    m_functionKeysEnabled = readSwitch(m_settings, functionKeysEnabledKey);
-    m_otherKeysEnabled = readSwitch(m_settings, otherKeysEnabledKey);
+    m_interceptionEnabled = readSetting(m_settings, setting::interceptionEnabled);
+    m_functionKeysEnabled = readSetting(m_settings, setting::functionKeysEnabled);
+    m_otherKeysEnabled = readSetting(m_settings, setting::otherKeysEnabled);
     // A folder that cannot be made shows up as a failed save later.
     m_folder.ensureExists();
     rebuildIndex();
@@ -207,21 +201,21 @@ int KeyProfile::totalCustomizedKeysCount() const
 void KeyProfile::setInterceptionEnabled(bool on)
 {
     m_interceptionEnabled = on;
-    m_settings.setValue(interceptionEnabledKey.toString(), m_interceptionEnabled);
+    writeSetting(m_settings, setting::interceptionEnabled, m_interceptionEnabled);
     Q_EMIT interceptionEnabledChanged();
 }
 
 void KeyProfile::setFunctionKeysEnabled(bool on)
 {
     m_functionKeysEnabled = on;
-    m_settings.setValue(functionKeysEnabledKey.toString(), m_functionKeysEnabled);
+    writeSetting(m_settings, setting::functionKeysEnabled, m_functionKeysEnabled);
     Q_EMIT functionKeysEnabledChanged();
 }
 
 void KeyProfile::setOtherKeysEnabled(bool on)
 {
     m_otherKeysEnabled = on;
-    m_settings.setValue(otherKeysEnabledKey.toString(), m_otherKeysEnabled);
+    writeSetting(m_settings, setting::otherKeysEnabled, m_otherKeysEnabled);
     Q_EMIT otherKeysEnabledChanged();
 }
 

@@ -38,9 +38,6 @@ class KeyProfile : public QObject {
     Q_PROPERTY(bool isOtherKeysEnabled READ isOtherKeysEnabled WRITE setOtherKeysEnabled NOTIFY otherKeysEnabledChanged)
 
 public:
-    static constexpr QStringView interceptionEnabledKey = u"Tobrin_InterceptionEnabled";
-    static constexpr QStringView functionKeysEnabledKey = u"Tobrin_FunctionKeysEnabled";
-    static constexpr QStringView otherKeysEnabledKey = u"Tobrin_OtherKeysEnabled";
     static constexpr QStringView defaultMappingsFileName = u"profiles_mappings.json";
 
     // Reads the switches, loads the bindings from `mappingsFileName` in the folder (or its backup copy, named by

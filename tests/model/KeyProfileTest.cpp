@@ -449,8 +449,8 @@ TEST(KeyProfileSwitches, ReadTheirSettingsAndDefaultToOn)
         { "other keys stored off", { { u"Tobrin_OtherKeysEnabled"_s, false } }, { true, true, false } },
         { "master stored off", { { u"Tobrin_InterceptionEnabled"_s, false } }, { false, true, true } },
         { "function keys stored as text", { { u"Tobrin_FunctionKeysEnabled"_s, u"false"_s } }, { true, false, true } },
-        { "a value with no Boolean reading is off", { { u"Tobrin_InterceptionEnabled"_s, u"maybe"_s } },
-            { false, true, true } },
+        { "a value with no Boolean reading is the default", { { u"Tobrin_InterceptionEnabled"_s, u"maybe"_s } },
+            { true, true, true } },
         { "numbers", { { u"Tobrin_InterceptionEnabled"_s, 0 }, { u"Tobrin_OtherKeysEnabled"_s, 1 } },
             { false, true, true } },
     };
