@@ -6,7 +6,9 @@ target_compile_options(tobrin_options INTERFACE
   $<$<BOOL:${TOBRIN_WERROR}>:-Werror>)
 target_compile_definitions(tobrin_options INTERFACE
   QT_NO_CAST_FROM_ASCII QT_NO_CAST_TO_ASCII QT_NO_NARROWING_CONVERSIONS_IN_CONNECT
-  QT_NO_KEYWORDS QT_USE_QSTRINGBUILDER)
+  QT_NO_KEYWORDS QT_USE_QSTRINGBUILDER
+  # Every connection names the object whose lifetime ends it (honoured from Qt 6.7 on).
+  QT_NO_CONTEXTLESS_CONNECT)
 if(TOBRIN_SANITIZE)
   target_compile_options(tobrin_options INTERFACE
     -fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer)

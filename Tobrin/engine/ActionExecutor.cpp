@@ -20,8 +20,6 @@ namespace tobrin {
 
 namespace {
 
-ActionExecutor *g_shared = nullptr;
-
 constexpr std::uint64_t kCommand = ModifierFlag::command;
 constexpr std::uint64_t kOption = ModifierFlag::option;
 constexpr std::uint64_t kControl = ModifierFlag::control;
@@ -58,14 +56,6 @@ ActionExecutor::ActionExecutor(ActionUsageTracker &usage, StatusLine &statusLine
           [this](const QString &url) { openURL(url); })
 {
 }
-
-ActionExecutor &ActionExecutor::shared()
-{
-    Q_ASSERT(g_shared != nullptr);
-    return *g_shared;
-}
-
-void ActionExecutor::setShared(ActionExecutor *executor) { g_shared = executor; }
 
 std::optional<ActionExecutor::BuiltInApplication> ActionExecutor::builtInApplication(KeyAction action)
 {

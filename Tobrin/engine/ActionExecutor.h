@@ -51,9 +51,6 @@ public:
         Workspace &workspace, ScriptLauncher &scripts, ScreenCapture &screenCapture, Panels panels,
         ActionOperations operations);
 
-    static ActionExecutor &shared();
-    static void setShared(ActionExecutor *executor);
-
     // Counts the use, then performs the action with the configuration's options.
     void execute(const ConfiguredAction &config) override;
     // Performs the action with built-in defaults; counts nothing (the road of chain steps).

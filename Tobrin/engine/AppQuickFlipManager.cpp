@@ -16,8 +16,6 @@ namespace tobrin {
 
 namespace {
 
-AppQuickFlipManager *g_shared = nullptr;
-
 QString nameOr(const RunningApplication &application, const QString &fallback)
 {
     return application.localizedName.isEmpty() ? fallback : application.localizedName;
@@ -38,20 +36,7 @@ AppQuickFlipManager::AppQuickFlipManager(Workspace &workspace, Scheduler &schedu
     startTracking();
 }
 
-AppQuickFlipManager::~AppQuickFlipManager()
-{
-    m_workspace.removeActivationObserver(m_observer);
-    if (g_shared == this)
-        g_shared = nullptr;
-}
-
-AppQuickFlipManager &AppQuickFlipManager::shared()
-{
-    Q_ASSERT(g_shared != nullptr);
-    return *g_shared;
-}
-
-void AppQuickFlipManager::setShared(AppQuickFlipManager *manager) { g_shared = manager; }
+AppQuickFlipManager::~AppQuickFlipManager() { m_workspace.removeActivationObserver(m_observer); }
 
 void AppQuickFlipManager::startTracking()
 {
@@ -180,18 +165,13 @@ QuickFlipOnDemand::QuickFlipOnDemand(Workspace &workspace, Scheduler &scheduler,
 {
 }
 
-QuickFlipOnDemand::~QuickFlipOnDemand()
-{
-    if (m_manager)
-        AppQuickFlipManager::setShared(nullptr);
-}
+QuickFlipOnDemand::~QuickFlipOnDemand() = default;
 
 AppQuickFlipManager &QuickFlipOnDemand::manager()
 {
     if (!m_manager) {
         m_manager = std::make_unique<AppQuickFlipManager>(
             m_workspace, m_scheduler, m_testEnvironment, m_process, m_statusLine);
-        AppQuickFlipManager::setShared(m_manager.get());
     }
     return *m_manager;
 }

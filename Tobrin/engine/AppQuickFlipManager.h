@@ -31,9 +31,6 @@ public:
         const ProcessInfo &process, StatusLine &statusLine, QObject *parent = nullptr);
     ~AppQuickFlipManager() override;
 
-    static AppQuickFlipManager &shared();
-    static void setShared(AppQuickFlipManager *manager);
-
     // One press: to the companion (activated, or launched when it does not run) unless it is in front, else back
     // to the previous application, else to the first other regular application running. Shows where it went;
     // does nothing in a test run. The activation it causes is tracked on a later turn, like any other.
@@ -70,8 +67,7 @@ private:
     std::optional<RunningApplication> m_previousApp;
 };
 
-// The quick flip the executor performs: makes the manager at the first flip, as tracking starts then, and installs
-// it as the shared one.
+// The quick flip the executor performs: makes the manager at the first flip, as tracking starts then.
 class QuickFlipOnDemand : public QuickFlipOperation {
 public:
     QuickFlipOnDemand(Workspace &workspace, Scheduler &scheduler, const TestEnvironment &testEnvironment,

@@ -23,8 +23,6 @@ namespace tobrin {
 
 namespace {
 
-EventTapManager *s_shared = nullptr;
-
 // The modifier bit that tells whether a modifier key is down; 0 for keys whose changes alternate instead.
 std::uint64_t heldFlagOf(FKey key)
 {
@@ -77,17 +75,7 @@ EventTapManager::~EventTapManager()
         if (m_createdRoads[static_cast<std::size_t>(i)])
             m_inputSources.remove(static_cast<InputRoad>(i));
     }
-    if (s_shared == this)
-        s_shared = nullptr;
 }
-
-EventTapManager &EventTapManager::shared()
-{
-    Q_ASSERT(s_shared);
-    return *s_shared;
-}
-
-void EventTapManager::setShared(EventTapManager *manager) { s_shared = manager; }
 
 bool EventTapManager::createRoad(InputRoad road)
 {

@@ -64,9 +64,6 @@ public:
         StudioWindowService &studioWindow, TactileService &tactile, QObject *parent = nullptr);
     ~EventTapManager() override;
 
-    static EventTapManager &shared();
-    static void setShared(EventTapManager *manager);
-
     // Until an executor is set an accepted press is logged and shown but performs nothing.
     void setExecutor(ActionExecuting *executor) { m_executor = executor; }
     // The permission the taps need. Until one is set the process counts as not trusted.

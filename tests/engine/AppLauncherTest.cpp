@@ -20,7 +20,7 @@ namespace {
 struct LauncherWorld : KeyPathWorld {
     LauncherWorld()
     {
-        QObject::connect(&statusLine, &tobrin::StatusLine::textChanged, [this](const QString &text) {
+        QObject::connect(&statusLine, &tobrin::StatusLine::textChanged, &statusLine, [this](const QString &text) {
             if (!text.isNull())
                 statuses.append(text);
         });

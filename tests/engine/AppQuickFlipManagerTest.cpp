@@ -38,7 +38,7 @@ struct FlipWorld : KeyPathWorld {
     {
         sys.processInfo.setBundleIdentifier(u"com.tobrin.app"_s);
         sys.workspace.setRunningApplications({ kProgram, kAgent, kSafari, kTerminal, kNotes, kDaemon });
-        QObject::connect(&statusLine, &tobrin::StatusLine::textChanged, [this](const QString &text) {
+        QObject::connect(&statusLine, &tobrin::StatusLine::textChanged, &statusLine, [this](const QString &text) {
             if (!text.isNull())
                 statuses.append(text);
         });

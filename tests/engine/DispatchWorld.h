@@ -68,7 +68,7 @@ inline CustomShortcut shortcut(std::uint16_t keyCode, std::uint64_t flags = 0, c
 struct DispatchWorld {
     DispatchWorld()
     {
-        QObject::connect(&statusLine, &StatusLine::textChanged, [this](const QString &info) {
+        QObject::connect(&statusLine, &StatusLine::textChanged, &statusLine, [this](const QString &info) {
             if (!info.isNull())
                 sys.trace.record(QStringLiteral("status"), { { QStringLiteral("text"), info } });
         });

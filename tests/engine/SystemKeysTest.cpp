@@ -19,7 +19,7 @@ namespace {
 struct SystemKeysWorld : KeyPathWorld {
     SystemKeysWorld()
     {
-        QObject::connect(&statusLine, &tobrin::StatusLine::textChanged, [this](const QString &text) {
+        QObject::connect(&statusLine, &tobrin::StatusLine::textChanged, &statusLine, [this](const QString &text) {
             if (!text.isNull())
                 statuses.append(text);
         });

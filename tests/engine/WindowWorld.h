@@ -34,7 +34,7 @@ inline RunningApplication app(const QString &bundleId, std::int64_t pid, const Q
 struct WindowWorld : keypath::KeyPathWorld {
     WindowWorld()
     {
-        QObject::connect(&statusLine, &StatusLine::textChanged, [this](const QString &text) {
+        QObject::connect(&statusLine, &StatusLine::textChanged, &statusLine, [this](const QString &text) {
             if (!text.isNull())
                 statuses.append(text);
         });

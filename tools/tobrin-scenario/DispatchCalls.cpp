@@ -25,8 +25,7 @@ Dispatch::Dispatch(sim::SimSystem &system, ActionUsageTracker &usage, ActionExec
     , m_counted(usage.usageRecords())
 {
     engine.eventTap.setExecutor(&presses);
-    ActionExecutor::setShared(&engine.executor);
-    m_usageConnection = QObject::connect(&usage, &ActionUsageTracker::usageRecordsChanged, [this, &system] {
+    m_usageConnection = QObject::connect(&usage, &ActionUsageTracker::usageRecordsChanged, &usage, [this, &system] {
         const ActionUsageRecords now = m_usage.usageRecords();
         for (const auto &[action, record] : now) {
             const auto before = m_counted.find(action);
@@ -41,7 +40,6 @@ Dispatch::~Dispatch()
 {
     QObject::disconnect(m_usageConnection);
     m_engine.eventTap.setExecutor(&m_engine.executor);
-    ActionExecutor::setShared(nullptr);
 }
 
 namespace {

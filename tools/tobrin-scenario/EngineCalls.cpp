@@ -30,7 +30,7 @@ Reports::Reports(sim::SimSystem &sys)
     log.setObserver([&trace = sys.trace](const QString &message) {
         trace.record(u"log"_s, { { u"text"_s, message } });
     });
-    QObject::connect(&statusLine, &StatusLine::textChanged, [&trace = sys.trace](const QString &info) {
+    QObject::connect(&statusLine, &StatusLine::textChanged, &statusLine, [&trace = sys.trace](const QString &info) {
         trace.record(u"status"_s, { { u"text"_s, info.isNull() ? QJsonValue() : QJsonValue(info) } });
     });
 }

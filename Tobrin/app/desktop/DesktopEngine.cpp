@@ -47,14 +47,8 @@ DesktopEngine::DesktopEngine(const EngineServices &services, ConsoleSink &consol
               .panels = { m_actionsRing, m_clipboardHistory, m_scratchpad },
               .ownWindows = ownWindows(shell, backgroundMode) })
 {
-    ActionExecutor::setShared(&m_engine.executor);
-    EventTapManager::setShared(&m_engine.eventTap);
 }
 
-DesktopEngine::~DesktopEngine()
-{
-    EventTapManager::setShared(nullptr);
-    ActionExecutor::setShared(nullptr);
-}
+DesktopEngine::~DesktopEngine() = default;
 
 } // namespace tobrin::desktop
