@@ -87,7 +87,7 @@ TEST_F(X11DesktopCommands, ShowDesktopTogglesAndOthersSayTheyAreMissing)
 
     // Nothing standard shows one application's windows: a status text, and the keyboard stays as it was.
     world->executor.execute(KeyAction::appExpose);
-    EXPECT_EQ(world->tap.lastTriggeredInfo(), u"App Exposé is not available on this desktop"_s);
+    EXPECT_EQ(world->statusLine.text(), u"App Exposé is not available on this desktop"_s);
 }
 
 } // namespace
