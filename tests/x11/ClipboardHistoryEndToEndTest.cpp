@@ -30,10 +30,10 @@ protected:
                 .settings = world->sys.settings,
                 .scheduler = world->scheduler,
                 .clock = world->clock,
-                .log = world->tap.runtimeLog(),
+                .log = world->log,
                 .workspace = world->x->workspace(),
-                .keys = world->keys,
-                .testEnvironment = world->testEnvironment });
+                .keys = world->engine.keys,
+                .testEnvironment = world->engine.testEnvironment });
     }
     void TearDown() override
     {

@@ -1,5 +1,6 @@
 #include "Tobrin/app/settings/BackgroundSettingsPresenter.h"
 
+#include "Tobrin/model/Settings.h"
 #include "Tobrin/view_kit/Palette.h"
 #include "app/settings/SettingsWorld.h"
 
@@ -166,7 +167,7 @@ TEST(BackgroundSettingsPresenter, TheMasterLeavesTheGroupSwitchesAsTheyWereAndLo
     f.presenter.setSwitch(Card::master, true);
     EXPECT_FALSE(f.app.keyProfile.isFunctionKeysEnabled());
     EXPECT_TRUE(f.app.keyProfile.isOtherKeysEnabled());
-    EXPECT_EQ(f.world.sys.settings.value(KeyProfile::interceptionEnabledKey.toString()), QVariant(true));
+    EXPECT_EQ(f.world.sys.settings.value(setting::interceptionEnabled.key.toString()), QVariant(true));
 }
 
 TEST(BackgroundSettingsPresenter, EveryPresenterStartsOnTheKeyboardTab)
@@ -201,7 +202,7 @@ TEST(BackgroundSettingsPresenter, TheDockChoiceShowsOnlyWhileOpeningAtStartupWit
     EXPECT_EQ(f.presenter.startupCard().outline, palette::white.withOpacity(0.08));
     EXPECT_EQ(f.presenter.startupCard().symbolColour, palette::white.withOpacity(0.4));
     EXPECT_EQ(f.presenter.startupCard().badge.text, u"Default: ON"_s);
-    EXPECT_EQ(f.world.sys.settings.value(BackgroundModeManager::openAtStartupKey.toString()), QVariant(false));
+    EXPECT_EQ(f.world.sys.settings.value(setting::openAtStartup.key.toString()), QVariant(false));
 
     f.presenter.setOpenAtStartup(true);
     EXPECT_TRUE(f.presenter.showsDockBehaviorSection());
