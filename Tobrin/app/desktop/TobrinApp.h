@@ -7,6 +7,7 @@
 #include <QPointer>
 
 namespace tobrin {
+class ActionExecuting;
 class AppDelegate;
 class MenuBarExtraView;
 class Scheduler;
@@ -23,7 +24,7 @@ class TobrinApp : public QObject {
     Q_OBJECT
 public:
     TobrinApp(DesktopApplicationShell &shell, Scheduler &scheduler, AppDelegate &delegate, MenuBarExtraView &menu,
-        QObject *parent = nullptr);
+        ActionExecuting &executor, QObject *parent = nullptr);
     ~TobrinApp() override;
 
     StudioWindow *studioWindow() const { return m_studioWindow; }
@@ -35,6 +36,7 @@ private:
     DesktopApplicationShell &m_shell;
     Scheduler &m_scheduler;
     AppDelegate &m_delegate;
+    ActionExecuting &m_executor;
     QPointer<StudioWindow> m_studioWindow;
     MenuBarExtra m_menuBarExtra;
 };

@@ -149,7 +149,7 @@ int main(int argc, char **argv)
     AppDelegate delegate(shell, scheduler, backgroundMode, eventTap, fnKeyMode, runtimeLog);
     shell.setDelegate(&delegate);
     MenuBarExtraView menu(backgroundMode, keyProfile, fnKeyMode, accessibilityHelper, shell);
-    TobrinApp app(shell, scheduler, delegate, menu);
+    TobrinApp app(shell, scheduler, delegate, menu, engine.executor());
 
     QObject::connect(&instance, &SingleInstance::activationRequested, &shell, [&shell](const QList<QUrl> &sent) {
         if (sent.isEmpty())

@@ -1,0 +1,197 @@
+#pragma once
+
+#include "Tobrin/configuration_views/ActionList.h"
+#include "Tobrin/model/ActionUsageTracker.h"
+#include "Tobrin/model/ConfiguredAction.h"
+#include "Tobrin/model/FKey.h"
+#include "Tobrin/platform/Scheduler.h"
+#include "Tobrin/view_kit/Badge.h"
+#include "Tobrin/view_kit/FontWeight.h"
+#include "Tobrin/view_kit/Srgb.h"
+
+#include <QList>
+#include <QObject>
+#include <QString>
+
+#include <array>
+#include <functional>
+#include <optional>
+#include <vector>
+
+namespace tobrin {
+
+class ActionExecuting;
+class KeyProfile;
+
+// What the action picker shows for one key and what its controls do. It keeps only the panel's own state (the
+// search text, which sections are collapsed, the test message); everything about the key is read from the profile
+// store when asked, and every change of the key goes through edit(): read the key's whole record, change it, hand
+// it back to the store. Another key can be shown with the same state; a new presenter starts afresh.
+class ActionPickerPresenter : public QObject {
+    Q_OBJECT
+public:
+    static constexpr double kWidth = 330.0;
+    static constexpr double kTestMessageSeconds = 2.0;
+    static constexpr QStringView title = u"Actions";
+    static constexpr QStringView testMessage = u"✓ Triggered!";
+    static constexpr QStringView searchPlaceholder = u"Search actions...";
+
+    struct Header {
+        QString title;
+        // Shown while the key's portion is switched off; its symbol is "pause.fill".
+        std::optional<Badge> pausedBadge;
+        QString pausedHelp;
+        Badge keyChip;
+    };
+
+    struct Banner {
+        bool customized;
+        // A filled, glowing dot for a customized key, else a ring.
+        bool dotFilled;
+        Srgb dot;
+        QString firstLine;
+        FontWeight firstWeight;
+        Srgb firstColour;
+        QString secondLine;
+        Srgb secondColour;
+        Srgb background;
+        Srgb bottomLine;
+    };
+
+    struct SearchBar {
+        QString text;
+        bool isSearching;
+        // The clear button shows for any text, blanks included.
+        bool clearVisible;
+        Srgb magnifier;
+        Srgb outline;
+    };
+
+    struct FilterChip {
+        ActionUsageFilter filter;
+        QString label;
+        bool chosen;
+        Srgb text;
+        Srgb fill;
+    };
+
+    // One action in a list: a row, or the option card of an action that takes options.
+    struct Entry {
+        KeyAction action;
+        OptionCard card;
+        QString title;
+        // Empty unless searching.
+        QString subtitle;
+        QString symbol;
+        std::optional<Badge> badge;
+        bool selected;
+        // Selected entries carry the test button (the keyboard-shortcut card tests through its recorder).
+        bool showsTestButton;
+    };
+
+    struct Section {
+        PickerSection section;
+        QString title;
+        bool expanded;
+        QString chevron;
+        int spacing;
+        // The entries, also while collapsed (then not shown).
+        QList<Entry> entries;
+        // Only the frequently-used section has chips.
+        QList<FilterChip> chips;
+    };
+
+    struct SearchResults {
+        QString title;
+        Badge countChip;
+        QList<Entry> entries;
+        // Shown when nothing matches.
+        QString emptyTitle;
+        QString emptyMessage;
+        QString clearTitle;
+    };
+
+    struct TestButton {
+        QString symbol;
+        QString text;
+    };
+
+    struct ResetButton {
+        QString symbol;
+        QString text;
+        bool enabled;
+        Srgb colour;
+    };
+
+    ActionPickerPresenter(KeyProfile &profile, ActionUsageTracker &usage, ActionExecuting &executor,
+        Scheduler &scheduler, FKey key, QObject *parent = nullptr);
+    ~ActionPickerPresenter() override;
+
+    FKey key() const { return m_key; }
+    // Shows another key, keeping the search text, the collapsed sections and the test message.
+    void setKey(FKey key);
+
+    // What the store says about the key now.
+    ConfiguredAction configuration() const;
+    bool isCustomized() const;
+    bool isActive() const;
+
+    Header header() const;
+    Banner banner() const;
+    SearchBar searchBar() const;
+    bool isSearching() const;
+    // The five sections in display order.
+    QList<Section> sections() const;
+    Section section(PickerSection section) const;
+    SearchResults searchResults() const;
+    TestButton testButton() const;
+    ResetButton resetButton() const;
+    Entry entry(KeyAction action) const;
+
+    const QString &searchText() const { return m_searchText; }
+    // Every change of the text scrolls the list back to its top.
+    void setSearchText(const QString &text);
+    void clearSearch() { setSearchText(QString()); }
+    bool isExpanded(PickerSection section) const;
+    void toggleSection(PickerSection section);
+    void chooseFilter(ActionUsageFilter filter);
+
+    // The edit path: reads the key's whole record, lets the change alter the copy and stores it; the store keeps
+    // an effective customization (counting one use) and drops anything else.
+    void edit(const std::function<void(ConfiguredAction &)> &change);
+    // Pressing an action's row or card header: only the action changes.
+    void selectAction(KeyAction action);
+    // Runs the key's configuration as it is now (counting one use) and shows the test message for two seconds
+    // from this press; a second press does not extend it.
+    void test();
+    const std::optional<QString> &currentTestMessage() const { return m_testMessage; }
+    // Removes the key's entry from the profile open in the editor; only while the key is customized.
+    void reset();
+    void close();
+
+    KeyProfile &profile() { return m_profile; }
+    Scheduler &scheduler() { return m_scheduler; }
+    ActionExecuting &executor() { return m_executor; }
+
+Q_SIGNALS:
+    // Anything the panel shows may have changed.
+    void changed();
+    // The search text changed: the list goes back to its top.
+    void scrollToTopRequested();
+    void closeRequested();
+
+private:
+    QList<Entry> entriesFor(const QList<KeyAction> &actions) const;
+
+    KeyProfile &m_profile;
+    ActionUsageTracker &m_usage;
+    ActionExecuting &m_executor;
+    Scheduler &m_scheduler;
+    FKey m_key;
+    QString m_searchText;
+    std::array<bool, 5> m_expanded { true, true, true, true, true };
+    std::optional<QString> m_testMessage;
+    std::vector<Scheduler::TimerId> m_timers;
+};
+
+} // namespace tobrin

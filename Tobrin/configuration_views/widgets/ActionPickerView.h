@@ -1,0 +1,75 @@
+#pragma once
+
+#include "Tobrin/configuration_views/ActionPickerPresenter.h"
+#include "Tobrin/configuration_views/widgets/PickerSectionWidget.h"
+
+#include <QWidget>
+
+#include <array>
+
+class QLabel;
+class QScrollArea;
+
+namespace tobrin {
+
+class BadgeWidget;
+class ChipButton;
+class CustomizationBanner;
+class PickerSearchBar;
+
+// The action picker for one key: a fixed column 330 wide with the header, the customization banner, the search
+// bar, the scrolling list (the five sections, or the search results) and the footer with the reset button. It
+// draws what its presenter says, hands every press to it, and updates in place when the store changes. Showing
+// another key keeps its search text and collapsed sections; the close button asks the host to close it.
+class ActionPickerView : public QWidget {
+    Q_OBJECT
+public:
+    ActionPickerView(KeyProfile &profile, ActionUsageTracker &usage, ActionExecuting &executor, Scheduler &scheduler,
+        FKey key, QWidget *parent = nullptr);
+
+    ActionPickerPresenter &presenter() { return m_presenter; }
+    void setKey(FKey key) { m_presenter.setKey(key); }
+
+    // The parts, for tests and the scenario runner; each also carries an object name.
+    QLabel &titleLabel() { return *m_title; }
+    ChipButton &pausedBadge() { return *m_paused; }
+    BadgeWidget &keyChip() { return *m_keyChip; }
+    ChipButton &closeButton() { return *m_close; }
+    CustomizationBanner &banner() { return *m_banner; }
+    PickerSearchBar &searchBar() { return *m_searchBar; }
+    QScrollArea &list() { return *m_list; }
+    PickerSectionWidget &section(PickerSection section) { return *m_sections.at(static_cast<std::size_t>(section)); }
+    QWidget &emptyState() { return *m_empty; }
+    QLabel &emptyTitle() { return *m_emptyTitle; }
+    QLabel &emptyMessage() { return *m_emptyMessage; }
+    ChipButton &emptyClearButton() { return *m_emptyClear; }
+    ChipButton &resetButton() { return *m_reset; }
+
+    // The entry of an action as a person finds it: in the search results while searching, else in its own
+    // section of the catalogue (the frequently-used copy aside); null while it is not on screen.
+    PickerEntryWidget *entryFor(KeyAction action);
+
+private:
+    QWidget *makeHeader();
+    QWidget *makeList();
+    QWidget *makeFooter();
+    void refresh();
+    void scrollToTop();
+
+    ActionPickerPresenter m_presenter;
+    QLabel *m_title = nullptr;
+    ChipButton *m_paused = nullptr;
+    BadgeWidget *m_keyChip = nullptr;
+    ChipButton *m_close = nullptr;
+    CustomizationBanner *m_banner = nullptr;
+    PickerSearchBar *m_searchBar = nullptr;
+    QScrollArea *m_list = nullptr;
+    std::array<PickerSectionWidget *, 6> m_sections {};
+    QWidget *m_empty = nullptr;
+    QLabel *m_emptyTitle = nullptr;
+    QLabel *m_emptyMessage = nullptr;
+    ChipButton *m_emptyClear = nullptr;
+    ChipButton *m_reset = nullptr;
+};
+
+} // namespace tobrin

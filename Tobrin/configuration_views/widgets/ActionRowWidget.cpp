@@ -1,0 +1,155 @@
+#include "Tobrin/configuration_views/widgets/ActionRowWidget.h"
+
+#include "Tobrin/configuration_views/widgets/PickerPainting.h"
+#include "Tobrin/configuration_views/widgets/TestActionButton.h"
+#include "Tobrin/view_kit/Palette.h"
+#include "Tobrin/view_kit/widgets/Painting.h"
+#include "Tobrin/view_kit/widgets/SymbolRegistry.h"
+
+#include <QFontMetricsF>
+#include <QPainter>
+#include <QVBoxLayout>
+
+#include <cmath>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace tobrin {
+
+namespace {
+
+constexpr double kPadH = 20.0;
+constexpr double kPadV = 7.0;
+constexpr double kSpacing = 12.0;
+constexpr double kIconBox = 16.0;
+
+FontSpec titleFont(bool selected) { return { 13.0, selected ? FontWeight::bold : FontWeight::medium }; }
+const FontSpec kSubtitleFont { 10.0, FontWeight::regular };
+
+} // namespace
+
+ActionRowButton::ActionRowButton(QWidget *parent)
+    : QAbstractButton(parent)
+{
+    setCursor(Qt::PointingHandCursor);
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+}
+
+void ActionRowButton::setEntry(const ActionPickerPresenter::Entry &entry)
+{
+    const bool resized = entry.subtitle.isEmpty() != m_entry.subtitle.isEmpty();
+    if (entry.title == m_entry.title && entry.subtitle == m_entry.subtitle && entry.symbol == m_entry.symbol
+        && entry.badge == m_entry.badge && entry.selected == m_entry.selected)
+        return;
+    m_entry = entry;
+    setText(entry.title);
+    if (resized)
+        updateGeometry();
+    update();
+}
+
+QSize ActionRowButton::sizeHint() const
+{
+    double height = QFontMetricsF(paint::uiFont(titleFont(true))).height();
+    if (!m_entry.subtitle.isEmpty())
+        height += 2.0 + QFontMetricsF(paint::uiFont(kSubtitleFont)).height();
+    height = std::max(height, picker::kRadioSide);
+    return QSize(300, static_cast<int>(std::ceil(height + 2.0 * kPadV)));
+}
+
+void ActionRowButton::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QRectF area = rect();
+    const bool selected = m_entry.selected;
+    if (selected)
+        painter.fillRect(area, paint::qColor(palette::mintTeal.withOpacity(0.10)));
+
+    double x = kPadH;
+    picker::radioCircle(painter, QPointF(x + picker::kRadioSide / 2.0, area.center().y()), selected);
+    x += picker::kRadioSide + kSpacing;
+    SymbolRegistry::draw(painter, QRectF(x, area.center().y() - kIconBox / 2.0, kIconBox, kIconBox), m_entry.symbol,
+        12.0, paint::qColor(selected ? palette::mintTeal : palette::white.withOpacity(0.45)));
+    x += kIconBox + kSpacing;
+
+    const QFont title = paint::uiFont(titleFont(selected));
+    const QFontMetricsF titleMetrics(title);
+    const QFont sub = paint::uiFont(kSubtitleFont);
+    const QFontMetricsF subMetrics(sub);
+    const bool hasSubtitle = !m_entry.subtitle.isEmpty();
+    const double block = titleMetrics.height() + (hasSubtitle ? 2.0 + subMetrics.height() : 0.0);
+    double y = area.center().y() - block / 2.0;
+    const double available = area.width() - x - kPadH;
+
+    painter.setFont(title);
+    painter.setPen(paint::qColor(selected ? palette::white : palette::white.withOpacity(0.85)));
+    double badgeRoom = 0.0;
+    if (m_entry.badge)
+        badgeRoom = paint::badgeSize(*m_entry.badge).width() + 6.0;
+    const QString shownTitle = titleMetrics.elidedText(m_entry.title, Qt::ElideRight, available - badgeRoom);
+    const double titleWidth = titleMetrics.horizontalAdvance(shownTitle);
+    painter.drawText(
+        QRectF(x, y, titleWidth + 1.0, titleMetrics.height()), Qt::AlignLeft | Qt::TextSingleLine, shownTitle);
+    if (m_entry.badge) {
+        const QSizeF size = paint::badgeSize(*m_entry.badge);
+        paint::drawBadge(
+            painter, QPointF(x + titleWidth + 6.0, y + (titleMetrics.height() - size.height()) / 2.0), *m_entry.badge);
+    }
+    if (hasSubtitle) {
+        y += titleMetrics.height() + 2.0;
+        painter.setFont(sub);
+        painter.setPen(paint::qColor(palette::white.withOpacity(0.42)));
+        painter.drawText(QRectF(x, y, available, subMetrics.height()), Qt::AlignLeft | Qt::TextSingleLine,
+            subMetrics.elidedText(m_entry.subtitle, Qt::ElideRight, available));
+    }
+}
+
+ActionRowWidget::ActionRowWidget(ActionPickerPresenter &presenter, KeyAction action, QWidget *parent)
+    : PickerEntryWidget(presenter, action, parent)
+{
+    m_button = new ActionRowButton(this);
+    m_button->setObjectName(u"rowButton"_s);
+    m_testArea = new QWidget(this);
+    m_testArea->hide();
+    m_test = new TestActionButton(m_testArea);
+    m_test->setObjectName(u"testButton"_s);
+    auto *testRow = new QVBoxLayout(m_testArea);
+    testRow->setContentsMargins(20, 0, 20, 6);
+    testRow->addWidget(m_test);
+    auto *column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(6);
+    column->addWidget(m_button);
+    column->addWidget(m_testArea);
+    connect(m_button, &QAbstractButton::clicked, this, [this] { m_presenter.selectAction(m_action); });
+    connect(m_test, &QAbstractButton::clicked, this, [this] { m_presenter.test(); });
+}
+
+void ActionRowWidget::showEntry(const ActionPickerPresenter::Entry &entry)
+{
+    m_button->setEntry(entry);
+    const ActionPickerPresenter::TestButton test = m_presenter.testButton();
+    m_test->setSymbol(test.symbol);
+    if (m_test->text() != test.text)
+        m_test->setText(test.text);
+    m_testArea->setVisible(entry.showsTestButton);
+    if (m_selected != entry.selected) {
+        m_selected = entry.selected;
+        update();
+    }
+}
+
+QAbstractButton *ActionRowWidget::testButton() const { return m_testArea->isVisibleTo(this) ? m_test : nullptr; }
+
+QAbstractButton &ActionRowWidget::selectButton() const { return *m_button; }
+
+void ActionRowWidget::paintEvent(QPaintEvent *)
+{
+    if (!m_selected)
+        return;
+    QPainter painter(this);
+    paint::roundedCard(painter, QRectF(rect()), 8.0, palette::mintTeal.withOpacity(0.06));
+}
+
+} // namespace tobrin

@@ -1,0 +1,46 @@
+#pragma once
+
+#include "Tobrin/engine/ActionExecuting.h"
+#include "Tobrin/model/ActionUsageTracker.h"
+#include "Tobrin/model/ConfiguredAction.h"
+#include "Tobrin/model/KeyProfile.h"
+#include "Tobrin/platform/sim/SimSystem.h"
+
+#include <QList>
+
+namespace tobrin::test {
+
+// Stands in for the executor: records each configuration it is asked to run and counts its use, as the real one
+// does.
+class RecordingExecutor : public ActionExecuting {
+public:
+    explicit RecordingExecutor(ActionUsageTracker &usage)
+        : m_usage(usage)
+    {
+    }
+    void execute(const ConfiguredAction &config) override
+    {
+        runs.append(config);
+        m_usage.recordUsage(config.action);
+    }
+    QList<ConfiguredAction> runs;
+
+private:
+    ActionUsageTracker &m_usage;
+};
+
+// The store, the usage statistics and an executor on a simulated machine, for the picker.
+struct PickerWorld {
+    sim::SimSystem sys;
+    ActionUsageTracker usage { sys.settings, sys.dataFolder, sys.console, sys.clock };
+    KeyProfile profile { sys.settings, sys.dataFolder, sys.console, sys.workspace, usage };
+    RecordingExecutor executor { usage };
+
+    // The mappings file as saved now.
+    QByteArray savedMappings() const
+    {
+        return sys.dataFolder.read(KeyProfile::defaultMappingsFileName.toString()).value_or(QByteArray());
+    }
+};
+
+} // namespace tobrin::test

@@ -1,0 +1,124 @@
+#include "Tobrin/configuration_views/widgets/ActionPickerView.h"
+
+#include "Tobrin/configuration_views/widgets/ActionRowWidget.h"
+#include "Tobrin/configuration_views/widgets/PickerSearchBar.h"
+#include "Tobrin/configuration_views/widgets/TestActionButton.h"
+#include "Tobrin/view_kit/widgets/ChipButton.h"
+#include "configuration_views/PickerWorld.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace tobrin::test {
+namespace {
+
+struct ViewFixture : PickerWorld {
+    QWidget window;
+    ActionPickerView *view = nullptr;
+
+    explicit ViewFixture(FKey key = FKey::f5)
+    {
+        window.resize(330, 720);
+        view = new ActionPickerView(profile, usage, executor, sys.scheduler, key, &window);
+        view->resize(330, 720);
+        window.show();
+        window.activateWindow();
+        QApplication::processEvents();
+    }
+    void click(QWidget &widget)
+    {
+        QTest::mouseClick(&widget, Qt::LeftButton, {}, widget.rect().center());
+        QApplication::processEvents();
+    }
+    ActionRowWidget &row(KeyAction action)
+    {
+        auto *entry = dynamic_cast<ActionRowWidget *>(view->entryFor(action));
+        if (!entry)
+            throw std::runtime_error("no row " + rawValue(action).toStdString());
+        return *entry;
+    }
+};
+
+TEST(ActionPickerView, TypingFiltersTheListWhileTheFieldKeepsFocusAndCursor)
+{
+    ViewFixture f;
+    QLineEdit &field = f.view->searchBar().field();
+    field.setFocus();
+    QTest::keyClicks(&field, u"snap"_s);
+    QApplication::processEvents();
+    EXPECT_TRUE(field.hasFocus());
+    EXPECT_EQ(field.text(), u"snap"_s);
+    EXPECT_EQ(field.cursorPosition(), 4);
+    EXPECT_FALSE(f.view->section(PickerSection::recommended).isVisible());
+    PickerSectionWidget &results = f.view->section(PickerSection::searchResults);
+    EXPECT_TRUE(results.isVisible());
+    QList<KeyAction> shown;
+    for (PickerEntryWidget *entry : results.entries())
+        shown.append(entry->action());
+    EXPECT_EQ(shown, rankedSearchResults(u"snap"_s));
+    EXPECT_TRUE(shown.contains(KeyAction::snapWindowLeft));
+
+    // Editing in the middle keeps the cursor where the edit was.
+    field.setCursorPosition(2);
+    QTest::keyClick(&field, Qt::Key_Backspace);
+    QApplication::processEvents();
+    EXPECT_EQ(field.text(), u"sap"_s);
+    EXPECT_EQ(field.cursorPosition(), 1);
+    EXPECT_TRUE(field.hasFocus());
+
+    QTest::keyClicks(&field, u"qqq"_s);
+    QApplication::processEvents();
+    EXPECT_TRUE(f.view->emptyState().isVisible());
+    f.click(f.view->emptyClearButton());
+    EXPECT_EQ(field.text(), QString());
+    EXPECT_TRUE(f.view->section(PickerSection::recommended).isVisible());
+    EXPECT_FALSE(f.view->emptyState().isVisible());
+}
+
+TEST(ActionPickerView, ClickingARowStoresItAndShowsItsTestButton)
+{
+    ViewFixture f;
+    ActionRowWidget &calculator = f.row(KeyAction::calculator);
+    EXPECT_EQ(calculator.testButton(), nullptr);
+    f.click(calculator.rowButton());
+    EXPECT_EQ(f.profile.actionConfig(FKey::f5).action, KeyAction::calculator);
+    EXPECT_TRUE(calculator.rowButton().entry().selected);
+    ASSERT_NE(calculator.testButton(), nullptr);
+    EXPECT_TRUE(f.view->resetButton().isEnabled());
+
+    f.click(*calculator.testButton());
+    EXPECT_EQ(f.executor.runs.size(), 1);
+    EXPECT_EQ(calculator.testButton()->text(), u"✓ Triggered!"_s);
+
+    f.click(f.view->resetButton());
+    EXPECT_FALSE(f.profile.isCustomized(FKey::f5));
+    EXPECT_EQ(calculator.testButton(), nullptr);
+    EXPECT_FALSE(f.view->resetButton().isEnabled());
+}
+
+TEST(ActionPickerView, CollapsingASectionHidesItsEntriesAndSearchScrollsToTheTop)
+{
+    ViewFixture f;
+    PickerSectionWidget &other = f.view->section(PickerSection::otherActions);
+    f.click(*other.headerButton());
+    EXPECT_FALSE(other.entryArea().isVisible());
+    f.click(*other.headerButton());
+    EXPECT_TRUE(other.entryArea().isVisible());
+
+    QScrollBar &bar = *f.view->list().verticalScrollBar();
+    ASSERT_GT(bar.maximum(), 0);
+    bar.setValue(bar.maximum());
+    QTest::keyClicks(&f.view->searchBar().field(), u"c"_s);
+    QApplication::processEvents();
+    EXPECT_EQ(bar.value(), 0);
+}
+
+} // namespace
+} // namespace tobrin::test

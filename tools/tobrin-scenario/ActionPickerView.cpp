@@ -1,0 +1,179 @@
+// The action picker in scenarios: the view "actionPicker", opened for one key beside a stand-in for the studio
+// window, on the program's store, usage statistics and executor, and dumped from what its widgets show.
+
+#include "Tobrin/configuration_views/widgets/ActionPickerView.h"
+
+#include "ScenarioContext.h"
+#include "ScenarioError.h"
+#include "ScenarioProgram.h"
+#include "Tobrin/configuration_views/widgets/CustomizationBanner.h"
+#include "Tobrin/configuration_views/widgets/PickerEntryWidget.h"
+#include "Tobrin/configuration_views/widgets/PickerSearchBar.h"
+#include "Tobrin/view_kit/Palette.h"
+#include "Tobrin/view_kit/widgets/BadgeWidget.h"
+#include "Tobrin/view_kit/widgets/ChipButton.h"
+#include "Tobrin/view_kit/widgets/SymbolWidget.h"
+#include "ViewRegistry.h"
+
+#include <QJsonArray>
+#include <QLabel>
+#include <QLineEdit>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace tobrin::scenario {
+
+namespace {
+
+QJsonValue badgeJson(const std::optional<Badge> &badge)
+{
+    return badge ? QJsonValue(toJson(*badge)) : QJsonValue(QJsonValue::Null);
+}
+
+QJsonObject entryJson(PickerEntryWidget &entry)
+{
+    const ActionPickerPresenter::Entry &shown = entry.shown();
+    QAbstractButton *test = entry.testButton();
+    return QJsonObject { { u"action"_s, rawValue(shown.action) }, { u"title"_s, shown.title },
+        { u"subtitle"_s, shown.subtitle.isEmpty() ? QJsonValue(QJsonValue::Null) : QJsonValue(shown.subtitle) },
+        { u"symbol"_s, shown.symbol }, { u"badge"_s, badgeJson(shown.badge) }, { u"selected"_s, shown.selected },
+        { u"testButton"_s, test ? QJsonValue(test->text()) : QJsonValue(QJsonValue::Null) } };
+}
+
+QJsonArray entriesJson(PickerSectionWidget &section)
+{
+    QJsonArray out;
+    for (PickerEntryWidget *entry : section.entries())
+        out.append(entryJson(*entry));
+    return out;
+}
+
+class ActionPickerScenarioView : public ScenarioView {
+public:
+    ActionPickerScenarioView(ScenarioContext &ctx, FKey key)
+    {
+        auto &program = ctx.program();
+        m_window.setObjectName(u"studioWindow"_s);
+        m_window.resize(330, 800);
+        m_picker = new ActionPickerView(
+            program.keyProfile, program.actionUsage, program.engine.executor, ctx.system.scheduler, key, &m_window);
+        m_picker->resize(330, 800);
+        QObject::connect(
+            &m_picker->presenter(), &ActionPickerPresenter::closeRequested, &m_window, [this] { m_window.hide(); });
+        m_window.show();
+    }
+
+    QWidget &window() override { return m_window; }
+
+    QWidget *element(const QString &name) override
+    {
+        // "row.<action>": the line or card header of the action's entry as a person finds it; "testButton": the
+        // first one on screen.
+        if (name.startsWith(u"row."_s)) {
+            const std::optional<KeyAction> action = fromRaw<KeyAction>(QStringView(name).mid(4));
+            PickerEntryWidget *entry = action ? m_picker->entryFor(*action) : nullptr;
+            return entry ? &entry->selectButton() : nullptr;
+        }
+        if (name == u"testButton"_s) {
+            for (PickerSection which :
+                { PickerSection::searchResults, PickerSection::frequentlyUsed, PickerSection::recommended,
+                    PickerSection::windowManagement, PickerSection::smartActions, PickerSection::otherActions }) {
+                PickerSectionWidget &section = m_picker->section(which);
+                if (!section.isVisible() || !section.entryArea().isVisible())
+                    continue;
+                for (PickerEntryWidget *entry : section.entries()) {
+                    if (QAbstractButton *test = entry->testButton())
+                        return test;
+                }
+            }
+            return nullptr;
+        }
+        return ScenarioView::element(name);
+    }
+
+    QJsonObject dump() override
+    {
+        ActionPickerView &picker = *m_picker;
+        ActionPickerPresenter &presenter = picker.presenter();
+        const CustomizationBanner &banner = picker.banner();
+        PickerSearchBar &search = picker.searchBar();
+        QJsonObject out { { u"key"_s, rawValue(presenter.key()) }, { u"width"_s, picker.width() },
+            { u"header"_s,
+                QJsonObject { { u"title"_s, picker.titleLabel().text() },
+                    { u"pausedBadge"_s,
+                        picker.pausedBadge().isVisible() ? QJsonValue(QJsonObject {
+                            { u"symbol"_s, picker.pausedBadge().symbol() }, { u"text"_s, picker.pausedBadge().text() },
+                            { u"help"_s, presenter.header().pausedHelp } })
+                                                         : QJsonValue(QJsonValue::Null) },
+                    { u"keyChip"_s, toJson(picker.keyChip().badge()) } } },
+            { u"banner"_s,
+                QJsonObject { { u"firstLine"_s, banner.banner().firstLine },
+                    { u"secondLine"_s, banner.banner().secondLine }, { u"dotFilled"_s, banner.banner().dotFilled },
+                    { u"firstLineColour"_s, toJson(banner.banner().firstColour) },
+                    { u"background"_s, toJson(banner.banner().background) } } },
+            { u"search"_s,
+                QJsonObject { { u"text"_s, search.field().text() }, { u"focused"_s, search.field().hasFocus() },
+                    { u"cursor"_s, search.field().cursorPosition() }, { u"searching"_s, presenter.isSearching() },
+                    { u"clearButton"_s, search.clearButton().isVisible() },
+                    { u"magnifier"_s, toJson(search.magnifier().symbolColour()) },
+                    { u"outline"_s, toJson(search.outline()) } } },
+            { u"footer"_s,
+                QJsonObject { { u"reset"_s,
+                    QJsonObject { { u"text"_s, picker.resetButton().text() },
+                        { u"enabled"_s, picker.resetButton().isEnabled() },
+                        { u"colour"_s, toJson(picker.resetButton().chipStyle().foreground) } } } } } };
+
+        if (!presenter.isSearching()) {
+            QJsonArray sections;
+            for (PickerSection which : catalogueSections()) {
+                PickerSectionWidget &section = picker.section(which);
+                SectionHeaderButton *header = section.headerButton();
+                const bool expanded = section.entryArea().isVisible();
+                QJsonObject item { { u"id"_s, sectionId(which) }, { u"title"_s, header->text() },
+                    { u"expanded"_s, expanded }, { u"chevron"_s, header->chevron() },
+                    { u"entries"_s, expanded ? entriesJson(section) : QJsonArray() } };
+                if (which == PickerSection::frequentlyUsed) {
+                    QJsonArray chips;
+                    for (ActionUsageFilter filter : allCases<ActionUsageFilter>()) {
+                        ChipButton *chip = section.filterChip(filter);
+                        chips.append(QJsonObject { { u"label"_s, chip->text() },
+                            { u"chosen"_s, chip->chipStyle().foreground == palette::mintTeal } });
+                    }
+                    item.insert(u"chips"_s, chips);
+                }
+                sections.append(item);
+            }
+            out.insert(u"sections"_s, sections);
+        } else {
+            PickerSectionWidget &results = picker.section(PickerSection::searchResults);
+            QJsonObject found { { u"title"_s, results.titleLabel().text() },
+                { u"count"_s, toJson(results.countChip()->badge()) }, { u"entries"_s, entriesJson(results) } };
+            found.insert(u"empty"_s,
+                picker.emptyState().isVisible() ? QJsonValue(QJsonObject { { u"title"_s, picker.emptyTitle().text() },
+                    { u"message"_s, picker.emptyMessage().text() },
+                    { u"clearButton"_s, picker.emptyClearButton().text() } })
+                                                : QJsonValue(QJsonValue::Null));
+            out.insert(u"results"_s, found);
+        }
+        return out;
+    }
+
+private:
+    QWidget m_window;
+    ActionPickerView *m_picker = nullptr;
+};
+
+const ViewRegistry::Registration registration([](ViewRegistry &registry) {
+    registry.addView(
+        u"actionPicker"_s, [](ScenarioContext &ctx, const QJsonObject &args) -> std::unique_ptr<ScenarioView> {
+            const QString keyName = ScenarioContext::requireString(args, u"key"_s);
+            const std::optional<FKey> key = fromRaw<FKey>(keyName);
+            if (!key)
+                throw ScenarioError { u"\"%1\" is no key (write it as \"F5\", \"CapsLock\" …)"_s.arg(keyName) };
+            return std::make_unique<ActionPickerScenarioView>(ctx, *key);
+        });
+});
+
+} // namespace
+
+} // namespace tobrin::scenario
