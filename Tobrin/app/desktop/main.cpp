@@ -40,6 +40,7 @@
 #include "Tobrin/platform/desktop/SysfsPowerSource.h"
 #include "Tobrin/platform/desktop/UnavailableInputSources.h"
 #include "Tobrin/platform/desktop/XdgAutostartLoginItems.h"
+#include "Tobrin/platform/freedesktop/FreedesktopServices.h"
 #include "Tobrin/platform/x11/X11Services.h"
 
 #include <QApplication>
@@ -95,13 +96,22 @@ int main(int argc, char **argv)
     Accessibility &accessibility = x11 ? static_cast<Accessibility &>(x11->accessibility()) : desktopAccessibility;
     InputSources &inputSources = x11 ? static_cast<InputSources &>(x11->inputSources()) : noInputSources;
     const WindowList &windowList = x11 ? static_cast<const WindowList &>(x11->windowList()) : desktopWindowList;
-    EventPoster &eventPoster = x11 ? static_cast<EventPoster &>(x11->eventPoster()) : desktopEventPoster;
+    EventPoster &x11EventPoster = x11 ? static_cast<EventPoster &>(x11->eventPoster()) : desktopEventPoster;
     DesktopPasteboard pasteboard;
     DesktopUserFolders userFolders;
     DesktopScreens screens;
     DesktopPointer pointer;
     SysfsDisplayBrightness brightness;
     DesktopSessionControl session;
+    // Power, screenshots, sound, players and brightness through the desktop's own services; a refusal or failure
+    // they meet reaches the status line (on the main thread, as the line wants).
+    StatusLine statusLine(scheduler);
+    freedesktop::FreedesktopServices freedesktopServices(
+        scripts, processes, x11EventPoster, brightness, [&statusLine](const QString &text) {
+            QMetaObject::invokeMethod(
+                &statusLine, [&statusLine, text] { statusLine.show(text); }, Qt::QueuedConnection);
+        });
+    EventPoster &eventPoster = freedesktopServices.eventPoster();
     DesktopProcessControl processControl;
 
     ActionUsageTracker usage(settings, dataFolder, console, clock);
@@ -109,9 +119,8 @@ int main(int argc, char **argv)
     KeyProfile keyProfile(settings, dataFolder, console, workspace, usage);
     KeyProfile::setShared(&keyProfile);
     RuntimeLog runtimeLog(clock, scheduler, dataFolder);
-    StatusLine statusLine(scheduler);
-    BackgroundModeManager backgroundMode(shell, settings, loginItems, scripts, processInfo, clock, scheduler,
-        [&runtimeLog](const QString &message) { runtimeLog.write(message); });
+    BackgroundModeManager backgroundMode(shell, settings, loginItems, freedesktopServices.scripts(), processInfo, clock,
+        scheduler, [&runtimeLog](const QString &message) { runtimeLog.write(message); });
     BackgroundModeManager::setShared(&backgroundMode);
     DesktopEngine engine({ .clock = clock,
                              .scheduler = scheduler,
@@ -121,8 +130,8 @@ int main(int argc, char **argv)
                              .poster = eventPoster,
                              .pasteboard = pasteboard,
                              .accessibility = accessibility,
-                             .scripts = scripts,
-                             .processes = processes,
+                             .scripts = freedesktopServices.scripts(),
+                             .processes = freedesktopServices.processes(),
                              .processInfo = processInfo,
                              .folders = userFolders,
                              .screens = screens,
@@ -140,9 +149,9 @@ int main(int argc, char **argv)
         x11->setOwnApplicationId(processInfo.bundleIdentifier().value_or(QString()));
     else
         runtimeLog.write(u"[Tobrin] No X11 display: keys are not intercepted"_s);
-    FnKeyModeHelper fnKeyMode(processes, fnKeyPreference, console);
+    FnKeyModeHelper fnKeyMode(freedesktopServices.processes(), fnKeyPreference, console);
     FnKeyModeHelper::setShared(&fnKeyMode);
-    AccessibilityHelper accessibilityHelper(accessibility, scripts, scheduler);
+    AccessibilityHelper accessibilityHelper(accessibility, freedesktopServices.scripts(), scheduler);
     BatteryHelper battery(powerSource, scheduler);
     BatteryHelper::setShared(&battery);
 

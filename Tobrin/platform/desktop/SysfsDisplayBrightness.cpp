@@ -31,16 +31,24 @@ SysfsDisplayBrightness::SysfsDisplayBrightness(QString root)
 
 std::optional<double> SysfsDisplayBrightness::level() const
 {
+    const std::optional<Device> found = device();
+    if (!found)
+        return std::nullopt;
+    return std::clamp(static_cast<double>(found->brightness) / static_cast<double>(found->maximum), 0.0, 1.0);
+}
+
+std::optional<SysfsDisplayBrightness::Device> SysfsDisplayBrightness::device() const
+{
     const QDir root(m_root);
     // Entries are links into the device tree.
     const QStringList names = root.entryList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::System, QDir::Name);
     for (const QString &name : names) {
-        const QDir device(root.filePath(name));
-        const std::optional<qint64> brightness = readNumber(device, u"brightness"_s);
-        const std::optional<qint64> maximum = readNumber(device, u"max_brightness"_s);
+        const QDir folder(root.filePath(name));
+        const std::optional<qint64> brightness = readNumber(folder, u"brightness"_s);
+        const std::optional<qint64> maximum = readNumber(folder, u"max_brightness"_s);
         if (!brightness || !maximum || *maximum <= 0)
             continue;
-        return std::clamp(static_cast<double>(*brightness) / static_cast<double>(*maximum), 0.0, 1.0);
+        return Device { name, *brightness, *maximum };
     }
     return std::nullopt;
 }
