@@ -32,7 +32,7 @@ protected:
         if (!bus->unavailable().isEmpty())
             return;
         if (!bus->startMock(kLogin, { u"--template"_s, u"logind"_s })) {
-            skipReason = u"the login manager mock did not start"_s;
+            startFailure = u"the login manager mock did not start"_s;
             return;
         }
         (void)bus->mock(kLogin, kManagerPath, u"AddSession"_s,
@@ -50,8 +50,9 @@ protected:
     {
         if (!bus->unavailable().isEmpty())
             GTEST_SKIP() << bus->unavailable().toStdString();
-        if (!skipReason.isEmpty())
-            GTEST_SKIP() << skipReason.toStdString();
+        // dbusmock is there (else the bus says so above), so a mock that does not come up is a fault.
+        if (!startFailure.isEmpty())
+            FAIL() << startFailure.toStdString();
         bus->clearCalls(kLogin, kManagerPath);
         bus->clearCalls(kLogin, kSessionPath);
         backends = std::make_shared<SessionBackends>(
@@ -63,7 +64,7 @@ protected:
     std::vector<QVariantList> sessionCalls(const QString &method) { return bus->calls(kLogin, kSessionPath, method); }
 
     static inline PrivateBus *bus = nullptr;
-    static inline QString skipReason;
+    static inline QString startFailure;
     Reports reports;
     PassedOn inner;
     std::shared_ptr<SessionBackends> backends;

@@ -17,6 +17,8 @@ namespace {
 // The interpreter that carries the distribution's dbusmock module, not one a user put first on PATH.
 const QString kPython = u"/usr/bin/python3"_s;
 const QString kMockInterface = u"org.freedesktop.DBus.Mock"_s;
+// How long the daemon, the interpreter and a mock may take to come up.
+constexpr int kStartMs = 60'000;
 
 QVariant unwrapped(const QVariant &value)
 {
@@ -43,11 +45,11 @@ PrivateBus::PrivateBus()
     static int count = 0;
     m_connectionName = u"private-bus-"_s + QString::number(++count);
     m_daemon.start(u"dbus-daemon"_s, { u"--session"_s, u"--nofork"_s, u"--print-address=1"_s });
-    if (!m_daemon.waitForStarted(5000)) {
+    if (!m_daemon.waitForStarted(kStartMs)) {
         m_unavailable = u"dbus-daemon cannot start (scripts/install-deps installs it)"_s;
         return;
     }
-    if (!m_daemon.waitForReadyRead(5000)) {
+    if (!m_daemon.waitForReadyRead(kStartMs)) {
         m_unavailable = u"dbus-daemon gave no address"_s;
         return;
     }
@@ -58,7 +60,7 @@ PrivateBus::PrivateBus()
     }
     QProcess probe;
     probe.start(kPython, { u"-c"_s, u"import dbusmock"_s });
-    if (!probe.waitForFinished(10000) || probe.exitCode() != 0)
+    if (!probe.waitForFinished(kStartMs) || probe.exitCode() != 0)
         m_unavailable = u"python3-dbusmock is not installed (scripts/install-deps installs it)"_s;
 }
 
@@ -89,11 +91,19 @@ bool PrivateBus::startMock(const QString &busName, const QStringList &arguments)
     mock->setProcessEnvironment(environment);
     mock->setProcessChannelMode(QProcess::ForwardedErrorChannel);
     mock->start(kPython, QStringList { u"-m"_s, u"dbusmock"_s } + arguments);
-    if (!mock->waitForStarted(5000))
+    if (!mock->waitForStarted(kStartMs))
         return false;
+    QProcess *started = mock.get();
     m_mocks.push_back(std::move(mock));
     const QDBusConnection bus = connection();
-    return eventually([&bus, &busName] { return bus.interface()->isServiceRegistered(busName).value(); }, 10000);
+    // Python and the mock's module load slowly on a busy machine; a mock that ended gives up at once.
+    return eventually(
+               [&] {
+                   return started->state() == QProcess::NotRunning
+                       || bus.interface()->isServiceRegistered(busName).value();
+               },
+               kStartMs)
+        && started->state() != QProcess::NotRunning;
 }
 
 QVariant PrivateBus::mock(const QString &busName, const QString &path, const QString &method, const QVariantList &args)

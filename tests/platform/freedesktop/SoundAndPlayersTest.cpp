@@ -44,7 +44,7 @@ public:
             { u"-n"_s, u"--daemonize=no"_s, u"--exit-idle-time=-1"_s, u"--disable-shm=yes"_s, u"--use-pid-file=no"_s,
                 u"-F"_s, u"/dev/null"_s, u"--load=module-native-protocol-unix auth-anonymous=1 socket="_s + socket,
                 u"--load=module-null-sink sink_name=speakers"_s, u"--load=module-null-source source_name=mic"_s });
-        if (!m_server.waitForStarted(5000) || !eventually([this] { return pactl({ u"info"_s }); }, 10000)) {
+        if (!m_server.waitForStarted(60000) || !eventually([this] { return pactl({ u"info"_s }); }, 60000)) {
             m_unavailable = u"the pulseaudio server did not start: "_s + QString::fromUtf8(m_server.readAll());
         }
     }
@@ -66,7 +66,8 @@ public:
         environment.insert(u"PULSE_SERVER"_s, QString::fromUtf8(m_address));
         process.setProcessEnvironment(environment);
         process.start(u"pactl"_s, arguments);
-        return process.waitForFinished(5000) && process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
+        return process.waitForFinished(30000) && process.exitStatus() == QProcess::NormalExit
+            && process.exitCode() == 0;
     }
 
 private:
@@ -200,7 +201,7 @@ protected:
         for (const auto &[name, status] :
             { std::pair { kPaused, u"Paused"_s }, std::pair { kPlaying, u"Playing"_s } }) {
             if (!bus->startMock(name, { name, kPath, kPlayer })) {
-                skipReason = u"the media player mock did not start"_s;
+                startFailure = u"the media player mock did not start"_s;
                 return;
             }
             for (const QString &method : { u"PlayPause"_s, u"Next"_s, u"Previous"_s })
@@ -218,8 +219,9 @@ protected:
     {
         if (!bus->unavailable().isEmpty())
             GTEST_SKIP() << bus->unavailable().toStdString();
-        if (!skipReason.isEmpty())
-            GTEST_SKIP() << skipReason.toStdString();
+        // dbusmock is there (else the bus says so above), so a mock that does not come up is a fault.
+        if (!startFailure.isEmpty())
+            FAIL() << startFailure.toStdString();
         bus->clearCalls(kPaused, kPath);
         bus->clearCalls(kPlaying, kPath);
         backends = std::make_shared<SessionBackends>(
@@ -232,7 +234,7 @@ protected:
     static inline const QString kPath = u"/org/mpris/MediaPlayer2"_s;
     static inline const QString kPlayer = u"org.mpris.MediaPlayer2.Player"_s;
     static inline PrivateBus *bus = nullptr;
-    static inline QString skipReason;
+    static inline QString startFailure;
     Reports reports;
     PassedOn inner;
     std::shared_ptr<SessionBackends> backends;
