@@ -103,13 +103,19 @@ int main(int argc, char **argv)
     DesktopPointer pointer;
     SysfsDisplayBrightness brightness;
     DesktopSessionControl session;
-    // Power, screenshots, sound, players and brightness through the desktop's own services; a refusal or failure
-    // they meet reaches the status line (on the main thread, as the line wants).
+    // Power, screenshots, sound, players and brightness through the desktop's own services. A refusal or failure
+    // they meet reaches the status line, and the log where it can be read later; both on the main thread.
+    RuntimeLog runtimeLog(clock, scheduler, dataFolder);
     StatusLine statusLine(scheduler);
     freedesktop::FreedesktopServices freedesktopServices(
-        scripts, processes, x11EventPoster, brightness, [&statusLine](const QString &text) {
+        scripts, processes, x11EventPoster, brightness, [&statusLine, &runtimeLog](const QString &text) {
             QMetaObject::invokeMethod(
-                &statusLine, [&statusLine, text] { statusLine.show(text); }, Qt::QueuedConnection);
+                &statusLine,
+                [&statusLine, &runtimeLog, text] {
+                    statusLine.show(text);
+                    runtimeLog.write(u"[Tobrin] "_s + text);
+                },
+                Qt::QueuedConnection);
         });
     EventPoster &eventPoster = freedesktopServices.eventPoster();
     DesktopProcessControl processControl;
@@ -118,7 +124,6 @@ int main(int argc, char **argv)
     ActionUsageTracker::setShared(&usage);
     KeyProfile keyProfile(settings, dataFolder, console, workspace, usage);
     KeyProfile::setShared(&keyProfile);
-    RuntimeLog runtimeLog(clock, scheduler, dataFolder);
     BackgroundModeManager backgroundMode(shell, settings, loginItems, freedesktopServices.scripts(), processInfo, clock,
         scheduler, [&runtimeLog](const QString &message) { runtimeLog.write(message); });
     BackgroundModeManager::setShared(&backgroundMode);

@@ -17,12 +17,20 @@ class FreedesktopServices {
 public:
     FreedesktopServices(ScriptRunner &scripts, ProcessRunner &processes, EventPoster &poster,
         const desktop::SysfsDisplayBrightness &backlight, FailureReport report);
+    // A request still waiting (an authorisation prompt may take minutes) reports nothing once this is gone.
+    ~FreedesktopServices();
+    FreedesktopServices(const FreedesktopServices &) = delete;
+    FreedesktopServices &operator=(const FreedesktopServices &) = delete;
 
     ScriptRunner &scripts() { return m_scripts; }
     ProcessRunner &processes() { return m_processes; }
     EventPoster &eventPoster() { return m_poster; }
 
 private:
+    struct ReportGate;
+    static FailureReport through(const std::shared_ptr<ReportGate> &gate);
+
+    std::shared_ptr<ReportGate> m_gate;
     std::shared_ptr<SessionBackends> m_backends;
     ScreenCapturer m_capturer;
     SystemScriptRunner m_scripts;

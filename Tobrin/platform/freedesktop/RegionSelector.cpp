@@ -3,6 +3,7 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QScreen>
 
 #include <algorithm>
 #include <cstdlib>
@@ -17,7 +18,17 @@ RegionSelector::RegionSelector(QImage screen)
     setObjectName(QStringLiteral("regionSelector"));
     setAttribute(Qt::WA_DeleteOnClose);
     setCursor(Qt::CrossCursor);
-    setGeometry(0, 0, m_screen.width(), m_screen.height());
+    // On a scaled desktop the overlay's units are larger than the picture's pixels: it covers the picture drawn
+    // at the screen's ratio, and an area picked on it is scaled back to pixels.
+    const qreal ratio = QWidget::screen() ? QWidget::screen()->devicePixelRatio() : 1.0;
+    m_screen.setDevicePixelRatio(ratio);
+    setGeometry(QRect(QPoint(0, 0), m_screen.deviceIndependentSize().toSize()));
+}
+
+QRect RegionSelector::pixelsOf(const QRect &area) const
+{
+    const qreal ratio = m_screen.devicePixelRatio();
+    return QRectF(QPointF(area.topLeft()) * ratio, QSizeF(area.size()) * ratio).toRect();
 }
 
 QRect RegionSelector::areaBetween(QPoint from, QPoint to)
@@ -35,7 +46,7 @@ void RegionSelector::paintEvent(QPaintEvent *)
     painter.fillRect(rect(), QColor(0, 0, 0, 110));
     if (m_dragging) {
         const QRect area = areaBetween(m_from, m_to);
-        painter.drawImage(area.topLeft(), m_screen, area);
+        painter.drawImage(area, m_screen, pixelsOf(area));
         painter.setPen(QPen(Qt::white, 1, Qt::DashLine));
         painter.drawRect(area);
     }
@@ -81,7 +92,7 @@ void RegionSelector::finish(std::optional<QRect> area)
     releaseKeyboard();
     hide();
     if (area)
-        Q_EMIT picked(area->intersected(m_screen.rect()));
+        Q_EMIT picked(pixelsOf(*area).intersected(m_screen.rect()));
     else
         Q_EMIT cancelled();
     close();

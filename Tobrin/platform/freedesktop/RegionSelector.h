@@ -33,6 +33,8 @@ protected:
     void keyPressEvent(QKeyEvent *event) override;
 
 private:
+    // An area of the overlay in the picture's pixels.
+    QRect pixelsOf(const QRect &area) const;
     void finish(std::optional<QRect> area);
 
     QImage m_screen;

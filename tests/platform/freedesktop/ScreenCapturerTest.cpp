@@ -167,8 +167,15 @@ TEST_F(ServerCaptureTest, TheActiveWindowIsCapturedWithItsFrame)
 
 TEST_F(ServerCaptureTest, AnAreaIsDraggedOutOnTheOverlay)
 {
+    // Also run on a desktop scaled to 200 %, where the overlay's units are two pixels each.
+    Swatch swatch(QColor(0, 0, 210), Qt::Window | Qt::FramelessWindowHint | Qt::BypassWindowManagerHint);
+    swatch.setGeometry(100, 100, 60, 40);
+    swatch.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&swatch));
+    QTest::qWait(200);
     const QString path = folder.filePath(u"area.png"_s);
-    EXPECT_TRUE(capture({ Kind::region, path }, [] {
+    qreal ratio = 0;
+    EXPECT_TRUE(capture({ Kind::region, path }, [&ratio] {
         QWidget *overlay = nullptr;
         ASSERT_TRUE(eventually([&] {
             for (QWidget *widget : QApplication::topLevelWidgets())
@@ -176,11 +183,16 @@ TEST_F(ServerCaptureTest, AnAreaIsDraggedOutOnTheOverlay)
                     overlay = widget;
             return overlay != nullptr;
         }));
+        ratio = overlay->devicePixelRatioF();
+        // Dragged from the lower right to the upper left corner of the swatch.
         QTest::mousePress(overlay, Qt::LeftButton, {}, QPoint(160, 140));
         QTest::mouseMove(overlay, QPoint(100, 100));
         QTest::mouseRelease(overlay, Qt::LeftButton, {}, QPoint(100, 100));
     }));
-    EXPECT_EQ(QImage(path).size(), QSize(60, 40));
+    const QImage area(path);
+    ASSERT_EQ(area.size(), (QSizeF(60, 40) * ratio).toSize());
+    for (const QPoint corner : { QPoint(0, 0), QPoint(area.width() - 1, area.height() - 1) })
+        EXPECT_EQ(area.pixelColor(corner), QColor(0, 0, 210)) << corner.x() << "," << corner.y();
 }
 
 TEST_F(ServerCaptureTest, EscapeOnTheOverlayCancelsWithoutATrace)
@@ -256,7 +268,7 @@ protected:
         bus = new PrivateBus;
         if (bus->unavailable().isEmpty()
             && !bus->startMock(kPortal, { kPortal, u"/org/freedesktop/portal/desktop"_s, kScreenshot }))
-            skipReason = u"the portal mock did not start"_s;
+            startFailure = u"the portal mock did not start"_s;
     }
     static void TearDownTestSuite()
     {
@@ -267,8 +279,9 @@ protected:
     {
         if (!bus->unavailable().isEmpty())
             GTEST_SKIP() << bus->unavailable().toStdString();
-        if (!skipReason.isEmpty())
-            GTEST_SKIP() << skipReason.toStdString();
+        // dbusmock is there (else the bus says so above), so a mock that does not come up is a fault.
+        if (!startFailure.isEmpty())
+            FAIL() << startFailure.toStdString();
         portalPicture = folder.filePath(u"portal.png"_s);
         QImage picture(40, 30, QImage::Format_RGB32);
         picture.fill(QColor(10, 20, 200));
@@ -304,7 +317,7 @@ protected:
     static inline const QString kPortal = u"org.freedesktop.portal.Desktop"_s;
     static inline const QString kScreenshot = u"org.freedesktop.portal.Screenshot"_s;
     static inline PrivateBus *bus = nullptr;
-    static inline QString skipReason;
+    static inline QString startFailure;
     QTemporaryDir folder;
     QString portalPicture;
     Reports reports;
