@@ -4,6 +4,7 @@
 #include <chrono>
 #include <cmath>
 #include <functional>
+#include <mutex>
 #include <pulse/context.h>
 #include <pulse/error.h>
 #include <pulse/introspect.h>
@@ -155,6 +156,10 @@ private:
 
 PulseSound::Outcome failure(QString error) { return { std::nullopt, std::move(error) }; }
 
+// Each change reads the level and then sets it: two at once (a held key's repeats) would both start from the same
+// level and one step would be lost, so changes take turns.
+std::mutex changes;
+
 } // namespace
 
 PulseSound::PulseSound(QByteArray server)
@@ -164,6 +169,7 @@ PulseSound::PulseSound(QByteArray server)
 
 PulseSound::Outcome PulseSound::changeOutputVolume(int delta) const
 {
+    const std::lock_guard turn(changes);
     Connection connection(m_server);
     if (!connection.ready())
         return failure(connection.error());
@@ -179,6 +185,7 @@ PulseSound::Outcome PulseSound::changeOutputVolume(int delta) const
 
 PulseSound::Outcome PulseSound::toggleOutputMute() const
 {
+    const std::lock_guard turn(changes);
     Connection connection(m_server);
     if (!connection.ready())
         return failure(connection.error());
@@ -192,6 +199,7 @@ PulseSound::Outcome PulseSound::toggleOutputMute() const
 
 PulseSound::Outcome PulseSound::toggleMicrophone() const
 {
+    const std::lock_guard turn(changes);
     Connection connection(m_server);
     if (!connection.ready())
         return failure(connection.error());

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <mutex>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -31,10 +32,10 @@ constexpr std::uint64_t kCommand = 0x100000;
 } // namespace
 
 SystemKeyPoster::SystemKeyPoster(
-    EventPoster &inner, std::shared_ptr<SessionBackends> backends, const desktop::SysfsDisplayBrightness &backlight)
+    EventPoster &inner, std::shared_ptr<SessionBackends> backends, desktop::SysfsDisplayBrightness backlight)
     : m_inner(inner)
     , m_backends(std::move(backends))
-    , m_backlight(backlight)
+    , m_backlight(std::move(backlight))
 {
 }
 
@@ -89,16 +90,21 @@ bool SystemKeyPoster::postSystemDefinedEvent(const SystemDefinedKeyEvent &event)
 
 void SystemKeyPoster::stepBrightness(bool down)
 {
-    const std::optional<desktop::SysfsDisplayBrightness::Device> device = m_backlight.device();
-    if (!device) {
+    if (!m_backlight.device()) {
         if (m_backends->report)
             m_backends->report(u"Brightness change failed: no backlight device"_s);
         return;
     }
-    const QString name = device->name;
-    const quint32 value = steppedBrightness(device->brightness, device->maximum, down);
-    SessionBackends::inBackground(m_backends, u"Brightness change"_s,
-        [name, value](SessionBackends &b) { return b.logind.setBrightness(name, value); });
+    // The level is read where it is set, one step at a time, so that quick presses each add their step.
+    SessionBackends::inBackground(
+        m_backends, u"Brightness change"_s, [backlight = m_backlight, down](SessionBackends &b) {
+            static std::mutex steps;
+            const std::lock_guard turn(steps);
+            const std::optional<desktop::SysfsDisplayBrightness::Device> device = backlight.device();
+            if (!device)
+                return std::optional<QString>(u"no backlight device"_s);
+            return b.logind.setBrightness(device->name, steppedBrightness(device->brightness, device->maximum, down));
+        });
 }
 
 } // namespace tobrin::freedesktop

@@ -16,8 +16,8 @@ namespace tobrin::freedesktop {
 // inner poster. Main thread only.
 class SystemKeyPoster : public EventPoster {
 public:
-    SystemKeyPoster(EventPoster &inner, std::shared_ptr<SessionBackends> backends,
-        const desktop::SysfsDisplayBrightness &backlight);
+    SystemKeyPoster(
+        EventPoster &inner, std::shared_ptr<SessionBackends> backends, desktop::SysfsDisplayBrightness backlight);
 
     bool canCreateKeyboardEvents() const override { return m_inner.canCreateKeyboardEvents(); }
     bool postKeyboardEvent(const SyntheticKeyEvent &event) override;
@@ -35,7 +35,8 @@ private:
 
     EventPoster &m_inner;
     std::shared_ptr<SessionBackends> m_backends;
-    const desktop::SysfsDisplayBrightness &m_backlight;
+    // A copy: work items read it after this poster may be gone.
+    desktop::SysfsDisplayBrightness m_backlight;
 };
 
 } // namespace tobrin::freedesktop

@@ -152,15 +152,27 @@ TEST_F(LogindRoutesTest, BrightnessKeysStepTheBacklightThroughTheSession)
     };
     write(u"max_brightness"_s, "1200\n");
     write(u"brightness"_s, "600\n");
+    // The session sets the device's level, as the login manager does.
+    (void)bus->mock(kLogin, kSessionPath, u"AddMethod"_s,
+        { u"org.freedesktop.login1.Session"_s, u"SetBrightness"_s, u"ssu"_s, u""_s,
+            QString(u"open('"_s + sysfs.path() + u"/' + args[1] + '/brightness', 'w').write('%d\\n' % args[2])"_s) });
     const desktop::SysfsDisplayBrightness backlight(sysfs.path());
     SystemKeyPoster poster(inner, backends, backlight);
-    EXPECT_TRUE(poster.postSystemDefinedEvent(SystemKeys::systemKeyEvent(SystemKeys::KeyType::brightnessUp, true, 1)));
-    EXPECT_TRUE(poster.postSystemDefinedEvent(SystemKeys::systemKeyEvent(SystemKeys::KeyType::brightnessUp, false, 1)));
-    ASSERT_TRUE(eventually([&] { return sessionCalls(u"SetBrightness"_s).size() == 1; }));
-    EXPECT_EQ(sessionCalls(u"SetBrightness"_s).front(),
-        (QVariantList { u"backlight"_s, u"intel_backlight"_s, QVariant::fromValue(675U) }));
+    // Two quick presses: each adds its step to what the one before left.
+    for (int press = 0; press < 2; ++press) {
+        EXPECT_TRUE(
+            poster.postSystemDefinedEvent(SystemKeys::systemKeyEvent(SystemKeys::KeyType::brightnessUp, true, 1)));
+        EXPECT_TRUE(
+            poster.postSystemDefinedEvent(SystemKeys::systemKeyEvent(SystemKeys::KeyType::brightnessUp, false, 1)));
+    }
+    ASSERT_TRUE(eventually([&] { return sessionCalls(u"SetBrightness"_s).size() == 2; }));
+    const std::vector<QVariantList> calls = sessionCalls(u"SetBrightness"_s);
+    EXPECT_EQ(calls.at(0), (QVariantList { u"backlight"_s, u"intel_backlight"_s, QVariant::fromValue(675U) }));
+    EXPECT_EQ(calls.at(1), (QVariantList { u"backlight"_s, u"intel_backlight"_s, QVariant::fromValue(750U) }));
     EXPECT_TRUE(inner.systemKeys.isEmpty());
-    EXPECT_TRUE(reports.texts().isEmpty());
+    EXPECT_TRUE(reports.texts().isEmpty()) << reports.texts().join(u'\n').toStdString();
+    (void)bus->mock(kLogin, kSessionPath, u"AddMethod"_s,
+        { u"org.freedesktop.login1.Session"_s, u"SetBrightness"_s, u"ssu"_s, u""_s, u""_s });
 }
 
 TEST_F(LogindRoutesTest, BrightnessWithoutABacklightSaysSo)

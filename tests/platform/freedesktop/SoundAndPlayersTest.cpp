@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include <thread>
+
 using namespace Qt::Literals::StringLiterals;
 using namespace tobrin;
 using namespace tobrin::freedesktop;
@@ -121,6 +123,19 @@ TEST_F(SoundTest, TheVolumeScriptStepsTheOutputWithinTheRange)
     }
     EXPECT_TRUE(inner.scripts.isEmpty());
     EXPECT_TRUE(reports.texts().isEmpty());
+}
+
+TEST_F(SoundTest, QuickVolumeStepsAtOnceEachCount)
+{
+    // A held key's repeats run on several workers at once.
+    setVolumes(10, 50);
+    SystemScriptRunner runner(inner, backends);
+    std::vector<std::thread> presses;
+    for (int press = 0; press < 5; ++press)
+        presses.emplace_back([&runner] { EXPECT_TRUE(runner.run(SystemKeys::volumeScript(6))); });
+    for (std::thread &press : presses)
+        press.join();
+    EXPECT_EQ(backends->sound.outputVolume(), 40);
 }
 
 TEST_F(SoundTest, TheMuteKeyTogglesTheOutputAndTheMuteScriptLeavesItToTheKey)
