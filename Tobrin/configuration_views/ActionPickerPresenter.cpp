@@ -1,5 +1,6 @@
 #include "Tobrin/configuration_views/ActionPickerPresenter.h"
 
+#include "Tobrin/configuration_views/OptionCardPresenter.h"
 #include "Tobrin/engine/ActionExecuting.h"
 #include "Tobrin/model/KeyProfile.h"
 #include "Tobrin/view_kit/Palette.h"
@@ -141,17 +142,23 @@ ActionPickerPresenter::Entry ActionPickerPresenter::entry(KeyAction action) cons
 QList<ActionPickerPresenter::Entry> ActionPickerPresenter::entriesFor(const QList<KeyAction> &actions) const
 {
     // One read of the store for the whole list.
-    const KeyAction current = configuration().action;
+    const ConfiguredAction config = configuration();
     const bool searching = isSearching();
     QList<Entry> out;
     out.reserve(actions.size());
     for (KeyAction action : actions) {
         const ActionListing listing = listingFor(action);
-        const bool selected = current == action;
-        Entry item { action, listing.card, tobrin::title(action), searching ? subtitle(action) : QString(),
+        const bool card = listing.card != OptionCard::none;
+        const bool selected
+            = card ? OptionCardPresenter::selects(listing.card, config.action) : config.action == action;
+        // A card's subtitle gives way to its editor while it is selected.
+        const bool showsSubtitle = searching && !(card && selected);
+        Entry item { action, listing.card, tobrin::title(action), showsSubtitle ? subtitle(action) : QString(),
             icon(action), std::nullopt, selected, selected && listing.card != OptionCard::keyboardShortcut };
         if (!listing.badge.isEmpty())
             item.badge = actionBadge(listing.badge);
+        else if (card)
+            item.badge = OptionCardPresenter::badge(listing.card, config);
         out.append(item);
     }
     return out;

@@ -6,9 +6,13 @@
 #include "ScenarioContext.h"
 #include "ScenarioError.h"
 #include "ScenarioProgram.h"
+#include "Tobrin/configuration_views/widgets/ActionChainCard.h"
 #include "Tobrin/configuration_views/widgets/CustomizationBanner.h"
+#include "Tobrin/configuration_views/widgets/OptionGroupCard.h"
+#include "Tobrin/configuration_views/widgets/PanelCard.h"
 #include "Tobrin/configuration_views/widgets/PickerEntryWidget.h"
 #include "Tobrin/configuration_views/widgets/PickerSearchBar.h"
+#include "Tobrin/configuration_views/widgets/TextFieldCard.h"
 #include "Tobrin/view_kit/Palette.h"
 #include "Tobrin/view_kit/widgets/BadgeWidget.h"
 #include "Tobrin/view_kit/widgets/ChipButton.h"
@@ -30,11 +34,50 @@ QJsonValue badgeJson(const std::optional<Badge> &badge)
     return badge ? QJsonValue(toJson(*badge)) : QJsonValue(QJsonValue::Null);
 }
 
+// What an option card shows besides its header: whether its editor is open and what the editor holds.
+QJsonValue cardJson(PickerEntryWidget &entry)
+{
+    auto *card = dynamic_cast<OptionCardWidget *>(&entry);
+    if (!card)
+        return QJsonValue::Null;
+    QJsonObject out { { u"editor"_s, card->editor() != nullptr } };
+    if (!card->editor())
+        return out;
+    if (auto *groups = dynamic_cast<OptionGroupCard *>(card)) {
+        QJsonArray options;
+        const QList<OptionCardPresenter::OptionGroup> shown = groups->card().optionGroups();
+        for (std::size_t g = 0; g < groups->optionRows().size(); ++g) {
+            QJsonArray rows;
+            for (OptionRowButton *row : groups->optionRows().at(g))
+                rows.append(QJsonObject { { u"label"_s, row->text() }, { u"chosen"_s, row->isChosen() } });
+            options.append(
+                QJsonObject { { u"label"_s, shown.at(static_cast<qsizetype>(g)).label }, { u"rows"_s, rows } });
+        }
+        out.insert(u"options"_s, options);
+    } else if (auto *field = dynamic_cast<TextFieldCard *>(card)) {
+        out.insert(u"field"_s, field->field()->text());
+        out.insert(u"placeholder"_s, field->field()->placeholderText());
+        out.insert(u"focused"_s, field->field()->hasFocus());
+    } else if (auto *panel = dynamic_cast<PanelCard *>(card)) {
+        out.insert(u"description"_s, panel->descriptionLabel()->text());
+    } else if (auto *chain = dynamic_cast<ActionChainCard *>(card)) {
+        QJsonArray steps;
+        for (QWidget *row : chain->stepRows()) {
+            auto *label = row->findChild<QLabel *>(u"label"_s);
+            steps.append(
+                QJsonObject { { u"row"_s, row->objectName() }, { u"label"_s, label ? label->text() : QString() } });
+        }
+        out.insert(u"steps"_s, steps);
+    }
+    return out;
+}
+
 QJsonObject entryJson(PickerEntryWidget &entry)
 {
     const ActionPickerPresenter::Entry &shown = entry.shown();
     QAbstractButton *test = entry.testButton();
-    return QJsonObject { { u"action"_s, rawValue(shown.action) }, { u"title"_s, shown.title },
+    return QJsonObject { { u"card"_s, cardJson(entry) }, { u"action"_s, rawValue(shown.action) },
+        { u"title"_s, shown.title },
         { u"subtitle"_s, shown.subtitle.isEmpty() ? QJsonValue(QJsonValue::Null) : QJsonValue(shown.subtitle) },
         { u"symbol"_s, shown.symbol }, { u"badge"_s, badgeJson(shown.badge) }, { u"selected"_s, shown.selected },
         { u"testButton"_s, test ? QJsonValue(test->text()) : QJsonValue(QJsonValue::Null) } };
@@ -73,6 +116,21 @@ public:
             const std::optional<KeyAction> action = fromRaw<KeyAction>(QStringView(name).mid(4));
             PickerEntryWidget *entry = action ? m_picker->entryFor(*action) : nullptr;
             return entry ? &entry->selectButton() : nullptr;
+        }
+        // "card.<action>.<part>": a part of the action's card as a person finds it ("card.open_web_url.field",
+        // "card.action_chain.step.2.deleteButton").
+        if (name.startsWith(u"card."_s)) {
+            const QStringList parts = name.split(u'.');
+            const std::optional<KeyAction> action = parts.size() >= 3 ? fromRaw<KeyAction>(parts.at(1)) : std::nullopt;
+            QWidget *at = action ? m_picker->entryFor(*action) : nullptr;
+            for (qsizetype i = 2; at && i < parts.size(); ++i) {
+                // Names made of a word and numbers ("option.0.1", "step.2") are one object name.
+                QString part = parts.at(i);
+                while (i + 1 < parts.size() && !parts.at(i + 1).isEmpty() && parts.at(i + 1).front().isDigit())
+                    part += u'.' + parts.at(++i);
+                at = at->findChild<QWidget *>(part);
+            }
+            return at;
         }
         if (name == u"testButton"_s) {
             for (PickerSection which :

@@ -19,7 +19,6 @@ namespace tobrin {
 namespace {
 
 constexpr double kPadH = 20.0;
-constexpr double kPadV = 7.0;
 constexpr double kSpacing = 12.0;
 constexpr double kIconBox = 16.0;
 
@@ -29,15 +28,22 @@ const FontSpec kSubtitleFont { 10.0, FontWeight::regular };
 } // namespace
 
 ActionRowButton::ActionRowButton(QWidget *parent)
+    : ActionRowButton(Style {}, parent)
+{
+}
+
+ActionRowButton::ActionRowButton(const Style &style, QWidget *parent)
     : QAbstractButton(parent)
+    , m_style(style)
 {
     setCursor(Qt::PointingHandCursor);
-    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    setSizePolicy(style.hugsContent ? QSizePolicy::Fixed : QSizePolicy::Expanding, QSizePolicy::Fixed);
 }
 
 void ActionRowButton::setEntry(const ActionPickerPresenter::Entry &entry)
 {
-    const bool resized = entry.subtitle.isEmpty() != m_entry.subtitle.isEmpty();
+    const bool resized = entry.subtitle.isEmpty() != m_entry.subtitle.isEmpty() || entry.title != m_entry.title
+        || entry.badge != m_entry.badge || entry.selected != m_entry.selected;
     if (entry.title == m_entry.title && entry.subtitle == m_entry.subtitle && entry.symbol == m_entry.symbol
         && entry.badge == m_entry.badge && entry.selected == m_entry.selected)
         return;
@@ -54,7 +60,19 @@ QSize ActionRowButton::sizeHint() const
     if (!m_entry.subtitle.isEmpty())
         height += 2.0 + QFontMetricsF(paint::uiFont(kSubtitleFont)).height();
     height = std::max(height, picker::kRadioSide);
-    return QSize(300, static_cast<int>(std::ceil(height + 2.0 * kPadV)));
+    int width = 300;
+    if (m_style.hugsContent) {
+        // Up to the end of the title and its badge (or the subtitle, when longer).
+        double content = QFontMetricsF(paint::uiFont(titleFont(m_entry.selected))).horizontalAdvance(m_entry.title);
+        if (m_entry.badge)
+            content += 6.0 + paint::badgeSize(*m_entry.badge).width();
+        if (!m_entry.subtitle.isEmpty())
+            content
+                = std::max(content, QFontMetricsF(paint::uiFont(kSubtitleFont)).horizontalAdvance(m_entry.subtitle));
+        width
+            = static_cast<int>(std::ceil(kPadH + picker::kRadioSide + kSpacing + kIconBox + kSpacing + content + 2.0));
+    }
+    return QSize(width, static_cast<int>(std::ceil(height + 2.0 * m_style.verticalInset)));
 }
 
 void ActionRowButton::paintEvent(QPaintEvent *)
@@ -63,7 +81,7 @@ void ActionRowButton::paintEvent(QPaintEvent *)
     painter.setRenderHint(QPainter::Antialiasing);
     const QRectF area = rect();
     const bool selected = m_entry.selected;
-    if (selected)
+    if (selected && m_style.tintsWhenSelected)
         painter.fillRect(area, paint::qColor(palette::mintTeal.withOpacity(0.10)));
 
     double x = kPadH;
@@ -80,10 +98,11 @@ void ActionRowButton::paintEvent(QPaintEvent *)
     const bool hasSubtitle = !m_entry.subtitle.isEmpty();
     const double block = titleMetrics.height() + (hasSubtitle ? 2.0 + subMetrics.height() : 0.0);
     double y = area.center().y() - block / 2.0;
-    const double available = area.width() - x - kPadH;
+    const double available = area.width() - x - (m_style.hugsContent ? 0.0 : kPadH);
 
     painter.setFont(title);
-    painter.setPen(paint::qColor(selected ? palette::white : palette::white.withOpacity(0.85)));
+    painter.setPen(
+        paint::qColor(selected || m_style.titleAlwaysWhite ? palette::white : palette::white.withOpacity(0.85)));
     double badgeRoom = 0.0;
     if (m_entry.badge)
         badgeRoom = paint::badgeSize(*m_entry.badge).width() + 6.0;

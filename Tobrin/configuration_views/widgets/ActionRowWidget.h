@@ -8,11 +8,23 @@ namespace tobrin {
 
 class TestActionButton;
 
-// The pressable line of an action row: radio, symbol, title with its badge and, while searching, the subtitle.
+// The pressable line of an action row or an option card's header: radio, symbol, title with its badge and, while
+// searching, the subtitle.
 class ActionRowButton : public QAbstractButton {
     Q_OBJECT
 public:
+    struct Style {
+        double verticalInset = 7.0;
+        // A card's header takes presses on its drawn content only, not on the empty stretch after it.
+        bool hugsContent = false;
+        // Rows dim the title of an unselected action; cards keep it white.
+        bool titleAlwaysWhite = false;
+        // Rows tint their line while selected; a card tints its whole frame instead.
+        bool tintsWhenSelected = true;
+    };
+
     explicit ActionRowButton(QWidget *parent = nullptr);
+    explicit ActionRowButton(const Style &style, QWidget *parent = nullptr);
 
     void setEntry(const ActionPickerPresenter::Entry &entry);
     const ActionPickerPresenter::Entry &entry() const { return m_entry; }
@@ -23,6 +35,7 @@ protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
+    Style m_style;
     ActionPickerPresenter::Entry m_entry {};
 };
 

@@ -1,13 +1,35 @@
 #include "Tobrin/configuration_views/widgets/PickerEntryFactory.h"
 
+#include "Tobrin/configuration_views/widgets/ActionChainCard.h"
 #include "Tobrin/configuration_views/widgets/ActionRowWidget.h"
+#include "Tobrin/configuration_views/widgets/OptionGroupCard.h"
+#include "Tobrin/configuration_views/widgets/PanelCard.h"
+#include "Tobrin/configuration_views/widgets/TextFieldCard.h"
 
 namespace tobrin {
 
 PickerEntryWidget *makePickerEntry(
     ActionPickerPresenter &presenter, const ActionPickerPresenter::Entry &entry, QWidget *parent)
 {
-    // Actions whose option cards are not built yet are listed as plain rows.
+    switch (entry.card) {
+    case OptionCard::screenCapture:
+    case OptionCard::forceQuit:
+        return new OptionGroupCard(presenter, entry.action, entry.card, parent);
+    case OptionCard::openWebURL:
+    case OptionCard::textSnippet:
+        return new TextFieldCard(presenter, entry.action, entry.card, parent);
+    case OptionCard::clipboardHistory:
+    case OptionCard::quickAppFlip:
+    case OptionCard::floatingScratchpad:
+        return new PanelCard(presenter, entry.action, entry.card, parent);
+    case OptionCard::actionChain:
+        return new ActionChainCard(presenter, entry.action, parent);
+    case OptionCard::none:
+    case OptionCard::openApplication:
+    case OptionCard::keyboardShortcut:
+        // The application and shortcut cards are not built yet; their actions are listed as plain rows.
+        break;
+    }
     return new ActionRowWidget(presenter, entry.action, parent);
 }
 

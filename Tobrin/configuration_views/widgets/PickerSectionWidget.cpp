@@ -189,6 +189,7 @@ void PickerSectionWidget::setEntries(const QList<ActionPickerPresenter::Entry> &
     for (auto it = m_pool.begin(); it != m_pool.end();) {
         if (std::find(order.begin(), order.end(), it->second) == order.end()) {
             it->second->hide();
+            it->second->setObjectName(QString());
             m_entryLayout->removeWidget(it->second);
             it->second->deleteLater();
             it = m_pool.erase(it);

@@ -1,0 +1,30 @@
+#include "Tobrin/configuration_views/widgets/PanelCard.h"
+
+#include "Tobrin/configuration_views/widgets/PickerPainting.h"
+#include "Tobrin/view_kit/Palette.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QVBoxLayout>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace tobrin {
+
+PanelCard::PanelCard(ActionPickerPresenter &presenter, KeyAction action, OptionCard card, QWidget *parent)
+    : OptionCardWidget(presenter, action, card, parent)
+{
+}
+
+void PanelCard::buildEditor(QWidget &editor, QVBoxLayout &column)
+{
+    m_description = picker::makeLabel(&editor, { 11.0, FontWeight::regular }, palette::white.withOpacity(0.65), true);
+    m_description->setObjectName(u"description"_s);
+    m_description->setText(m_card.description());
+    auto *inset = new QHBoxLayout;
+    inset->setContentsMargins(20, 0, 20, 0);
+    inset->addWidget(m_description);
+    column.addLayout(inset);
+}
+
+} // namespace tobrin

@@ -1,0 +1,120 @@
+#include "Tobrin/configuration_views/widgets/ActionChainCard.h"
+#include "Tobrin/configuration_views/widgets/ActionPickerView.h"
+#include "Tobrin/configuration_views/widgets/ActionRowWidget.h"
+#include "Tobrin/configuration_views/widgets/OptionGroupCard.h"
+#include "Tobrin/configuration_views/widgets/TextFieldCard.h"
+#include "Tobrin/view_kit/widgets/ChipButton.h"
+#include "configuration_views/PickerWorld.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QPointer>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace tobrin::test {
+namespace {
+
+struct CardViewFixture : PickerWorld {
+    QWidget window;
+    ActionPickerView *view = nullptr;
+
+    CardViewFixture()
+    {
+        window.resize(330, 720);
+        view = new ActionPickerView(profile, usage, executor, sys.scheduler, FKey::f6, &window);
+        view->resize(330, 720);
+        window.show();
+        window.activateWindow();
+        QApplication::processEvents();
+    }
+    template <class Card> Card &card(KeyAction action)
+    {
+        auto *found = dynamic_cast<Card *>(view->entryFor(action));
+        if (!found)
+            throw std::runtime_error("no card " + rawValue(action).toStdString());
+        return *found;
+    }
+    void click(QWidget &widget)
+    {
+        QTest::mouseClick(&widget, Qt::LeftButton, {}, widget.rect().center());
+        QApplication::processEvents();
+    }
+};
+
+TEST(OptionCardWidget, TypingAnAddressKeepsTheFieldItsFocusAndCursorThroughEachSave)
+{
+    for (KeyAction action : { KeyAction::openWebURL, KeyAction::textSnippet }) {
+        SCOPED_TRACE(rawValue(action).toStdString());
+        CardViewFixture f;
+        auto &card = f.card<TextFieldCard>(action);
+        EXPECT_EQ(card.field(), nullptr);
+        f.click(card.header());
+        QPointer<QLineEdit> field = card.field();
+        ASSERT_TRUE(field);
+        field->selectAll();
+        field->setFocus();
+        QTest::keyClicks(field, u"abc"_s);
+        QApplication::processEvents();
+        EXPECT_TRUE(field->hasFocus());
+        EXPECT_EQ(field->text(), u"abc"_s);
+        EXPECT_EQ(field->cursorPosition(), 3);
+        const ConfiguredAction stored = f.profile.actionConfig(FKey::f6);
+        EXPECT_EQ(action == KeyAction::openWebURL ? stored.customURL : stored.textSnippet, u"abc"_s);
+
+        // A selection inside the text survives the save of the next keystroke.
+        field->setSelection(0, 1);
+        QTest::keyClick(field, Qt::Key_X);
+        field->setSelection(1, 2);
+        f.profile.setConfig(f.profile.actionConfig(FKey::f6), FKey::f6);
+        QApplication::processEvents();
+        EXPECT_EQ(field->text(), u"xbc"_s);
+        EXPECT_EQ(field->selectedText(), u"bc"_s);
+        EXPECT_EQ(card.field(), field.data());
+    }
+}
+
+TEST(OptionCardWidget, EditorOpensAndClosesWithTheSelectionAndOptionsStore)
+{
+    CardViewFixture f;
+    auto &capture = f.card<OptionGroupCard>(KeyAction::screenCapture);
+    EXPECT_EQ(capture.editor(), nullptr);
+    f.click(capture.header());
+    ASSERT_NE(capture.editor(), nullptr);
+    ASSERT_EQ(capture.optionRows().size(), 2u);
+    f.click(*capture.optionRows().at(1).at(1));
+    EXPECT_EQ(f.profile.actionConfig(FKey::f6).screenCaptureDestination, ScreenCaptureDestination::file);
+    EXPECT_TRUE(capture.optionRows().at(1).at(1)->isChosen());
+    ASSERT_NE(capture.testButton(), nullptr);
+
+    auto &forceQuit = f.card<OptionGroupCard>(KeyAction::forceQuit);
+    f.click(forceQuit.header());
+    EXPECT_EQ(capture.editor(), nullptr);
+    EXPECT_NE(forceQuit.editor(), nullptr);
+}
+
+TEST(OptionCardWidget, PressingTheSameChainRowsDeleteTwiceRemovesOneStep)
+{
+    CardViewFixture f;
+    auto &chain = f.card<ActionChainCard>(KeyAction::actionChain);
+    f.click(chain.header());
+    ASSERT_EQ(chain.stepRows().size(), 3);
+    auto *trash = chain.stepRows().at(0)->findChild<QAbstractButton *>(u"deleteButton"_s);
+    ASSERT_TRUE(trash);
+    // The second press reaches the row before it is gone.
+    trash->click();
+    trash->click();
+    QApplication::processEvents();
+    EXPECT_EQ(f.profile.actionConfig(FKey::f6).chainSteps.size(), 2);
+    EXPECT_EQ(chain.stepRows().size(), 2);
+
+    f.click(*chain.editor()->findChild<QAbstractButton *>(u"addDelay"_s));
+    EXPECT_EQ(chain.stepRows().size(), 3);
+    EXPECT_EQ(chain.header().entry().badge->text, u"3 STEPS"_s);
+}
+
+} // namespace
+} // namespace tobrin::test
