@@ -173,6 +173,10 @@ void ScreenCapturer::portalAnswered(const Request &request, uint response, const
 
 void ScreenCapturer::captureFromServer(const Request &request)
 {
+    if (m_overlay) {
+        Q_EMIT finished(false);
+        return;
+    }
     switch (request.kind) {
     case Kind::screen:
         deliver(m_grabber.grabScreen(), request);
@@ -193,9 +197,15 @@ void ScreenCapturer::captureFromServer(const Request &request)
             return;
         }
         auto *selector = new RegionSelector(screen);
-        connect(selector, &RegionSelector::picked, this,
-            [this, request, screen](const QRect &area) { deliver(screen.copy(area), request); });
-        connect(selector, &RegionSelector::cancelled, this, [this] { Q_EMIT finished(false); });
+        m_overlay = selector;
+        connect(selector, &RegionSelector::picked, this, [this, request, screen](const QRect &area) {
+            m_overlay = nullptr;
+            deliver(screen.copy(area), request);
+        });
+        connect(selector, &RegionSelector::cancelled, this, [this] {
+            m_overlay = nullptr;
+            Q_EMIT finished(false);
+        });
         selector->show();
         selector->activateWindow();
         selector->grabKeyboard();

@@ -6,6 +6,7 @@
 #include <QDBusConnection>
 #include <QImage>
 #include <QObject>
+#include <QPointer>
 #include <QString>
 #include <QStringList>
 
@@ -33,7 +34,8 @@ public:
     explicit ScreenCapturer(
         FailureReport report, QDBusConnection sessionBus = QDBusConnection::sessionBus(), QByteArray displayName = {});
 
-    // Starts a capture and returns at once; finished tells the end.
+    // Starts a capture and returns at once; finished tells the end. While the area overlay is up, a capture from
+    // the server would picture the overlay: it is dropped (finished with false), and the overlay stays.
     void capture(const Request &request);
     // Whether the portal is tried first; tests that want the server's own pixels turn it off.
     void setPortalAllowed(bool allowed) { m_portalAllowed = allowed; }
@@ -60,6 +62,8 @@ private:
     QDBusConnection m_bus;
     x11::X11ScreenGrabber m_grabber;
     bool m_portalAllowed = true;
+    // The area overlay while it is up.
+    QPointer<QWidget> m_overlay;
 };
 
 } // namespace tobrin::freedesktop

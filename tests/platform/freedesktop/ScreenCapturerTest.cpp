@@ -195,21 +195,34 @@ TEST_F(ServerCaptureTest, AnAreaIsDraggedOutOnTheOverlay)
         EXPECT_EQ(area.pixelColor(corner), QColor(0, 0, 210)) << corner.x() << "," << corner.y();
 }
 
-TEST_F(ServerCaptureTest, EscapeOnTheOverlayCancelsWithoutATrace)
+TEST_F(ServerCaptureTest, EscapeOnTheOverlayCancelsWithoutATraceAndOnlyOneOverlayIsUp)
 {
     const QString path = folder.filePath(u"area.png"_s);
-    EXPECT_FALSE(capture({ Kind::region, path }, [] {
-        QWidget *overlay = nullptr;
-        ASSERT_TRUE(eventually([&] {
-            for (QWidget *widget : QApplication::topLevelWidgets())
-                if (widget->objectName() == u"regionSelector"_s && widget->isVisible())
-                    overlay = widget;
-            return overlay != nullptr;
-        }));
-        QTest::keyClick(overlay, Qt::Key_Escape);
+    const QString other = folder.filePath(u"other.png"_s);
+    QSignalSpy finished(&capturer, &ScreenCapturer::finished);
+    capturer.capture({ Kind::region, path });
+    // A second press while the overlay is up would picture the overlay itself: it is dropped.
+    for (const Kind kind : { Kind::region, Kind::screen })
+        capturer.capture({ kind, other });
+    EXPECT_EQ(finished.size(), 2);
+    QList<QWidget *> overlays;
+    ASSERT_TRUE(eventually([&] {
+        overlays.clear();
+        for (QWidget *widget : QApplication::topLevelWidgets())
+            if (widget->objectName() == u"regionSelector"_s && widget->isVisible())
+                overlays.append(widget);
+        return !overlays.isEmpty();
     }));
+    EXPECT_EQ(overlays.size(), 1);
+    QTest::keyClick(overlays.constFirst(), Qt::Key_Escape);
+    ASSERT_TRUE(eventually([&] { return finished.size() == 3; }));
+    for (const QList<QVariant> &end : finished)
+        EXPECT_FALSE(end.constFirst().toBool());
     EXPECT_FALSE(QFile::exists(path));
+    EXPECT_FALSE(QFile::exists(other));
     EXPECT_TRUE(reports.texts().isEmpty());
+    // Once it is gone, a capture goes ahead again.
+    EXPECT_TRUE(capture({ Kind::screen, other }));
 }
 
 TEST_F(ServerCaptureTest, ACaptureToATakenNameFailsAndSaysSo)
