@@ -101,6 +101,17 @@ std::optional<Badge> OptionCardPresenter::badge(OptionCard card, const Configure
             .horizontalPadding = 5.0,
             .verticalPadding = 2.0 };
     }
+    if (card == OptionCard::keyboardShortcut) {
+        const qsizetype count = config.allShortcuts().size();
+        if (count < 2)
+            return std::nullopt;
+        return Badge { .text = u"%1 KEYS"_s.arg(count),
+            .foreground = mintTeal,
+            .background = mintTeal.withOpacity(0.18),
+            .font = { 8.5, FontWeight::bold },
+            .horizontalPadding = 5.0,
+            .verticalPadding = 2.0 };
+    }
     const QStringView tag = info(card).tag;
     if (tag.isEmpty())
         return std::nullopt;
@@ -281,6 +292,28 @@ bool OptionCardPresenter::deleteChainStep(const QUuid &id)
 void OptionCardPresenter::appendChainStep(ChainAddition addition)
 {
     m_picker.edit([addition](ConfiguredAction &config) { config.chainSteps.append(chainStep(addition)); });
+}
+
+ShortcutBinding OptionCardPresenter::shortcutBinding()
+{
+    ActionPickerPresenter *picker = &m_picker;
+    return ShortcutBinding {
+        .shortcuts = [picker] { return picker->configuration().allShortcuts(); },
+        .setShortcuts =
+            [picker](const QList<CustomShortcut> &list) {
+                picker->edit([&list](ConfiguredAction &config) {
+                    config.customShortcuts = list;
+                    config.customShortcut
+                        = list.isEmpty() ? std::nullopt : std::optional<CustomShortcut>(list.constFirst());
+                });
+            },
+        .playbackMode = [picker] { return picker->configuration().multiKeyMode; },
+        .setPlaybackMode =
+            [picker](MultiKeyPlaybackMode mode) {
+                picker->edit([mode](ConfiguredAction &config) { config.multiKeyMode = mode; });
+            },
+        .onSave = [] {},
+    };
 }
 
 } // namespace tobrin

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Tobrin/configuration_views/ActionList.h"
+#include "Tobrin/configuration_views/ShortcutRecorder.h"
 #include "Tobrin/model/ActionChainStep.h"
 #include "Tobrin/model/ConfiguredAction.h"
 #include "Tobrin/view_kit/Badge.h"
@@ -89,6 +90,11 @@ public:
     bool deleteChainStep(const QUuid &id);
     void appendChainStep(ChainAddition addition);
     static QString additionTitle(ChainAddition addition);
+
+    // The keyboard-shortcut card's wiring of the recorder to the key's record: the list reads as the record's
+    // playable shortcuts and is written whole (its first entry also as the single shortcut), the playback mode
+    // alone; each write is stored at once, so the recorder's save has nothing left to do.
+    ShortcutBinding shortcutBinding();
 
 private:
     ActionPickerPresenter &m_picker;

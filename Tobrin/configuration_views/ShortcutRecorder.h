@@ -1,0 +1,124 @@
+#pragma once
+
+#include "Tobrin/model/ConfiguredAction.h"
+#include "Tobrin/model/CustomShortcut.h"
+#include "Tobrin/platform/Scheduler.h"
+
+#include <QList>
+#include <QObject>
+#include <QString>
+#include <QStringList>
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <vector>
+
+namespace tobrin {
+
+// One key-down as the recorder sees it: the virtual key code, the modifier flags (the core's masks) and the
+// characters the key gives ignoring modifiers.
+struct RecorderKeyPress {
+    std::uint16_t keyCode = 0;
+    std::uint64_t modifierFlags = 0;
+    QString characters;
+};
+
+// Where the recorder keeps its list and playback mode: read whenever needed, written whole, followed by onSave.
+struct ShortcutBinding {
+    std::function<QList<CustomShortcut>()> shortcuts;
+    std::function<void(const QList<CustomShortcut> &)> setShortcuts;
+    std::function<MultiKeyPlaybackMode()> playbackMode;
+    std::function<void(MultiKeyPlaybackMode)> setPlaybackMode;
+    std::function<void()> onSave;
+};
+
+// The shortcut recorder's state and rules: recording modes, what a captured key becomes, the rows, the playback
+// choice, the presets and the test. It keeps no copy of the list. The widget feeds it key-downs only while
+// recordingChanged says a recording runs.
+class ShortcutRecorder : public QObject {
+    Q_OBJECT
+public:
+    enum class Mode : std::uint8_t { idle, single, sequence, rerecord };
+
+    struct Row {
+        QString badge;
+        // Modifier symbols in the order ⌃ ⌥ ⇧ ⌘.
+        QStringList chips;
+        QString keyText;
+        bool waiting;
+    };
+
+    struct Preset {
+        QString title;
+        QList<CustomShortcut> shortcuts;
+        MultiKeyPlaybackMode mode;
+    };
+
+    // Plays the valid entries in the mode, aimed at the application behind the program's windows.
+    using Player = std::function<void(const QList<CustomShortcut> &, MultiKeyPlaybackMode)>;
+
+    static constexpr double kFeedbackSeconds = 1.8;
+    static constexpr QStringView tip
+        = u"Tip: Add 2, 3, or more keys. Set to 'All at once' to trigger all keys simultaneously when clicked.";
+
+    ShortcutRecorder(ShortcutBinding binding, Scheduler &scheduler, Player player, QObject *parent = nullptr);
+    ~ShortcutRecorder() override;
+
+    Mode mode() const { return m_mode; }
+    bool isRecording() const { return m_mode != Mode::idle; }
+    std::optional<qsizetype> targetIndex() const { return m_target; }
+
+    void startSingleCapture();
+    void startSequenceCapture();
+    void startRerecord(qsizetype index);
+    void stopRecording();
+    // A key-down while recording: true when it is consumed (recorded, or a modifier pressed alone), false when it
+    // passes on to the application.
+    bool handleKeyDown(const RecorderKeyPress &press);
+    // The display name of a key: its name from the table, else the characters, else "Key(<code>)".
+    static QString formatKeyDisplay(const QString &characters, std::uint16_t keyCode);
+
+    QList<CustomShortcut> shortcuts() const { return m_binding.shortcuts(); }
+    MultiKeyPlaybackMode playbackMode() const { return m_binding.playbackMode(); }
+    QList<Row> rows() const;
+    void removeRow(qsizetype index);
+    void clear();
+
+    bool showsPlaybackSelector() const;
+    QString playbackTitle() const;
+    QString playbackDescription() const;
+    void choosePlaybackMode(MultiKeyPlaybackMode mode);
+
+    static QList<Preset> presets();
+    void applyPreset(qsizetype index);
+
+    QString bannerPrompt() const;
+    QString recordButtonText() const;
+    bool showsSequenceButton() const { return !isRecording(); }
+    bool showsClearButton() const;
+    bool showsTest() const;
+    QString testButtonText() const;
+    // Plays the valid entries once and shows what was fired for 1.8 s; nothing without a valid entry.
+    void test();
+    const std::optional<QString> &testFeedback() const { return m_feedback; }
+
+Q_SIGNALS:
+    void changed();
+    // A recording started or stopped: the key hook goes on or off.
+    void recordingChanged(bool recording);
+
+private:
+    void setMode(Mode mode, std::optional<qsizetype> target);
+    void write(const QList<CustomShortcut> &list);
+
+    ShortcutBinding m_binding;
+    Scheduler &m_scheduler;
+    Player m_player;
+    Mode m_mode = Mode::idle;
+    std::optional<qsizetype> m_target;
+    std::optional<QString> m_feedback;
+    std::vector<Scheduler::TimerId> m_timers;
+};
+
+} // namespace tobrin
