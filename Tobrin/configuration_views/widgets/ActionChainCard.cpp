@@ -109,6 +109,8 @@ void ActionChainCard::refreshEditor()
         QLabel *label = picker::makeLabel(row, { 11.0, FontWeight::medium }, palette::white.withOpacity(0.9));
         label->setText(step.label);
         label->setObjectName(u"label"_s);
+        // A long address or text is cut at the card's edge rather than widening the panel.
+        label->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
         auto *trash = new ChipButton(row);
         trash->setObjectName(u"deleteButton"_s);
         trash->setSymbol(u"trash"_s);

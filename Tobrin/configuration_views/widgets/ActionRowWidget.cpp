@@ -37,7 +37,8 @@ ActionRowButton::ActionRowButton(const Style &style, QWidget *parent)
     , m_style(style)
 {
     setCursor(Qt::PointingHandCursor);
-    setSizePolicy(style.hugsContent ? QSizePolicy::Fixed : QSizePolicy::Expanding, QSizePolicy::Fixed);
+    // A card's header is as wide as its content, but gives way (eliding) in a narrow panel.
+    setSizePolicy(style.hugsContent ? QSizePolicy::Maximum : QSizePolicy::Expanding, QSizePolicy::Fixed);
 }
 
 void ActionRowButton::setEntry(const ActionPickerPresenter::Entry &entry)
@@ -73,6 +74,12 @@ QSize ActionRowButton::sizeHint() const
             = static_cast<int>(std::ceil(kPadH + picker::kRadioSide + kSpacing + kIconBox + kSpacing + content + 2.0));
     }
     return QSize(width, static_cast<int>(std::ceil(height + 2.0 * m_style.verticalInset)));
+}
+
+QSize ActionRowButton::minimumSizeHint() const
+{
+    return QSize(
+        static_cast<int>(kPadH + picker::kRadioSide + kSpacing + kIconBox + kSpacing + 40.0), sizeHint().height());
 }
 
 void ActionRowButton::paintEvent(QPaintEvent *)

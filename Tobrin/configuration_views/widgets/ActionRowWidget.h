@@ -30,6 +30,7 @@ public:
     const ActionPickerPresenter::Entry &entry() const { return m_entry; }
 
     QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
 
 protected:
     void paintEvent(QPaintEvent *event) override;

@@ -2,6 +2,7 @@
 #include "Tobrin/configuration_views/widgets/ActionPickerView.h"
 #include "Tobrin/configuration_views/widgets/ActionRowWidget.h"
 #include "Tobrin/configuration_views/widgets/OptionGroupCard.h"
+#include "Tobrin/configuration_views/widgets/PickerSearchBar.h"
 #include "Tobrin/configuration_views/widgets/TextFieldCard.h"
 #include "Tobrin/view_kit/widgets/ChipButton.h"
 #include "configuration_views/PickerWorld.h"
@@ -9,6 +10,7 @@
 #include <QApplication>
 #include <QLineEdit>
 #include <QPointer>
+#include <QScrollArea>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -38,6 +40,7 @@ struct CardViewFixture : PickerWorld {
             throw std::runtime_error("no card " + rawValue(action).toStdString());
         return *found;
     }
+    ActionPickerPresenter &picker() { return view->presenter(); }
     void click(QWidget &widget)
     {
         QTest::mouseClick(&widget, Qt::LeftButton, {}, widget.rect().center());
@@ -114,6 +117,20 @@ TEST(OptionCardWidget, PressingTheSameChainRowsDeleteTwiceRemovesOneStep)
     f.click(*chain.editor()->findChild<QAbstractButton *>(u"addDelay"_s));
     EXPECT_EQ(chain.stepRows().size(), 3);
     EXPECT_EQ(chain.header().entry().badge->text, u"3 STEPS"_s);
+}
+
+TEST(OptionCardWidget, LongSubtitlesAndStepsNeverWidenThePanel)
+{
+    CardViewFixture f;
+    f.picker().edit([](ConfiguredAction &config) {
+        config.action = KeyAction::actionChain;
+        config.chainSteps = { ActionChainStep {
+            .id = QUuid::createUuid(), .type = ActionChainStepType::openURL, .customURL = QString(200, u'w') } };
+    });
+    QTest::keyClicks(&f.view->searchBar().field(), u"snippet"_s);
+    QApplication::processEvents();
+    EXPECT_TRUE(f.view->section(PickerSection::searchResults).entry(KeyAction::actionChain));
+    EXPECT_LE(f.view->list().widget()->width(), f.view->list().viewport()->width());
 }
 
 } // namespace
