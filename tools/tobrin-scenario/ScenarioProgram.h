@@ -4,6 +4,7 @@
 #include "DispatchCalls.h"
 #include "EngineCalls.h"
 #include "ScenarioContext.h"
+#include "StudioKeyboardCalls.h"
 #include "Tobrin/engine/AccessibilityHelper.h"
 #include "Tobrin/engine/Engine.h"
 #include "Tobrin/engine/FnKeyModeHelper.h"
@@ -43,6 +44,8 @@ struct ScenarioContext::Program {
             .ownWindows = scenarioOwnWindows(context) } };
     // Each accepted press is traced, then performed (DispatchCalls.cpp).
     Dispatch dispatch { context.system, actionUsage, reports.executor, engine };
+    // The studio keyboard's tactile engine, hearing the engine's presses (StudioKeyboardCalls.cpp).
+    StudioKeyboard studioKeyboard { context.system, keyProfile };
     // Made on first use, as the program does: making it reads the system's function-key mode.
     FnKeyModeHelper &fnKeyModeHelper();
     std::unique_ptr<FnKeyModeHelper> fnKeyModeHelperInstance;

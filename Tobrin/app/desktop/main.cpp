@@ -15,6 +15,7 @@
 #include "Tobrin/engine/StatusLine.h"
 #include "Tobrin/model/ActionUsageTracker.h"
 #include "Tobrin/model/KeyProfile.h"
+#include "Tobrin/platform/desktop/CanberraClickSound.h"
 #include "Tobrin/platform/desktop/DesktopAccessibility.h"
 #include "Tobrin/platform/desktop/DesktopApplicationShell.h"
 #include "Tobrin/platform/desktop/DesktopClock.h"
@@ -30,7 +31,7 @@
 #include "Tobrin/platform/desktop/DesktopUserFolders.h"
 #include "Tobrin/platform/desktop/DesktopWindowList.h"
 #include "Tobrin/platform/desktop/DesktopWorkspace.h"
-#include "Tobrin/platform/desktop/InactiveTactileService.h"
+#include "Tobrin/platform/desktop/NoHapticFeedback.h"
 #include "Tobrin/platform/desktop/QProcessRunner.h"
 #include "Tobrin/platform/desktop/QSettingsStore.h"
 #include "Tobrin/platform/desktop/QtScheduler.h"
@@ -42,6 +43,7 @@
 #include "Tobrin/platform/desktop/XdgAutostartLoginItems.h"
 #include "Tobrin/platform/freedesktop/FreedesktopServices.h"
 #include "Tobrin/platform/x11/X11Services.h"
+#include "Tobrin/studio_keyboard/KeyboardTactileEngine.h"
 
 #include <QApplication>
 
@@ -82,7 +84,8 @@ int main(int argc, char **argv)
     DesktopFnKeyPreference fnKeyPreference;
     DesktopAccessibility desktopAccessibility;
     UnavailableInputSources noInputSources;
-    InactiveTactileService tactile;
+    CanberraClickSound clickSound;
+    NoHapticFeedback haptics;
     XdgAutostartLoginItems loginItems;
     SysfsPowerSource powerSource;
     DesktopApplicationShell shell;
@@ -124,6 +127,8 @@ int main(int argc, char **argv)
     ActionUsageTracker::setShared(&usage);
     KeyProfile keyProfile(settings, dataFolder, console, workspace, usage);
     KeyProfile::setShared(&keyProfile);
+    KeyboardTactileEngine tactile(keyProfile, settings, scheduler, shell, clickSound, haptics);
+    KeyboardTactileEngine::setShared(&tactile);
     BackgroundModeManager backgroundMode(shell, settings, loginItems, freedesktopServices.scripts(), processInfo, clock,
         scheduler, [&runtimeLog](const QString &message) { runtimeLog.write(message); });
     BackgroundModeManager::setShared(&backgroundMode);
@@ -182,6 +187,7 @@ int main(int argc, char **argv)
     BatteryHelper::setShared(nullptr);
     FnKeyModeHelper::setShared(nullptr);
     BackgroundModeManager::setShared(nullptr);
+    KeyboardTactileEngine::setShared(nullptr);
     KeyProfile::setShared(nullptr);
     ActionUsageTracker::setShared(nullptr);
     return status;

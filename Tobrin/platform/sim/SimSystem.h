@@ -2,6 +2,7 @@
 
 #include "Tobrin/platform/sim/SimAccessibility.h"
 #include "Tobrin/platform/sim/SimApplicationShell.h"
+#include "Tobrin/platform/sim/SimClickSound.h"
 #include "Tobrin/platform/sim/SimClock.h"
 #include "Tobrin/platform/sim/SimConsole.h"
 #include "Tobrin/platform/sim/SimDataFolder.h"
@@ -9,6 +10,7 @@
 #include "Tobrin/platform/sim/SimEventPoster.h"
 #include "Tobrin/platform/sim/SimFloatingPanelService.h"
 #include "Tobrin/platform/sim/SimFnKeyPreference.h"
+#include "Tobrin/platform/sim/SimHapticFeedback.h"
 #include "Tobrin/platform/sim/SimInputSources.h"
 #include "Tobrin/platform/sim/SimLoginItems.h"
 #include "Tobrin/platform/sim/SimPasteboard.h"
@@ -49,6 +51,8 @@ struct SimSystem {
     SimFloatingPanelService scratchpadPanel { trace, scheduler, QStringLiteral("scratchpad"), 0.12 };
     SimFloatingPanelService actionsRingPanel { trace, scheduler, QStringLiteral("actionsRing"), 0.15 };
     SimTactileService tactile { trace };
+    SimClickSound clickSound { trace };
+    SimHapticFeedback haptics { trace };
     SimStudioWindowService studioWindow { trace };
     SimProcessInfo processInfo;
     SimScriptRunner scripts { trace, scheduler };

@@ -1,0 +1,84 @@
+#include "Tobrin/platform/desktop/CanberraClickSound.h"
+
+#include <QFileInfo>
+
+#include <canberra.h>
+
+namespace tobrin::desktop {
+
+namespace {
+
+// Clicks asked for while this many still wait are dropped: a late click is worse than none.
+constexpr int kMaxPendingPlays = 4;
+
+} // namespace
+
+CanberraClickSound::CanberraClickSound()
+{
+    m_pool.setMaxThreadCount(1);
+    m_pool.setExpiryTimeout(-1);
+}
+
+CanberraClickSound::~CanberraClickSound()
+{
+    m_pool.waitForDone();
+    if (m_context)
+        ca_context_destroy(m_context);
+}
+
+ClickSound::SoundId CanberraClickSound::registerSound(const QString &path)
+{
+    const QFileInfo info(path);
+    if (!info.isFile() || !info.isReadable())
+        return 0;
+    m_files.append(info.absoluteFilePath());
+    return static_cast<SoundId>(m_files.size());
+}
+
+void CanberraClickSound::play(SoundId id)
+{
+    QByteArray file;
+    if (id >= 1 && id <= static_cast<SoundId>(m_files.size()))
+        file = m_files.at(static_cast<qsizetype>(id - 1)).toUtf8();
+    else if (id != kSystemKeyClick)
+        return;
+    if (m_pending.load() >= kMaxPendingPlays)
+        return;
+    ++m_pending;
+    m_pool.start([this, file] {
+        playOnWorker(file);
+        --m_pending;
+    });
+}
+
+void CanberraClickSound::waitForPlays() { m_pool.waitForDone(); }
+
+void CanberraClickSound::playOnWorker(const QByteArray &file)
+{
+    if (m_unavailable)
+        return;
+    if (!m_context) {
+        if (ca_context_create(&m_context) != CA_SUCCESS || ca_context_open(m_context) != CA_SUCCESS) {
+            if (m_context)
+                ca_context_destroy(m_context);
+            m_context = nullptr;
+            m_unavailable = true; // no sound server or device: stay silent from now on
+            return;
+        }
+    }
+    int result = CA_SUCCESS;
+    if (file.isEmpty())
+        result = ca_context_play(
+            m_context, 0, CA_PROP_EVENT_ID, kSystemClickEvent, CA_PROP_EVENT_DESCRIPTION, "Key click", nullptr);
+    else
+        result = ca_context_play(m_context, 0, CA_PROP_MEDIA_FILENAME, file.constData(), CA_PROP_EVENT_DESCRIPTION,
+            "Key click", CA_PROP_CANBERRA_CACHE_CONTROL, "permanent", nullptr);
+    // A file the library cannot decode loses only its own click. Anything else means there is no device (the
+    // library then reports the sound as not found) or nothing to play: asking again at every key would only fill
+    // the error output.
+    if (result != CA_SUCCESS && result != CA_ERROR_CORRUPT && result != CA_ERROR_NOTSUPPORTED
+        && result != CA_ERROR_CANCELED)
+        m_unavailable = true;
+}
+
+} // namespace tobrin::desktop

@@ -1,0 +1,42 @@
+#pragma once
+
+#include "Tobrin/platform/ClickSound.h"
+
+#include <QStringList>
+#include <QThreadPool>
+
+#include <atomic>
+
+struct ca_context;
+
+namespace tobrin::desktop {
+
+// The key click through the desktop's event-sound library. Sounds play on a thread of their own, so a slow or
+// missing sound server never holds up the key that asked for the click; without an audio device every play is
+// silent, and the library is not asked again.
+class CanberraClickSound : public ClickSound {
+public:
+    // The desktop sound theme's event played for the system click when no file could be registered.
+    static constexpr const char *kSystemClickEvent = "audio-volume-change";
+
+    CanberraClickSound();
+    ~CanberraClickSound() override;
+
+    SoundId registerSound(const QString &path) override;
+    void play(SoundId id) override;
+
+    // Waits until every play asked for so far has been handed to the library (tests and shutdown).
+    void waitForPlays();
+
+private:
+    void playOnWorker(const QByteArray &file);
+
+    QStringList m_files; // registered files; the id is the position plus one
+    QThreadPool m_pool;
+    std::atomic<int> m_pending { 0 };
+    // Touched only on the worker thread.
+    ca_context *m_context = nullptr;
+    bool m_unavailable = false;
+};
+
+} // namespace tobrin::desktop

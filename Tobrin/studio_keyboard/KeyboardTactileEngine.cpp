@@ -1,0 +1,161 @@
+#include "Tobrin/studio_keyboard/KeyboardTactileEngine.h"
+
+#include "Tobrin/model/KeyProfile.h"
+#include "Tobrin/platform/ApplicationShell.h"
+#include "Tobrin/platform/HapticFeedback.h"
+#include "Tobrin/platform/SettingsStore.h"
+
+#include <QPointer>
+
+#include <cmath>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace tobrin {
+
+namespace {
+
+KeyboardTactileEngine *g_shared = nullptr;
+
+} // namespace
+
+QStringList KeyboardTactileEngine::defaultClickSoundFiles()
+{
+    return { u"/usr/share/sounds/freedesktop/stereo/audio-volume-change.oga"_s };
+}
+
+KeyboardTactileEngine::KeyboardTactileEngine(const KeyProfile &profile, SettingsStore &settings, Scheduler &scheduler,
+    const ApplicationShell &shell, ClickSound &clickSound, HapticFeedback &haptics, const QStringList &clickSoundFiles,
+    QObject *parent)
+    : QObject(parent)
+    , m_profile(profile)
+    , m_settings(settings)
+    , m_scheduler(scheduler)
+    , m_shell(shell)
+    , m_clickSound(clickSound)
+    , m_haptics(haptics)
+{
+    const QString soundKey = soundEnabledKey.toString();
+    if (m_settings.contains(soundKey))
+        setSoundEnabled(m_settings.boolValue(soundKey, m_soundEnabled));
+    const QString levelKey = backlightLevelKey.toString();
+    if (m_settings.contains(levelKey))
+        setBacklightLevel(m_settings.doubleValue(levelKey, m_backlightLevel));
+    setupSound(clickSoundFiles);
+}
+
+KeyboardTactileEngine::~KeyboardTactileEngine()
+{
+    if (m_releaseTimer)
+        m_scheduler.cancel(*m_releaseTimer);
+    if (g_shared == this)
+        g_shared = nullptr;
+}
+
+KeyboardTactileEngine &KeyboardTactileEngine::shared()
+{
+    Q_ASSERT(g_shared);
+    return *g_shared;
+}
+
+bool KeyboardTactileEngine::hasShared() { return g_shared != nullptr; }
+
+void KeyboardTactileEngine::setShared(KeyboardTactileEngine *engine) { g_shared = engine; }
+
+void KeyboardTactileEngine::setSoundEnabled(bool on)
+{
+    m_soundEnabled = on;
+    m_settings.setValue(soundEnabledKey.toString(), on);
+    Q_EMIT soundEnabledChanged();
+}
+
+void KeyboardTactileEngine::setBacklightLevel(double level)
+{
+    m_backlightLevel = level;
+    m_settings.setValue(backlightLevelKey.toString(), level);
+    Q_EMIT backlightLevelChanged();
+}
+
+void KeyboardTactileEngine::setupSound(const QStringList &files)
+{
+    for (const QString &file : files) {
+        if (const ClickSound::SoundId id = m_clickSound.registerSound(file)) {
+            m_clickSoundId = id;
+            return;
+        }
+    }
+}
+
+void KeyboardTactileEngine::setPressedKeyId(std::optional<QString> keyId)
+{
+    m_pressedKeyId = std::move(keyId);
+    Q_EMIT pressedKeyIdChanged();
+}
+
+void KeyboardTactileEngine::triggerKeyPress(const QString &keyId, bool playSound)
+{
+    if (!keyId.startsWith(u"key_"))
+        setPressedKeyId(keyId);
+    if (playSound && m_soundEnabled && m_profile.isInterceptionEnabled())
+        playTactileClick();
+    if (m_shell.isActive())
+        performHapticTap();
+
+    // Only the most recent press puts its key out; an older timer never fires.
+    if (m_releaseTimer)
+        m_scheduler.cancel(*m_releaseTimer);
+    m_releaseTimer = m_scheduler.after(kReleaseDelay, [this, keyId] {
+        m_releaseTimer.reset();
+        m_scheduler.nextTurn([engine = QPointer(this), keyId] {
+            if (engine && engine->m_pressedKeyId == keyId)
+                engine->setPressedKeyId(std::nullopt);
+        });
+    });
+}
+
+void KeyboardTactileEngine::releaseKey(const QString &keyId)
+{
+    if (m_pressedKeyId && *m_pressedKeyId == keyId)
+        setPressedKeyId(std::nullopt);
+}
+
+void KeyboardTactileEngine::toggleSound()
+{
+    setSoundEnabled(!m_soundEnabled);
+    if (m_soundEnabled)
+        playTactileClick();
+}
+
+double KeyboardTactileEngine::nextBacklightLevel(double level)
+{
+    if (level < 0.1)
+        return 0.35;
+    if (level < 0.5)
+        return 0.7;
+    if (level < 0.9)
+        return 1.0;
+    return 0.0; // 0.9 and above, and a level that is no number
+}
+
+void KeyboardTactileEngine::cycleBacklight() { setBacklightLevel(nextBacklightLevel(m_backlightLevel)); }
+
+QString KeyboardTactileEngine::percentText(double level)
+{
+    // std::round takes halves away from zero. A level typed into the settings by hand may be no number or too
+    // large for a whole number; it shows a placeholder rather than an undefined conversion.
+    const double percent = std::round(level * 100.0);
+    constexpr double limit = 9223372036854775808.0; // 2^63
+    if (!std::isfinite(percent) || percent >= limit || percent < -limit)
+        return kUnknownPercentText.toString();
+    return QString::number(static_cast<qint64>(percent)) + u'%';
+}
+
+void KeyboardTactileEngine::playTactileClick()
+{
+    if (m_soundEnabled)
+        m_clickSound.play(m_clickSoundId != 0 ? m_clickSoundId : ClickSound::kSystemKeyClick);
+}
+
+void KeyboardTactileEngine::performHapticTap() { m_haptics.performAlignmentTap(); }
+
+} // namespace tobrin

@@ -1,0 +1,104 @@
+#pragma once
+
+#include "Tobrin/platform/ClickSound.h"
+#include "Tobrin/platform/Scheduler.h"
+#include "Tobrin/platform/TactileService.h"
+
+#include <QObject>
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+namespace tobrin {
+
+class ApplicationShell;
+class HapticFeedback;
+class KeyProfile;
+class SettingsStore;
+
+// Mirrors key presses on the drawn studio keyboard: the key drawn pressed, the click, the haptic tap, and the two
+// settings of the drawn keyboard (click sound on or off, backlight level). The backlight only changes the picture,
+// never the machine's keyboard light. Main thread only.
+class KeyboardTactileEngine : public QObject, public TactileService {
+    Q_OBJECT
+    Q_PROPERTY(bool isSoundEnabled READ isSoundEnabled WRITE setSoundEnabled NOTIFY soundEnabledChanged)
+    Q_PROPERTY(double backlightLevel READ backlightLevel WRITE setBacklightLevel NOTIFY backlightLevelChanged)
+    Q_PROPERTY(QString backlightPercentText READ backlightPercentText NOTIFY backlightLevelChanged)
+
+public:
+    static constexpr QStringView soundEnabledKey = u"Tobrin_SoundEnabled";
+    static constexpr QStringView backlightLevelKey = u"Tobrin_BacklightLevel";
+    static constexpr double kInitialBacklightLevel = 0.85;
+    // How long a key stays lit after the most recent press when no release comes.
+    static constexpr double kReleaseDelay = 0.12;
+    // Shown for a stored level that is no number or too large to show as a whole percentage.
+    static constexpr QStringView kUnknownPercentText = u"—%";
+
+    // The click sound files tried in order at creation: the desktop sound theme's short tick.
+    static QStringList defaultClickSoundFiles();
+
+    // Reads the two settings when they are stored (writing them back) and registers the click sound once, trying
+    // the files in order; writes nothing when no setting is stored.
+    KeyboardTactileEngine(const KeyProfile &profile, SettingsStore &settings, Scheduler &scheduler,
+        const ApplicationShell &shell, ClickSound &clickSound, HapticFeedback &haptics,
+        const QStringList &clickSoundFiles = defaultClickSoundFiles(), QObject *parent = nullptr);
+    ~KeyboardTactileEngine() override;
+
+    static KeyboardTactileEngine &shared();
+    static bool hasShared();
+    static void setShared(KeyboardTactileEngine *engine);
+
+    bool isSoundEnabled() const { return m_soundEnabled; }
+    // Stores the value at every assignment and announces it, also when unchanged.
+    void setSoundEnabled(bool on);
+    double backlightLevel() const { return m_backlightLevel; }
+    // Stores the level unclamped at every assignment and announces it, also when unchanged.
+    void setBacklightLevel(double level);
+    // The identifier of the key drawn pressed; none while no key is lit.
+    const std::optional<QString> &pressedKeyId() const { return m_pressedKeyId; }
+    // The registered click sound; 0 when no file could be registered.
+    ClickSound::SoundId clickSoundId() const { return m_clickSoundId; }
+
+    // Lights the key (unless its identifier begins with "key_"), clicks when asked while the sound and the master
+    // switch are on, taps while the program is active, and restarts the release timer.
+    void triggerKeyPress(const QString &keyId, bool playSound) override;
+    // Puts the key out when it is the one lit; the release timer keeps running.
+    void releaseKey(const QString &keyId) override;
+    // Flips the sound switch; turning it on clicks once, whatever the master switch says.
+    void toggleSound();
+    // Steps the level along 0.35, 0.7, 1.0, 0.0; any level of 0.9 or more (or no number) goes to 0.0.
+    void cycleBacklight();
+    // The level as a whole percentage with halves away from zero ("85%").
+    QString backlightPercentText() const { return percentText(m_backlightLevel); }
+    static QString percentText(double level);
+    static double nextBacklightLevel(double level);
+
+    // The click, when the sound switch is on.
+    void playTactileClick();
+    void performHapticTap();
+
+Q_SIGNALS:
+    void soundEnabledChanged();
+    void backlightLevelChanged();
+    void pressedKeyIdChanged();
+
+private:
+    void setupSound(const QStringList &files);
+    void setPressedKeyId(std::optional<QString> keyId);
+
+    const KeyProfile &m_profile;
+    SettingsStore &m_settings;
+    Scheduler &m_scheduler;
+    const ApplicationShell &m_shell;
+    ClickSound &m_clickSound;
+    HapticFeedback &m_haptics;
+
+    bool m_soundEnabled = true;
+    double m_backlightLevel = kInitialBacklightLevel;
+    std::optional<QString> m_pressedKeyId;
+    std::optional<Scheduler::TimerId> m_releaseTimer;
+    ClickSound::SoundId m_clickSoundId = 0;
+};
+
+} // namespace tobrin

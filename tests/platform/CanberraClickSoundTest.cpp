@@ -1,0 +1,21 @@
+#include "Tobrin/platform/desktop/CanberraClickSound.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+using namespace Qt::Literals::StringLiterals;
+using tobrin::desktop::CanberraClickSound;
+
+TEST(CanberraClickSound, RegistersOnlyReadableFiles)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString file = dir.filePath(u"click.oga"_s);
+    QFile(file).open(QIODevice::WriteOnly);
+    CanberraClickSound sound;
+    EXPECT_EQ(sound.registerSound(dir.filePath(u"missing.oga"_s)), 0u);
+    EXPECT_EQ(sound.registerSound(dir.path()), 0u); // a folder is no sound
+    EXPECT_EQ(sound.registerSound(file), 1u);
+}
