@@ -2,6 +2,7 @@
 
 #include "Tobrin/studio_keyboard/Rgba.h"
 #include "Tobrin/studio_keyboard/StudioKey.h"
+#include "Tobrin/view_kit/FontWeight.h"
 
 #include <QPointF>
 #include <QString>
@@ -20,8 +21,6 @@ struct KeyState {
 
     friend constexpr bool operator==(const KeyState &, const KeyState &) = default;
 };
-
-enum class FontWeight : std::uint8_t { regular, medium, semibold, bold };
 
 // How the legend is arranged on the key top.
 enum class LegendLayout : std::uint8_t {

@@ -72,7 +72,7 @@ QJsonValue itemJson(const LegendItem &item)
 {
     if (item.text.isEmpty())
         return QJsonValue();
-    static const QStringList weights { u"regular"_s, u"medium"_s, u"semibold"_s, u"bold"_s };
+    static const QStringList weights { u"regular"_s, u"medium"_s, u"semibold"_s, u"bold"_s, u"heavy"_s, u"black"_s };
     return QJsonObject { { u"text"_s, item.text }, { u"size"_s, item.size },
         { u"weight"_s, weights.at(static_cast<int>(item.weight)) }, { u"rounded"_s, item.rounded },
         { u"color"_s, colorJson(item.color) }, { u"glow"_s, glowJson(item.glow) } };
