@@ -14,6 +14,11 @@ QString readSetting(const SettingsStore &store, const TextSetting &setting)
     return store.stringValue(setting.key.toString(), setting.defaultValue.toString());
 }
 
+double readSetting(const SettingsStore &store, const NumberSetting &setting)
+{
+    return store.doubleValue(setting.key.toString(), setting.defaultValue);
+}
+
 void writeSetting(SettingsStore &store, const BoolSetting &setting, bool value)
 {
     store.setValue(setting.key.toString(), value);
@@ -23,6 +28,13 @@ void writeSetting(SettingsStore &store, const TextSetting &setting, const QStrin
 {
     store.setValue(setting.key.toString(), value);
 }
+
+void writeSetting(SettingsStore &store, const NumberSetting &setting, double value)
+{
+    store.setValue(setting.key.toString(), value);
+}
+
+bool hasSetting(const SettingsStore &store, QStringView key) { return store.contains(key.toString()); }
 
 void removeSetting(SettingsStore &store, const BoolSetting &setting) { store.remove(setting.key.toString()); }
 

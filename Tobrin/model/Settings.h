@@ -23,6 +23,12 @@ struct TextSetting {
     QStringView defaultValue;
 };
 
+// A setting stored as a number; a stored value with no number reading reads as the default.
+struct NumberSetting {
+    QStringView key;
+    double defaultValue;
+};
+
 // Every setting the program stores, declared once. Code reads and writes them through readSetting and
 // writeSetting; views list them through kAllSettings.
 namespace setting {
@@ -41,20 +47,24 @@ inline constexpr TextSetting startupDockMode { u"Tobrin_StartupDockMode", u"" };
 inline constexpr BoolSetting legacyBackgroundMode { u"Tobrin_BackgroundModeEnabled", true };
 // What the program does in the background, by raw value.
 inline constexpr TextSetting backgroundBehavior { u"Tobrin_BackgroundBehavior", u"menuBarOnly" };
+// The studio keyboard's click sound, and the backlight level of the drawn keyboard (unclamped; it changes only
+// the picture).
+inline constexpr BoolSetting soundEnabled { u"Tobrin_SoundEnabled", true };
+inline constexpr NumberSetting backlightLevel { u"Tobrin_BacklightLevel", 0.85 };
 
 } // namespace setting
 
-enum class SettingType : std::uint8_t { boolean, text };
+enum class SettingType : std::uint8_t { boolean, text, number };
 
 // One row of the settings table.
 struct SettingInfo {
     QStringView key;
     SettingType type;
-    // The default as stored text ("true", "false" or the text itself).
+    // The default as stored text ("true", "false", the text itself or the number).
     QStringView defaultValue;
 };
 
-inline constexpr std::array<SettingInfo, 8> kAllSettings { {
+inline constexpr std::array<SettingInfo, 10> kAllSettings { {
     { setting::interceptionEnabled.key, SettingType::boolean, u"true" },
     { setting::functionKeysEnabled.key, SettingType::boolean, u"true" },
     { setting::otherKeysEnabled.key, SettingType::boolean, u"true" },
@@ -63,13 +73,19 @@ inline constexpr std::array<SettingInfo, 8> kAllSettings { {
     { setting::startupDockMode.key, SettingType::text, setting::startupDockMode.defaultValue },
     { setting::legacyBackgroundMode.key, SettingType::boolean, u"true" },
     { setting::backgroundBehavior.key, SettingType::text, setting::backgroundBehavior.defaultValue },
+    { setting::soundEnabled.key, SettingType::boolean, u"true" },
+    { setting::backlightLevel.key, SettingType::number, u"0.85" },
 } };
 
 // The stored value, or the setting's default when nothing of its kind is stored.
 bool readSetting(const SettingsStore &store, const BoolSetting &setting);
 QString readSetting(const SettingsStore &store, const TextSetting &setting);
+double readSetting(const SettingsStore &store, const NumberSetting &setting);
 void writeSetting(SettingsStore &store, const BoolSetting &setting, bool value);
 void writeSetting(SettingsStore &store, const TextSetting &setting, const QString &value);
+void writeSetting(SettingsStore &store, const NumberSetting &setting, double value);
+// Whether anything is stored under the setting's key.
+bool hasSetting(const SettingsStore &store, QStringView key);
 void removeSetting(SettingsStore &store, const BoolSetting &setting);
 void removeSetting(SettingsStore &store, const TextSetting &setting);
 

@@ -45,6 +45,8 @@ struct LegendItem {
     bool rounded = false;
     Rgba color {};
     std::optional<Glow> glow {};
+
+    friend bool operator==(const LegendItem &, const LegendItem &) = default;
 };
 
 // Everything a key's face is painted from. Offsets move down the screen; every opacity is already within 0..1.
@@ -88,6 +90,9 @@ struct KeyLook {
     std::optional<Glow> statusDotGlow {};
     std::optional<LegendItem> statusSymbol {}; // Caps Lock shows its action's symbol beside the dot
     std::optional<Rgba> indicatorLight {};
+
+    // Two equal looks paint the same pixels, so a key whose look is unchanged needs no repaint.
+    friend bool operator==(const KeyLook &, const KeyLook &) = default;
 };
 
 } // namespace tobrin

@@ -6,8 +6,9 @@ namespace tobrin::keyboard_palette {
 
 // The studio's accent colour.
 inline constexpr Rgba mintTeal = rgb(0.0, 0.94, 0.71);
-// The warning orange of paused bindings (the desktop's standard orange), used at 0.85.
-inline constexpr Rgba orange = rgb(1.0, 0.584, 0.0);
+// The warning orange of paused bindings (the standard orange of a dark desktop, as the views' palette has it),
+// used at 0.85.
+inline constexpr Rgba orange = rgb(1.0, 0.624, 0.039);
 inline constexpr double pausedAccentOpacity = 0.85;
 
 inline constexpr Rgba basePlate = rgb(0.08, 0.08, 0.09);

@@ -1,6 +1,7 @@
 #include "Tobrin/studio_keyboard/KeyboardTactileEngine.h"
 
 #include "Tobrin/model/KeyProfile.h"
+#include "Tobrin/model/Settings.h"
 #include "Tobrin/platform/ApplicationShell.h"
 #include "Tobrin/platform/HapticFeedback.h"
 #include "Tobrin/platform/SettingsStore.h"
@@ -35,12 +36,11 @@ KeyboardTactileEngine::KeyboardTactileEngine(const KeyProfile &profile, Settings
     , m_clickSound(clickSound)
     , m_haptics(haptics)
 {
-    const QString soundKey = soundEnabledKey.toString();
-    if (m_settings.contains(soundKey))
-        setSoundEnabled(m_settings.boolValue(soundKey, m_soundEnabled));
-    const QString levelKey = backlightLevelKey.toString();
-    if (m_settings.contains(levelKey))
-        setBacklightLevel(m_settings.doubleValue(levelKey, m_backlightLevel));
+    // Read only when stored, so a first run writes nothing.
+    if (hasSetting(m_settings, setting::soundEnabled.key))
+        setSoundEnabled(readSetting(m_settings, setting::soundEnabled));
+    if (hasSetting(m_settings, setting::backlightLevel.key))
+        setBacklightLevel(readSetting(m_settings, setting::backlightLevel));
     setupSound(clickSoundFiles);
 }
 
@@ -65,14 +65,14 @@ void KeyboardTactileEngine::setShared(KeyboardTactileEngine *engine) { g_shared 
 void KeyboardTactileEngine::setSoundEnabled(bool on)
 {
     m_soundEnabled = on;
-    m_settings.setValue(soundEnabledKey.toString(), on);
+    writeSetting(m_settings, setting::soundEnabled, on);
     Q_EMIT soundEnabledChanged();
 }
 
 void KeyboardTactileEngine::setBacklightLevel(double level)
 {
     m_backlightLevel = level;
-    m_settings.setValue(backlightLevelKey.toString(), level);
+    writeSetting(m_settings, setting::backlightLevel, level);
     Q_EMIT backlightLevelChanged();
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Tobrin/model/Settings.h"
 #include "Tobrin/platform/ClickSound.h"
 #include "Tobrin/platform/Scheduler.h"
 #include "Tobrin/platform/TactileService.h"
@@ -27,9 +28,6 @@ class KeyboardTactileEngine : public QObject, public TactileService {
     Q_PROPERTY(QString backlightPercentText READ backlightPercentText NOTIFY backlightLevelChanged)
 
 public:
-    static constexpr QStringView soundEnabledKey = u"Tobrin_SoundEnabled";
-    static constexpr QStringView backlightLevelKey = u"Tobrin_BacklightLevel";
-    static constexpr double kInitialBacklightLevel = 0.85;
     // How long a key stays lit after the most recent press when no release comes.
     static constexpr double kReleaseDelay = 0.12;
     // Shown for a stored level that is no number or too large to show as a whole percentage.
@@ -94,8 +92,8 @@ private:
     ClickSound &m_clickSound;
     HapticFeedback &m_haptics;
 
-    bool m_soundEnabled = true;
-    double m_backlightLevel = kInitialBacklightLevel;
+    bool m_soundEnabled = setting::soundEnabled.defaultValue;
+    double m_backlightLevel = setting::backlightLevel.defaultValue;
     std::optional<QString> m_pressedKeyId;
     std::optional<Scheduler::TimerId> m_releaseTimer;
     ClickSound::SoundId m_clickSoundId = 0;

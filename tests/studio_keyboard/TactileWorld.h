@@ -11,8 +11,8 @@ namespace studio {
 
 using namespace tobrin;
 
-inline const QString kSoundKey = KeyboardTactileEngine::soundEnabledKey.toString();
-inline const QString kLevelKey = KeyboardTactileEngine::backlightLevelKey.toString();
+inline const QString kSoundKey = setting::soundEnabled.key.toString();
+inline const QString kLevelKey = setting::backlightLevel.key.toString();
 
 // A simulated machine with the profile store; the engine is made on demand, after a test has set the stored
 // settings and the playable sound files.
