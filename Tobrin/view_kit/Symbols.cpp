@@ -21,6 +21,7 @@ constexpr SymbolRow kSymbols[] = {
     { u"app.fill", 0xe5c3, u"apps" },
     { u"apple.dt.xcode", 0xe86f, u"code" },
     { u"apple.terminal", 0xeb8e, u"terminal" },
+    { u"applelogo", 0xe8ba, u"settings_backup_restore" },
     { u"arrow.backward", 0xe5c4, u"arrow_back" },
     { u"arrow.clockwise", 0xe5d5, u"refresh" },
     { u"arrow.counterclockwise", 0xf053, u"restart_alt" },

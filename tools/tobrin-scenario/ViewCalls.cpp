@@ -110,23 +110,26 @@ QJsonValue close(ScenarioContext &ctx, const QJsonObject &args)
 
 QJsonValue click(ScenarioContext &ctx, const QJsonObject &args)
 {
-    QWidget &widget = requireElement(openView(ctx, args), args);
+    ScenarioView &view = openView(ctx, args);
+    QWidget &widget = requireElement(view, args);
     if (!reachable(widget))
         return false;
-    QTest::mouseClick(&widget, Qt::LeftButton, {}, widget.rect().center());
+    QTest::mouseClick(&widget, Qt::LeftButton, {}, view.elementPoint(args.value(u"element").toString(), widget));
     settle();
     return widget.isEnabled();
 }
 
 QJsonValue hover(ScenarioContext &ctx, const QJsonObject &args)
 {
-    QWidget &widget = requireElement(openView(ctx, args), args);
+    ScenarioView &view = openView(ctx, args);
+    QWidget &widget = requireElement(view, args);
     if (!reachable(widget))
         return false;
-    const QPointF centre = QRectF(widget.rect()).center();
-    QEnterEvent enter(centre, widget.mapTo(widget.window(), centre), widget.mapToGlobal(centre));
+    const QPoint point = view.elementPoint(args.value(u"element").toString(), widget);
+    const QPointF at(point);
+    QEnterEvent enter(at, widget.mapTo(widget.window(), at), widget.mapToGlobal(at));
     QApplication::sendEvent(&widget, &enter);
-    QTest::mouseMove(&widget, widget.rect().center());
+    QTest::mouseMove(&widget, point);
     settle();
     return widget.isEnabled();
 }

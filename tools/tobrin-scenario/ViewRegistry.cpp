@@ -15,6 +15,8 @@ QWidget *ScenarioView::element(const QString &name)
     return top.findChild<QWidget *>(name);
 }
 
+QPoint ScenarioView::elementPoint(const QString &, QWidget &widget) { return widget.rect().center(); }
+
 ViewRegistry &ViewRegistry::instance()
 {
     static ViewRegistry registry;

@@ -7,12 +7,12 @@
 namespace tobrin::desktop {
 
 TobrinApp::TobrinApp(DesktopApplicationShell &shell, Scheduler &scheduler, AppDelegate &delegate,
-    MenuBarExtraView &menu, ActionExecuting &executor, QObject *parent)
+    MenuBarExtraView &menu, ContentFactory makeContent, QObject *parent)
     : QObject(parent)
     , m_shell(shell)
     , m_scheduler(scheduler)
     , m_delegate(delegate)
-    , m_executor(executor)
+    , m_makeContent(std::move(makeContent))
     , m_menuBarExtra(menu)
 {
     m_shell.setStudioScene(StudioWindow::sceneId.toString(), [this] { return makeStudioWindow(); });
@@ -24,8 +24,7 @@ TobrinApp::~TobrinApp() { delete m_studioWindow.data(); }
 StudioWindow *TobrinApp::makeStudioWindow()
 {
     delete m_studioWindow.data();
-    m_studioWindow = new StudioWindow;
-    m_studioWindow->offerActionPicker(m_executor, m_scheduler);
+    m_studioWindow = new StudioWindow(m_makeContent ? m_makeContent() : nullptr);
     // The content reports its window one turn after it is made.
     m_scheduler.nextTurn([self = QPointer<TobrinApp>(this), window = QPointer<StudioWindow>(m_studioWindow)] {
         if (!self || !window)

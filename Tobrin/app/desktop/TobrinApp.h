@@ -6,8 +6,9 @@
 #include <QObject>
 #include <QPointer>
 
+#include <functional>
+
 namespace tobrin {
-class ActionExecuting;
 class AppDelegate;
 class MenuBarExtraView;
 class Scheduler;
@@ -23,8 +24,11 @@ class DesktopApplicationShell;
 class TobrinApp : public QObject {
     Q_OBJECT
 public:
+    // Builds the studio window's content anew each time the window is made.
+    using ContentFactory = std::function<QWidget *()>;
+
     TobrinApp(DesktopApplicationShell &shell, Scheduler &scheduler, AppDelegate &delegate, MenuBarExtraView &menu,
-        ActionExecuting &executor, QObject *parent = nullptr);
+        ContentFactory makeContent = {}, QObject *parent = nullptr);
     ~TobrinApp() override;
 
     StudioWindow *studioWindow() const { return m_studioWindow; }
@@ -36,7 +40,7 @@ private:
     DesktopApplicationShell &m_shell;
     Scheduler &m_scheduler;
     AppDelegate &m_delegate;
-    ActionExecuting &m_executor;
+    ContentFactory m_makeContent;
     QPointer<StudioWindow> m_studioWindow;
     MenuBarExtra m_menuBarExtra;
 };

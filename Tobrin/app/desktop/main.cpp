@@ -13,6 +13,7 @@
 #include "Tobrin/engine/KeyGrabPlanner.h"
 #include "Tobrin/engine/RuntimeLog.h"
 #include "Tobrin/engine/StatusLine.h"
+#include "Tobrin/main_window/widgets/MainContentView.h"
 #include "Tobrin/model/ActionUsageTracker.h"
 #include "Tobrin/model/KeyProfile.h"
 #include "Tobrin/platform/desktop/CanberraClickSound.h"
@@ -168,7 +169,19 @@ int main(int argc, char **argv)
     AppDelegate delegate(shell, scheduler, backgroundMode, eventTap, fnKeyMode, runtimeLog);
     shell.setDelegate(&delegate);
     MenuBarExtraView menu(backgroundMode, keyProfile, fnKeyMode, accessibilityHelper, shell);
-    TobrinApp app(shell, scheduler, delegate, menu, engine.executor());
+    const MainWindowServices studioServices { .profile = keyProfile,
+        .eventManager = eventTap,
+        .statusLine = statusLine,
+        .fnHelper = fnKeyMode,
+        .batteryHelper = battery,
+        .bgManager = backgroundMode,
+        .accessibility = accessibilityHelper,
+        .workspace = workspace,
+        .usage = usage,
+        .executor = engine.executor(),
+        .scheduler = scheduler };
+    TobrinApp app(shell, scheduler, delegate, menu,
+        [&] { return new MainContentView(studioServices, tactile, MainContentView::Parts {}); });
 
     QObject::connect(&instance, &SingleInstance::activationRequested, &shell, [&shell](const QList<QUrl> &sent) {
         if (sent.isEmpty())

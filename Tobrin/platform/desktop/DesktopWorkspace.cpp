@@ -1,6 +1,7 @@
 #include "Tobrin/platform/desktop/DesktopWorkspace.h"
 
 #include "Tobrin/platform/desktop/BuiltInApplications.h"
+#include "Tobrin/platform/desktop/SettingsPanes.h"
 
 #include <QDesktopServices>
 #include <QFileInfo>
@@ -80,6 +81,9 @@ bool DesktopWorkspace::openURL(const QUrl &url)
         return launchDesktopEntry(entry);
     if (url.isLocalFile() && !QFileInfo::exists(url.toLocalFile()))
         return false;
+    // A system-settings pane opens in the desktop's own settings tool, where one is installed.
+    if (url.scheme() == SettingsPanes::scheme)
+        return SettingsPanes().open(url);
     if ((url.scheme() == u"http" || url.scheme() == u"https") && !hasWebBrowser(url.scheme()))
         return false;
     return QDesktopServices::openUrl(url);

@@ -78,7 +78,7 @@ void ChipButton::paintEvent(QPaintEvent *)
     double x = area.center().x() - (symbolSide + gap + textWidth) / 2.0;
     if (!m_symbol.isEmpty()) {
         SymbolRegistry::draw(painter, QRectF(x, area.center().y() - symbolSide / 2.0, symbolSide, symbolSide), m_symbol,
-            m_style.symbolSize, paint::qColor(m_style.foreground));
+            m_style.symbolSize, paint::qColor(m_style.symbolColour.value_or(m_style.foreground)));
         x += symbolSide + gap;
     }
     if (!text().isEmpty()) {

@@ -5,6 +5,8 @@
 
 #include <QAbstractButton>
 
+#include <optional>
+
 namespace tobrin {
 
 // A button with no chrome of its own: an optional symbol and a text in a row, on a rounded fill. Its whole area
@@ -16,6 +18,8 @@ public:
         FontSpec font { 12.0, FontWeight::medium };
         double symbolSize = 11.0;
         Srgb foreground;
+        // The symbol's own colour where it differs from the text's.
+        std::optional<Srgb> symbolColour {};
         Srgb fill;
         Srgb stroke {};
         double strokeWidth = 0.0;

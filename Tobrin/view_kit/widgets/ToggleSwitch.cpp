@@ -32,12 +32,21 @@ void ToggleSwitch::setOnColour(const Srgb &colour)
     update();
 }
 
+void ToggleSwitch::setDrawScale(double scale)
+{
+    m_scale = scale;
+    update();
+}
+
 QSize ToggleSwitch::sizeHint() const { return paint::kToggleSize.toSize(); }
 
 void ToggleSwitch::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
-    paint::toggleSwitch(painter, QRectF(QPointF(0, 0), paint::kToggleSize), m_position, m_onColour, isEnabled());
+    const QSizeF drawn = paint::kToggleSize * m_scale;
+    const QPointF centre = QRectF(QPointF(0, 0), paint::kToggleSize).center();
+    paint::toggleSwitch(painter, QRectF(centre - QPointF(drawn.width(), drawn.height()) / 2.0, drawn), m_position,
+        m_onColour, isEnabled());
 }
 
 void ToggleSwitch::checkStateSet() { animateKnob(); }

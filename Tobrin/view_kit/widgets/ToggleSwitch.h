@@ -16,6 +16,9 @@ public:
 
     void setOnColour(const Srgb &colour);
     const Srgb &onColour() const { return m_onColour; }
+    // Draws the switch smaller about its centre; the room it takes stays that of the full-size switch.
+    void setDrawScale(double scale);
+    double drawScale() const { return m_scale; }
     // Where the knob is drawn now, 0 (off) to 1 (on).
     double knobPosition() const { return m_position; }
 
@@ -31,6 +34,7 @@ private:
 
     Srgb m_onColour;
     double m_position = 0.0;
+    double m_scale = 1.0;
     QVariantAnimation m_animation;
 };
 

@@ -3,7 +3,6 @@
 
 #include <QApplication>
 #include <QDialog>
-#include <QImage>
 #include <QMenu>
 
 #include <gtest/gtest.h>
@@ -108,30 +107,6 @@ TEST(DesktopApplicationShell, ActivationPolicyIsKeptAsState)
     DesktopApplicationShell shell;
     shell.setActivationPolicy(ActivationPolicy::accessory);
     EXPECT_EQ(shell.activationPolicy(), ActivationPolicy::accessory);
-}
-
-TEST(StudioWindow, TitleSizeAndAPlaceholderThatDrawsSomething)
-{
-    StudioWindow studio;
-    EXPECT_EQ(studio.windowTitle(), u"Tobrin — MacBook Air Keyboard Studio"_s);
-    EXPECT_EQ(studio.size(), QSize(1260, 800));
-    EXPECT_EQ(studio.objectName(), u"main-studio-window"_s);
-
-    const QImage image = studio.grab().toImage();
-    const QColor background = image.pixelColor(5, 5);
-    EXPECT_LT(background.lightnessF(), 0.2f);
-    // Somewhere across the middle the placeholder's text is lighter than the background.
-    bool drawn = false;
-    for (int x = 0; x < image.width() && !drawn; ++x) {
-        for (int y = image.height() / 3; y < 2 * image.height() / 3 && !drawn; ++y)
-            drawn = image.pixelColor(x, y).lightnessF() > 0.5f;
-    }
-    EXPECT_TRUE(drawn);
-
-    // A picture of the window for a person to look at, when asked for.
-    if (const QString path = qEnvironmentVariable("TOBRIN_GRAB_STUDIO"); !path.isEmpty()) {
-        EXPECT_TRUE(image.save(path));
-    }
 }
 
 } // namespace

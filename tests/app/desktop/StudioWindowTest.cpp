@@ -1,11 +1,12 @@
 #include "Tobrin/app/desktop/StudioWindow.h"
 
 #include "Tobrin/app/settings/widgets/BackgroundSettingsSheet.h"
-#include "Tobrin/engine/ActionExecuting.h"
+#include "Tobrin/main_window/widgets/HeaderBar.h"
+#include "Tobrin/main_window/widgets/MainContentView.h"
 #include "Tobrin/view_kit/widgets/ChipButton.h"
-#include "app/AppWorld.h"
+#include "main_window/MainWindowWorld.h"
 
-#include <QAbstractButton>
+#include <QImage>
 #include <QPointer>
 #include <QTest>
 
@@ -16,93 +17,55 @@ using namespace Qt::Literals::StringLiterals;
 namespace tobrin::test {
 namespace {
 
-// Installs the world's objects as the shared ones for the test's duration.
-struct SharedObjects {
-    explicit SharedObjects(AppWorld::Objects &app)
-    {
-        KeyProfile::setShared(&app.keyProfile);
-        ActionUsageTracker::setShared(&app.usage);
-        BackgroundModeManager::setShared(&app.background);
-        FnKeyModeHelper::setShared(&app.fnKeyMode);
-    }
-    ~SharedObjects()
-    {
-        ActionUsageTracker::setShared(nullptr);
-        FnKeyModeHelper::setShared(nullptr);
-        BackgroundModeManager::setShared(nullptr);
-        KeyProfile::setShared(nullptr);
-    }
-};
-
-TEST(StudioWindow, ItsSettingsButtonOpensTheSheetAnewEachTime)
+TEST(StudioWindow, HoldsTheMainContentAtItsSizesAndDrawsIt)
 {
-    AppWorld world;
-    AppWorld::Objects &app = world.build();
-    SharedObjects shared(app);
-    desktop::StudioWindow window;
+    MainWindowWorld world;
+    auto *content = new MainContentView(world.services(), world.tactile, {});
+    desktop::StudioWindow window(content);
+    EXPECT_EQ(window.windowTitle(), u"Tobrin — MacBook Air Keyboard Studio"_s);
+    EXPECT_EQ(window.objectName(), u"main-studio-window"_s);
+    EXPECT_EQ(window.size(), QSize(1260, 800));
+    EXPECT_EQ(window.minimumSize(), QSize(1180, 760));
+    EXPECT_EQ(window.content(), content);
+
+    const QImage image = window.grab().toImage();
+    EXPECT_LT(image.pixelColor(image.width() / 2, image.height() / 2).lightnessF(), 0.2f);
+    // The header's title is lighter than the background somewhere along its strip.
+    bool drawn = false;
+    for (int x = 0; x < image.width() / 3 && !drawn; ++x) {
+        for (int y = 10; y < 50 && !drawn; ++y)
+            drawn = image.pixelColor(x, y).lightnessF() > 0.6f;
+    }
+    EXPECT_TRUE(drawn);
+    // A picture of the window for a person to look at, when asked for.
+    if (const QString path = qEnvironmentVariable("TOBRIN_GRAB_STUDIO"); !path.isEmpty()) {
+        EXPECT_TRUE(image.save(path));
+    }
+}
+
+TEST(StudioWindow, TheSettingsButtonOpensTheSheetAnewEachTime)
+{
+    MainWindowWorld world;
+    auto *content = new MainContentView(world.services(), world.tactile, {});
+    desktop::StudioWindow window(content);
     window.show();
 
-    auto *button = window.findChild<QAbstractButton *>(u"settingsButton"_s);
+    ChipButton *button = content->header()->button(u"settings"_s);
     ASSERT_TRUE(button);
     QTest::mouseClick(button, Qt::LeftButton, {}, button->rect().center());
-    QPointer<BackgroundSettingsSheet> sheet = window.findChild<BackgroundSettingsSheet *>();
+    QPointer<BackgroundSettingsSheet> sheet = content->backgroundSettingsSheet();
     ASSERT_TRUE(sheet);
     EXPECT_TRUE(sheet->isVisible());
-    EXPECT_EQ(window.openBackgroundSettings(), sheet.data());
 
     sheet->presenter().selectTab(SettingsTab::backgroundAndStartup);
     sheet->presenter().close();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_FALSE(sheet);
+    EXPECT_FALSE(content->presenter().showBackgroundSettings());
 
-    BackgroundSettingsSheet *next = window.openBackgroundSettings();
-    ASSERT_TRUE(next);
-    EXPECT_EQ(next->presenter().selectedTab(), SettingsTab::keyboardFlexibility);
-}
-
-class CountingExecutor : public ActionExecuting {
-public:
-    void execute(const ConfiguredAction &) override { ++runs; }
-    int runs = 0;
-};
-
-TEST(StudioWindow, ItsKeyRowOpensThePickerForAKeyAndClosesItAgain)
-{
-    AppWorld world;
-    AppWorld::Objects &app = world.build();
-    SharedObjects shared(app);
-    CountingExecutor executor;
-    desktop::StudioWindow window;
-    window.offerActionPicker(executor, world.sys.scheduler);
-    window.show();
-    auto click = [&window](const QString &name) {
-        auto *button = window.findChild<QAbstractButton *>(name);
-        ASSERT_TRUE(button) << name.toStdString();
-        QTest::mouseClick(button, Qt::LeftButton, {}, button->rect().center());
-    };
-
-    click(u"key.F5"_s);
-    ASSERT_TRUE(window.actionPicker());
-    EXPECT_EQ(window.actionPicker()->presenter().key(), FKey::f5);
-    EXPECT_TRUE(window.actionPicker()->isVisible());
-    // Another key keeps the same picker and its search.
-    window.actionPicker()->presenter().setSearchText(u"snap"_s);
-    click(u"key.CapsLock"_s);
-    EXPECT_EQ(window.actionPicker()->presenter().key(), FKey::capsLock);
-    EXPECT_EQ(window.actionPicker()->presenter().searchText(), u"snap"_s);
-    // The chosen key again closes it.
-    click(u"key.CapsLock"_s);
-    EXPECT_FALSE(window.actionPicker());
-    EXPECT_FALSE(window.selectedKey());
-
-    // The picker's own close button closes it once its press is over; the next one starts afresh.
-    click(u"key.F1"_s);
-    window.actionPicker()->presenter().setSearchText(u"snap"_s);
-    window.actionPicker()->closeButton().click();
-    world.sys.scheduler.runDue();
-    EXPECT_FALSE(window.actionPicker());
-    click(u"key.F1"_s);
-    EXPECT_EQ(window.actionPicker()->presenter().searchText(), QString());
+    QTest::mouseClick(button, Qt::LeftButton, {}, button->rect().center());
+    ASSERT_TRUE(content->backgroundSettingsSheet());
+    EXPECT_EQ(content->backgroundSettingsSheet()->presenter().selectedTab(), SettingsTab::keyboardFlexibility);
 }
 
 } // namespace

@@ -1,0 +1,58 @@
+#pragma once
+
+#include "Tobrin/main_window/MainWindowServices.h"
+#include "Tobrin/model/FKey.h"
+
+#include <QObject>
+#include <QSize>
+#include <QStringView>
+
+#include <optional>
+
+namespace tobrin {
+
+// The studio window's own state: the key whose action picker stands beside the keyboard and the two sheets. The
+// selection is never stored and does not follow the profile open in the editor.
+class MainContentPresenter : public QObject {
+    Q_OBJECT
+public:
+    static constexpr std::optional<FKey> initialSelection = FKey::f4;
+    static constexpr QSize minimumSize { 1180, 760 };
+    static constexpr QSize idealSize { 1260, 800 };
+    static constexpr int mainColumnMinimumWidth = 780;
+    static constexpr int keyboardMaximumWidth = 840;
+    static constexpr QStringView sceneId = u"main-studio-window";
+
+    explicit MainContentPresenter(const MainWindowServices &services, QObject *parent = nullptr);
+
+    const MainWindowServices &services() const { return m_services; }
+
+    const std::optional<FKey> &selectedKey() const { return m_selectedKey; }
+    // A click on a customizable key of the drawn keyboard: selects it, or clears the selection when it is the
+    // selected one.
+    void clickKey(FKey key);
+    // The picker's close button.
+    void closePicker();
+
+    bool showAddAppSheet() const { return m_showAddAppSheet; }
+    void setShowAddAppSheet(bool shown);
+    bool showBackgroundSettings() const { return m_showBackgroundSettings; }
+    void setShowBackgroundSettings(bool shown);
+
+    // The orange banner stands under the header while the engine reports the permission missing.
+    bool showsPermissionBanner() const;
+
+Q_SIGNALS:
+    void selectedKeyChanged();
+    void showAddAppSheetChanged(bool shown);
+    void showBackgroundSettingsChanged(bool shown);
+    void permissionBannerChanged();
+
+private:
+    MainWindowServices m_services;
+    std::optional<FKey> m_selectedKey = initialSelection;
+    bool m_showAddAppSheet = false;
+    bool m_showBackgroundSettings = false;
+};
+
+} // namespace tobrin

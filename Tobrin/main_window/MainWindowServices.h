@@ -1,0 +1,33 @@
+#pragma once
+
+namespace tobrin {
+
+class AccessibilityHelper;
+class ActionExecuting;
+class ActionUsageTracker;
+class BackgroundModeManager;
+class BatteryHelper;
+class EventTapManager;
+class FnKeyModeHelper;
+class KeyProfile;
+class Scheduler;
+class StatusLine;
+class Workspace;
+
+// The long-lived objects the studio window's content reads and writes; it holds them and never owns them.
+struct MainWindowServices {
+    KeyProfile &profile;
+    EventTapManager &eventManager;
+    StatusLine &statusLine;
+    FnKeyModeHelper &fnHelper;
+    BatteryHelper &batteryHelper;
+    BackgroundModeManager &bgManager;
+    AccessibilityHelper &accessibility;
+    Workspace &workspace;
+    // What the action picker beside the keyboard works with.
+    ActionUsageTracker &usage;
+    ActionExecuting &executor;
+    Scheduler &scheduler;
+};
+
+} // namespace tobrin

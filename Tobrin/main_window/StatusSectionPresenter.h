@@ -1,0 +1,59 @@
+#pragma once
+
+#include "Tobrin/view_kit/FontWeight.h"
+#include "Tobrin/view_kit/Srgb.h"
+
+#include <QList>
+#include <QObject>
+#include <QString>
+
+#include <optional>
+
+namespace tobrin {
+
+class EventTapManager;
+class KeyProfile;
+class StatusLine;
+
+// The section under the drawn keyboard: the engine's status line in a capsule while there is one, and a row of
+// the current profile's counts with the engine's state. It only displays.
+class StatusSectionPresenter : public QObject {
+    Q_OBJECT
+public:
+    struct Capsule {
+        QString symbol;
+        QString text;
+    };
+
+    enum class Item : std::uint8_t { mappings, functionKeys, otherKeys, engine };
+
+    struct RowItem {
+        Item item;
+        QString id;
+        double dotSize;
+        Srgb dotColour;
+        QString text;
+        FontSpec font;
+        Srgb textColour;
+        // Empty when the item has none.
+        QString tooltip;
+    };
+
+    static constexpr QStringView separator = u"•";
+
+    StatusSectionPresenter(
+        KeyProfile &profile, EventTapManager &eventManager, StatusLine &statusLine, QObject *parent = nullptr);
+
+    std::optional<Capsule> capsule() const;
+    QList<RowItem> row() const;
+
+Q_SIGNALS:
+    void changed();
+
+private:
+    KeyProfile &m_profile;
+    EventTapManager &m_eventManager;
+    StatusLine &m_statusLine;
+};
+
+} // namespace tobrin

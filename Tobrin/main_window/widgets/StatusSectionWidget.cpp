@@ -1,0 +1,158 @@
+#include "Tobrin/main_window/widgets/StatusSectionWidget.h"
+
+#include "Tobrin/view_kit/Palette.h"
+#include "Tobrin/view_kit/widgets/Painting.h"
+#include "Tobrin/view_kit/widgets/PlainToolTip.h"
+#include "Tobrin/view_kit/widgets/SymbolRegistry.h"
+
+#include <QFontMetricsF>
+#include <QHelpEvent>
+#include <QPainter>
+#include <QToolTip>
+
+#include <cmath>
+
+namespace tobrin {
+
+namespace {
+
+using palette::mintTeal;
+
+constexpr double kSpacing = 8.0;
+constexpr FontSpec kCapsuleFont { 11.0, FontWeight::bold, true };
+constexpr double kCapsuleSymbol = 11.0;
+constexpr double kItemSpacing = 12.0;
+constexpr double kDotGap = 5.0;
+constexpr FontSpec kSeparatorFont { 13.0 };
+
+double textWidth(const QString &text, const FontSpec &spec)
+{
+    return QFontMetricsF(paint::uiFont(spec)).horizontalAdvance(text);
+}
+
+double itemWidth(const StatusSectionPresenter::RowItem &item)
+{
+    return item.dotSize + kDotGap + textWidth(item.text, item.font);
+}
+
+} // namespace
+
+StatusSectionWidget::StatusSectionWidget(StatusSectionPresenter &presenter, QWidget *parent)
+    : QWidget(parent)
+    , m_presenter(presenter)
+{
+    setObjectName(QStringLiteral("statusSection"));
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    connect(&m_presenter, &StatusSectionPresenter::changed, this, &StatusSectionWidget::refresh);
+    refresh();
+}
+
+double StatusSectionWidget::capsuleHeight() const { return QFontMetricsF(paint::uiFont(kCapsuleFont)).height() + 12.0; }
+
+double StatusSectionWidget::rowHeight() const { return QFontMetricsF(paint::uiFont({ 11.0 })).height(); }
+
+QSize StatusSectionWidget::sizeHint() const
+{
+    double width = 0.0;
+    for (const auto &item : m_row)
+        width += itemWidth(item);
+    width += static_cast<double>(std::max<qsizetype>(0, m_row.size() - 1))
+        * (2 * kItemSpacing + textWidth(StatusSectionPresenter::separator.toString(), kSeparatorFont));
+    if (m_capsule)
+        width = std::max(width, m_capsuleRect.width());
+    const double height = rowHeight() + (m_capsule ? capsuleHeight() + kSpacing : 0.0);
+    return QSize(static_cast<int>(std::ceil(width)), static_cast<int>(std::ceil(height)));
+}
+
+void StatusSectionWidget::refresh()
+{
+    const bool hadCapsule = m_capsule.has_value();
+    m_capsule = m_presenter.capsule();
+    m_row = m_presenter.row();
+    layoutParts();
+    if (hadCapsule != m_capsule.has_value())
+        updateGeometry();
+    update();
+}
+
+void StatusSectionWidget::resizeEvent(QResizeEvent *) { layoutParts(); }
+
+void StatusSectionWidget::layoutParts()
+{
+    double y = 0.0;
+    m_capsuleRect = {};
+    if (m_capsule) {
+        // A status too long for the window is cut at the window's width.
+        const double capsuleWidth = std::min(static_cast<double>(width()),
+            14.0 * 2 + kCapsuleSymbol * 1.2 + 7.0 + textWidth(m_capsule->text, kCapsuleFont));
+        m_capsuleRect = QRectF((width() - capsuleWidth) / 2.0, 0.0, capsuleWidth, capsuleHeight());
+        y = capsuleHeight() + kSpacing;
+    }
+    const double separator = textWidth(StatusSectionPresenter::separator.toString(), kSeparatorFont);
+    double total = 0.0;
+    for (const auto &item : m_row)
+        total += itemWidth(item);
+    total += static_cast<double>(std::max<qsizetype>(0, m_row.size() - 1)) * (2 * kItemSpacing + separator);
+    double x = (width() - total) / 2.0;
+    m_itemRects.clear();
+    for (const auto &item : m_row) {
+        m_itemRects.append(QRectF(x, y, itemWidth(item), rowHeight()));
+        x += itemWidth(item) + 2 * kItemSpacing + separator;
+    }
+}
+
+void StatusSectionWidget::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    if (m_capsule) {
+        const QRectF c = m_capsuleRect;
+        paint::roundedCard(painter, c, 12.0, mintTeal.withOpacity(0.12), mintTeal.withOpacity(0.4), 1.0);
+        const double side = kCapsuleSymbol * 1.2;
+        const QRectF inner = c.adjusted(14.0, 0, -14.0, 0);
+        SymbolRegistry::draw(painter, QRectF(inner.left(), c.center().y() - side / 2.0, side, side), m_capsule->symbol,
+            kCapsuleSymbol, paint::qColor(mintTeal));
+        painter.setFont(paint::uiFont(kCapsuleFont));
+        painter.setPen(paint::qColor(mintTeal));
+        const QRectF textRect = inner.adjusted(side + 7.0, 0, 0, 0);
+        // The status may carry an action's own text; it is drawn as plain text.
+        const QString shown
+            = QFontMetricsF(painter.font()).elidedText(m_capsule->text, Qt::ElideRight, textRect.width());
+        painter.drawText(textRect, Qt::AlignVCenter | Qt::AlignLeft | Qt::TextSingleLine, shown);
+    }
+    const QString separator = StatusSectionPresenter::separator.toString();
+    const double separatorWidth = textWidth(separator, kSeparatorFont);
+    for (qsizetype i = 0; i < m_row.size() && i < m_itemRects.size(); ++i) {
+        const auto &item = m_row.at(i);
+        const QRectF r = m_itemRects.at(i);
+        paint::disc(painter, QPointF(r.left() + item.dotSize / 2.0, r.center().y()), item.dotSize, item.dotColour);
+        painter.setFont(paint::uiFont(item.font));
+        painter.setPen(paint::qColor(item.textColour));
+        painter.drawText(r.adjusted(item.dotSize + kDotGap, 0, 1.0, 0),
+            Qt::AlignVCenter | Qt::AlignLeft | Qt::TextSingleLine, item.text);
+        if (i + 1 < m_row.size()) {
+            painter.setFont(paint::uiFont(kSeparatorFont));
+            painter.setPen(paint::qColor(palette::white.withOpacity(0.2)));
+            painter.drawText(QRectF(r.right() + kItemSpacing, r.top(), separatorWidth + 1.0, r.height()),
+                Qt::AlignVCenter | Qt::AlignLeft, separator);
+        }
+    }
+}
+
+bool StatusSectionWidget::event(QEvent *event)
+{
+    if (event->type() == QEvent::ToolTip) {
+        const auto *help = static_cast<QHelpEvent *>(event);
+        for (qsizetype i = 0; i < m_row.size() && i < m_itemRects.size(); ++i) {
+            if (m_itemRects.at(i).contains(help->pos()) && !m_row.at(i).tooltip.isEmpty()) {
+                QToolTip::showText(help->globalPos(), plainToolTip(m_row.at(i).tooltip), this);
+                return true;
+            }
+        }
+        QToolTip::hideText();
+        return true;
+    }
+    return QWidget::event(event);
+}
+
+} // namespace tobrin

@@ -1,0 +1,136 @@
+#include "Tobrin/main_window/widgets/MainContentView.h"
+
+#include "Tobrin/app/settings/widgets/BackgroundSettingsSheet.h"
+#include "Tobrin/configuration_views/ActionPickerPresenter.h"
+#include "Tobrin/configuration_views/widgets/ActionPickerView.h"
+#include "Tobrin/main_window/MainContentPresenter.h"
+#include "Tobrin/main_window/widgets/FooterBar.h"
+#include "Tobrin/main_window/widgets/HeaderBar.h"
+#include "Tobrin/main_window/widgets/MasterSwitchChip.h"
+#include "Tobrin/main_window/widgets/PermissionBanner.h"
+#include "Tobrin/main_window/widgets/PickerPanel.h"
+#include "Tobrin/main_window/widgets/ProfileDockWidget.h"
+#include "Tobrin/model/AppProfile.h"
+#include "Tobrin/view_kit/widgets/ChipButton.h"
+#include "Tobrin/view_kit/widgets/PlainToolTip.h"
+#include "Tobrin/view_kit/widgets/ToggleSwitch.h"
+#include "main_window/MainWindowWorld.h"
+
+#include <QDialog>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace tobrin::test {
+
+namespace {
+
+struct ViewFixture : MainWindowWorld {
+    explicit ViewFixture(MainContentView::Parts parts = {})
+        : view(services(), tactile, std::move(parts))
+    {
+        view.resize(MainContentPresenter::idealSize);
+        view.show();
+    }
+    MainContentView view;
+};
+
+void click(QWidget *widget, QPointF at = {})
+{
+    ASSERT_NE(widget, nullptr);
+    const QPoint point = at.isNull() ? widget->rect().center() : at.toPoint();
+    QTest::mouseClick(widget, Qt::LeftButton, {}, point);
+}
+
+} // namespace
+
+TEST(MainContentView, OnePickerFollowsTheSelectedKeyUntilItCloses)
+{
+    ViewFixture f;
+    PickerPanel &panel = *f.view.sidePanel();
+    // F4 is selected at start, so its picker stands beside the keyboard.
+    ASSERT_TRUE(panel.picker());
+    EXPECT_TRUE(panel.isVisible());
+    EXPECT_EQ(panel.picker()->presenter().key(), FKey::f4);
+
+    // Another key keeps the same picker and its search.
+    panel.picker()->presenter().setSearchText(u"snap"_s);
+    f.view.presenter().clickKey(FKey::capsLock);
+    EXPECT_EQ(panel.picker()->presenter().key(), FKey::capsLock);
+    EXPECT_EQ(panel.picker()->presenter().searchText(), u"snap"_s);
+    // A profile switch keeps it too.
+    f.app.keyProfile.setCurrentProfile(AppProfile::safari());
+    EXPECT_EQ(panel.picker()->presenter().searchText(), u"snap"_s);
+
+    // The selected key again closes it.
+    f.view.presenter().clickKey(FKey::capsLock);
+    EXPECT_FALSE(panel.picker());
+    EXPECT_FALSE(panel.isVisible());
+
+    // Its own close button closes it once the press is over; the next one starts afresh.
+    f.view.presenter().clickKey(FKey::f1);
+    panel.picker()->presenter().setSearchText(u"snap"_s);
+    panel.picker()->closeButton().click();
+    f.world.sys.scheduler.runDue();
+    EXPECT_FALSE(f.view.presenter().selectedKey());
+    EXPECT_FALSE(panel.picker());
+    f.view.presenter().clickKey(FKey::f1);
+    EXPECT_EQ(panel.picker()->presenter().searchText(), QString());
+    EXPECT_GE(f.view.minimumWidth(), 1180);
+}
+
+TEST(MainContentView, ButtonsOpenTheSheetsAndTheMasterSwitchWrites)
+{
+    int addSheets = 0;
+    ViewFixture f(MainContentView::Parts { .keyboard = {}, .addAppSheet = [&addSheets](QWidget *parent) {
+                                              ++addSheets;
+                                              return new QDialog(parent);
+                                          } });
+
+    click(f.view.header()->button(u"settings"_s));
+    ASSERT_NE(f.view.backgroundSettingsSheet(), nullptr);
+    EXPECT_TRUE(f.view.presenter().showBackgroundSettings());
+    // A click while the sheet is shown changes nothing.
+    click(f.view.footer()->backgroundButton());
+    f.view.backgroundSettingsSheet()->reject();
+    EXPECT_FALSE(f.view.presenter().showBackgroundSettings());
+
+    ProfileDockWidget *dock = f.view.header()->dock();
+    click(dock, dock->addButtonRect().center());
+    EXPECT_EQ(addSheets, 1);
+    ASSERT_NE(f.view.addAppSheet(), nullptr);
+    f.view.addAppSheet()->reject();
+    EXPECT_FALSE(f.view.presenter().showAddAppSheet());
+
+    click(dock, dock->pillRect(u"xcode"_s).center());
+    EXPECT_EQ(f.app.keyProfile.currentProfile().id(), u"xcode"_s);
+
+    click(f.view.header()->masterSwitch()->toggle());
+    EXPECT_FALSE(f.app.keyProfile.isInterceptionEnabled());
+    f.app.keyProfile.setInterceptionEnabled(true);
+    EXPECT_TRUE(f.view.header()->masterSwitch()->toggle()->isChecked());
+
+    // Nothing to reset: the button takes no click.
+    EXPECT_FALSE(f.view.header()->button(u"resetProfile"_s)->isEnabled());
+}
+
+TEST(MainContentView, BannerShowsWhileThePermissionIsMissing)
+{
+    ViewFixture f;
+    f.world.sys.accessibility.setTrusted(false);
+    f.app.eventTap.start();
+    EXPECT_TRUE(f.view.permissionBanner()->isVisible());
+    f.world.sys.accessibility.setTrusted(true);
+    f.app.eventTap.start();
+    EXPECT_FALSE(f.view.permissionBanner()->isVisible());
+}
+
+TEST(PlainToolTip, OutsideTextIsNeverReadAsMarkup)
+{
+    EXPECT_EQ(plainToolTip(u"<b>Safari</b> & co"_s), u"<qt>&lt;b&gt;Safari&lt;/b&gt; &amp; co</qt>"_s);
+    EXPECT_EQ(plainToolTip({}), QString());
+}
+
+} // namespace tobrin::test

@@ -1,0 +1,160 @@
+// The studio window in scenarios: the view "studioWindow", the main window's content over the simulated system,
+// dumped from what its presenters say and acted on by element name.
+
+#include "ScenarioContext.h"
+#include "ScenarioProgram.h"
+#include "Tobrin/main_window/FooterPresenter.h"
+#include "Tobrin/main_window/MainContentPresenter.h"
+#include "Tobrin/main_window/ProfileDockPresenter.h"
+#include "Tobrin/main_window/QuickControlsPresenter.h"
+#include "Tobrin/main_window/SettingsRowPresenter.h"
+#include "Tobrin/main_window/StatusSectionPresenter.h"
+#include "Tobrin/main_window/widgets/FooterBar.h"
+#include "Tobrin/main_window/widgets/GroupSwitchCard.h"
+#include "Tobrin/main_window/widgets/HeaderBar.h"
+#include "Tobrin/main_window/widgets/MainContentView.h"
+#include "Tobrin/main_window/widgets/MasterSwitchChip.h"
+#include "Tobrin/main_window/widgets/PermissionBanner.h"
+#include "Tobrin/main_window/widgets/PickerPanel.h"
+#include "Tobrin/main_window/widgets/ProfileDockWidget.h"
+#include "Tobrin/main_window/widgets/SettingsRowWidget.h"
+#include "Tobrin/view_kit/widgets/ChipButton.h"
+#include "Tobrin/view_kit/widgets/ToggleSwitch.h"
+#include "ViewRegistry.h"
+
+#include <QJsonArray>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace tobrin::scenario {
+
+namespace {
+
+// A chip as its widget shows it, with the tooltip's text as the presenter gives it.
+QJsonObject chipJson(const ChipButton &button, const QString &tooltip)
+{
+    return QJsonObject { { u"id"_s, button.objectName() }, { u"symbol"_s, button.symbol() },
+        { u"text"_s, button.text() }, { u"tooltip"_s, tooltip }, { u"enabled"_s, button.isEnabled() },
+        { u"symbolColour"_s, toJson(button.chipStyle().symbolColour.value_or(button.chipStyle().foreground)) },
+        { u"fill"_s, toJson(button.chipStyle().fill) }, { u"stroke"_s, toJson(button.chipStyle().stroke) } };
+}
+
+class StudioWindowView : public ScenarioView {
+public:
+    explicit StudioWindowView(ScenarioContext &ctx)
+    {
+        auto &program = ctx.program();
+        AppLayer &app = program.app();
+        const MainWindowServices services { .profile = program.keyProfile,
+            .eventManager = program.engine.eventTap,
+            .statusLine = program.reports.statusLine,
+            .fnHelper = program.fnKeyModeHelper(),
+            .batteryHelper = app.battery,
+            .bgManager = app.backgroundMode,
+            .accessibility = program.accessibilityHelper,
+            .workspace = ctx.system.workspace,
+            .usage = program.actionUsage,
+            .executor = program.engine.executor,
+            .scheduler = ctx.system.scheduler };
+        // The content alone as a window, at the studio window's size.
+        m_window
+            = std::make_unique<MainContentView>(services, program.studioKeyboard.engine, MainContentView::Parts {});
+        m_content = m_window.get();
+        m_content->setWindowTitle(u"Tobrin — MacBook Air Keyboard Studio"_s);
+        m_content->resize(MainContentPresenter::idealSize);
+        m_content->show();
+    }
+
+    QWidget &window() override { return *m_window; }
+
+    // "profile:<id>" and "addProfile" are drawn in the dock; everything else is a widget of that name.
+    QWidget *element(const QString &name) override
+    {
+        if (name.startsWith(u"profile:") || name == u"addProfile")
+            return m_content->header()->dock();
+        return ScenarioView::element(name);
+    }
+
+    QPoint elementPoint(const QString &name, QWidget &widget) override
+    {
+        ProfileDockWidget *dock = m_content->header()->dock();
+        if (name == u"addProfile")
+            return dock->addButtonRect().center().toPoint();
+        if (name.startsWith(u"profile:"))
+            return dock->pillRect(name.mid(8)).center().toPoint();
+        return ScenarioView::elementPoint(name, widget);
+    }
+
+    QJsonObject dump() override
+    {
+        MainContentPresenter &content = m_content->presenter();
+        HeaderBar &header = *m_content->header();
+
+        QJsonArray pills;
+        ProfileDockPresenter dock(content.services().profile, content);
+        for (const ProfileDockPresenter::Pill &pill : dock.pills())
+            pills.append(QJsonObject { { u"id"_s, pill.profileId }, { u"symbol"_s, pill.symbol },
+                { u"active"_s, pill.active }, { u"name"_s, pill.showsName ? QJsonValue(pill.name) : QJsonValue() },
+                { u"tooltip"_s, pill.tooltip }, { u"symbolColour"_s, toJson(pill.symbolColour) } });
+
+        QJsonArray controls;
+        for (const QuickControlsPresenter::Chip &chip : m_content->quickControls().chips()) {
+            if (ChipButton *button = header.button(chip.id))
+                controls.append(chipJson(*button, chip.tooltip));
+        }
+        MasterSwitchChip &master = *header.masterSwitch();
+        const QJsonObject masterJson { { u"on"_s, master.toggle()->isChecked() },
+            { u"text"_s, m_content->quickControls().masterSwitch().text },
+            { u"tooltip"_s, m_content->quickControls().masterSwitch().tooltip } };
+
+        QJsonArray groups;
+        for (const SettingsRowPresenter::GroupCard &group : m_content->settingsRowPresenter().groupCards()) {
+            GroupSwitchCard &card = *m_content->settingsRow()->groupCard(group.id);
+            groups.append(QJsonObject { { u"id"_s, group.id }, { u"label"_s, group.label },
+                { u"on"_s, card.toggle()->isChecked() }, { u"enabled"_s, card.toggle()->isEnabled() },
+                { u"lit"_s, group.lit }, { u"tooltip"_s, group.tooltip } });
+        }
+
+        StatusSectionPresenter status(
+            content.services().profile, content.services().eventManager, content.services().statusLine);
+        QJsonArray row;
+        for (const StatusSectionPresenter::RowItem &item : status.row())
+            row.append(QJsonObject { { u"id"_s, item.id }, { u"text"_s, item.text },
+                { u"dotColour"_s, toJson(item.dotColour) }, { u"textColour"_s, toJson(item.textColour) } });
+        const auto capsule = status.capsule();
+
+        FooterBar &footer = *m_content->footer();
+        FooterPresenter &footerPresenter = m_content->footerPresenter();
+
+        const auto key = content.selectedKey();
+        return QJsonObject { { u"selectedKey"_s, key ? QJsonValue(rawValue(*key)) : QJsonValue() },
+            { u"sidePanelShown"_s, m_content->sidePanel()->isVisible() },
+            { u"permissionBanner"_s, m_content->permissionBanner()->isVisible() },
+            { u"backgroundSettingsShown"_s, content.showBackgroundSettings() },
+            { u"addAppSheetShown"_s, content.showAddAppSheet() }, { u"profiles"_s, pills },
+            { u"quickControls"_s, controls }, { u"master"_s, masterJson }, { u"groupSwitches"_s, groups },
+            { u"status"_s,
+                QJsonObject {
+                    { u"capsule"_s, capsule ? QJsonValue(capsule->text) : QJsonValue() }, { u"row"_s, row } } },
+            { u"footer"_s,
+                QJsonObject { { u"battery"_s, footerPresenter.battery().text },
+                    { u"batterySymbol"_s, footerPresenter.battery().symbol },
+                    { u"background"_s,
+                        chipJson(*footer.backgroundButton(), footerPresenter.backgroundButton().tooltip) },
+                    { u"keyboardSettings"_s, footer.keyboardSettingsButton()->text() } } } };
+    }
+
+private:
+    MainContentView *m_content = nullptr;
+    std::unique_ptr<MainContentView> m_window;
+};
+
+const ViewRegistry::Registration registration([](ViewRegistry &registry) {
+    registry.addView(u"studioWindow"_s, [](ScenarioContext &ctx, const QJsonObject &) -> std::unique_ptr<ScenarioView> {
+        return std::make_unique<StudioWindowView>(ctx);
+    });
+});
+
+} // namespace
+
+} // namespace tobrin::scenario
