@@ -1,0 +1,347 @@
+#include "Tobrin/studio_keyboard/widgets/KeyFacePainter.h"
+
+#include "Tobrin/view_kit/widgets/Painting.h"
+#include "Tobrin/view_kit/widgets/SymbolRegistry.h"
+
+#include <QFontMetricsF>
+#include <QHash>
+#include <QImage>
+#include <QLinearGradient>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPixmapCache>
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+namespace tobrin {
+
+namespace {
+
+// A symbol of a given font size is drawn with a glyph a little larger, as the icon font leaves a margin around it.
+constexpr double kGlyphScale = 1.15;
+
+// How far a blur of the given radius reaches: about twice the radius.
+int blurReach(double radius) { return std::max(1, static_cast<int>(std::lround(2.0 * radius))); }
+
+// The colour without its opacity, for caches; the opacity is applied when drawing.
+QColor opaque(const QColor &c) { return QColor::fromRgbF(c.redF(), c.greenF(), c.blueF(), 1.0f); }
+
+// A blurred rounded rectangle of the rectangle's size, tinted and faded at paint time.
+void blurredRect(QPainter &painter, const QRectF &rect, double radius, double blurRadius, const Rgba &rgba)
+{
+    const QColor c = KeyFacePainter::color(rgba);
+    if (c.alphaF() <= 0.0f || rect.isEmpty())
+        return;
+    const int reach = blurReach(blurRadius);
+    const QSize size(std::max(1, static_cast<int>(std::lround(rect.width()))),
+        std::max(1, static_cast<int>(std::lround(rect.height()))));
+    const QPixmap pixmap = paint::blurredShadow(size, radius, reach, opaque(c));
+    const double opacity = painter.opacity();
+    painter.setOpacity(opacity * static_cast<double>(c.alphaF()));
+    painter.drawPixmap(
+        QRectF(rect.left() - reach, rect.top() - reach, rect.width() + 2 * reach, rect.height() + 2 * reach), pixmap,
+        QRectF(pixmap.rect()));
+    painter.setOpacity(opacity);
+}
+
+QFont fontFor(const LegendItem &item) { return paint::uiFont({ item.size, item.weight, item.rounded }); }
+
+// The box a symbol of this size takes, as a line of text of that size would.
+double symbolHeight(const LegendItem &item) { return item.size * 1.2; }
+double symbolWidth(const LegendItem &item) { return item.size * kGlyphScale; }
+
+// Three passes of a box blur over the alpha of the image, in place.
+void blurAlpha(QImage &image, int reach)
+{
+    const int w = image.width();
+    const int h = image.height();
+    std::vector<float> alpha(static_cast<std::size_t>(w) * static_cast<std::size_t>(h));
+    for (int y = 0; y < h; ++y) {
+        const auto *row = reinterpret_cast<const QRgb *>(image.constScanLine(y));
+        for (int x = 0; x < w; ++x)
+            alpha[static_cast<std::size_t>(y * w + x)] = static_cast<float>(qAlpha(row[x])) / 255.0f;
+    }
+    const int pass = std::max(1, reach / 3);
+    std::vector<float> line(static_cast<std::size_t>(std::max(w, h)));
+    auto blurLines = [&](bool horizontal) {
+        const int length = horizontal ? w : h;
+        const int lines = horizontal ? h : w;
+        for (int l = 0; l < lines; ++l) {
+            auto at
+                = [&](int i) -> float & { return alpha[static_cast<std::size_t>(horizontal ? l * w + i : i * w + l)]; };
+            float sum = 0.0f;
+            for (int i = -pass; i <= pass; ++i)
+                sum += i >= 0 && i < length ? at(i) : 0.0f;
+            for (int i = 0; i < length; ++i) {
+                line[static_cast<std::size_t>(i)] = sum / static_cast<float>(2 * pass + 1);
+                const int out = i - pass;
+                const int in = i + pass + 1;
+                sum += (in < length ? at(in) : 0.0f) - (out >= 0 ? at(out) : 0.0f);
+            }
+            for (int i = 0; i < length; ++i)
+                at(i) = line[static_cast<std::size_t>(i)];
+        }
+    };
+    for (int i = 0; i < 3; ++i) {
+        blurLines(true);
+        blurLines(false);
+    }
+    for (int y = 0; y < h; ++y) {
+        auto *row = reinterpret_cast<QRgb *>(image.scanLine(y));
+        for (int x = 0; x < w; ++x) {
+            const int a = static_cast<int>(std::lround(alpha[static_cast<std::size_t>(y * w + x)] * 255.0f));
+            row[x] = qRgba(a, a, a, a); // white, premultiplied
+        }
+    }
+}
+
+// A symbol with its glow (a shadow without offset) centred in the rectangle.
+void drawSymbol(QPainter &painter, const QRectF &rect, const LegendItem &item)
+{
+    const double pixelSize = item.size * kGlyphScale;
+    if (item.glow) {
+        const QColor glow = KeyFacePainter::color(item.glow->color);
+        if (glow.alphaF() > 0.0f) {
+            const int reach = blurReach(item.glow->radius);
+            const QString key = QStringLiteral("tobrin-symbol-glow:%1:%2:%3:%4")
+                                    .arg(item.text)
+                                    .arg(pixelSize)
+                                    .arg(reach)
+                                    .arg(opaque(glow).rgba(), 8, 16);
+            const int side = static_cast<int>(std::ceil(pixelSize * 1.4)) + 2 * reach;
+            QPixmap pixmap;
+            if (!QPixmapCache::find(key, &pixmap)) {
+                QImage image(side, side, QImage::Format_ARGB32_Premultiplied);
+                image.fill(Qt::transparent);
+                {
+                    QPainter p(&image);
+                    SymbolRegistry::draw(p, QRectF(0, 0, side, side), item.text, pixelSize, Qt::white);
+                }
+                blurAlpha(image, reach);
+                QPainter tint(&image);
+                tint.setCompositionMode(QPainter::CompositionMode_SourceIn);
+                tint.fillRect(image.rect(), opaque(glow));
+                tint.end();
+                pixmap = QPixmap::fromImage(image);
+                QPixmapCache::insert(key, pixmap);
+            }
+            const double opacity = painter.opacity();
+            painter.setOpacity(opacity * static_cast<double>(glow.alphaF()));
+            painter.drawPixmap(QPointF(rect.center().x() - side / 2.0, rect.center().y() - side / 2.0), pixmap);
+            painter.setOpacity(opacity);
+        }
+    }
+    SymbolRegistry::draw(painter, rect, item.text, pixelSize, KeyFacePainter::color(item.color));
+}
+
+void drawText(QPainter &painter, const QRectF &rect, const LegendItem &item, Qt::Alignment alignment, bool elide)
+{
+    const QFont font = fontFor(item);
+    painter.setFont(font);
+    painter.setPen(KeyFacePainter::color(item.color));
+    const QString text = elide ? QFontMetricsF(font).elidedText(item.text, Qt::ElideRight, rect.width()) : item.text;
+    painter.drawText(rect, alignment | Qt::TextSingleLine, text);
+}
+
+double textHeight(const LegendItem &item) { return QFontMetricsF(fontFor(item)).height(); }
+double textWidth(const LegendItem &item) { return QFontMetricsF(fontFor(item)).horizontalAdvance(item.text); }
+
+// Places a box of the size inside the frame by the alignment.
+QRectF place(const QRectF &frame, QSizeF size, LegendAlignment alignment)
+{
+    double x = frame.center().x() - size.width() / 2.0;
+    double y = frame.center().y() - size.height() / 2.0;
+    switch (alignment) {
+    case LegendAlignment::center:
+        break;
+    case LegendAlignment::leading:
+        x = frame.left();
+        break;
+    case LegendAlignment::trailing:
+        x = frame.right() - size.width();
+        break;
+    case LegendAlignment::topLeading:
+        x = frame.left();
+        y = frame.top();
+        break;
+    case LegendAlignment::bottomLeading:
+        x = frame.left();
+        y = frame.bottom() - size.height();
+        break;
+    }
+    return { QPointF(x, y), size };
+}
+
+void drawLegend(QPainter &painter, const QRectF &top, const KeyLook &look)
+{
+    switch (look.layout) {
+    case LegendLayout::none:
+        return;
+    case LegendLayout::twoLine: {
+        const double subHeight = textHeight(look.subLabel);
+        const double labelHeight = textHeight(look.label);
+        const double y = top.center().y() - (subHeight + 1.0 + labelHeight) / 2.0;
+        drawText(painter, QRectF(top.left(), y, top.width(), subHeight), look.subLabel, Qt::AlignCenter, false);
+        drawText(painter, QRectF(top.left(), y + subHeight + 1.0, top.width(), labelHeight), look.label,
+            Qt::AlignCenter, false);
+        return;
+    }
+    case LegendLayout::iconAndLabel:
+    case LegendLayout::functionKey:
+    case LegendLayout::actionColumn: {
+        // The symbol over the label, both centred in the stack; the stack sits by the alignment.
+        const bool column = look.layout == LegendLayout::actionColumn;
+        const QRectF frame = top.adjusted(look.legendPadding, 0.0, -look.legendPadding, 0.0);
+        const double labelHeight = textHeight(look.label);
+        const double labelWidth = std::min(textWidth(look.label), frame.width());
+        const QSizeF stack(
+            std::max(symbolWidth(look.symbol), labelWidth), symbolHeight(look.symbol) + 2.0 + labelHeight);
+        const QRectF box = place(frame, stack, column ? LegendAlignment::center : look.alignment);
+        drawSymbol(painter, QRectF(box.left(), box.top(), box.width(), symbolHeight(look.symbol)), look.symbol);
+        drawText(painter, QRectF(box.left(), box.bottom() - labelHeight, box.width(), labelHeight), look.label,
+            Qt::AlignHCenter | Qt::AlignVCenter, column);
+        return;
+    }
+    case LegendLayout::single: {
+        const QRectF frame
+            = top.adjusted(look.legendPadding, look.legendPadding, -look.legendPadding, -look.legendPadding);
+        const QRectF box = place(frame, QSizeF(textWidth(look.label), textHeight(look.label)), look.alignment);
+        drawText(painter, box, look.label, Qt::AlignCenter, false);
+        if (look.tactileNub) {
+            const QRectF nub(top.center().x() - 4.0, top.center().y() + 0.24 * top.height() - 0.75, 8.0, 1.5);
+            blurredRect(painter, nub.translated(0.0, 1.0), 0.75, 1.0, black(0.8));
+            painter.setPen(Qt::NoPen);
+            painter.setBrush(KeyFacePainter::color(*look.tactileNub));
+            painter.drawRoundedRect(nub, 0.75, 0.75);
+        }
+        return;
+    }
+    case LegendLayout::chevron:
+        drawSymbol(painter, top, look.symbol);
+        return;
+    case LegendLayout::capsLock: {
+        // One line at the bottom-leading corner, 6 above the bottom and 7 from the leading edge; cut when too long.
+        const double height = textHeight(look.label);
+        drawText(painter, QRectF(top.left() + 7.0, top.bottom() - 6.0 - height, top.width() - 7.0 - 6.0, height),
+            look.label, Qt::AlignLeft | Qt::AlignVCenter, true);
+        return;
+    }
+    case LegendLayout::touchId: {
+        const double h = top.height();
+        const double ring = std::max(h * 0.45, 14.0);
+        const double centre = std::max(h * 0.36, 11.0);
+        const QRectF ringRect(top.center().x() - ring / 2.0, top.center().y() - ring / 2.0, ring, ring);
+        QLinearGradient diagonal(ringRect.topLeft(), ringRect.bottomRight());
+        diagonal.setColorAt(0.0, KeyFacePainter::color(white(0.4)));
+        diagonal.setColorAt(1.0, KeyFacePainter::color(white(0.12)));
+        painter.setPen(QPen(QBrush(diagonal), 1.3));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawEllipse(ringRect);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(QColor::fromRgbF(0.08f, 0.08f, 0.09f));
+        painter.drawEllipse(top.center(), centre / 2.0, centre / 2.0);
+        return;
+    }
+    }
+}
+
+void drawStatus(QPainter &painter, const QRectF &top, const KeyLook &look)
+{
+    if (look.indicatorLight) {
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(KeyFacePainter::color(*look.indicatorLight));
+        painter.drawEllipse(QRectF(top.left() + 7.0, top.top() + 6.0, 4.0, 4.0));
+    }
+    if (look.statusDot == StatusDotKind::none)
+        return;
+    const QPointF centre = top.topLeft() + look.statusDotCentre;
+    const double size = look.statusDotSize;
+    if (look.statusDot == StatusDotKind::ring) {
+        paint::ring(painter, centre, size, 1.0,
+            Srgb { look.statusDotColor.red, look.statusDotColor.green, look.statusDotColor.blue,
+                look.statusDotColor.alpha });
+    } else {
+        const QRectF dot(centre.x() - size / 2.0, centre.y() - size / 2.0, size, size);
+        if (look.statusDotGlow)
+            blurredRect(painter, dot, size / 2.0, look.statusDotGlow->radius, look.statusDotGlow->color);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(KeyFacePainter::color(look.statusDotColor));
+        painter.drawEllipse(dot);
+    }
+    if (look.statusSymbol) {
+        // Caps Lock's action symbol stands left of the dot, 3 points apart.
+        const double w = symbolWidth(*look.statusSymbol);
+        const double h = symbolHeight(*look.statusSymbol);
+        drawSymbol(painter, QRectF(centre.x() - size / 2.0 - 3.0 - w, centre.y() - h / 2.0, w, h), *look.statusSymbol);
+    }
+}
+
+QLinearGradient vertical(const QRectF &rect, const Gradient &g)
+{
+    QLinearGradient gradient(rect.topLeft(), rect.bottomLeft());
+    gradient.setColorAt(0.0, KeyFacePainter::color(g.top));
+    gradient.setColorAt(1.0, KeyFacePainter::color(g.bottom));
+    return gradient;
+}
+
+} // namespace
+
+QColor KeyFacePainter::color(const Rgba &rgba)
+{
+    auto unit = [](double v) { return static_cast<float>(Rgba::clampUnit(v)); };
+    return QColor::fromRgbF(unit(rgba.red), unit(rgba.green), unit(rgba.blue), unit(rgba.alpha));
+}
+
+void KeyFacePainter::paint(
+    QPainter &painter, const StudioKey &key, const KeyLook &look, const QRectF &rect, double scale)
+{
+    Q_UNUSED(key);
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setRenderHint(QPainter::TextAntialiasing);
+    if (scale != 1.0) {
+        painter.translate(rect.center());
+        painter.scale(scale, scale);
+        painter.translate(-rect.center());
+    }
+    const double radius = look.cornerRadius;
+
+    // The outer glow of a customizable key, then the shadow and backlight glow under every key.
+    if (look.outerGlow)
+        blurredRect(painter, rect, radius, look.outerGlow->radius, look.outerGlow->color);
+    blurredRect(
+        painter, rect.translated(0.0, look.shadowOffset), KeyLook::kAtmosphereRadius, look.shadowBlur, look.shadow);
+    if (look.backlightGlow)
+        blurredRect(painter, rect.adjusted(-1.0, -1.0, 1.0, 1.0), KeyLook::kAtmosphereRadius,
+            KeyLook::kBacklightGlowBlur, *look.backlightGlow);
+
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(color(look.basePlate));
+    painter.drawRoundedRect(rect.translated(0.0, look.basePlateOffset), radius, radius);
+
+    const QRectF top = rect.translated(0.0, look.keyTopOffset);
+    painter.setBrush(vertical(top, look.keyTop));
+    painter.drawRoundedRect(top, radius, radius);
+    if (look.sheen) {
+        // White at 0.04 on the top edge, clear from the middle down.
+        QLinearGradient sheen(top.topLeft(), QPointF(top.left(), top.center().y()));
+        sheen.setColorAt(0.0, color(white(0.04)));
+        sheen.setColorAt(1.0, color(white(0.0)));
+        painter.setBrush(sheen);
+        painter.drawRoundedRect(top, radius, radius);
+    }
+    if (look.rimWidth > 0.0) {
+        QPen rim(QBrush(vertical(top, look.rim)), look.rimWidth);
+        rim.setJoinStyle(Qt::MiterJoin);
+        painter.setPen(rim);
+        painter.setBrush(Qt::NoBrush);
+        painter.drawRoundedRect(top, radius, radius);
+    }
+    drawLegend(painter, top, look);
+    drawStatus(painter, top, look);
+    painter.restore();
+}
+
+} // namespace tobrin

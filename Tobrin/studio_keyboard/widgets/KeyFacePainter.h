@@ -1,0 +1,26 @@
+#pragma once
+
+#include "Tobrin/studio_keyboard/KeyLook.h"
+
+#include <QColor>
+#include <QRectF>
+
+class QPainter;
+
+namespace tobrin {
+
+// Paints one drawn key from its look: the outer glow, the shadow and backlight glow under it, the base plate, and
+// the key top with its sheen, rim, legend and status dot. Blurred shadows and glows come from a cache keyed by
+// their size, radius and colour, and take their opacity when they are drawn. Texts are drawn as plain text.
+class KeyFacePainter {
+public:
+    // Draws the key resting in `rect` (keyboard coordinates), scaled about its centre by `scale`.
+    static void paint(QPainter &painter, const StudioKey &key, const KeyLook &look, const QRectF &rect, double scale);
+    // How far a key's drawing can reach beyond its resting rectangle (glows, shadows, scale) on every side.
+    static constexpr double kReach = 24.0;
+
+    // The colour at its opacity clamped to 0..1; a colour that is no number paints clear.
+    static QColor color(const Rgba &rgba);
+};
+
+} // namespace tobrin
