@@ -29,6 +29,14 @@ void MainContentPresenter::closePicker()
     Q_EMIT selectedKeyChanged();
 }
 
+void MainContentPresenter::selectKey(std::optional<FKey> key)
+{
+    if (key == m_selectedKey)
+        return;
+    m_selectedKey = key;
+    Q_EMIT selectedKeyChanged();
+}
+
 void MainContentPresenter::setShowAddAppSheet(bool shown)
 {
     if (shown == m_showAddAppSheet)

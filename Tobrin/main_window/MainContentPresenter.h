@@ -33,6 +33,8 @@ public:
     void clickKey(FKey key);
     // The picker's close button.
     void closePicker();
+    // The drawn keyboard's own selection, taken as it is.
+    void selectKey(std::optional<FKey> key);
 
     bool showAddAppSheet() const { return m_showAddAppSheet; }
     void setShowAddAppSheet(bool shown);

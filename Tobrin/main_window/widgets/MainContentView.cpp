@@ -13,6 +13,8 @@
 #include "Tobrin/main_window/widgets/PickerPanel.h"
 #include "Tobrin/main_window/widgets/SettingsRowWidget.h"
 #include "Tobrin/main_window/widgets/StatusSectionWidget.h"
+#include "Tobrin/studio_keyboard/KeyboardModel.h"
+#include "Tobrin/studio_keyboard/widgets/MacBookAirKeyboardView.h"
 #include "Tobrin/view_kit/Palette.h"
 #include "Tobrin/view_kit/widgets/Painting.h"
 
@@ -75,7 +77,7 @@ MainContentView::MainContentView(
     studio->setSpacing(14);
     m_settingsRow = new SettingsRowWidget(*m_settingsPresenter, mainColumn);
     studio->addWidget(m_settingsRow);
-    m_keyboard = parts.keyboard ? parts.keyboard(*m_content, mainColumn) : new QWidget(mainColumn);
+    m_keyboard = parts.keyboard ? parts.keyboard(*m_content, mainColumn) : makeDrawnKeyboard(tactile, mainColumn);
     m_keyboard->setObjectName(u"keyboard"_s);
     m_keyboard->setMaximumWidth(MainContentPresenter::keyboardMaximumWidth);
     studio->addWidget(m_keyboard);
@@ -109,6 +111,20 @@ MainContentView::MainContentView(
 }
 
 MainContentView::~MainContentView() = default;
+
+QWidget *MainContentView::makeDrawnKeyboard(KeyboardTactileEngine &tactile, QWidget *parent)
+{
+    auto *model = new KeyboardModel(m_content->services().profile, tactile);
+    auto *view = new MacBookAirKeyboardView(*model, parent);
+    model->setParent(view);
+    model->setSelectedKey(m_content->selectedKey());
+    // The window owns the selection; the keyboard's clicks change it, and a change from the picker shows on it.
+    connect(
+        model, &KeyboardModel::selectedKeyChanged, this, [this, model] { m_content->selectKey(model->selectedKey()); });
+    connect(m_content.get(), &MainContentPresenter::selectedKeyChanged, model,
+        [this, model] { model->setSelectedKey(m_content->selectedKey()); });
+    return view;
+}
 
 void MainContentView::updateSelection()
 {

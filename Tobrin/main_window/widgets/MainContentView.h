@@ -35,9 +35,9 @@ class StatusSectionWidget;
 class MainContentView : public QWidget {
     Q_OBJECT
 public:
-    // The pieces of other views the window hosts, built by whoever knows them. The keyboard follows and sets the
-    // presenter's selected key itself; the add-application sheet sets the flag back when it closes. A missing
-    // piece leaves its place empty.
+    // The pieces of other views the window hosts, built by whoever knows them. A keyboard given here follows and
+    // sets the presenter's selected key itself; without one the window draws the studio keyboard. The
+    // add-application sheet sets the flag back when it closes; without it the add button opens nothing.
     struct Parts {
         std::function<QWidget *(MainContentPresenter &content, QWidget *parent)> keyboard;
         std::function<QDialog *(QWidget *parent)> addAppSheet;
@@ -66,6 +66,7 @@ protected:
     void mousePressEvent(QMouseEvent *event) override;
 
 private:
+    QWidget *makeDrawnKeyboard(KeyboardTactileEngine &tactile, QWidget *parent);
     void updateSelection();
     void updateBanner();
     void updateBackgroundSettings(bool shown);

@@ -11,6 +11,9 @@
 #include "Tobrin/main_window/widgets/PickerPanel.h"
 #include "Tobrin/main_window/widgets/ProfileDockWidget.h"
 #include "Tobrin/model/AppProfile.h"
+#include "Tobrin/studio_keyboard/KeyboardModel.h"
+#include "Tobrin/studio_keyboard/StudioKey.h"
+#include "Tobrin/studio_keyboard/widgets/MacBookAirKeyboardView.h"
 #include "Tobrin/view_kit/widgets/ChipButton.h"
 #include "Tobrin/view_kit/widgets/PlainToolTip.h"
 #include "Tobrin/view_kit/widgets/ToggleSwitch.h"
@@ -79,6 +82,34 @@ TEST(MainContentView, OnePickerFollowsTheSelectedKeyUntilItCloses)
     f.view.presenter().clickKey(FKey::f1);
     EXPECT_EQ(panel.picker()->presenter().searchText(), QString());
     EXPECT_GE(f.view.minimumWidth(), 1180);
+}
+
+TEST(MainContentView, TheDrawnKeyboardAndTheWindowShareOneSelection)
+{
+    ViewFixture f;
+    auto *keyboard = qobject_cast<MacBookAirKeyboardView *>(f.view.keyboard());
+    ASSERT_NE(keyboard, nullptr);
+    EXPECT_EQ(keyboard->model().selectedKey(), FKey::f4);
+    const auto click = [&](QStringView id) {
+        const auto index = studioKeyIndex(id);
+        ASSERT_TRUE(index);
+        QTest::mouseClick(keyboard, Qt::LeftButton, {}, keyboard->keyRect(*index).center().toPoint());
+    };
+
+    // A click on the selected key clears the selection and closes the picker; another key opens it.
+    click(u"F4");
+    EXPECT_FALSE(f.view.presenter().selectedKey());
+    EXPECT_FALSE(f.view.sidePanel()->isVisible());
+    click(u"F5");
+    EXPECT_EQ(f.view.presenter().selectedKey(), FKey::f5);
+    EXPECT_TRUE(f.view.sidePanel()->isVisible());
+    // A key that is not customizable selects nothing.
+    click(u"Q");
+    EXPECT_EQ(f.view.presenter().selectedKey(), FKey::f5);
+
+    // The picker's close shows on the keyboard.
+    f.view.presenter().closePicker();
+    EXPECT_FALSE(keyboard->model().selectedKey());
 }
 
 TEST(MainContentView, ButtonsOpenTheSheetsAndTheMasterSwitchWrites)
