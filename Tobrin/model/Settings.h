@@ -51,6 +51,8 @@ inline constexpr TextSetting backgroundBehavior { u"Tobrin_BackgroundBehavior", 
 // the picture).
 inline constexpr BoolSetting soundEnabled { u"Tobrin_SoundEnabled", true };
 inline constexpr NumberSetting backlightLevel { u"Tobrin_BacklightLevel", 0.85 };
+// The scratchpad's whole text, exactly as edited.
+inline constexpr TextSetting quickScratchpadContent { u"Tobrin_QuickScratchpadContent", u"" };
 
 } // namespace setting
 
@@ -64,7 +66,7 @@ struct SettingInfo {
     QStringView defaultValue;
 };
 
-inline constexpr std::array<SettingInfo, 10> kAllSettings { {
+inline constexpr std::array<SettingInfo, 11> kAllSettings { {
     { setting::interceptionEnabled.key, SettingType::boolean, u"true" },
     { setting::functionKeysEnabled.key, SettingType::boolean, u"true" },
     { setting::otherKeysEnabled.key, SettingType::boolean, u"true" },
@@ -75,6 +77,7 @@ inline constexpr std::array<SettingInfo, 10> kAllSettings { {
     { setting::backgroundBehavior.key, SettingType::text, setting::backgroundBehavior.defaultValue },
     { setting::soundEnabled.key, SettingType::boolean, u"true" },
     { setting::backlightLevel.key, SettingType::number, u"0.85" },
+    { setting::quickScratchpadContent.key, SettingType::text, setting::quickScratchpadContent.defaultValue },
 } };
 
 // The stored value, or the setting's default when nothing of its kind is stored.

@@ -1,8 +1,17 @@
 #include "Tobrin/app/desktop/DesktopEngine.h"
 
 #include "Tobrin/app/BackgroundModeManager.h"
+#include "Tobrin/panels/ActionsRingView.h"
+#include "Tobrin/panels/ClipboardHistoryView.h"
+#include "Tobrin/panels/LazyClipboardHistory.h"
+#include "Tobrin/panels/QuickScratchpadView.h"
+#include "Tobrin/panels/widgets/ActionsRingWidget.h"
+#include "Tobrin/panels/widgets/ClipboardHistoryWidget.h"
+#include "Tobrin/panels/widgets/FloatingPanelWindow.h"
+#include "Tobrin/panels/widgets/QuickScratchpadWidget.h"
 #include "Tobrin/platform/desktop/DesktopApplicationShell.h"
 
+#include <QGuiApplication>
 #include <QWidget>
 
 using namespace Qt::Literals::StringLiterals;
@@ -30,14 +39,28 @@ WindowCommands::OwnWindows ownWindows(DesktopApplicationShell &shell, const Back
     };
 }
 
+FloatingPanel::Services panelServices(const EngineServices &services)
+{
+    return { .scheduler = services.scheduler,
+        .screens = services.screens,
+        .pointer = services.pointer,
+        .shell = services.applicationShell };
+}
+
 } // namespace
 
-DesktopEngine::DesktopEngine(const EngineServices &services, ConsoleSink &console, ActionUsageTracker &usage,
+DesktopEngine::DesktopEngine(const EngineServices &services, SettingsStore &settings, ActionUsageTracker &usage,
     KeyProfile &keyProfile, StatusLine &statusLine, RuntimeLog &log, DesktopApplicationShell &shell,
     BackgroundModeManager &backgroundMode)
-    : m_actionsRing(console, u"actions ring"_s)
-    , m_clipboardHistory(console, u"clipboard history"_s)
-    , m_scratchpad(console, u"scratchpad"_s)
+    : m_actionsRing(
+        panelServices(services), [this](const ConfiguredAction &action) { m_engine.executor.execute(action); },
+        [](ActionsRingView &view) { return FloatingPanelWindow::hosting<ActionsRingWidget>(view, false); })
+    , m_clipboardHistory(
+          panelServices(services), services.workspace, services.processInfo,
+          [this]() -> ClipboardHistoryManager & { return m_history->shared(); },
+          [](ClipboardHistoryView &view) { return FloatingPanelWindow::hosting<ClipboardHistoryWidget>(view, true); })
+    , m_scratchpad(panelServices(services), settings, services.pasteboard,
+          [](QuickScratchpadView &view) { return FloatingPanelWindow::hosting<QuickScratchpadWidget>(view, true); })
     , m_engine(services,
           { .usage = usage,
               .keyProfile = keyProfile,
@@ -47,6 +70,24 @@ DesktopEngine::DesktopEngine(const EngineServices &services, ConsoleSink &consol
               .panels = { m_actionsRing, m_clipboardHistory, m_scratchpad },
               .ownWindows = ownWindows(shell, backgroundMode) })
 {
+    m_history
+        = std::make_unique<LazyClipboardHistory>(ClipboardHistoryManager::Services { .pasteboard = services.pasteboard,
+            .settings = settings,
+            .scheduler = services.scheduler,
+            .clock = services.clock,
+            .log = log,
+            .workspace = services.workspace,
+            .keys = m_engine.keys,
+            .testEnvironment = m_engine.testEnvironment });
+    // The desktop does not hide a program's panels when another application takes the keyboard; they follow the
+    // program's active state themselves.
+    QObject::connect(
+        qApp, &QGuiApplication::applicationStateChanged, &m_scratchpad, [this](Qt::ApplicationState state) {
+            const bool active = state == Qt::ApplicationActive;
+            for (FloatingPanel *panel : { static_cast<FloatingPanel *>(&m_actionsRing),
+                     static_cast<FloatingPanel *>(&m_clipboardHistory), static_cast<FloatingPanel *>(&m_scratchpad) })
+                panel->setApplicationActive(active);
+        });
 }
 
 DesktopEngine::~DesktopEngine() = default;

@@ -1,21 +1,27 @@
 #pragma once
 
 #include "Tobrin/engine/Engine.h"
-#include "Tobrin/platform/desktop/UnavailablePanel.h"
+#include "Tobrin/panels/ActionsRingManager.h"
+#include "Tobrin/panels/ClipboardHistoryHUDManager.h"
+#include "Tobrin/panels/QuickScratchpadManager.h"
+
+#include <memory>
 
 namespace tobrin {
 class BackgroundModeManager;
+class LazyClipboardHistory;
+class SettingsStore;
 } // namespace tobrin
 
 namespace tobrin::desktop {
 
 class DesktopApplicationShell;
 
-// The engine as the desktop program runs it: the floating panels this desktop does not offer yet, and the
+// The engine as the desktop program runs it: the three floating panels as windows of the desktop, and the
 // program's own windows as the widgets know them.
 class DesktopEngine {
 public:
-    DesktopEngine(const EngineServices &services, ConsoleSink &console, ActionUsageTracker &usage,
+    DesktopEngine(const EngineServices &services, SettingsStore &settings, ActionUsageTracker &usage,
         KeyProfile &keyProfile, StatusLine &statusLine, RuntimeLog &log, DesktopApplicationShell &shell,
         BackgroundModeManager &backgroundMode);
     ~DesktopEngine();
@@ -28,9 +34,12 @@ public:
     EventTapManager &eventTap() { return m_engine.eventTap; }
 
 private:
-    UnavailablePanel m_actionsRing;
-    UnavailablePanel m_clipboardHistory;
-    UnavailablePanel m_scratchpad;
+    // Made once the engine stands, as it pastes through the engine's key synthesis; the panel makes the history
+    // itself at its first show.
+    std::unique_ptr<LazyClipboardHistory> m_history;
+    ActionsRingManager m_actionsRing;
+    ClipboardHistoryHUDManager m_clipboardHistory;
+    QuickScratchpadManager m_scratchpad;
     Engine m_engine;
 };
 

@@ -152,7 +152,7 @@ int main(int argc, char **argv)
                              .processControl = processControl,
                              .applicationShell = shell,
                              .tactile = tactile },
-        console, usage, keyProfile, statusLine, runtimeLog, shell, backgroundMode);
+        settings, usage, keyProfile, statusLine, runtimeLog, shell, backgroundMode);
     EventTapManager &eventTap = engine.eventTap();
     QObject::connect(&backgroundMode, &BackgroundModeManager::globalSummonShortcutEnabledChanged,
         &engine.engine().keyGrabs, &KeyGrabPlanner::refresh);

@@ -1,0 +1,65 @@
+// The scratchpad panel in scenarios: the view "scratchpad" is the panel as its manager shows it, on the program's
+// settings and the simulated pasteboard. Its close button and Escape hide the panel.
+
+#include "PanelViews.h"
+#include "ScenarioContext.h"
+#include "Tobrin/panels/QuickScratchpadManager.h"
+#include "Tobrin/panels/QuickScratchpadView.h"
+#include "Tobrin/panels/widgets/FloatingPanelWindow.h"
+#include "Tobrin/panels/widgets/QuickScratchpadWidget.h"
+#include "Tobrin/view_kit/widgets/ChipButton.h"
+#include "ViewRegistry.h"
+
+#include <QPlainTextEdit>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace tobrin::scenario {
+
+namespace {
+
+class QuickScratchpadScenarioView : public ScenarioView {
+public:
+    explicit QuickScratchpadScenarioView(ScenarioContext &ctx)
+        : m_panel(FloatingPanel::Services { .scheduler = ctx.system.scheduler,
+                      .screens = ctx.system.screens,
+                      .pointer = ctx.system.pointer,
+                      .shell = ctx.system.applicationShell },
+            ctx.system.settings, ctx.system.pasteboard, [this](QuickScratchpadView &view) {
+                auto window = FloatingPanelWindow::hosting<QuickScratchpadWidget>(view, true);
+                m_window = window.get();
+                return window;
+            })
+    {
+        m_panel.show();
+        m_widget = static_cast<QuickScratchpadWidget *>(&m_window->content());
+    }
+
+    QWidget &window() override { return *m_window; }
+
+    QJsonObject dump() override
+    {
+        const QuickScratchpadView &p = m_widget->presenter();
+        return { { u"title"_s, QuickScratchpadView::kTitle.toString() }, { u"text"_s, p.text() },
+            { u"editorText"_s, m_widget->editor().toPlainText() }, { u"counts"_s, p.countsText() },
+            { u"hint"_s, QuickScratchpadView::kHint.toString() },
+            { u"copyAll"_s,
+                QJsonObject { { u"caption"_s, m_widget->copyAllButton().text() },
+                    { u"symbol"_s, m_widget->copyAllButton().symbol() }, { u"colour"_s, toJson(p.copyColour()) } } },
+            { u"stored"_s, m_panel.storedContent() }, { u"panel"_s, panelJson(m_panel) } };
+    }
+
+private:
+    FloatingPanelWindow *m_window = nullptr;
+    QuickScratchpadWidget *m_widget = nullptr;
+    QuickScratchpadManager m_panel;
+};
+
+const ViewRegistry::Registration registration([](ViewRegistry &registry) {
+    registry.addView(u"scratchpad"_s,
+        [](ScenarioContext &ctx, const QJsonObject &) { return std::make_unique<QuickScratchpadScenarioView>(ctx); });
+});
+
+} // namespace
+
+} // namespace tobrin::scenario
