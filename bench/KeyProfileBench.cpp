@@ -1,4 +1,4 @@
-// The profile store's key-press lookup and the loading of a large mappings file.
+// The profile store's key-press lookup, and the loading and editing of a large mappings file.
 
 #include "Tobrin/model/ActionUsageTracker.h"
 #include "Tobrin/model/ConfiguredActionJson.h"
@@ -149,6 +149,37 @@ void BM_LoadMappingsFile(benchmark::State &state)
     state.counters["fileBytes"] = static_cast<double>(file.size());
 }
 BENCHMARK(BM_LoadMappingsFile)->Arg(200)->Unit(benchmark::kMillisecond);
+
+// One edit of a file of 5,000 application profiles with 16 bound keys each, as the views make at every keystroke:
+// what it costs the calling (UI) thread, while the folder writes on its own thread as on the desktop. Ten edits
+// in a burst show how many times the file itself was written.
+void BM_EditLargeMappingsFile(benchmark::State &state)
+{
+    Store store(largeMappingsFile(5000, 16));
+    store.sys.dataFolder.setWritesInBackground(true);
+    const QString name = u"profiles_mappings.json"_s;
+    const int burst = static_cast<int>(state.range(0));
+    int edit = 0;
+    int bursts = 0;
+    int writes = 0;
+    store.sys.dataFolder.flushWrites();
+    int before = store.sys.dataFolder.writesBegun(name);
+    for (auto _ : state) {
+        for (int i = 0; i < burst; ++i) {
+            store.profile->setConfig(ConfiguredAction(ConfiguredActionFields {
+                                         .action = KeyAction::textSnippet, .textSnippet = u"edit %1"_s.arg(++edit) }),
+                FKey::f5);
+        }
+        state.PauseTiming();
+        store.sys.dataFolder.flushWrites();
+        writes += store.sys.dataFolder.writesBegun(name) - before;
+        before = store.sys.dataFolder.writesBegun(name);
+        ++bursts;
+        state.ResumeTiming();
+    }
+    state.counters["fileWrites/burst"] = static_cast<double>(writes) / bursts;
+}
+BENCHMARK(BM_EditLargeMappingsFile)->ArgName("edits")->Arg(1)->Arg(10)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

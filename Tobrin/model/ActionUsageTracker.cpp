@@ -167,6 +167,8 @@ ActionUsageTracker::ActionUsageTracker(
 
 ActionUsageTracker::~ActionUsageTracker()
 {
+    // The last counts reach the disk, and a failure is still told.
+    m_folder.flushWrites();
     if (g_shared == this)
         g_shared = nullptr;
 }
@@ -300,8 +302,11 @@ void ActionUsageTracker::save()
             QJsonObject { { kUseCountField, record.useCount }, { kLastUsedField, toStoredTime(record.lastUsed) } });
     }
     const QByteArray bytes = QJsonDocument(top).toJson(QJsonDocument::Indented);
-    if (const WriteResult written = m_folder.writeAtomically(usageFileName.toString(), bytes); !written)
-        m_console.print(u"[Tobrin] Failed to save action usage records: "_s + written.error);
+    // Off the key path: a press that counts a use never waits for the disk.
+    m_folder.writeInBackground(usageFileName.toString(), bytes, this, [this](const WriteResult &written) {
+        if (!written)
+            m_console.print(u"[Tobrin] Failed to save action usage records: "_s + written.error);
+    });
 }
 
 } // namespace tobrin

@@ -44,6 +44,8 @@ KeyProfile::KeyProfile(SettingsStore &settings, DataFolder &folder, ConsoleSink 
 
 KeyProfile::~KeyProfile()
 {
+    // An edit made just before quitting reaches the disk, and a failure is still told.
+    m_folder.flushWrites();
     if (m_activationObserver)
         m_workspace.removeActivationObserver(*m_activationObserver);
     if (g_shared == this)
@@ -374,12 +376,14 @@ void KeyProfile::save()
     const QByteArray bytes = writeProfileMappings(m_mappings);
     if (m_partlyRead && !keepPartlyReadFile())
         return;
-    if (const WriteResult written = m_folder.writeAtomically(m_fileName, bytes); !written) {
-        m_console.print(u"[Tobrin] Failed to save profile mappings: "_s + written.error);
-        return;
-    }
-    // The copy is a second chance only; the mappings file itself was written.
-    (void)m_folder.writeAtomically(m_backupName, bytes);
+    // Only the serialising happens here; the views save on every keystroke. The backup copy is written once the
+    // mappings file itself was.
+    m_folder.writeInBackground(m_fileName, bytes, this,
+        [this](const WriteResult &written) {
+            if (!written)
+                m_console.print(u"[Tobrin] Failed to save profile mappings: "_s + written.error);
+        },
+        { m_backupName });
 }
 
 // The save after a read that left entries behind would lose them from both files; the file as it was is kept

@@ -18,14 +18,21 @@ DataFolder::DataFolder(QString path)
 {
 }
 
+DataFolder::~DataFolder() = default;
+
 QString DataFolder::filePath(const QString &name) const { return m_path + u'/' + name; }
 
 bool DataFolder::ensureExists() { return QDir().mkpath(m_path); }
 
-bool DataFolder::exists(const QString &name) const { return QFile::exists(filePath(name)); }
+bool DataFolder::exists(const QString &name) const
+{
+    flushWrites();
+    return QFile::exists(filePath(name));
+}
 
 std::optional<QByteArray> DataFolder::read(const QString &name) const
 {
+    flushWrites();
     QFile file(filePath(name));
     if (!file.open(QIODevice::ReadOnly))
         return std::nullopt;
@@ -37,6 +44,23 @@ WriteResult DataFolder::writeAtomically(const QString &name, const QByteArray &b
     if (!ensureExists())
         return { u"the folder %1 cannot be created"_s.arg(m_path) };
     return writeFileAtomically(filePath(name), bytes, kUserOnly);
+}
+
+void DataFolder::writeInBackground(const QString &name, const QByteArray &bytes, const QObject *context,
+    BackgroundWriter::Report report, const QStringList &copies)
+{
+    if (!m_writer) {
+        m_writer = std::make_unique<BackgroundWriter>(
+            [this](const QString &file, const QByteArray &content) { return writeAtomically(file, content); },
+            kBackgroundWriteDelay);
+    }
+    m_writer->write(name, bytes, copies, context, std::move(report));
+}
+
+void DataFolder::flushWrites() const
+{
+    if (m_writer)
+        m_writer->flush();
 }
 
 void DataFolder::removeInterruptedWrites(const QString &name) { tobrin::removeInterruptedWrites(filePath(name)); }

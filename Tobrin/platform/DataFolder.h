@@ -1,10 +1,14 @@
 #pragma once
 
 #include "Tobrin/platform/AtomicFile.h"
+#include "Tobrin/platform/BackgroundWriter.h"
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 
+#include <chrono>
+#include <memory>
 #include <optional>
 
 namespace tobrin {
@@ -12,8 +16,13 @@ namespace tobrin {
 // The program's own folder of data files. Writes are atomic: a crash mid-save never leaves half a file.
 class DataFolder {
 public:
+    // How long a background write waits for newer bytes of the same file before it begins.
+    static constexpr std::chrono::milliseconds kBackgroundWriteDelay { 50 };
+
     explicit DataFolder(QString path);
-    virtual ~DataFolder() = default;
+    // Finishes the background writes first. A subclass that overrides writeAtomically() calls flushWrites() in its
+    // own destructor, while its override still stands.
+    virtual ~DataFolder();
 
     DataFolder(const DataFolder &) = delete;
     DataFolder &operator=(const DataFolder &) = delete;
@@ -25,12 +34,22 @@ public:
     // Creates the folder when missing; false when that fails.
     virtual bool ensureExists();
 
+    // Background writes asked for before are finished first.
     virtual bool exists(const QString &name) const;
     // The file's bytes, or nothing when it is missing or cannot be read.
+    // Background writes asked for before are finished first, so the newest bytes are read.
     virtual std::optional<QByteArray> read(const QString &name) const;
     // Replaces the file as a whole, readable by the user only; a failure, a full disk included, leaves the old file
-    // as it was and says why.
+    // as it was and says why. May be called on the folder's writer thread.
     virtual WriteResult writeAtomically(const QString &name, const QByteArray &bytes);
+    // As writeAtomically(), on the folder's writer thread: returns at once. Writes happen in the order asked for;
+    // a burst of saves of one file writes only its newest bytes. Once the file is written the copies get the same
+    // bytes (their failures are not reported). The outcome of the file's write reaches the report on this thread,
+    // unless the context is gone by then.
+    virtual void writeInBackground(const QString &name, const QByteArray &bytes, const QObject *context,
+        BackgroundWriter::Report report, const QStringList &copies = {});
+    // Waits until every background write asked for so far is on disk and its report has run.
+    void flushWrites() const;
     // Removes what interrupted writes of the file left behind; call before the file is first read.
     void removeInterruptedWrites(const QString &name);
     // Appends to the file, creating it readable by the user only; false when it cannot be opened.
@@ -39,6 +58,7 @@ public:
 
 private:
     QString m_path;
+    std::unique_ptr<BackgroundWriter> m_writer;
 };
 
 } // namespace tobrin

@@ -290,6 +290,7 @@ void expectFailedSavesKeepEveryFile(
 
     breakWrites();
     s.store->setConfig(configured(KeyAction::lockScreen), FKey::f12); // also counts a use of the action
+    s.folder.flushWrites(); // the edit's writes happen while writes fail
     mendWrites();
 
     EXPECT_EQ(s.folder.read(ProfileStoreFixture::mappingsName), goodFile());

@@ -1,5 +1,7 @@
 #include "Tobrin/platform/sim/SimDataFolder.h"
 
+#include <thread>
+
 namespace tobrin::sim {
 
 SimDataFolder::SimDataFolder()
@@ -13,16 +15,52 @@ SimDataFolder::SimDataFolder(QTemporaryDir *dir)
 {
 }
 
+SimDataFolder::~SimDataFolder() { flushWrites(); }
+
 WriteResult SimDataFolder::writeAtomically(const QString &name, const QByteArray &bytes)
 {
-    if (m_writesFail)
-        return { QStringLiteral("No space left on device") };
-    return DataFolder::writeAtomically(name, bytes);
+    {
+        const std::lock_guard lock(m_countsMutex);
+        ++m_begun[name];
+    }
+    if (const std::chrono::milliseconds delay = m_writeDelay; delay.count() > 0)
+        std::this_thread::sleep_for(delay);
+    const WriteResult written = m_writesFail ? WriteResult { QStringLiteral("No space left on device") }
+                                             : DataFolder::writeAtomically(name, bytes);
+    const std::lock_guard lock(m_countsMutex);
+    ++m_finished[name];
+    return written;
+}
+
+int SimDataFolder::writesBegun(const QString &name) const
+{
+    const std::lock_guard lock(m_countsMutex);
+    return m_begun.value(name);
+}
+
+int SimDataFolder::writesFinished(const QString &name) const
+{
+    const std::lock_guard lock(m_countsMutex);
+    return m_finished.value(name);
 }
 
 bool SimDataFolder::append(const QString &name, const QByteArray &bytes)
 {
     return !m_writesFail && DataFolder::append(name, bytes);
+}
+
+void SimDataFolder::writeInBackground(const QString &name, const QByteArray &bytes, const QObject *context,
+    BackgroundWriter::Report report, const QStringList &copies)
+{
+    if (m_inBackground)
+        return DataFolder::writeInBackground(name, bytes, context, std::move(report), copies);
+    const WriteResult written = writeAtomically(name, bytes);
+    if (written) {
+        for (const QString &copy : copies)
+            (void)writeAtomically(copy, bytes);
+    }
+    if (context && report)
+        report(written);
 }
 
 } // namespace tobrin::sim

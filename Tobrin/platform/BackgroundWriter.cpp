@@ -1,0 +1,108 @@
+#include "Tobrin/platform/BackgroundWriter.h"
+
+#include <algorithm>
+
+namespace tobrin {
+
+BackgroundWriter::BackgroundWriter(WriteFunction write, std::chrono::milliseconds delay)
+    : m_write(std::move(write))
+    , m_delay(delay)
+    , m_thread([this] { run(); })
+{
+}
+
+BackgroundWriter::~BackgroundWriter()
+{
+    flush();
+    {
+        const std::lock_guard lock(m_mutex);
+        m_stopping = true;
+    }
+    m_wake.notify_all();
+    m_thread.join();
+}
+
+void BackgroundWriter::write(
+    const QString &name, const QByteArray &bytes, const QStringList &copies, const QObject *context, Report report)
+{
+    {
+        const std::lock_guard lock(m_mutex);
+        const auto waiting
+            = std::find_if(m_jobs.begin(), m_jobs.end(), [&](const Job &job) { return job.name == name; });
+        if (waiting != m_jobs.end()) {
+            // The older bytes are never written, so only the newest request hears how it went.
+            waiting->bytes = bytes;
+            waiting->copies = copies;
+            waiting->context = context;
+            waiting->report = std::move(report);
+            return;
+        }
+        m_jobs.push_back(
+            { name, bytes, copies, context, std::move(report), std::chrono::steady_clock::now() + m_delay });
+    }
+    m_wake.notify_all();
+}
+
+void BackgroundWriter::flush()
+{
+    {
+        std::unique_lock lock(m_mutex);
+        m_hurry = true;
+        m_wake.notify_all();
+        m_idle.wait(lock, [this] { return m_jobs.empty() && !m_writing; });
+        m_hurry = false;
+    }
+    deliverReports();
+}
+
+void BackgroundWriter::run()
+{
+    std::unique_lock lock(m_mutex);
+    for (;;) {
+        if (m_jobs.empty()) {
+            if (m_stopping)
+                return;
+            m_wake.wait(lock);
+            continue;
+        }
+        if (!m_hurry && !m_stopping && std::chrono::steady_clock::now() < m_jobs.front().due) {
+            m_wake.wait_until(lock, m_jobs.front().due);
+            continue;
+        }
+        Job job = std::move(m_jobs.front());
+        m_jobs.pop_front();
+        m_writing = true;
+        lock.unlock();
+
+        const WriteResult result = m_write(job.name, job.bytes);
+        if (result) {
+            for (const QString &copy : std::as_const(job.copies))
+                (void)m_write(copy, job.bytes);
+        }
+
+        lock.lock();
+        m_writing = false;
+        const bool firstOutcome = m_outcomes.empty();
+        m_outcomes.push_back({ std::move(job.context), std::move(job.report), result });
+        if (firstOutcome)
+            QMetaObject::invokeMethod(
+                &m_reporter, [this] { deliverReports(); }, Qt::QueuedConnection);
+        if (m_jobs.empty())
+            m_idle.notify_all();
+    }
+}
+
+void BackgroundWriter::deliverReports()
+{
+    std::vector<Outcome> outcomes;
+    {
+        const std::lock_guard lock(m_mutex);
+        outcomes.swap(m_outcomes);
+    }
+    for (const Outcome &outcome : outcomes) {
+        if (outcome.context && outcome.report)
+            outcome.report(outcome.result);
+    }
+}
+
+} // namespace tobrin

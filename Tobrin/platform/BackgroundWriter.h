@@ -1,0 +1,83 @@
+#pragma once
+
+#include "Tobrin/platform/AtomicFile.h"
+
+#include <QByteArray>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QStringList>
+
+#include <chrono>
+#include <condition_variable>
+#include <deque>
+#include <functional>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+namespace tobrin {
+
+// Writes files on a thread of its own, one at a time and in the order they were asked for, so that whoever saves
+// never waits for the disk. A file asked for again before its write began is written once, with the newest
+// bytes, in the place of the first request. Each write's outcome is reported on the thread that made the writer.
+class BackgroundWriter {
+public:
+    // Writes one file as a whole; called on the writer's thread.
+    using WriteFunction = std::function<WriteResult(const QString &name, const QByteArray &bytes)>;
+    // The outcome of a file's write (not of its copies).
+    using Report = std::function<void(const WriteResult &)>;
+
+    // A request waits `delay` before its write begins, so that a burst of saves of one file costs one write.
+    explicit BackgroundWriter(WriteFunction write, std::chrono::milliseconds delay = std::chrono::milliseconds(0));
+    // Finishes every write asked for (and reports those whose context still lives) before it returns.
+    ~BackgroundWriter();
+
+    BackgroundWriter(const BackgroundWriter &) = delete;
+    BackgroundWriter &operator=(const BackgroundWriter &) = delete;
+
+    // Asks for the file to hold the bytes; once it does, each of the copies is written with them too (a copy's
+    // failure is not reported). The report runs on the writer's own thread, by the event loop or by flush(),
+    // unless the context was destroyed first.
+    void write(
+        const QString &name, const QByteArray &bytes, const QStringList &copies, const QObject *context, Report report);
+
+    // Waits until every write asked for so far has finished, then runs the reports due. Writes still waiting out
+    // their delay begin at once.
+    void flush();
+
+private:
+    struct Job {
+        QString name;
+        QByteArray bytes;
+        QStringList copies;
+        QPointer<const QObject> context;
+        Report report;
+        std::chrono::steady_clock::time_point due;
+    };
+    struct Outcome {
+        QPointer<const QObject> context;
+        Report report;
+        WriteResult result;
+    };
+
+    void run();
+    void deliverReports();
+
+    WriteFunction m_write;
+    std::chrono::milliseconds m_delay;
+    // Receives the call that runs the reports on the thread that made the writer.
+    QObject m_reporter;
+
+    std::mutex m_mutex;
+    std::condition_variable m_wake;
+    std::condition_variable m_idle;
+    std::deque<Job> m_jobs;
+    std::vector<Outcome> m_outcomes;
+    bool m_writing = false;
+    bool m_hurry = false;
+    bool m_stopping = false;
+    std::thread m_thread;
+};
+
+} // namespace tobrin

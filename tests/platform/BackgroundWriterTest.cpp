@@ -1,0 +1,148 @@
+#include "Tobrin/platform/BackgroundWriter.h"
+
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+
+#include <gtest/gtest.h>
+
+#include <condition_variable>
+#include <mutex>
+#include <thread>
+#include <utility>
+#include <vector>
+
+using namespace Qt::Literals::StringLiterals;
+using namespace std::chrono_literals;
+
+namespace tobrin {
+namespace {
+
+// A disk that notes every write and can be held at the start of its next write until let go.
+class RecordingDisk {
+public:
+    BackgroundWriter::WriteFunction function()
+    {
+        return [this](const QString &name, const QByteArray &bytes) {
+            std::unique_lock lock(m_mutex);
+            m_writes.emplace_back(name, bytes);
+            m_entered = true;
+            m_changed.notify_all();
+            m_changed.wait(lock, [this] { return !m_held; });
+            return m_failing.contains(name) ? WriteResult { u"No space left on device"_s } : WriteResult {};
+        };
+    }
+    void hold()
+    {
+        const std::lock_guard lock(m_mutex);
+        m_held = true;
+        m_entered = false;
+    }
+    // Waits until a write is held.
+    void waitForHeldWrite()
+    {
+        std::unique_lock lock(m_mutex);
+        m_changed.wait(lock, [this] { return m_entered; });
+    }
+    void letGo()
+    {
+        const std::lock_guard lock(m_mutex);
+        m_held = false;
+        m_changed.notify_all();
+    }
+    void failFor(const QString &name)
+    {
+        const std::lock_guard lock(m_mutex);
+        m_failing.append(name);
+    }
+    std::vector<std::pair<QString, QByteArray>> writes()
+    {
+        const std::lock_guard lock(m_mutex);
+        return m_writes;
+    }
+
+private:
+    std::mutex m_mutex;
+    std::condition_variable m_changed;
+    bool m_held = false;
+    bool m_entered = false;
+    QStringList m_failing;
+    std::vector<std::pair<QString, QByteArray>> m_writes;
+};
+
+using Writes = std::vector<std::pair<QString, QByteArray>>;
+
+// While a file is being written, ten more saves of it and one of another file arrive: the file is written once
+// more, with the newest bytes, still before the other file that was asked for after it.
+TEST(BackgroundWriter, ABurstOfSavesWritesTheNewestBytesOnceInTheOrderAsked)
+{
+    RecordingDisk disk;
+    QObject context;
+    BackgroundWriter writer(disk.function());
+    disk.hold();
+    writer.write(u"usage"_s, "0", {}, &context, {});
+    disk.waitForHeldWrite();
+    for (int i = 1; i <= 10; ++i) {
+        writer.write(u"mappings"_s, QByteArray::number(i), {}, &context, {});
+        if (i == 5)
+            writer.write(u"other"_s, "x", {}, &context, {});
+    }
+    disk.letGo();
+    writer.flush();
+    EXPECT_EQ(disk.writes(), (Writes { { u"usage"_s, "0" }, { u"mappings"_s, "10" }, { u"other"_s, "x" } }));
+}
+
+// The outcome reaches the report on the thread that made the writer, through its event loop; the copies follow
+// a written file and are skipped after a failed one.
+TEST(BackgroundWriter, ReportsOnItsOwnThreadAndCopiesOnlyAWrittenFile)
+{
+    struct Row {
+        bool fails;
+        Writes expected;
+    };
+    const Row rows[] = {
+        { false, { { u"mappings"_s, "new" }, { u"backup"_s, "new" } } },
+        { true, { { u"mappings"_s, "new" } } },
+    };
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.fails);
+        RecordingDisk disk;
+        if (row.fails)
+            disk.failFor(u"mappings"_s);
+        QObject context;
+        BackgroundWriter writer(disk.function());
+        std::optional<WriteResult> reported;
+        std::thread::id reportThread;
+        writer.write(u"mappings"_s, "new", { u"backup"_s }, &context, [&](const WriteResult &result) {
+            reported = result;
+            reportThread = std::this_thread::get_id();
+        });
+        const QDeadlineTimer deadline(10s);
+        while (!reported && !deadline.hasExpired())
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        ASSERT_TRUE(reported);
+        EXPECT_EQ(reportThread, std::this_thread::get_id());
+        EXPECT_EQ(reported->error, row.fails ? u"No space left on device"_s : QString());
+        EXPECT_EQ(disk.writes(), row.expected);
+    }
+}
+
+// Going away finishes the writes still waiting out their delay; a report whose context went first never runs.
+TEST(BackgroundWriter, GoingAwayWritesEverythingAskedFor)
+{
+    RecordingDisk disk;
+    int reports = 0;
+    {
+        QObject staying;
+        BackgroundWriter writer(disk.function(), 1h);
+        {
+            QObject leaving;
+            writer.write(u"usage"_s, "1", {}, &leaving, [&](const WriteResult &) { ++reports; });
+        }
+        writer.write(u"mappings"_s, "2", {}, &staying, [&](const WriteResult &) { reports += 10; });
+    }
+    EXPECT_EQ(disk.writes(), (Writes { { u"usage"_s, "1" }, { u"mappings"_s, "2" } }));
+    EXPECT_EQ(reports, 10);
+}
+
+} // namespace
+} // namespace tobrin
