@@ -1,7 +1,9 @@
-// Latency of real key interception on X11, against sxhkd on the same server in the same run: from an XTest press
-// (as a keyboard would make it) of a bound key to its action starting, and of a grabbed key the program lets pass
-// to the focused client receiving it. Needs an X server: run it as
-//   scripts/with-x-display build/ci/bench/X11KeyLatencyBench
+// Micro-benchmarks of the key path on X11, inside this process: the core runs here on the real grabs, its event
+// loop spun by the benchmark. They time from an XTest press of a bound key to the core's call of the executor (no
+// action runs, nothing is saved), and of a grabbed key the core lets pass to a client window receiving it, with
+// an ungrabbed key as the floor the server and the client set. They are no comparison with other programs: the
+// press-to-result benchmark times the real program from outside beside other hotkey daemons. Run it as
+//   scripts/with-x-display build/ci/bench/X11InProcessKeyPathBench
 // Each iteration waits 0.2 s outside the timing, since the key trigger takes presses of one key closer than 0.18 s
 // for the same press.
 
@@ -18,9 +20,6 @@
 #include "Tobrin/platform/x11/X11Services.h"
 
 #include <QCoreApplication>
-#include <QProcess>
-#include <QStandardPaths>
-#include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 
@@ -28,12 +27,9 @@
 #include <X11/extensions/XTest.h>
 #include <X11/keysym.h>
 #include <chrono>
-#include <fcntl.h>
 #include <functional>
 #include <memory>
-#include <sys/stat.h>
 #include <thread>
-#include <unistd.h>
 
 using namespace Qt::Literals::StringLiterals;
 using namespace tobrin;
@@ -44,7 +40,7 @@ namespace {
 constexpr auto kBetweenPresses = std::chrono::milliseconds(200);
 constexpr auto kGiveUp = std::chrono::seconds(2);
 
-// Records when the core hands an accepted press to the executor.
+// Records when the core calls the executor with an accepted press.
 class StartRecorder : public ActionExecuting {
 public:
     void execute(const ConfiguredAction &) override { started = SteadyClock::now(); }
@@ -151,53 +147,6 @@ struct Program {
     StartRecorder recorder;
 };
 
-// sxhkd with F5 bound to a command that writes to a pipe, and F6 bound with replay to a command that does nothing.
-class Sxhkd {
-public:
-    Sxhkd()
-    {
-        const QString program = QStandardPaths::findExecutable(u"sxhkd"_s);
-        if (program.isEmpty() || !m_dir.isValid())
-            return;
-        m_fifo = m_dir.filePath(u"started"_s).toLocal8Bit();
-        if (mkfifo(m_fifo.constData(), 0600) != 0)
-            return;
-        m_reader = ::open(m_fifo.constData(), O_RDONLY | O_NONBLOCK);
-        const QString config = m_dir.filePath(u"sxhkdrc"_s);
-        QFile file(config);
-        if (!file.open(QIODevice::WriteOnly))
-            return;
-        file.write("F5\n  printf x > '" + m_fifo + "'\n~F6\n  true\n");
-        file.close();
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert(u"SXHKD_SHELL"_s, u"/bin/sh"_s);
-        m_process.setProcessEnvironment(environment);
-        m_process.start(program, { u"-c"_s, config });
-        if (m_process.waitForStarted(3000))
-            std::this_thread::sleep_for(std::chrono::milliseconds(500));
-    }
-    ~Sxhkd()
-    {
-        m_process.terminate();
-        m_process.waitForFinished(2000);
-        if (m_reader >= 0)
-            ::close(m_reader);
-    }
-    bool isRunning() const { return m_reader >= 0 && m_process.state() == QProcess::Running; }
-    // True when the command ran since the last call.
-    bool takeStart()
-    {
-        char buffer[16];
-        return ::read(m_reader, buffer, sizeof buffer) > 0;
-    }
-
-private:
-    QTemporaryDir m_dir;
-    QByteArray m_fifo;
-    int m_reader = -1;
-    QProcess m_process;
-};
-
 // Presses the key, times until `arrived` holds (turning the Qt loop meanwhile), releases it and waits.
 void measure(benchmark::State &state, Keyboard &keyboard, KeySym key, const std::function<bool()> &arrived)
 {
@@ -221,11 +170,11 @@ void measure(benchmark::State &state, Keyboard &keyboard, KeySym key, const std:
     }
 }
 
-// Who takes the keys: the program, sxhkd, or nobody (what the server and the client cost alone).
-enum class Taker { program, sxhkd, nobody };
+// Who takes the keys: the program's core, or nobody (what the server and the client cost alone).
+enum class Taker { core, nobody };
 
-// F5 is bound (time to the action starting); F6 is grabbed and let pass (time to the client receiving it).
-void keyLatency(benchmark::State &state, Taker taker, KeySym key)
+// F5 is bound (time to the executor's call); F6 is grabbed and let pass (time to the client receiving it).
+void keyPath(benchmark::State &state, Taker taker, KeySym key)
 {
     Keyboard keyboard;
     if (!keyboard.isOpen()) {
@@ -233,29 +182,20 @@ void keyLatency(benchmark::State &state, Taker taker, KeySym key)
         return;
     }
     std::unique_ptr<Program> program;
-    std::unique_ptr<Sxhkd> sxhkd;
-    if (taker == Taker::program) {
+    if (taker == Taker::core) {
         auto services = x11::X11Services::open();
         if (!services) {
             state.SkipWithError("the X server does not answer");
             return;
         }
         program = std::make_unique<Program>(std::move(services));
-    } else if (taker == Taker::sxhkd) {
-        sxhkd = std::make_unique<Sxhkd>();
-        if (!sxhkd->isRunning()) {
-            state.SkipWithError("sxhkd is not installed or did not start");
-            return;
-        }
     }
     Client client;
-    const bool toAction = key == XK_F5 && taker != Taker::nobody;
+    const bool toExecutor = key == XK_F5 && program;
     measure(state, keyboard, key, [&] {
         QCoreApplication::processEvents();
-        if (!toAction)
+        if (!toExecutor)
             return client.takePress();
-        if (sxhkd)
-            return sxhkd->takeStart();
         const bool started = program->recorder.started.has_value();
         program->recorder.started.reset();
         return started;
@@ -266,23 +206,15 @@ constexpr int kPresses = 40;
 
 } // namespace
 
-BENCHMARK_CAPTURE(keyLatency, programBoundKeyToAction, Taker::program, XK_F5)
+BENCHMARK_CAPTURE(keyPath, boundKeyToExecutorCall, Taker::core, XK_F5)
     ->UseManualTime()
     ->Iterations(kPresses)
     ->Unit(benchmark::kMicrosecond);
-BENCHMARK_CAPTURE(keyLatency, sxhkdBoundKeyToCommand, Taker::sxhkd, XK_F5)
+BENCHMARK_CAPTURE(keyPath, passedKeyToClient, Taker::core, XK_F6)
     ->UseManualTime()
     ->Iterations(kPresses)
     ->Unit(benchmark::kMicrosecond);
-BENCHMARK_CAPTURE(keyLatency, programPassedKeyToClient, Taker::program, XK_F6)
-    ->UseManualTime()
-    ->Iterations(kPresses)
-    ->Unit(benchmark::kMicrosecond);
-BENCHMARK_CAPTURE(keyLatency, sxhkdReplayedKeyToClient, Taker::sxhkd, XK_F6)
-    ->UseManualTime()
-    ->Iterations(kPresses)
-    ->Unit(benchmark::kMicrosecond);
-BENCHMARK_CAPTURE(keyLatency, ungrabbedKeyToClient, Taker::nobody, XK_F6)
+BENCHMARK_CAPTURE(keyPath, ungrabbedKeyToClient, Taker::nobody, XK_F6)
     ->UseManualTime()
     ->Iterations(kPresses)
     ->Unit(benchmark::kMicrosecond);

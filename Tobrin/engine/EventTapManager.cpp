@@ -250,8 +250,11 @@ bool EventTapManager::triggerPhysicalKey(FKey key, QStringView source)
     if (isStudioVisible())
         m_tactile.triggerKeyPress(name, config->action != KeyAction::minimizeWindow);
     Q_ASSERT_X(m_executor, "EventTapManager", "no executor set");
-    if (m_executor)
-        m_executor->execute(*config);
+    // The action runs once the press is kept, never while the system holds the keyboard for the verdict.
+    m_inputSources.runAfterVerdict([this, action = std::move(*config)] {
+        if (m_executor)
+            m_executor->execute(action);
+    });
     return true;
 }
 

@@ -54,17 +54,26 @@ std::optional<RunningApplication> TargetApplication::resolveTargetApplication(
 
 std::optional<RunningApplication> TargetApplication::frontWindowOwner(const std::optional<QString> &myBundleId) const
 {
+    // The running applications are read once, not once a window: on X11 each reading walks every window.
+    const QList<RunningApplication> running = m_workspace.runningApplications();
+    const auto ownerOf = [&running](std::int64_t pid) -> const RunningApplication * {
+        for (const RunningApplication &application : running) {
+            if (pid != 0 && application.processIdentifier == pid)
+                return &application;
+        }
+        return nullptr;
+    };
     for (const WindowInfo &window : m_windows.onScreenWindows()) {
         const bool normalLayer = window.layer && *window.layer == 0;
         const bool large = window.bounds && window.bounds->width() > kMinimumWindowSide
             && window.bounds->height() > kMinimumWindowSide;
         if (!normalLayer || !large)
             continue;
-        const std::optional<RunningApplication> owner = m_workspace.runningApplication(window.ownerProcessIdentifier);
+        const RunningApplication *owner = ownerOf(window.ownerProcessIdentifier);
         if (!owner || bundleIdOf(*owner) == myBundleId)
             continue;
         if (owner->activationPolicy == ActivationPolicy::regular)
-            return owner;
+            return *owner;
     }
     return std::nullopt;
 }

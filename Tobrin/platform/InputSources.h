@@ -54,8 +54,8 @@ struct KeyGrab {
 
 // The system's sources of keyboard input. Each road is made on its own and may fail on its own; a made road
 // delivers its events on the main thread to its handler, whose verdict counts only on roads that decide.
-// Delivery is on the main thread only, one event at a time: a handler acts on the event (it may run an action)
-// before it returns its verdict, and posts nothing to a later turn.
+// Delivery is on the main thread only, one event at a time: a handler decides on the event before it returns its
+// verdict; what it runs because of the event (an action) it hands to runAfterVerdict().
 class InputSources {
 public:
     using Handler = std::function<InputVerdict(const InputEvent &)>;
@@ -85,6 +85,11 @@ public:
     // The keys the session tap takes from now on, replacing the earlier list. A system whose tap sees every key
     // anyway may ignore it; one that must grab keys one by one grabs exactly these while the session tap is on.
     virtual void setKeyGrabs(QList<KeyGrab> grabs) = 0;
+
+    // Runs the work once the event being delivered has gone on or been kept, before the next event is delivered;
+    // outside a delivery, at once. A system that holds the keyboard until a verdict is given (a synchronous grab)
+    // lets it go first, so that no action, disk write or round trip to the system ever holds up the next key.
+    virtual void runAfterVerdict(std::function<void()> work) { work(); }
 };
 
 } // namespace tobrin

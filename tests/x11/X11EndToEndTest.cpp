@@ -160,6 +160,28 @@ TEST_F(X11EndToEnd, BoundKeyIsTakenAndItsShortcutArrives)
     EXPECT_TRUE(eventually([&] { return watcher->count(u"press b 0x4"_s) == 2; }));
 }
 
+// A slow disk never holds up the keyboard: the key typed right after a bound press reaches the application while
+// the save of the press's usage count is still being written.
+TEST_F(X11EndToEnd, ASlowSaveNeverHoldsUpTheNextKey)
+{
+    bind(FKey::f5, ConfiguredAction({ .action = KeyAction::keyboardShortcut, .customShortcut = shortcut(kB, true) }));
+    sim::SimDataFolder &folder = world->sys.dataFolder;
+    const QString usageFile = ActionUsageTracker::usageFileName.toString();
+    folder.setWritesInBackground(true);
+    folder.setWriteDelay(std::chrono::milliseconds(2000));
+    const int savedBefore = folder.writesFinished(usageFile);
+    xdotool({ u"key"_s, u"F5"_s, u"x"_s });
+    // x may come in the middle of the shortcut's own keys, as it would from a quick typist.
+    ASSERT_TRUE(eventually([&] { return watcher->events().filter(u"press x "_s).size() == 1; }))
+        << watcher->events().join(u", "_s).toStdString();
+    EXPECT_EQ(folder.writesFinished(usageFile), savedBefore) << "the key waited for the save";
+    EXPECT_TRUE(eventually([&] { return watcher->count(u"release Control_L 0x4"_s) == 1; }));
+    folder.flushWrites();
+    EXPECT_EQ(folder.writesFinished(usageFile), savedBefore + 1);
+    EXPECT_EQ(shortcutRuns(), 1);
+    folder.setWriteDelay(std::chrono::milliseconds(0));
+}
+
 TEST_F(X11EndToEnd, TheProgramsOwnKeysPassItsGrabs)
 {
     // F5 types F6, which is bound itself: the typed F6 carries the own-event marker, passes the grab and reaches

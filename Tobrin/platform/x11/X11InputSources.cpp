@@ -217,7 +217,9 @@ void X11InputSources::onGrabbedKey(XEvent &event)
     if (m_connection.ownKeyEvents().take(OwnKeyEvents::grab, keycode, down))
         input.userData = kOwnEventMarker;
 
+    m_deciding = true;
     const InputVerdict verdict = deliver(InputRoad::sessionTap, input);
+    m_deciding = false;
     Display *dpy = m_connection.display();
     if (down && verdict == InputVerdict::swallow) {
         m_keptPresses.insert(keycode, input);
@@ -237,6 +239,19 @@ void X11InputSources::onGrabbedKey(XEvent &event)
         XUngrabKeyboard(dpy, key.time);
     }
     m_connection.flush();
+    // Only now, with the keyboard running again, does the action take its time.
+    std::vector<std::function<void()>> work;
+    work.swap(m_afterVerdict);
+    for (const std::function<void()> &w : work)
+        w();
+}
+
+void X11InputSources::runAfterVerdict(std::function<void()> work)
+{
+    if (m_deciding)
+        m_afterVerdict.push_back(std::move(work));
+    else
+        work();
 }
 
 void X11InputSources::restoreCapsLock()

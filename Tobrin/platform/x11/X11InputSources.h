@@ -11,6 +11,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <vector>
 
 namespace tobrin::x11 {
 
@@ -39,6 +40,7 @@ public:
     bool exists(InputRoad road) const override;
     bool isEnabled(InputRoad road) const override;
     void setKeyGrabs(QList<KeyGrab> grabs) override;
+    void runAfterVerdict(std::function<void()> work) override;
 
 private:
     struct Road {
@@ -73,6 +75,9 @@ private:
     // Whether Caps Lock was on before the taken press of the Caps Lock key, until its release.
     std::optional<bool> m_capsLockBefore;
     std::unique_ptr<LocalKeyFilter> m_localFilter;
+    // While a grabbed key is being decided: the work that waits until the keyboard is let go.
+    bool m_deciding = false;
+    std::vector<std::function<void()>> m_afterVerdict;
 };
 
 } // namespace tobrin::x11
