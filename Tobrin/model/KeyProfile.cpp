@@ -293,6 +293,7 @@ void KeyProfile::setupWorkspaceObserver()
 void KeyProfile::setProfileMappings(ProfileMappings mappings)
 {
     m_mappings = std::move(mappings);
+    m_writer.forgetAll();
     rebuildIndex();
     Q_EMIT profileMappingsChanged();
 }
@@ -300,22 +301,35 @@ void KeyProfile::setProfileMappings(ProfileMappings mappings)
 void KeyProfile::storeCurrent(KeyMappings mappings)
 {
     // An emptied profile stays as an empty entry.
-    m_mappings.insert_or_assign(m_currentProfile.id(), std::move(mappings));
-    rebuildIndex();
+    const QString &id = m_currentProfile.id();
+    const auto stored = m_mappings.insert_or_assign(id, std::move(mappings)).first;
+    m_writer.forget(id);
+    // Only this profile's entries moved; an edit never re-indexes the others.
+    m_effective.insert_or_assign(id, effectiveKeys(stored->second));
+    refreshLookups();
     Q_EMIT profileMappingsChanged();
+}
+
+KeyProfile::EffectiveKeys KeyProfile::effectiveKeys(const KeyMappings &keys)
+{
+    EffectiveKeys effective {};
+    for (const auto &[key, config] : keys) {
+        if (config.isEffectivelyCustom(key))
+            effective[static_cast<std::size_t>(key)] = &config;
+    }
+    return effective;
 }
 
 void KeyProfile::rebuildIndex()
 {
     m_effective.clear();
-    for (const auto &[profileId, keys] : m_mappings) {
-        EffectiveKeys effective {};
-        for (const auto &[key, config] : keys) {
-            if (config.isEffectivelyCustom(key))
-                effective[static_cast<std::size_t>(key)] = &config;
-        }
-        m_effective.emplace(profileId, effective);
-    }
+    for (const auto &[profileId, keys] : m_mappings)
+        m_effective.emplace(profileId, effectiveKeys(keys));
+    refreshLookups();
+}
+
+void KeyProfile::refreshLookups()
+{
     m_globalKeys = effectiveKeysOf(AppProfile::global().id());
     m_currentKeys = effectiveKeysOf(m_currentProfile.id());
     rebuildRoutes();
@@ -373,7 +387,7 @@ bool KeyProfile::loadFromFile(const QString &name)
 
 void KeyProfile::save()
 {
-    const QByteArray bytes = writeProfileMappings(m_mappings);
+    const QByteArray bytes = m_writer.write(m_mappings);
     if (m_partlyRead && !keepPartlyReadFile())
         return;
     // Only the serialising happens here; the views save on every keystroke. The backup copy is written once the

@@ -4,6 +4,7 @@
 #include "Tobrin/model/ConfiguredAction.h"
 #include "Tobrin/model/FKey.h"
 #include "Tobrin/model/ProfileMappingsFile.h"
+#include "Tobrin/model/ProfileMappingsWriter.h"
 #include "Tobrin/platform/Workspace.h"
 
 #include <QList>
@@ -123,7 +124,11 @@ private:
 
     void setProfileMappings(ProfileMappings mappings);
     void storeCurrent(KeyMappings mappings);
+    // The profile's effective entries by key.
+    static EffectiveKeys effectiveKeys(const KeyMappings &keys);
     void rebuildIndex();
+    // Points the global, current and per-application lookups at the index again.
+    void refreshLookups();
     void rebuildRoutes();
     const EffectiveKeys *effectiveKeysOf(const QString &profileId) const;
     const ConfiguredAction *findRuntimeConfig(FKey key) const;
@@ -153,6 +158,7 @@ private:
     AppProfile m_currentProfile;
     QList<AppProfile> m_availableProfiles;
     ProfileMappings m_mappings;
+    ProfileMappingsWriter m_writer;
     bool m_interceptionEnabled = true;
     bool m_functionKeysEnabled = true;
     bool m_otherKeysEnabled = true;
