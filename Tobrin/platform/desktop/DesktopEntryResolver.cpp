@@ -5,6 +5,8 @@
 #include <QFileInfo>
 #include <QStandardPaths>
 
+#include <algorithm>
+#include <algorithm>
 #include <utility>
 
 using namespace Qt::Literals::StringLiterals;
@@ -66,8 +68,13 @@ void DesktopEntryResolver::reloadIfChanged() const
     QList<QDateTime> stamps;
     for (const QString &folder : now)
         stamps.append(QFileInfo(folder).lastModified());
-    if (now == m_readFolders && stamps == m_readStamps)
+    // File system timestamps are coarse: a folder changed within that granularity of the last read may have
+    // changed again unseen, so it is read again until its time is safely in the past.
+    const bool settled = std::all_of(stamps.cbegin(), stamps.cend(),
+        [this](const QDateTime &stamp) { return !stamp.isValid() || stamp.msecsTo(m_readAt) >= 2000; });
+    if (now == m_readFolders && stamps == m_readStamps && settled)
         return;
+    m_readAt = QDateTime::currentDateTimeUtc();
     m_readFolders = now;
     m_readStamps = stamps;
     m_entries.clear();

@@ -33,6 +33,7 @@ private:
     QStringList m_fixedFolders;
     mutable QStringList m_readFolders;
     mutable QList<QDateTime> m_readStamps;
+    mutable QDateTime m_readAt;
     mutable QList<Entry> m_entries;
 };
 
