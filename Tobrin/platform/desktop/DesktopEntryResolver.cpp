@@ -6,7 +6,6 @@
 #include <QStandardPaths>
 
 #include <algorithm>
-#include <algorithm>
 #include <utility>
 
 using namespace Qt::Literals::StringLiterals;
