@@ -13,6 +13,7 @@
 #include "Tobrin/engine/KeyGrabPlanner.h"
 #include "Tobrin/engine/RuntimeLog.h"
 #include "Tobrin/engine/StatusLine.h"
+#include "Tobrin/main_window/widgets/AddAppSheet.h"
 #include "Tobrin/main_window/widgets/MainContentView.h"
 #include "Tobrin/model/ActionUsageTracker.h"
 #include "Tobrin/model/KeyProfile.h"
@@ -41,6 +42,7 @@
 #include "Tobrin/platform/desktop/SysfsDisplayBrightness.h"
 #include "Tobrin/platform/desktop/SysfsPowerSource.h"
 #include "Tobrin/platform/desktop/UnavailableInputSources.h"
+#include "Tobrin/platform/desktop/XdgApplicationFolders.h"
 #include "Tobrin/platform/desktop/XdgAutostartLoginItems.h"
 #include "Tobrin/platform/freedesktop/FreedesktopServices.h"
 #include "Tobrin/platform/x11/X11Services.h"
@@ -180,8 +182,14 @@ int main(int argc, char **argv)
         .usage = usage,
         .executor = engine.executor(),
         .scheduler = scheduler };
-    TobrinApp app(shell, scheduler, delegate, menu,
-        [&] { return new MainContentView(studioServices, tactile, MainContentView::Parts {}); });
+    XdgApplicationFolders applicationFolders;
+    TobrinApp app(shell, scheduler, delegate, menu, [&] {
+        // The add-application sheet scans the installed applications off the main thread each time it opens.
+        return new MainContentView(studioServices, tactile,
+            MainContentView::Parts { .keyboard = {}, .addAppSheet = [&](QWidget *parent) -> QDialog * {
+                return new AddAppSheet(keyProfile, applicationFolders, scheduler, parent);
+            } });
+    });
 
     QObject::connect(&instance, &SingleInstance::activationRequested, &shell, [&shell](const QList<QUrl> &sent) {
         if (sent.isEmpty())

@@ -83,13 +83,7 @@ DesktopEntries::Folders DesktopEntries::standardFolders()
 
 bool DesktopEntries::isValidId(const QString &id)
 {
-    if (id.isEmpty() || id.startsWith(u'.'))
-        return false;
-    for (const QChar c : id) {
-        if (!(c.isLetterOrNumber() && c.unicode() < 0x80) && c != u'.' && c != u'-' && c != u'_')
-            return false;
-    }
-    return true;
+    return !id.isEmpty() && DesktopEntry::idForFileName(id + u".desktop"_s) == id;
 }
 
 std::optional<DesktopEntry> DesktopEntries::installed(const QString &id) const

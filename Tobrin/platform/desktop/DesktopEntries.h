@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Tobrin/platform/desktop/DesktopEntry.h"
+#include "Tobrin/platform/DesktopEntry.h"
 
 #include <QList>
 #include <QString>

@@ -1,7 +1,8 @@
 #include "Tobrin/platform/desktop/DesktopEntryResolver.h"
 
+#include "Tobrin/platform/DesktopEntry.h"
+
 #include <QDirIterator>
-#include <QFile>
 #include <QFileInfo>
 #include <QStandardPaths>
 
@@ -13,33 +14,6 @@ using namespace Qt::Literals::StringLiterals;
 namespace tobrin::desktop {
 
 namespace {
-
-// The program an Exec line starts: its first word (quotes taken off, "env" and variable settings skipped),
-// without its folder.
-QString execProgramOf(const QString &exec)
-{
-    QStringList words;
-    QString word;
-    bool quoted = false;
-    for (const QChar c : exec) {
-        if (c == u'"') {
-            quoted = !quoted;
-        } else if (c.isSpace() && !quoted) {
-            if (!word.isEmpty())
-                words.append(std::exchange(word, {}));
-        } else {
-            word.append(c);
-        }
-    }
-    if (!word.isEmpty())
-        words.append(word);
-    for (const QString &w : std::as_const(words)) {
-        if (w == u"env" || w.contains(u'='))
-            continue;
-        return w.mid(w.lastIndexOf(u'/') + 1);
-    }
-    return {};
-}
 
 QString stripDesktopSuffix(QString id)
 {
@@ -89,32 +63,12 @@ void DesktopEntryResolver::reloadIfChanged() const
             if (seen.contains(id))
                 continue;
             seen.append(id);
-            QFile file(path);
-            if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
-                continue;
-            Entry entry { .id = id, .execProgram = {}, .startupWmClass = {} };
-            bool inMainGroup = false;
-            bool usable = true;
-            while (!file.atEnd()) {
-                const QString line = QString::fromUtf8(file.readLine()).trimmed();
-                if (line.startsWith(u'[')) {
-                    inMainGroup = line == u"[Desktop Entry]";
-                    continue;
-                }
-                const qsizetype eq = line.indexOf(u'=');
-                if (!inMainGroup || eq <= 0)
-                    continue;
-                const QString key = line.left(eq).trimmed();
-                const QString value = line.mid(eq + 1).trimmed();
-                if (key == u"Exec")
-                    entry.execProgram = execProgramOf(value);
-                else if (key == u"StartupWMClass")
-                    entry.startupWmClass = value;
-                else if ((key == u"Hidden" && value == u"true") || (key == u"Type" && value != u"Application"))
-                    usable = false;
-            }
+            const std::optional<DesktopEntry> read = DesktopEntry::read(path, id);
+            // A window names its application also by an entry that leaves out its type.
+            const bool usable = read && !read->hidden && (read->type.isEmpty() || read->isApplication());
             if (usable)
-                m_entries.append(entry);
+                m_entries.append(
+                    Entry { .id = id, .execProgram = read->execProgram(), .startupWmClass = read->startupWMClass });
         }
     }
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Tobrin/platform/sim/SimAccessibility.h"
+#include "Tobrin/platform/sim/SimApplicationFolders.h"
 #include "Tobrin/platform/sim/SimApplicationShell.h"
 #include "Tobrin/platform/sim/SimClickSound.h"
 #include "Tobrin/platform/sim/SimClock.h"
@@ -62,6 +63,7 @@ struct SimSystem {
     SimAccessibility accessibility { trace };
     SimInputSources inputSources { trace, accessibility };
     SimApplicationShell applicationShell { trace };
+    SimApplicationFolders applicationFolders;
     SimLoginItems loginItems { trace };
     SimPowerSource powerSource;
     SimPointer pointer;

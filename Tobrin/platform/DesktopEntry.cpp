@@ -1,11 +1,13 @@
-#include "Tobrin/platform/desktop/DesktopEntry.h"
+#include "Tobrin/platform/DesktopEntry.h"
 
 #include <QFile>
 #include <QFileInfo>
 
+#include <utility>
+
 using namespace Qt::Literals::StringLiterals;
 
-namespace tobrin::desktop {
+namespace tobrin {
 
 namespace {
 
@@ -80,19 +82,85 @@ bool DesktopEntry::hasCategory(QStringView category) const
 
 QString DesktopEntry::execProgram() const
 {
-    const QString line = exec.trimmed();
-    QString program;
-    if (line.startsWith(u'"')) {
-        const qsizetype end = line.indexOf(u'"', 1);
-        program = line.mid(1, end < 0 ? -1 : end - 1);
-    } else {
-        program = line.section(u' ', 0, 0);
+    QStringList words;
+    QString word;
+    bool quoted = false;
+    for (const QChar c : exec) {
+        if (c == u'"') {
+            quoted = !quoted;
+        } else if (c.isSpace() && !quoted) {
+            if (!word.isEmpty())
+                words.append(std::exchange(word, {}));
+        } else {
+            word.append(c);
+        }
     }
-    return program.section(u'/', -1);
+    if (!word.isEmpty())
+        words.append(word);
+    for (const QString &w : std::as_const(words)) {
+        if (w == u"env" || w.contains(u'='))
+            continue;
+        return w.mid(w.lastIndexOf(u'/') + 1);
+    }
+    return {};
 }
 
-std::optional<DesktopEntry> DesktopEntry::parse(const QByteArray &text, const QString &id, const QString &path)
+QString DesktopEntry::idForFileName(const QString &fileName)
 {
+    if (!fileName.endsWith(u".desktop"))
+        return {};
+    const QString id = fileName.chopped(8);
+    if (id.isEmpty() || id.startsWith(u'.'))
+        return {};
+    for (const QChar c : id) {
+        if (!(c.isLetterOrNumber() && c.unicode() < 0x80) && c != u'.' && c != u'-' && c != u'_')
+            return {};
+    }
+    return id;
+}
+
+QStringList DesktopEntry::localeKeys(const QString &posixLocale)
+{
+    // lang_COUNTRY.ENCODING@MODIFIER; the encoding plays no part in the match.
+    QString rest = posixLocale.trimmed();
+    QString modifier;
+    if (const qsizetype at = rest.indexOf(u'@'); at >= 0) {
+        modifier = rest.mid(at + 1);
+        rest.truncate(at);
+    }
+    if (const qsizetype dot = rest.indexOf(u'.'); dot >= 0)
+        rest.truncate(dot);
+    if (rest.isEmpty() || rest == u"C" || rest == u"POSIX")
+        return {};
+    const QString lang = rest.section(u'_', 0, 0);
+    const QString country = rest.contains(u'_') ? rest.section(u'_', 1) : QString();
+    QStringList keys;
+    if (!country.isEmpty() && !modifier.isEmpty())
+        keys.append(lang + u'_' + country + u'@' + modifier);
+    if (!country.isEmpty())
+        keys.append(lang + u'_' + country);
+    if (!modifier.isEmpty())
+        keys.append(lang + u'@' + modifier);
+    keys.append(lang);
+    return keys;
+}
+
+QString DesktopEntry::messagesLocale()
+{
+    for (const char *variable : { "LC_ALL", "LC_MESSAGES", "LANG" }) {
+        const QString value = qEnvironmentVariable(variable);
+        if (!value.isEmpty())
+            return value;
+    }
+    return {};
+}
+
+std::optional<DesktopEntry> DesktopEntry::parse(
+    const QByteArray &text, const QString &id, const QString &path, const QString &posixLocale)
+{
+    const QStringList localeForms = localeKeys(posixLocale);
+    // The position in localeForms of the localised name taken so far; past the end for the plain one.
+    qsizetype nameRank = localeForms.size() + 1;
     DesktopEntry entry;
     entry.id = id;
     entry.path = path;
@@ -114,10 +182,17 @@ std::optional<DesktopEntry> DesktopEntry::parse(const QByteArray &text, const QS
             continue;
         const QString key = line.left(equals).trimmed();
         const QString value = line.mid(equals + 1).trimmed();
-        if (key == u"Type")
+        if (key == u"Name" || (key.startsWith(u"Name[") && key.endsWith(u']'))) {
+            const qsizetype rank = key == u"Name" ? localeForms.size() : localeForms.indexOf(key.mid(5).chopped(1));
+            if (rank >= 0 && rank <= nameRank) {
+                entry.name = unescape(value);
+                entry.hasName = true;
+                nameRank = rank;
+            }
+        } else if (key == u"Type")
             entry.type = unescape(value);
-        else if (key == u"Name")
-            entry.name = unescape(value);
+        else if (key == u"Icon")
+            entry.icon = unescape(value);
         else if (key == u"Exec")
             entry.exec = unescape(value);
         else if (key == u"TryExec")
@@ -150,7 +225,7 @@ std::optional<DesktopEntry> DesktopEntry::read(const QString &path, const QStrin
     // Desktop entries are small; a huge file is no entry.
     if (!file.open(QIODevice::ReadOnly) || file.size() > 1024 * 1024)
         return std::nullopt;
-    return parse(file.readAll(), id, QFileInfo(path).absoluteFilePath());
+    return parse(file.readAll(), id, QFileInfo(path).absoluteFilePath(), messagesLocale());
 }
 
-} // namespace tobrin::desktop
+} // namespace tobrin

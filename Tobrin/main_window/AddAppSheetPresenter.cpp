@@ -1,0 +1,147 @@
+#include "Tobrin/main_window/AddAppSheetPresenter.h"
+
+#include "Tobrin/model/KeyProfile.h"
+#include "Tobrin/platform/ApplicationFolders.h"
+#include "Tobrin/platform/Scheduler.h"
+#include "Tobrin/view_kit/Palette.h"
+
+#include <QPointer>
+#include <QStringView>
+
+#include <algorithm>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace tobrin {
+
+namespace {
+
+// A word is a run of letters, marks and digits.
+bool isWordCharacter(char32_t c) { return QChar::isLetterOrNumber(c) || QChar::isMark(c); }
+
+bool hasWordStartingWith(const QString &name, const QString &query)
+{
+    const QList<uint> codes = name.toUcs4();
+    qsizetype start = 0;
+    for (qsizetype i = 0; i <= codes.size(); ++i) {
+        if (i < codes.size() && isWordCharacter(codes.at(i)))
+            continue;
+        if (i > start) {
+            const QString word
+                = QString::fromUcs4(reinterpret_cast<const char32_t *>(codes.constData() + start), i - start);
+            if (word.startsWith(query))
+                return true;
+        }
+        start = i + 1;
+    }
+    return false;
+}
+
+} // namespace
+
+AddAppSheetPresenter::AddAppSheetPresenter(
+    KeyProfile &profile, const ApplicationFolders &folders, Scheduler &scheduler, QObject *parent)
+    : QObject(parent)
+    , m_profile(profile)
+    , m_folders(folders)
+    , m_scheduler(scheduler)
+{
+    m_collator.setCaseSensitivity(Qt::CaseInsensitive);
+}
+
+void AddAppSheetPresenter::loadInstalledApps()
+{
+    // The scan reads only the folders; the list crosses back to the main thread whole, and a sheet that has
+    // closed meanwhile is left alone.
+    m_scheduler.background(
+        [&folders = m_folders, &scheduler = m_scheduler, self = QPointer<AddAppSheetPresenter>(this)] {
+            QList<InstalledAppRecord> apps = scanInstalledAppRecords(folders);
+            scheduler.nextTurn([self, apps = std::move(apps)]() mutable {
+                if (self)
+                    self->setInstalledApps(std::move(apps));
+            });
+        });
+}
+
+void AddAppSheetPresenter::setInstalledApps(QList<InstalledAppRecord> apps)
+{
+    m_installedApps = std::move(apps);
+    Q_EMIT changed();
+}
+
+void AddAppSheetPresenter::setSearchText(const QString &text)
+{
+    if (text == m_searchText)
+        return;
+    m_searchText = text;
+    Q_EMIT changed();
+}
+
+bool AddAppSheetPresenter::isSearching() const { return !m_searchText.trimmed().isEmpty(); }
+
+int AddAppSheetPresenter::score(const InstalledAppRecord &record, const QString &query)
+{
+    const QString name = record.name.toLower();
+    if (name == query)
+        return exact;
+    if (name.startsWith(query))
+        return prefix;
+    if (hasWordStartingWith(name, query))
+        return wordPrefix;
+    if (name.contains(query))
+        return nameContains;
+    if (record.bundleId.toLower().contains(query))
+        return idContains;
+    return 0;
+}
+
+QList<InstalledAppRecord> AddAppSheetPresenter::filteredApps() const
+{
+    const QString query = m_searchText.trimmed().toLower();
+    if (query.isEmpty())
+        return m_installedApps;
+    struct Scored {
+        int score;
+        const InstalledAppRecord *record;
+    };
+    std::vector<Scored> scored;
+    for (const InstalledAppRecord &record : m_installedApps) {
+        if (const int s = score(record, query); s > 0)
+            scored.push_back({ s, &record });
+    }
+    std::stable_sort(scored.begin(), scored.end(), [this](const Scored &a, const Scored &b) {
+        if (a.score != b.score)
+            return a.score > b.score;
+        return m_collator.compare(a.record->name.toCaseFolded(), b.record->name.toCaseFolded()) < 0;
+    });
+    QList<InstalledAppRecord> out;
+    out.reserve(static_cast<qsizetype>(scored.size()));
+    for (const Scored &s : scored)
+        out.append(*s.record);
+    return out;
+}
+
+QString AddAppSheetPresenter::emptyStateMessage() const
+{
+    return u"No installed apps match \""_s + m_searchText + u"\"."_s;
+}
+
+Srgb AddAppSheetPresenter::searchSymbolColour() const
+{
+    return isSearching() ? palette::mintTeal : palette::white.withOpacity(0.4);
+}
+
+Srgb AddAppSheetPresenter::searchBorderColour() const
+{
+    return isSearching() ? palette::mintTeal.withOpacity(0.45) : palette::white.withOpacity(0.08);
+}
+
+void AddAppSheetPresenter::choose(const InstalledAppRecord &record)
+{
+    m_profile.addAppProfile(record.name, record.bundleId, profileIcon.toString());
+    Q_EMIT closeRequested();
+}
+
+void AddAppSheetPresenter::close() { Q_EMIT closeRequested(); }
+
+} // namespace tobrin

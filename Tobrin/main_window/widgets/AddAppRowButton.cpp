@@ -1,0 +1,76 @@
+#include "Tobrin/main_window/widgets/AddAppRowButton.h"
+
+#include "Tobrin/main_window/AddAppSheetPresenter.h"
+#include "Tobrin/view_kit/Palette.h"
+#include "Tobrin/view_kit/widgets/ApplicationIcon.h"
+#include "Tobrin/view_kit/widgets/Painting.h"
+#include "Tobrin/view_kit/widgets/SymbolRegistry.h"
+
+#include <QFontMetricsF>
+#include <QPainter>
+
+#include <algorithm>
+
+namespace tobrin {
+
+namespace {
+
+constexpr double kPaddingH = 20.0;
+constexpr double kIcon = 28.0;
+constexpr double kSpacing = 12.0;
+constexpr double kPlus = 14.0;
+
+} // namespace
+
+AddAppRowButton::AddAppRowButton(QWidget *parent)
+    : QAbstractButton(parent)
+{
+    setCursor(Qt::PointingHandCursor);
+    setFixedHeight(kHeight);
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+}
+
+void AddAppRowButton::setRecord(const InstalledAppRecord &record)
+{
+    if (record == m_record)
+        return;
+    m_record = record;
+    update();
+}
+
+void AddAppRowButton::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QRectF area = rect();
+    paint::roundedCard(painter, area, 8.0, palette::white.withOpacity(0.03));
+
+    const QRectF icon(kPaddingH, area.center().y() - kIcon / 2.0, kIcon, kIcon);
+    if (!ApplicationIcon::draw(painter, icon, m_record.icon, 6.0))
+        SymbolRegistry::draw(
+            painter, icon, AddAppSheetPresenter::profileIcon, 22.0, paint::qColor(palette::white.withOpacity(0.45)));
+
+    const QRectF plus(
+        area.right() - kPaddingH - kPlus * 1.2, area.center().y() - kPlus * 0.6, kPlus * 1.2, kPlus * 1.2);
+    SymbolRegistry::draw(painter, plus, AddAppSheetPresenter::rowSymbol, kPlus, paint::qColor(palette::mintTeal));
+
+    const double textLeft = icon.right() + kSpacing;
+    const double textWidth = std::max(0.0, plus.left() - kSpacing - textLeft);
+    const QFont nameFont = paint::uiFont({ 13.0, FontWeight::semibold });
+    const QFont idFont = paint::uiFont({ 10.0, FontWeight::regular });
+    const QFontMetricsF nameMetrics(nameFont);
+    const QFontMetricsF idMetrics(idFont);
+    const double textHeight = nameMetrics.height() + 1.0 + idMetrics.height();
+    double y = area.center().y() - textHeight / 2.0;
+    painter.setFont(nameFont);
+    painter.setPen(paint::qColor(palette::white));
+    painter.drawText(QRectF(textLeft, y, textWidth, nameMetrics.height()), Qt::AlignLeft | Qt::TextSingleLine,
+        nameMetrics.elidedText(m_record.name, Qt::ElideRight, textWidth));
+    y += nameMetrics.height() + 1.0;
+    painter.setFont(idFont);
+    painter.setPen(paint::qColor(palette::white.withOpacity(0.45)));
+    painter.drawText(QRectF(textLeft, y, textWidth, idMetrics.height()), Qt::AlignLeft | Qt::TextSingleLine,
+        idMetrics.elidedText(m_record.bundleId, Qt::ElideRight, textWidth));
+}
+
+} // namespace tobrin

@@ -1,0 +1,284 @@
+#include "Tobrin/main_window/widgets/AddAppSheet.h"
+
+#include "Tobrin/main_window/widgets/AddAppRowButton.h"
+#include "Tobrin/view_kit/Palette.h"
+#include "Tobrin/view_kit/widgets/ChipButton.h"
+#include "Tobrin/view_kit/widgets/Painting.h"
+#include "Tobrin/view_kit/widgets/SymbolWidget.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPainter>
+#include <QScrollArea>
+#include <QShowEvent>
+#include <QStackedWidget>
+#include <QVBoxLayout>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace tobrin {
+
+namespace {
+
+constexpr Srgb kBackground { 0.1, 0.1, 0.12 };
+
+QLabel *makeLabel(QWidget *parent, const FontSpec &font, const Srgb &colour)
+{
+    auto *label = new QLabel(parent);
+    // Application names come from files on disk: never rich text.
+    label->setTextFormat(Qt::PlainText);
+    label->setFont(paint::uiFont(font));
+    QPalette colours = label->palette();
+    colours.setColor(QPalette::WindowText, paint::qColor(colour));
+    label->setPalette(colours);
+    return label;
+}
+
+// The search field's box: a faint fill and an outline that lights up while searching.
+class SearchBox : public QWidget {
+public:
+    using QWidget::QWidget;
+    void setBorder(const Srgb &colour)
+    {
+        if (colour == m_border)
+            return;
+        m_border = colour;
+        update();
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        paint::roundedCard(painter, QRectF(rect()), 8.0, palette::white.withOpacity(0.06), m_border, 1.0);
+    }
+
+private:
+    Srgb m_border;
+};
+
+// A hairline across the sheet.
+class Divider : public QWidget {
+public:
+    explicit Divider(QWidget *parent)
+        : QWidget(parent)
+    {
+        setFixedHeight(1);
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter painter(this);
+        painter.fillRect(rect(), paint::qColor(palette::divider));
+    }
+};
+
+} // namespace
+
+AddAppSheet::AddAppSheet(KeyProfile &profile, const ApplicationFolders &folders, Scheduler &scheduler, QWidget *parent)
+    : QDialog(parent)
+    , m_presenter(profile, folders, scheduler)
+{
+    setObjectName(u"addAppSheet"_s);
+    setWindowTitle(AddAppSheetPresenter::title.toString());
+    setWindowModality(Qt::WindowModal);
+    setFixedSize(kSize);
+    setAutoFillBackground(true);
+    QPalette colours = palette();
+    colours.setColor(QPalette::Window, paint::qColor(kBackground));
+    colours.setColor(QPalette::Base, paint::qColor(kBackground));
+    colours.setColor(QPalette::WindowText, paint::qColor(palette::white));
+    setPalette(colours);
+
+    auto *column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    column->addWidget(makeHeader());
+    column->addWidget(makeSearchRow());
+    column->addWidget(new Divider(this));
+
+    m_body = new QStackedWidget(this);
+    m_list = new QScrollArea(m_body);
+    m_list->setObjectName(u"list"_s);
+    m_list->setFrameShape(QFrame::NoFrame);
+    m_list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_list->setWidgetResizable(true);
+    m_list->viewport()->setAutoFillBackground(false);
+    auto *rows = new QWidget;
+    rows->setAutoFillBackground(false);
+    m_rowColumn = new QVBoxLayout(rows);
+    m_rowColumn->setContentsMargins(20, 10, 20, 10);
+    m_rowColumn->setSpacing(4);
+    m_rowColumn->addStretch();
+    m_list->setWidget(rows);
+    // Setting it as the scroll area's widget made it fill its background; the sheet's shows through instead.
+    rows->setAutoFillBackground(false);
+    m_body->addWidget(m_list);
+    m_body->addWidget(makeEmptyState());
+    column->addWidget(m_body, 1);
+
+    connect(&m_presenter, &AddAppSheetPresenter::changed, this, &AddAppSheet::refresh);
+    connect(&m_presenter, &AddAppSheetPresenter::closeRequested, this, &QDialog::accept);
+    refresh();
+}
+
+AddAppSheet *AddAppSheet::present(
+    QWidget *parent, KeyProfile &profile, const ApplicationFolders &folders, Scheduler &scheduler)
+{
+    auto *sheet = new AddAppSheet(profile, folders, scheduler, parent);
+    sheet->setAttribute(Qt::WA_DeleteOnClose);
+    sheet->open();
+    return sheet;
+}
+
+void AddAppSheet::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    // Each showing scans again; nothing guards against a second scan, the last to finish wins.
+    if (!event->spontaneous()) {
+        m_presenter.loadInstalledApps();
+        // The sheet is for searching: typing goes to the field at once.
+        m_searchField->setFocus(Qt::OtherFocusReason);
+    }
+}
+
+QWidget *AddAppSheet::makeHeader()
+{
+    auto *band = new QWidget(this);
+    band->setObjectName(u"header"_s);
+    QLabel *title = makeLabel(band, { 16.0, FontWeight::bold, true }, palette::white);
+    title->setObjectName(u"title"_s);
+    title->setText(AddAppSheetPresenter::title.toString());
+    m_closeButton = new ChipButton(band);
+    m_closeButton->setObjectName(u"closeButton"_s);
+    m_closeButton->setSymbol(AddAppSheetPresenter::closeSymbol.toString());
+    m_closeButton->setStyle(ChipButton::Style { .symbolSize = 16.0,
+        .foreground = palette::white.withOpacity(0.4),
+        .fill = palette::clear,
+        .horizontalPadding = 0.0,
+        .verticalPadding = 0.0 });
+    connect(m_closeButton, &QAbstractButton::clicked, &m_presenter, &AddAppSheetPresenter::close);
+    auto *row = new QHBoxLayout(band);
+    row->setContentsMargins(20, 18, 20, 12);
+    row->addWidget(title);
+    row->addStretch();
+    row->addWidget(m_closeButton, 0, Qt::AlignVCenter);
+    return band;
+}
+
+QWidget *AddAppSheet::makeSearchRow()
+{
+    auto *outer = new QWidget(this);
+    auto *box = new SearchBox(outer);
+    m_searchBox = box;
+    box->setObjectName(u"searchBox"_s);
+    m_searchIcon = new SymbolWidget(box);
+    m_searchIcon->setObjectName(u"searchIcon"_s);
+    m_searchIcon->setSymbol(AddAppSheetPresenter::searchSymbol.toString());
+    m_searchIcon->setGlyphSize(13.0);
+    m_searchIcon->setFixedSize(16, 16);
+    m_searchField = new QLineEdit(box);
+    m_searchField->setObjectName(u"searchField"_s);
+    m_searchField->setFrame(false);
+    m_searchField->setPlaceholderText(AddAppSheetPresenter::searchPlaceholder.toString());
+    m_searchField->setFont(paint::uiFont({ 13.0, FontWeight::regular }));
+    QPalette colours = m_searchField->palette();
+    colours.setColor(QPalette::Base, Qt::transparent);
+    colours.setColor(QPalette::Text, paint::qColor(palette::white));
+    colours.setColor(QPalette::PlaceholderText, paint::qColor(palette::white.withOpacity(0.35)));
+    m_searchField->setPalette(colours);
+    m_clearButton = new ChipButton(box);
+    m_clearButton->setObjectName(u"clearButton"_s);
+    m_clearButton->setSymbol(AddAppSheetPresenter::clearSymbol.toString());
+    m_clearButton->setStyle(ChipButton::Style { .symbolSize = 12.0,
+        .foreground = palette::white.withOpacity(0.55),
+        .fill = palette::clear,
+        .horizontalPadding = 0.0,
+        .verticalPadding = 0.0 });
+    // Typing writes the presenter; its text is put back into the field only when the two differ.
+    connect(m_searchField, &QLineEdit::textEdited, &m_presenter, &AddAppSheetPresenter::setSearchText);
+    connect(m_clearButton, &QAbstractButton::clicked, &m_presenter, &AddAppSheetPresenter::clearSearch);
+
+    auto *inner = new QHBoxLayout(box);
+    inner->setContentsMargins(12, 8, 12, 8);
+    inner->setSpacing(8);
+    inner->addWidget(m_searchIcon);
+    inner->addWidget(m_searchField, 1);
+    inner->addWidget(m_clearButton);
+    auto *padding = new QVBoxLayout(outer);
+    padding->setContentsMargins(20, 0, 20, 12);
+    padding->addWidget(box);
+    return outer;
+}
+
+QWidget *AddAppSheet::makeEmptyState()
+{
+    m_emptyState = new QWidget(m_body);
+    m_emptyState->setObjectName(u"emptyState"_s);
+    auto *icon = new SymbolWidget(m_emptyState);
+    icon->setSymbol(AddAppSheetPresenter::searchSymbol.toString());
+    icon->setGlyphSize(28.0);
+    icon->setSymbolColour(palette::white.withOpacity(0.25));
+    icon->setFixedSize(34, 34);
+    QLabel *title = makeLabel(m_emptyState, { 13.0, FontWeight::semibold }, palette::white.withOpacity(0.85));
+    title->setText(AddAppSheetPresenter::emptyTitle.toString());
+    m_emptyMessage = makeLabel(m_emptyState, { 11.0, FontWeight::regular }, palette::white.withOpacity(0.45));
+    m_emptyMessage->setObjectName(u"emptyMessage"_s);
+    m_clearSearchButton = new ChipButton(m_emptyState);
+    m_clearSearchButton->setObjectName(u"clearSearchButton"_s);
+    m_clearSearchButton->setText(AddAppSheetPresenter::clearSearchTitle.toString());
+    m_clearSearchButton->setStyle(ChipButton::Style { .font = { 11.0, FontWeight::semibold },
+        .foreground = palette::mintTeal,
+        .fill = palette::mintTeal.withOpacity(0.12),
+        .cornerRadius = 6.0,
+        .horizontalPadding = 14.0,
+        .verticalPadding = 5.0 });
+    connect(m_clearSearchButton, &QAbstractButton::clicked, &m_presenter, &AddAppSheetPresenter::clearSearch);
+
+    auto *stack = new QVBoxLayout(m_emptyState);
+    stack->setContentsMargins(20, 40, 20, 0);
+    stack->setSpacing(12);
+    stack->addWidget(icon, 0, Qt::AlignHCenter);
+    stack->addWidget(title, 0, Qt::AlignHCenter);
+    stack->addWidget(m_emptyMessage, 0, Qt::AlignHCenter);
+    stack->addSpacing(4);
+    stack->addWidget(m_clearSearchButton, 0, Qt::AlignHCenter);
+    stack->addStretch();
+    return m_emptyState;
+}
+
+QList<AddAppRowButton *> AddAppSheet::rows() const { return m_rows.first(m_shownRows); }
+
+void AddAppSheet::refresh()
+{
+    if (m_searchField->text() != m_presenter.searchText())
+        m_searchField->setText(m_presenter.searchText());
+    m_clearButton->setVisible(m_presenter.showsClearButton());
+    m_searchIcon->setSymbolColour(m_presenter.searchSymbolColour());
+    static_cast<SearchBox *>(m_searchBox)->setBorder(m_presenter.searchBorderColour());
+
+    const QList<InstalledAppRecord> apps = m_presenter.filteredApps();
+    const bool empty = m_presenter.isSearching() && apps.isEmpty();
+    m_body->setCurrentWidget(empty ? m_emptyState : static_cast<QWidget *>(m_list));
+    m_emptyMessage->setText(empty ? m_presenter.emptyStateMessage() : QString());
+
+    while (m_rows.size() < apps.size()) {
+        auto *row = new AddAppRowButton(m_list->widget());
+        row->setObjectName(u"row.%1"_s.arg(m_rows.size()));
+        connect(row, &QAbstractButton::clicked, &m_presenter, [this, row] { m_presenter.choose(row->record()); });
+        // Before the closing stretch.
+        m_rowColumn->insertWidget(static_cast<int>(m_rows.size()), row);
+        m_rows.append(row);
+    }
+    m_shownRows = static_cast<int>(apps.size());
+    for (qsizetype i = 0; i < m_rows.size(); ++i) {
+        if (i < apps.size())
+            m_rows.at(i)->setRecord(apps.at(i));
+        m_rows.at(i)->setVisible(i < apps.size());
+    }
+}
+
+} // namespace tobrin

@@ -1,0 +1,77 @@
+#pragma once
+
+#include "Tobrin/main_window/AddAppSheetPresenter.h"
+
+#include <QDialog>
+#include <QList>
+
+class QLabel;
+class QLineEdit;
+class QScrollArea;
+class QStackedWidget;
+class QVBoxLayout;
+
+namespace tobrin {
+
+class AddAppRowButton;
+class ChipButton;
+class SymbolWidget;
+
+// The sheet that adds an application profile: a window-modal dialog of fixed size with a header, a search field,
+// and the installed applications (or, while a search matches nothing, an empty state). It draws what its presenter
+// says; a click on a row adds that application's profile and closes the sheet. Showing it starts a scan.
+class AddAppSheet : public QDialog {
+    Q_OBJECT
+public:
+    static constexpr QSize kSize { 440, 480 };
+
+    AddAppSheet(
+        KeyProfile &profile, const ApplicationFolders &folders, Scheduler &scheduler, QWidget *parent = nullptr);
+
+    // Builds a sheet over the parent window, shows it and starts its scan; it deletes itself once closed. This is
+    // how a window presents it.
+    static AddAppSheet *present(
+        QWidget *parent, KeyProfile &profile, const ApplicationFolders &folders, Scheduler &scheduler);
+
+    AddAppSheetPresenter &presenter() { return m_presenter; }
+
+    // The parts, for tests and the scenario runner; each also carries an object name.
+    QLineEdit &searchField() { return *m_searchField; }
+    ChipButton &clearButton() { return *m_clearButton; }
+    ChipButton &closeButton() { return *m_closeButton; }
+    SymbolWidget &searchIcon() { return *m_searchIcon; }
+    QWidget &searchBox() { return *m_searchBox; }
+    QWidget &emptyState() { return *m_emptyState; }
+    QLabel &emptyMessage() { return *m_emptyMessage; }
+    ChipButton &clearSearchButton() { return *m_clearSearchButton; }
+    QScrollArea &list() { return *m_list; }
+    // The rows shown now, top to bottom ("row.0", "row.1" ...).
+    QList<AddAppRowButton *> rows() const;
+
+protected:
+    void showEvent(QShowEvent *event) override;
+
+private:
+    QWidget *makeHeader();
+    QWidget *makeSearchRow();
+    QWidget *makeEmptyState();
+    // Shows what the presenter says now; rows are kept and updated in place.
+    void refresh();
+
+    AddAppSheetPresenter m_presenter;
+    ChipButton *m_closeButton = nullptr;
+    QWidget *m_searchBox = nullptr;
+    SymbolWidget *m_searchIcon = nullptr;
+    QLineEdit *m_searchField = nullptr;
+    ChipButton *m_clearButton = nullptr;
+    QStackedWidget *m_body = nullptr;
+    QScrollArea *m_list = nullptr;
+    QVBoxLayout *m_rowColumn = nullptr;
+    QList<AddAppRowButton *> m_rows;
+    int m_shownRows = 0;
+    QWidget *m_emptyState = nullptr;
+    QLabel *m_emptyMessage = nullptr;
+    ChipButton *m_clearSearchButton = nullptr;
+};
+
+} // namespace tobrin

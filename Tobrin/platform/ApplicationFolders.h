@@ -1,0 +1,33 @@
+#pragma once
+
+#include "Tobrin/platform/DesktopEntry.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+namespace tobrin {
+
+// The folders that hold the installed applications' desktop entries, and the entries in them. Every method may be
+// called from any thread.
+class ApplicationFolders {
+public:
+    virtual ~ApplicationFolders() = default;
+
+    // The system's applications folders, most important first: "applications" in each folder of $XDG_DATA_DIRS.
+    virtual QStringList systemFolders() const = 0;
+    // The user's own applications folder: "applications" in $XDG_DATA_HOME.
+    virtual QString userFolder() const = 0;
+
+    // The names of the folder's direct entries, hidden ones included, in the order the system lists them; none
+    // when the folder cannot be listed (missing, unreadable).
+    virtual std::optional<QStringList> list(const QString &folder) const = 0;
+    // The desktop entry in the file at the absolute path, localised for the user's language, with its path set and
+    // its id left empty; none when the file cannot be read or holds no entry.
+    virtual std::optional<DesktopEntry> read(const QString &path) const = 0;
+    // True when a file exists at the absolute path.
+    virtual bool exists(const QString &path) const = 0;
+};
+
+} // namespace tobrin

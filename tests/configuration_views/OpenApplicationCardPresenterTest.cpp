@@ -1,0 +1,155 @@
+#include "Tobrin/configuration_views/OpenApplicationCardPresenter.h"
+
+#include "common/ApplicationsWorld.h"
+
+#include <gtest/gtest.h>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace tobrin::test {
+namespace {
+
+using W = ApplicationsWorld;
+
+class OpenApplicationCardTest : public ::testing::Test {
+protected:
+    OpenApplicationCardTest()
+    {
+        w.add(W::system, u"com.apple.Safari.desktop"_s, W::entry(u"Safari"_s));
+        w.add(W::system, u"xterm.desktop"_s, W::entry(u"XTerm"_s));
+        w.add(W::system, u"no id.desktop"_s, W::entry(u"Loose"_s));
+        w.add(W::system, u"other loose.desktop"_s, W::entry(u"Other"_s));
+    }
+    void store(const std::function<void(ConfiguredAction &)> &change)
+    {
+        ConfiguredAction c = w.keyProfile.actionConfig(FKey::f5);
+        change(c);
+        w.keyProfile.setConfig(c, FKey::f5);
+    }
+    QStringList chosenRows() const
+    {
+        QStringList names;
+        for (const auto &row : card.rows()) {
+            if (row.chosen)
+                names.append(row.app.name);
+        }
+        return names;
+    }
+
+    W w;
+    InstalledApplicationChooser chooser { w.keyProfile, w.sys.applicationFolders, w.sys.scheduler, FKey::f5 };
+    OpenApplicationCardPresenter card { w.keyProfile, chooser };
+};
+
+TEST_F(OpenApplicationCardTest, FromNoApplicationToAChosenOneAndBack)
+{
+    EXPECT_FALSE(card.isSelected());
+    EXPECT_FALSE(card.showsList());
+    EXPECT_TRUE(card.showsSubtitle(true));
+    EXPECT_FALSE(card.showsSubtitle(false));
+
+    // Selecting it with no application opens the list and starts the scan; a spinner until it delivers.
+    card.tapHeader();
+    EXPECT_TRUE(card.isSelected());
+    EXPECT_FALSE(card.showsSubtitle(true));
+    EXPECT_TRUE(card.showsList());
+    EXPECT_TRUE(chooser.hasLoadedApps());
+    EXPECT_TRUE(card.showsSpinner());
+    EXPECT_EQ(card.sentence(), u"Press F5 on your keyboard to instantly launch or switch to your application."_s);
+    w.sys.scheduler.runDue();
+    EXPECT_FALSE(card.showsSpinner());
+    ASSERT_EQ(card.rows().size(), 4);
+
+    chooser.setAppSearchText(u"term"_s);
+    ASSERT_EQ(card.rows().size(), 1);
+    card.chooseRow(card.rows().at(0).app);
+    EXPECT_FALSE(card.showsList());
+    EXPECT_EQ(chooser.appSearchText(), u"term"_s);
+    EXPECT_TRUE(card.showsChosenApplication());
+    EXPECT_EQ(card.chosenApplication().name, u"XTerm"_s);
+    EXPECT_EQ(card.chosenApplication().detail, u"xterm"_s);
+    EXPECT_EQ(card.chosenApplication().icon, u"icon-XTerm"_s);
+    EXPECT_EQ(card.changeButton().title, u"Change"_s);
+    ASSERT_TRUE(card.nameBadge());
+    EXPECT_EQ(card.nameBadge()->text, u"XTerm"_s);
+    EXPECT_EQ(card.sentence(), u"Press F5 on your keyboard to instantly launch or switch to XTerm."_s);
+    const ConfiguredAction stored = w.keyProfile.actionConfig(FKey::f5);
+    EXPECT_EQ(stored.customAppBundleId, u"xterm"_s);
+    EXPECT_EQ(stored.customAppPath, u"/usr/share/applications/xterm.desktop"_s);
+
+    // "Change" shows the list with the application marked; "Done" closes it and changes nothing.
+    chooser.setAppSearchText({});
+    card.toggleList();
+    EXPECT_TRUE(card.showsList());
+    EXPECT_EQ(card.changeButton().title, u"Done"_s);
+    EXPECT_EQ(card.changeButton().symbol, u"chevron.up"_s);
+    EXPECT_EQ(chosenRows(), QStringList { u"XTerm"_s });
+    card.toggleList();
+    EXPECT_FALSE(card.showsList());
+    EXPECT_EQ(w.keyProfile.actionConfig(FKey::f5), stored);
+
+    // Another action keeps the application; coming back shows it again, and the badge stays meanwhile.
+    store([](ConfiguredAction &c) { c.action = KeyAction::calculator; });
+    EXPECT_FALSE(card.isSelected());
+    ASSERT_TRUE(card.nameBadge());
+    card.tapHeader();
+    EXPECT_EQ(card.chosenApplication().name, u"XTerm"_s);
+    EXPECT_FALSE(card.showsList());
+}
+
+TEST_F(OpenApplicationCardTest, AnApplicationWithoutANameShowsNoRowAndTheHeaderOpensNoList)
+{
+    struct Case {
+        const char *what;
+        std::optional<QString> name;
+    };
+    for (const Case &c : { Case { "absent name", std::nullopt }, Case { "empty name", QString() } }) {
+        SCOPED_TRACE(c.what);
+        store([&c](ConfiguredAction &config) {
+            config.action = KeyAction::calculator;
+            config.customAppName = c.name;
+            config.customAppPath = u"/usr/share/applications/xterm.desktop"_s;
+        });
+        card.tapHeader();
+        EXPECT_TRUE(card.hasApplication());
+        EXPECT_FALSE(card.showsChosenApplication());
+        EXPECT_FALSE(card.nameBadge());
+        EXPECT_FALSE(card.showsList());
+        EXPECT_EQ(card.sentence(), u"Press F5 on your keyboard to instantly launch or switch to your application."_s);
+    }
+}
+
+TEST_F(OpenApplicationCardTest, AStoredEmptyIdMarksEveryApplicationWithoutOne)
+{
+    store([](ConfiguredAction &c) {
+        c.action = KeyAction::openApplication;
+        c.customAppName = u"Loose"_s;
+        c.customAppBundleId = QString();
+    });
+    chooser.setAppPickerPresented(true);
+    card.appeared();
+    w.sys.scheduler.runDue();
+    EXPECT_EQ(chosenRows(), (QStringList { u"Loose"_s, u"Other"_s }));
+    EXPECT_EQ(card.rows().at(0).detail, u"/usr/share/applications/no id.desktop"_s);
+}
+
+TEST_F(OpenApplicationCardTest, OnlyTheHeaderChangeAndAppearingSelectedStartTheScan)
+{
+    card.appeared();
+    EXPECT_FALSE(chooser.hasLoadedApps());
+    // Another key whose action is to open an application, selected while the panel stays open.
+    ConfiguredAction f6 = w.keyProfile.actionConfig(FKey::f6);
+    f6.action = KeyAction::openApplication;
+    w.keyProfile.setConfig(f6, FKey::f6);
+    chooser.setKey(FKey::f6);
+    EXPECT_TRUE(card.isSelected());
+    EXPECT_TRUE(card.showsList());
+    EXPECT_FALSE(chooser.hasLoadedApps());
+    EXPECT_TRUE(card.showsSpinner());
+
+    card.appeared();
+    EXPECT_TRUE(chooser.hasLoadedApps());
+}
+
+} // namespace
+} // namespace tobrin::test

@@ -1,0 +1,104 @@
+#include "Tobrin/configuration_views/widgets/OpenApplicationCard.h"
+
+#include "Tobrin/configuration_views/widgets/ApplicationRowButton.h"
+#include "Tobrin/view_kit/widgets/ChipButton.h"
+#include "common/ApplicationsWorld.h"
+
+#include <QFileDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QScrollArea>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace tobrin::test {
+namespace {
+
+using W = ApplicationsWorld;
+
+class OpenApplicationCardWidgetTest : public ::testing::Test {
+protected:
+    OpenApplicationCardWidgetTest()
+    {
+        w.add(W::system, u"com.apple.Safari.desktop"_s, W::entry(u"Safari"_s));
+        w.add(W::system, u"xterm.desktop"_s, W::entry(u"XTerm"_s));
+        card.resize(420, 500);
+        card.show();
+    }
+    QStringList shownRows() const
+    {
+        QStringList names;
+        for (const ApplicationRowButton *row : card.rows())
+            names.append(row->row().app.name);
+        return names;
+    }
+
+    W w;
+    InstalledApplicationChooser chooser { w.keyProfile, w.sys.applicationFolders, w.sys.scheduler, FKey::f5 };
+    OpenApplicationCard card { w.keyProfile, chooser };
+};
+
+TEST_F(OpenApplicationCardWidgetTest, OnlyTheHeadersDrawnContentTakesTheClick)
+{
+    ApplicationCardHeader &header = card.header();
+    EXPECT_FALSE(card.editor().isVisible());
+    // The insets around the content are no part of the button.
+    QTest::mouseClick(&header, Qt::LeftButton, {}, QPoint(5, header.height() / 2));
+    EXPECT_FALSE(card.presenter().isSelected());
+    QTest::mouseClick(&header, Qt::LeftButton, {}, header.rect().center());
+    EXPECT_TRUE(card.presenter().isSelected());
+    EXPECT_TRUE(card.editor().isVisible());
+}
+
+TEST_F(OpenApplicationCardWidgetTest, ChoosingFromTheListAndChangingIt)
+{
+    QTest::mouseClick(&card.header(), Qt::LeftButton, {}, card.header().rect().center());
+    ASSERT_TRUE(card.listArea().isVisible());
+    EXPECT_TRUE(card.spinner().isVisible());
+    EXPECT_FALSE(card.chosenRow().isVisible());
+    w.sys.scheduler.runDue();
+    EXPECT_FALSE(card.spinner().isVisible());
+    EXPECT_EQ(shownRows(), (QStringList { u"Safari"_s, u"XTerm"_s }));
+
+    QTest::keyClicks(&card.searchField(), u"xt"_s);
+    ASSERT_EQ(shownRows(), QStringList { u"XTerm"_s });
+    QTest::mouseClick(card.rows().at(0), Qt::LeftButton);
+    EXPECT_FALSE(card.listArea().isVisible());
+    ASSERT_TRUE(card.chosenRow().isVisible());
+    EXPECT_EQ(card.chosenRow().application().name, u"XTerm"_s);
+    EXPECT_EQ(card.changeButton().text(), u"Change"_s);
+    EXPECT_EQ(card.sentence().text(), u"Press F5 on your keyboard to instantly launch or switch to XTerm."_s);
+    ASSERT_TRUE(card.header().look().badge);
+    EXPECT_EQ(card.header().look().badge->text, u"XTerm"_s);
+
+    QTest::mouseClick(&card.changeButton(), Qt::LeftButton);
+    EXPECT_TRUE(card.listArea().isVisible());
+    EXPECT_EQ(card.changeButton().text(), u"Done"_s);
+    // The search text stayed, so the list still shows the match, marked as chosen.
+    ASSERT_EQ(card.rows().size(), 1);
+    EXPECT_TRUE(card.rows().at(0)->row().chosen);
+}
+
+TEST_F(OpenApplicationCardWidgetTest, BrowseOpensADialogForEntriesAndStoresTheChoice)
+{
+    QTest::mouseClick(&card.header(), Qt::LeftButton, {}, card.header().rect().center());
+    QTest::mouseClick(&card.browseButton(), Qt::LeftButton);
+    QFileDialog *dialog = card.browseDialog();
+    ASSERT_TRUE(dialog);
+    EXPECT_EQ(dialog->windowTitle(), u"Choose an application to assign to F5"_s);
+    EXPECT_EQ(dialog->labelText(QFileDialog::Accept), u"Select Application"_s);
+    EXPECT_EQ(dialog->nameFilters(), QStringList { u"Desktop entries (*.desktop)"_s });
+    EXPECT_EQ(dialog->fileMode(), QFileDialog::ExistingFile);
+
+    Q_EMIT dialog->fileSelected(u"/usr/share/applications/com.apple.Safari.desktop"_s);
+    dialog->close();
+    EXPECT_EQ(w.keyProfile.actionConfig(FKey::f5).customAppBundleId, u"com.apple.Safari"_s);
+    EXPECT_EQ(card.chosenRow().application().name, u"Safari"_s);
+    EXPECT_FALSE(card.listArea().isVisible());
+}
+
+} // namespace
+} // namespace tobrin::test
