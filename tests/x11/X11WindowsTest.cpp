@@ -286,4 +286,19 @@ TEST_F(X11Applications, WindowsAreNamedByTheirDesktopEntries)
     }
 }
 
+// Opening the desktop entry of an application that runs brings it up rather than starting another copy.
+TEST_F(X11Applications, OpeningTheEntryOfARunningApplicationActivatesIt)
+{
+    Client editor(u"xterm"_s,
+        { u"-class"_s, u"TobrinEditor"_s, u"-title"_s, u"tobrin-running-editor"_s, u"-e"_s, u"sleep"_s, u"60"_s },
+        u"tobrin-running-editor"_s);
+    ASSERT_TRUE(editor.isReady());
+    ASSERT_TRUE(first->activate());
+    ASSERT_TRUE(eventually([&] { return frontName(*world) != u"tobrin-editor"_s; }));
+
+    EXPECT_TRUE(world->x->workspace().openApplication(
+        QUrl::fromLocalFile(QStringLiteral(TOBRIN_TEST_DATA "/x11-share/applications/tobrin-editor.desktop"))));
+    EXPECT_TRUE(eventually([&] { return frontName(*world) == u"tobrin-editor"_s; })) << frontName(*world).toStdString();
+}
+
 } // namespace

@@ -1,6 +1,9 @@
 #include "Tobrin/platform/x11/X11Workspace.h"
 
+#include "Tobrin/platform/DesktopEntry.h"
+
 #include <QCoreApplication>
+#include <QFileInfo>
 
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
@@ -193,7 +196,25 @@ bool X11Workspace::performDesktopCommand(DesktopCommand command)
     return false;
 }
 
-bool X11Workspace::openURL(const QUrl &url) { return m_opener.openURL(url); }
-bool X11Workspace::openApplication(const QUrl &applicationURL) { return m_opener.openApplication(applicationURL); }
+bool X11Workspace::activateIfRunning(const QUrl &url)
+{
+    if (!url.isLocalFile())
+        return false;
+    const QString id = DesktopEntry::idForFileName(QFileInfo(url.toLocalFile()).fileName());
+    if (id.isEmpty())
+        return false;
+    for (const RunningApplication &application : runningApplications()) {
+        if (application.bundleIdentifier == id && activateApplication(application))
+            return true;
+    }
+    return false;
+}
+
+bool X11Workspace::openURL(const QUrl &url) { return activateIfRunning(url) || m_opener.openURL(url); }
+
+bool X11Workspace::openApplication(const QUrl &applicationURL)
+{
+    return activateIfRunning(applicationURL) || m_opener.openApplication(applicationURL);
+}
 
 } // namespace tobrin::x11

@@ -14,7 +14,8 @@ namespace tobrin::x11 {
 // The desktop's applications as the window manager reports them: the frontmost one is the owner of the active
 // window, named by its desktop-entry id (the program's own windows by its own identifier); an activation is a
 // change of the active window to another application.
-// Opening applications and URLs goes to the desktop's opener, which starts processes with argument lists.
+// Opening applications and URLs goes to the desktop's opener, which starts processes with argument lists; the
+// desktop entry of an application that runs already brings its front window up instead of starting another copy.
 class X11Workspace : public Workspace {
 public:
     X11Workspace(X11Connection &connection, X11Windows &windows, Workspace &opener);
@@ -42,6 +43,8 @@ public:
 
 private:
     void readActiveWindow();
+    // Activates the running application whose desktop entry the file URL names; false when none runs.
+    bool activateIfRunning(const QUrl &url);
     // True when the window manager lists the hint in _NET_SUPPORTED.
     bool supports(const char *hint) const;
 
