@@ -9,6 +9,7 @@
 #include "Tobrin/main_window/QuickControlsPresenter.h"
 #include "Tobrin/main_window/SettingsRowPresenter.h"
 #include "Tobrin/main_window/StatusSectionPresenter.h"
+#include "Tobrin/main_window/widgets/AddAppSheet.h"
 #include "Tobrin/main_window/widgets/FooterBar.h"
 #include "Tobrin/main_window/widgets/GroupSwitchCard.h"
 #include "Tobrin/main_window/widgets/HeaderBar.h"
@@ -57,8 +58,12 @@ public:
             .executor = program.engine.executor,
             .scheduler = ctx.system.scheduler };
         // The content alone as a window, at the studio window's size.
-        m_window
-            = std::make_unique<MainContentView>(services, program.studioKeyboard.engine, MainContentView::Parts {});
+        // The dock's "+" opens the add-application sheet over the simulated applications folders.
+        MainContentView::Parts parts { .keyboard = {}, .addAppSheet = [&ctx](QWidget *parent) -> QDialog * {
+                                          return new AddAppSheet(ctx.program().keyProfile,
+                                              ctx.system.applicationFolders, ctx.system.scheduler, parent);
+                                      } };
+        m_window = std::make_unique<MainContentView>(services, program.studioKeyboard.engine, std::move(parts));
         m_content = m_window.get();
         m_content->setWindowTitle(u"Tobrin — MacBook Air Keyboard Studio"_s);
         m_content->resize(MainContentPresenter::idealSize);

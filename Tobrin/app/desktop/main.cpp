@@ -187,8 +187,8 @@ int main(int argc, char **argv)
         // The add-application sheet scans the installed applications off the main thread each time it opens.
         return new MainContentView(studioServices, tactile,
             MainContentView::Parts { .keyboard = {}, .addAppSheet = [&](QWidget *parent) -> QDialog * {
-                return new AddAppSheet(keyProfile, applicationFolders, scheduler, parent);
-            } });
+                                        return new AddAppSheet(keyProfile, applicationFolders, scheduler, parent);
+                                    } });
     });
 
     QObject::connect(&instance, &SingleInstance::activationRequested, &shell, [&shell](const QList<QUrl> &sent) {
