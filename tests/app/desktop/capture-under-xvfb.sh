@@ -64,7 +64,9 @@ eventually clipboard_png || fail "F5 left no PNG of the screen's size on the cli
 
 xdotool key F6
 eventually desk_holds 1 || fail "F6 wrote no capture into the desktop folder"
-# A second capture in the same second gets a name of its own; nothing is written over.
+# A second capture, most often in the same second, gets a name of its own; nothing is written over. The engine
+# takes a press of the same key less than 0.18 s after the last as a bounce, so the second press waits that out.
+sleep 0.4
 xdotool key F6
 eventually desk_holds 2 || fail "a second capture did not get a file of its own"
 for file in "$desk"/Screen\ Shot\ *.png; do
