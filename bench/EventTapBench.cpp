@@ -11,74 +11,9 @@
 #include "Tobrin/platform/StudioWindowService.h"
 #include "Tobrin/platform/TactileService.h"
 #include "Tobrin/platform/sim/SimSystem.h"
+#include "bench/AllocationCounter.h"
 
 #include <benchmark/benchmark.h>
-
-#include <atomic>
-#include <cstdlib>
-#include <new>
-
-// Heap allocations are counted twice over: through the replaced global operator new (the standard library and
-// our own objects) and, where the C library allows it, through malloc itself, which Qt's strings and containers
-// call directly.
-namespace {
-
-std::atomic<std::uint64_t> g_newCalls { 0 };
-std::atomic<std::uint64_t> g_mallocCalls { 0 };
-
-} // namespace
-
-#if defined(__GLIBC__) && !defined(__SANITIZE_ADDRESS__)
-#define TOBRIN_COUNT_MALLOC 1
-extern "C" {
-void *__libc_malloc(std::size_t size);
-void *__libc_calloc(std::size_t count, std::size_t size);
-void *__libc_realloc(void *p, std::size_t size);
-void __libc_free(void *p);
-
-void *malloc(std::size_t size)
-{
-    g_mallocCalls.fetch_add(1, std::memory_order_relaxed);
-    return __libc_malloc(size);
-}
-void *calloc(std::size_t count, std::size_t size)
-{
-    g_mallocCalls.fetch_add(1, std::memory_order_relaxed);
-    return __libc_calloc(count, size);
-}
-void *realloc(void *p, std::size_t size)
-{
-    g_mallocCalls.fetch_add(1, std::memory_order_relaxed);
-    return __libc_realloc(p, size);
-}
-void free(void *p) { __libc_free(p); }
-}
-#define TOBRIN_RAW_MALLOC __libc_malloc
-#define TOBRIN_RAW_FREE __libc_free
-#else
-#define TOBRIN_COUNT_MALLOC 0
-#define TOBRIN_RAW_MALLOC std::malloc
-#define TOBRIN_RAW_FREE std::free
-#endif
-
-namespace {
-
-void *counted(std::size_t size)
-{
-    g_newCalls.fetch_add(1, std::memory_order_relaxed);
-    if (void *p = TOBRIN_RAW_MALLOC(size == 0 ? 1 : size))
-        return p;
-    throw std::bad_alloc();
-}
-
-} // namespace
-
-void *operator new(std::size_t size) { return counted(size); }
-void *operator new[](std::size_t size) { return counted(size); }
-void operator delete(void *p) noexcept { TOBRIN_RAW_FREE(p); }
-void operator delete[](void *p) noexcept { TOBRIN_RAW_FREE(p); }
-void operator delete(void *p, std::size_t) noexcept { TOBRIN_RAW_FREE(p); }
-void operator delete[](void *p, std::size_t) noexcept { TOBRIN_RAW_FREE(p); }
 
 namespace {
 
@@ -161,23 +96,16 @@ InputEvent keyDown(std::uint16_t code)
 void decide(benchmark::State &state, Bench &bench, const InputEvent &event, InputVerdict expected, bool mustNotAllocate)
 {
     std::uint64_t wrong = 0;
-    const std::uint64_t newBefore = g_newCalls.load(std::memory_order_relaxed);
-    const std::uint64_t mallocBefore = g_mallocCalls.load(std::memory_order_relaxed);
+    const tobrin::bench::AllocationCount before;
     for (auto _ : state) {
         const InputVerdict verdict = bench.manager.handleEvent(InputRoad::sessionTap, event);
         wrong += verdict != expected;
         benchmark::DoNotOptimize(verdict);
     }
-    const auto perEvent
-        = [&](std::uint64_t calls) { return static_cast<double>(calls) / static_cast<double>(state.iterations()); };
-    const double news = perEvent(g_newCalls.load(std::memory_order_relaxed) - newBefore);
-    const double mallocs = perEvent(g_mallocCalls.load(std::memory_order_relaxed) - mallocBefore);
-    state.counters["new/event"] = news;
-    if (TOBRIN_COUNT_MALLOC)
-        state.counters["malloc/event"] = mallocs;
+    const tobrin::bench::AllocationCount::PerIteration allocations = before.report(state, "event");
     if (wrong != 0)
         state.SkipWithError("unexpected verdict");
-    else if (mustNotAllocate && (news > 0.0 || mallocs > 0.0))
+    else if (mustNotAllocate && (allocations.news > 0.0 || allocations.mallocs > 0.0))
         state.SkipWithError("a passed-on event allocated");
 }
 
