@@ -1,5 +1,5 @@
-// Painting the studio keyboard on the offscreen platform: a full repaint at the studio's width at device pixel
-// ratio 1 and 2, and the repaint after the pointer moves from one key to the next (only those keys).
+// Painting the studio keyboard on the offscreen platform at device pixel ratio 1 and 2: a full repaint at the
+// studio's width, and the repaint after the pointer moves from one key to the next (only those keys).
 
 #include "Tobrin/model/ActionUsageTracker.h"
 #include "Tobrin/model/KeyProfile.h"
@@ -56,11 +56,11 @@ void BM_FullRepaintRatio1(benchmark::State &state) { fullRepaint(state, 1.0); }
 void BM_FullRepaintRatio2(benchmark::State &state) { fullRepaint(state, 2.0); }
 
 // The pointer goes from J to K and back: the model changes two keys' looks, and only their region is painted.
-void BM_HoverRepaintRatio2(benchmark::State &state)
+void hoverRepaint(benchmark::State &state, double ratio)
 {
     Studio studio;
-    QImage image(studio.view.size() * 2.0, QImage::Format_ARGB32_Premultiplied);
-    image.setDevicePixelRatio(2.0);
+    QImage image(studio.view.size() * ratio, QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(ratio);
     image.fill(Qt::transparent);
     const int j = *studioKeyIndex(u"J");
     const int k = *studioKeyIndex(u"K");
@@ -77,10 +77,14 @@ void BM_HoverRepaintRatio2(benchmark::State &state)
     }
 }
 
+void BM_HoverRepaintRatio1(benchmark::State &state) { hoverRepaint(state, 1.0); }
+void BM_HoverRepaintRatio2(benchmark::State &state) { hoverRepaint(state, 2.0); }
+
 } // namespace
 
 BENCHMARK(BM_FullRepaintRatio1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FullRepaintRatio2)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_HoverRepaintRatio1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_HoverRepaintRatio2)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv)

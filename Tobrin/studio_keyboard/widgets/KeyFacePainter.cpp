@@ -37,12 +37,11 @@ void blurredRect(QPainter &painter, const QRectF &rect, double radius, double bl
     const int reach = blurReach(blurRadius);
     const QSize size(std::max(1, static_cast<int>(std::lround(rect.width()))),
         std::max(1, static_cast<int>(std::lround(rect.height()))));
-    const QPixmap pixmap = paint::blurredShadow(size, radius, reach, opaque(c));
+    const QPixmap pixmap = paint::blurredShadow(size, radius, reach, opaque(c), paint::devicePixelRatio(painter));
     const double opacity = painter.opacity();
     painter.setOpacity(opacity * static_cast<double>(c.alphaF()));
-    painter.drawPixmap(
-        QRectF(rect.left() - reach, rect.top() - reach, rect.width() + 2 * reach, rect.height() + 2 * reach), pixmap,
-        QRectF(pixmap.rect()));
+    // At its own size: a picture drawn unscaled is copied, a stretched one is resampled at many times the cost.
+    painter.drawPixmap(QPointF(rect.left() - reach, rect.top() - reach), pixmap);
     painter.setOpacity(opacity);
 }
 
@@ -105,26 +104,32 @@ void drawSymbol(QPainter &painter, const QRectF &rect, const LegendItem &item)
         const QColor glow = KeyFacePainter::color(item.glow->color);
         if (glow.alphaF() > 0.0f) {
             const int reach = blurReach(item.glow->radius);
-            const QString key = QStringLiteral("tobrin-symbol-glow:%1:%2:%3:%4")
+            // Made at the device's pixel ratio: the glyph at that many pixels and the blur reaching as far.
+            const double ratio = paint::devicePixelRatio(painter);
+            const QString key = QStringLiteral("tobrin-symbol-glow:%1:%2:%3:%4@%5")
                                     .arg(item.text)
                                     .arg(pixelSize)
                                     .arg(reach)
-                                    .arg(opaque(glow).rgba(), 8, 16);
+                                    .arg(opaque(glow).rgba(), 8, 16)
+                                    .arg(ratio);
             const int side = static_cast<int>(std::ceil(pixelSize * 1.4)) + 2 * reach;
             QPixmap pixmap;
             if (!QPixmapCache::find(key, &pixmap)) {
-                QImage image(side, side, QImage::Format_ARGB32_Premultiplied);
+                const int deviceSide = static_cast<int>(std::lround(side * ratio));
+                QImage image(deviceSide, deviceSide, QImage::Format_ARGB32_Premultiplied);
                 image.fill(Qt::transparent);
                 {
                     QPainter p(&image);
+                    p.scale(ratio, ratio);
                     SymbolRegistry::draw(p, QRectF(0, 0, side, side), item.text, pixelSize, Qt::white);
                 }
-                blurAlpha(image, reach);
+                blurAlpha(image, static_cast<int>(std::lround(reach * ratio)));
                 QPainter tint(&image);
                 tint.setCompositionMode(QPainter::CompositionMode_SourceIn);
                 tint.fillRect(image.rect(), opaque(glow));
                 tint.end();
                 pixmap = QPixmap::fromImage(image);
+                pixmap.setDevicePixelRatio(ratio);
                 QPixmapCache::insert(key, pixmap);
             }
             const double opacity = painter.opacity();

@@ -164,14 +164,21 @@ void toggleSwitch(QPainter &painter, const QRectF &rect, double position, const 
     painter.restore();
 }
 
-QPixmap blurredShadow(const QSize &size, double radius, int blur, const QColor &colour)
+QPixmap blurredShadow(
+    const QSize &logicalSize, double logicalRadius, int logicalBlur, const QColor &colour, double devicePixelRatio)
 {
-    const QString key = QStringLiteral("tobrin-shadow:%1x%2:%3:%4:%5")
+    const double ratio = devicePixelRatio > 0.0 ? devicePixelRatio : 1.0;
+    const auto device = [ratio](double logical) { return static_cast<int>(std::lround(logical * ratio)); };
+    const QSize size(device(logicalSize.width()), device(logicalSize.height()));
+    const double radius = logicalRadius * ratio;
+    const int blur = device(logicalBlur);
+    const QString key = QStringLiteral("tobrin-shadow:%1x%2:%3:%4:%5@%6")
                             .arg(size.width())
                             .arg(size.height())
                             .arg(radius)
                             .arg(blur)
-                            .arg(colour.rgba(), 8, 16);
+                            .arg(colour.rgba(), 8, 16)
+                            .arg(ratio);
     QPixmap cached;
     if (QPixmapCache::find(key, &cached))
         return cached;
@@ -212,8 +219,23 @@ QPixmap blurredShadow(const QSize &size, double radius, int blur, const QColor &
         }
     }
     cached = QPixmap::fromImage(out);
+    cached.setDevicePixelRatio(ratio);
     QPixmapCache::insert(key, cached);
     return cached;
+}
+
+double devicePixelRatio(const QPainter &painter)
+{
+    // The device transform is the painter's own (world) transform followed by the target's scaling; a widget
+    // rendered into an image reports its own ratio as the device's, so the ratio is read from the transforms.
+    const QTransform own = painter.worldTransform();
+    const QTransform device = painter.deviceTransform();
+    const double ownScale = std::hypot(own.m11(), own.m12());
+    const double deviceScale = std::hypot(device.m11(), device.m12());
+    if (ownScale <= 0.0 || deviceScale <= 0.0)
+        return 1.0;
+    // Rounded to 1/64, so a ratio met through different scalings names the same cached pictures.
+    return std::max(1.0, std::round(deviceScale / ownScale * 64.0) / 64.0);
 }
 
 void shadow(QPainter &painter, const QRectF &rect, double radius, int blur, const QColor &colour, const QPointF &offset)

@@ -38,8 +38,12 @@ inline constexpr QSizeF kToggleSize { 38.0, 22.0 };
 void toggleSwitch(QPainter &painter, const QRectF &rect, double position, const Srgb &onColour, bool enabled);
 
 // A blurred rounded rectangle (a shadow or a glow) of the size plus the blur on every side, cached by its
-// parameters. Draw it at the rectangle's top left minus the blur.
-QPixmap blurredShadow(const QSize &size, double radius, int blur, const QColor &colour);
+// parameters. Draw it at the rectangle's top left minus the blur. At a device pixel ratio above 1 it is made at
+// that many pixels per logical pixel (and carries the ratio), so it draws crisp and unscaled on such a device.
+QPixmap blurredShadow(const QSize &size, double radius, int blur, const QColor &colour, double devicePixelRatio = 1.0);
+// How many device pixels one logical pixel of the painter's current drawing takes, apart from its own scaling: the
+// target's device pixel ratio, also where a widget is rendered into an image of another ratio.
+double devicePixelRatio(const QPainter &painter);
 void shadow(
     QPainter &painter, const QRectF &rect, double radius, int blur, const QColor &colour, const QPointF &offset = {});
 

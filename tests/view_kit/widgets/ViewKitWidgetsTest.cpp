@@ -6,8 +6,10 @@
 #include "Tobrin/view_kit/widgets/ToggleSwitch.h"
 
 #include <QImage>
+#include <QPainter>
 #include <QSignalSpy>
 #include <QTest>
+#include <QWidget>
 
 #include <gtest/gtest.h>
 
@@ -88,6 +90,59 @@ TEST(Painting, BlurredShadowIsCachedAndFadesOutwards)
     EXPECT_GT(centre, 190);
     EXPECT_GT(centre, edge);
     EXPECT_GT(edge, outside);
+}
+
+TEST(Painting, BlurredShadowAtRatioTwoHasTwiceThePixelsAndTheSameLogicalSize)
+{
+    const QPixmap single = paint::blurredShadow(QSize(40, 30), 6.0, 9, QColor(0, 0, 0, 200));
+    const QPixmap twice = paint::blurredShadow(QSize(40, 30), 6.0, 9, QColor(0, 0, 0, 200), 2.0);
+    EXPECT_NE(single.cacheKey(), twice.cacheKey());
+    EXPECT_EQ(twice.size(), QSize(116, 96));
+    EXPECT_EQ(twice.devicePixelRatio(), 2.0);
+    EXPECT_EQ(twice.deviceIndependentSize(), QSizeF(single.size()));
+    // The same fade, sampled at the same logical points.
+    const QImage a = single.toImage();
+    const QImage b = twice.toImage();
+    for (const QPoint at : { QPoint(29, 24), QPoint(9, 24), QPoint(4, 24), QPoint(0, 0) }) {
+        SCOPED_TRACE(QStringLiteral("%1,%2").arg(at.x()).arg(at.y()).toStdString());
+        EXPECT_NEAR(b.pixelColor(at * 2).alpha(), a.pixelColor(at).alpha(), 24);
+    }
+}
+
+// Records the ratio the painter reports while the widget paints.
+class RatioProbe : public QWidget {
+public:
+    double seen = 0.0;
+    double seenScaled = 0.0;
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter painter(this);
+        seen = paint::devicePixelRatio(painter);
+        painter.scale(1.03, 1.03);
+        seenScaled = paint::devicePixelRatio(painter);
+    }
+};
+
+TEST(Painting, DevicePixelRatioIsTheTargetsEvenWhenAWidgetIsRenderedIntoAnImage)
+{
+    for (const double ratio : { 1.0, 1.5, 2.0 }) {
+        SCOPED_TRACE(ratio);
+        QImage image(QSize(40, 30) * ratio, QImage::Format_ARGB32_Premultiplied);
+        image.setDevicePixelRatio(ratio);
+        {
+            QPainter painter(&image);
+            painter.translate(3.5, 2.0);
+            EXPECT_EQ(paint::devicePixelRatio(painter), ratio);
+        }
+        // The widget itself sits on a screen of ratio 1 and reports that as its own.
+        RatioProbe probe;
+        probe.resize(40, 30);
+        probe.render(&image);
+        EXPECT_EQ(probe.seen, ratio);
+        EXPECT_EQ(probe.seenScaled, ratio); // the painter's own scaling is not the device's
+    }
 }
 
 TEST(Painting, OpacitiesAreClampedWhenPainted)
