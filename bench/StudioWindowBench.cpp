@@ -61,7 +61,8 @@ struct Machine {
             .workspace = sys.workspace,
             .usage = usage,
             .executor = executor,
-            .scheduler = sys.scheduler };
+            .scheduler = sys.scheduler,
+            .applicationFolders = sys.applicationFolders };
     }
 };
 

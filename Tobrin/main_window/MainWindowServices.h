@@ -3,6 +3,7 @@
 namespace tobrin {
 
 class AccessibilityHelper;
+class ApplicationFolders;
 class ActionExecuting;
 class ActionUsageTracker;
 class BackgroundModeManager;
@@ -28,6 +29,8 @@ struct MainWindowServices {
     ActionUsageTracker &usage;
     ActionExecuting &executor;
     Scheduler &scheduler;
+    // Where the picker's open-application card finds the installed applications.
+    const ApplicationFolders &applicationFolders;
 };
 
 } // namespace tobrin

@@ -36,7 +36,8 @@ struct MainWindowWorld {
             .workspace = world.sys.workspace,
             .usage = app.usage,
             .executor = executor,
-            .scheduler = world.sys.scheduler };
+            .scheduler = world.sys.scheduler,
+            .applicationFolders = world.sys.applicationFolders };
     }
 
     // Customizes the keys in the profile open in the editor.

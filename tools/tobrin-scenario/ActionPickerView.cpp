@@ -6,8 +6,12 @@
 #include "ScenarioContext.h"
 #include "ScenarioError.h"
 #include "ScenarioProgram.h"
+#include "Tobrin/configuration_views/InstalledApplicationChooser.h"
 #include "Tobrin/configuration_views/widgets/ActionChainCard.h"
+#include "Tobrin/configuration_views/widgets/ApplicationRowButton.h"
 #include "Tobrin/configuration_views/widgets/CustomizationBanner.h"
+#include "Tobrin/configuration_views/widgets/OpenApplicationCard.h"
+#include "Tobrin/configuration_views/widgets/OpenApplicationEntry.h"
 #include "Tobrin/configuration_views/widgets/OptionGroupCard.h"
 #include "Tobrin/configuration_views/widgets/PanelCard.h"
 #include "Tobrin/configuration_views/widgets/PickerEntryWidget.h"
@@ -37,6 +41,16 @@ QJsonValue badgeJson(const std::optional<Badge> &badge)
 // What an option card shows besides its header: whether its editor is open and what the editor holds.
 QJsonValue cardJson(PickerEntryWidget &entry)
 {
+    if (auto *application = dynamic_cast<OpenApplicationEntry *>(&entry)) {
+        OpenApplicationCard &shown = application->card();
+        if (!shown.editor().isVisible())
+            return QJsonObject { { u"editor"_s, false } };
+        QJsonArray rows;
+        for (const ApplicationRowButton *row : shown.rows())
+            rows.append(row->row().app.name);
+        return QJsonObject { { u"editor"_s, true }, { u"list"_s, shown.listArea().isVisible() }, { u"rows"_s, rows },
+            { u"sentence"_s, shown.sentence().text() } };
+    }
     auto *card = dynamic_cast<OptionCardWidget *>(&entry);
     if (!card)
         return QJsonValue::Null;
@@ -94,12 +108,13 @@ QJsonArray entriesJson(PickerSectionWidget &section)
 class ActionPickerScenarioView : public ScenarioView {
 public:
     ActionPickerScenarioView(ScenarioContext &ctx, FKey key)
+        : m_chooser(ctx.program().keyProfile, ctx.system.applicationFolders, ctx.system.scheduler, key)
     {
         auto &program = ctx.program();
         m_window.setObjectName(u"studioWindow"_s);
         m_window.resize(330, 800);
-        m_picker = new ActionPickerView(
-            program.keyProfile, program.actionUsage, program.engine.executor, ctx.system.scheduler, key, &m_window);
+        m_picker = new ActionPickerView(program.keyProfile, program.actionUsage, program.engine.executor,
+            ctx.system.scheduler, key, &m_window, PickerCardSources { .applications = &m_chooser });
         m_picker->resize(330, 800);
         QObject::connect(
             &m_picker->presenter(), &ActionPickerPresenter::closeRequested, &m_window, [this] { m_window.hide(); });
@@ -217,6 +232,8 @@ public:
     }
 
 private:
+    // Declared first so that it outlives the cards in the window.
+    InstalledApplicationChooser m_chooser;
     QWidget m_window;
     ActionPickerView *m_picker = nullptr;
 };

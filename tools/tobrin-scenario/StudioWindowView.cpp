@@ -56,7 +56,8 @@ public:
             .workspace = ctx.system.workspace,
             .usage = program.actionUsage,
             .executor = program.engine.executor,
-            .scheduler = ctx.system.scheduler };
+            .scheduler = ctx.system.scheduler,
+            .applicationFolders = ctx.system.applicationFolders };
         // The content alone as a window, at the studio window's size.
         // The dock's "+" opens the add-application sheet over the simulated applications folders.
         MainContentView::Parts parts { .keyboard = {}, .addAppSheet = [&ctx](QWidget *parent) -> QDialog * {

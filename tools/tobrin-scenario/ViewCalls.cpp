@@ -22,8 +22,13 @@ namespace tobrin::scenario {
 
 namespace {
 
-// Lets the widgets handle what the last action posted (layouts, deferred deletes, queued signals).
-void settle() { QApplication::processEvents(); }
+// Lets the widgets handle what the last action posted (layouts, deferred deletes, queued signals). A change deep in
+// nested layouts climbs one layout per round of posted events, so one round is not enough.
+void settle()
+{
+    for (int round = 0; round < 16; ++round)
+        QApplication::processEvents();
+}
 
 // Runs every animation of the window to its end, so a picture shows the state the view is in.
 void finishAnimations(QWidget &window)

@@ -171,6 +171,7 @@ int main(int argc, char **argv)
     AppDelegate delegate(shell, scheduler, backgroundMode, eventTap, fnKeyMode, runtimeLog);
     shell.setDelegate(&delegate);
     MenuBarExtraView menu(backgroundMode, keyProfile, fnKeyMode, accessibilityHelper, shell);
+    XdgApplicationFolders applicationFolders;
     const MainWindowServices studioServices { .profile = keyProfile,
         .eventManager = eventTap,
         .statusLine = statusLine,
@@ -181,8 +182,8 @@ int main(int argc, char **argv)
         .workspace = workspace,
         .usage = usage,
         .executor = engine.executor(),
-        .scheduler = scheduler };
-    XdgApplicationFolders applicationFolders;
+        .scheduler = scheduler,
+        .applicationFolders = applicationFolders };
     TobrinApp app(shell, scheduler, delegate, menu, [&] {
         // The add-application sheet scans the installed applications off the main thread each time it opens.
         return new MainContentView(studioServices, tactile,

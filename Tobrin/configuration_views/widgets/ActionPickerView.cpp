@@ -1,5 +1,6 @@
 #include "Tobrin/configuration_views/widgets/ActionPickerView.h"
 
+#include "Tobrin/configuration_views/InstalledApplicationChooser.h"
 #include "Tobrin/configuration_views/widgets/CustomizationBanner.h"
 #include "Tobrin/configuration_views/widgets/PickerEntryFactory.h"
 #include "Tobrin/configuration_views/widgets/PickerEntryWidget.h"
@@ -58,10 +59,13 @@ QWidget *divider(QWidget *parent)
 } // namespace
 
 ActionPickerView::ActionPickerView(KeyProfile &profile, ActionUsageTracker &usage, ActionExecuting &executor,
-    Scheduler &scheduler, FKey key, QWidget *parent)
+    Scheduler &scheduler, FKey key, QWidget *parent, PickerCardSources sources)
     : QWidget(parent)
     , m_presenter(profile, usage, executor, scheduler, key)
+    , m_sources(sources)
 {
+    if (m_sources.applications)
+        m_sources.applications->setKey(key);
     setObjectName(u"actionPicker"_s);
     setFixedWidth(static_cast<int>(ActionPickerPresenter::kWidth));
     setAutoFillBackground(true);
@@ -159,12 +163,15 @@ QWidget *ActionPickerView::makeList()
     auto *stack = new QVBoxLayout(content);
     stack->setContentsMargins(0, 12, 0, 12);
     stack->setSpacing(18);
+    const PickerEntryFactory factory
+        = [sources = m_sources](ActionPickerPresenter &presenter, const ActionPickerPresenter::Entry &entry,
+              QWidget *parent) { return makePickerEntry(presenter, entry, sources, parent); };
     for (PickerSection which : catalogueSections()) {
-        auto *section = new PickerSectionWidget(m_presenter, which, makePickerEntry, content);
+        auto *section = new PickerSectionWidget(m_presenter, which, factory, content);
         m_sections.at(static_cast<std::size_t>(which)) = section;
         stack->addWidget(section);
     }
-    auto *results = new PickerSectionWidget(m_presenter, PickerSection::searchResults, makePickerEntry, content);
+    auto *results = new PickerSectionWidget(m_presenter, PickerSection::searchResults, factory, content);
     m_sections.at(static_cast<std::size_t>(PickerSection::searchResults)) = results;
     stack->addWidget(results);
 
@@ -220,6 +227,14 @@ QWidget *ActionPickerView::makeFooter()
     row->addWidget(m_reset, 0, Qt::AlignVCenter);
     row->addStretch();
     return band;
+}
+
+void ActionPickerView::setKey(FKey key)
+{
+    // The cards read the chooser's key when the presenter announces the change.
+    if (m_sources.applications)
+        m_sources.applications->setKey(key);
+    m_presenter.setKey(key);
 }
 
 void ActionPickerView::refresh()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Tobrin/configuration_views/ActionPickerPresenter.h"
+#include "Tobrin/configuration_views/widgets/PickerEntryFactory.h"
 #include "Tobrin/configuration_views/widgets/PickerSectionWidget.h"
 
 #include <QWidget>
@@ -25,10 +26,10 @@ class ActionPickerView : public QWidget {
     Q_OBJECT
 public:
     ActionPickerView(KeyProfile &profile, ActionUsageTracker &usage, ActionExecuting &executor, Scheduler &scheduler,
-        FKey key, QWidget *parent = nullptr);
+        FKey key, QWidget *parent = nullptr, PickerCardSources sources = {});
 
     ActionPickerPresenter &presenter() { return m_presenter; }
-    void setKey(FKey key) { m_presenter.setKey(key); }
+    void setKey(FKey key);
 
     // The parts, for tests and the scenario runner; each also carries an object name.
     QLabel &titleLabel() { return *m_title; }
@@ -57,6 +58,7 @@ private:
     void scrollToTop();
 
     ActionPickerPresenter m_presenter;
+    PickerCardSources m_sources;
     QLabel *m_title = nullptr;
     ChipButton *m_paused = nullptr;
     BadgeWidget *m_keyChip = nullptr;

@@ -2,14 +2,15 @@
 
 #include "Tobrin/configuration_views/widgets/ActionChainCard.h"
 #include "Tobrin/configuration_views/widgets/ActionRowWidget.h"
+#include "Tobrin/configuration_views/widgets/OpenApplicationEntry.h"
 #include "Tobrin/configuration_views/widgets/OptionGroupCard.h"
 #include "Tobrin/configuration_views/widgets/PanelCard.h"
 #include "Tobrin/configuration_views/widgets/TextFieldCard.h"
 
 namespace tobrin {
 
-PickerEntryWidget *makePickerEntry(
-    ActionPickerPresenter &presenter, const ActionPickerPresenter::Entry &entry, QWidget *parent)
+PickerEntryWidget *makePickerEntry(ActionPickerPresenter &presenter, const ActionPickerPresenter::Entry &entry,
+    const PickerCardSources &sources, QWidget *parent)
 {
     switch (entry.card) {
     case OptionCard::screenCapture:
@@ -24,10 +25,13 @@ PickerEntryWidget *makePickerEntry(
         return new PanelCard(presenter, entry.action, entry.card, parent);
     case OptionCard::actionChain:
         return new ActionChainCard(presenter, entry.action, parent);
-    case OptionCard::none:
     case OptionCard::openApplication:
+        if (sources.applications)
+            return new OpenApplicationEntry(presenter, *sources.applications, parent);
+        break;
+    case OptionCard::none:
     case OptionCard::keyboardShortcut:
-        // The application and shortcut cards are not built yet; their actions are listed as plain rows.
+        // The shortcut card is not built yet; its action is listed as a plain row.
         break;
     }
     return new ActionRowWidget(presenter, entry.action, parent);

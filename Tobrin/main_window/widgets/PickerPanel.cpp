@@ -1,6 +1,7 @@
 #include "Tobrin/main_window/widgets/PickerPanel.h"
 
 #include "Tobrin/configuration_views/ActionPickerPresenter.h"
+#include "Tobrin/configuration_views/InstalledApplicationChooser.h"
 #include "Tobrin/configuration_views/widgets/ActionPickerView.h"
 #include "Tobrin/main_window/MainContentPresenter.h"
 #include "Tobrin/platform/Scheduler.h"
@@ -20,11 +21,15 @@ PickerPanel::PickerPanel(MainContentPresenter &content, QWidget *parent)
     follow();
 }
 
+// The picker's cards hold the chooser until they go.
+PickerPanel::~PickerPanel() { delete m_picker.data(); }
+
 void PickerPanel::follow()
 {
     const auto key = m_content.selectedKey();
     if (!key) {
         delete m_picker.data();
+        m_chooser.reset();
         return;
     }
     if (m_picker) {
@@ -32,7 +37,9 @@ void PickerPanel::follow()
         return;
     }
     const MainWindowServices &s = m_content.services();
-    m_picker = new ActionPickerView(s.profile, s.usage, s.executor, s.scheduler, *key, this);
+    m_chooser = std::make_unique<InstalledApplicationChooser>(s.profile, s.applicationFolders, s.scheduler, *key);
+    m_picker = new ActionPickerView(
+        s.profile, s.usage, s.executor, s.scheduler, *key, this, PickerCardSources { .applications = m_chooser.get() });
     // The close button is pressed inside the picker, which goes once that press is over.
     connect(&m_picker->presenter(), &ActionPickerPresenter::closeRequested, this, [this] {
         m_content.services().scheduler.nextTurn([self = QPointer<PickerPanel>(this)] {

@@ -5,10 +5,13 @@
 #include <QPointer>
 #include <QWidget>
 
+#include <memory>
+
 class QVBoxLayout;
 
 namespace tobrin {
 
+class InstalledApplicationChooser;
 class MainContentPresenter;
 
 // The side panel beside the keyboard: the action picker for the selected key. One picker serves every key while
@@ -18,6 +21,7 @@ class PickerPanel : public QWidget {
     Q_OBJECT
 public:
     explicit PickerPanel(MainContentPresenter &content, QWidget *parent = nullptr);
+    ~PickerPanel() override;
 
     ActionPickerView *picker() const { return m_picker; }
 
@@ -27,6 +31,8 @@ private:
     MainContentPresenter &m_content;
     QVBoxLayout *m_layout;
     QPointer<ActionPickerView> m_picker;
+    // The picker's chooser of installed applications; it lives and goes with the picker.
+    std::unique_ptr<InstalledApplicationChooser> m_chooser;
 };
 
 } // namespace tobrin

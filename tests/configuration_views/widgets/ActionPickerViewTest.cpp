@@ -1,6 +1,9 @@
 #include "Tobrin/configuration_views/widgets/ActionPickerView.h"
 
+#include "Tobrin/configuration_views/InstalledApplicationChooser.h"
 #include "Tobrin/configuration_views/widgets/ActionRowWidget.h"
+#include "Tobrin/configuration_views/widgets/OpenApplicationCard.h"
+#include "Tobrin/configuration_views/widgets/OpenApplicationEntry.h"
 #include "Tobrin/configuration_views/widgets/PickerSearchBar.h"
 #include "Tobrin/configuration_views/widgets/TestActionButton.h"
 #include "Tobrin/view_kit/widgets/ChipButton.h"
@@ -118,6 +121,47 @@ TEST(ActionPickerView, CollapsingASectionHidesItsEntriesAndSearchScrollsToTheTop
     QTest::keyClicks(&f.view->searchBar().field(), u"c"_s);
     QApplication::processEvents();
     EXPECT_EQ(bar.value(), 0);
+}
+
+TEST(ActionPickerView, TheOpenApplicationCardFollowsThePickersKeyAndTestsThroughThePicker)
+{
+    PickerWorld w;
+    InstalledApplicationChooser chooser { w.profile, w.sys.applicationFolders, w.sys.scheduler, FKey::f1 };
+    QWidget window;
+    window.resize(330, 720);
+    auto *view = new ActionPickerView(
+        w.profile, w.usage, w.executor, w.sys.scheduler, FKey::f5, &window, { .applications = &chooser });
+    view->resize(330, 720);
+    window.show();
+    QApplication::processEvents();
+    EXPECT_EQ(chooser.key(), FKey::f5);
+
+    auto *entry = dynamic_cast<OpenApplicationEntry *>(view->entryFor(KeyAction::openApplication));
+    ASSERT_NE(entry, nullptr);
+    EXPECT_EQ(entry->testButton(), nullptr);
+    QAbstractButton &header = entry->selectButton();
+    QTest::mouseClick(&header, Qt::LeftButton, {}, header.rect().center());
+    QApplication::processEvents();
+    EXPECT_EQ(w.profile.actionConfig(FKey::f5).action, KeyAction::openApplication);
+    ASSERT_NE(entry->testButton(), nullptr);
+    QTest::mouseClick(entry->testButton(), Qt::LeftButton, {}, entry->testButton()->rect().center());
+    QApplication::processEvents();
+    EXPECT_EQ(w.executor.runs.size(), 1);
+
+    // Another key: the card reads that key's record, which opens nothing.
+    view->setKey(FKey::f6);
+    QApplication::processEvents();
+    EXPECT_EQ(chooser.key(), FKey::f6);
+    entry = dynamic_cast<OpenApplicationEntry *>(view->entryFor(KeyAction::openApplication));
+    ASSERT_NE(entry, nullptr);
+    EXPECT_FALSE(entry->card().presenter().isSelected());
+    EXPECT_EQ(entry->testButton(), nullptr);
+}
+
+TEST(ActionPickerView, WithoutAChooserOpeningAnApplicationIsAPlainRow)
+{
+    ViewFixture f;
+    EXPECT_NE(dynamic_cast<ActionRowWidget *>(f.view->entryFor(KeyAction::openApplication)), nullptr);
 }
 
 } // namespace
