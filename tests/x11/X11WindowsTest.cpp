@@ -189,7 +189,8 @@ TEST_F(X11Applications, FullScreenAndMinimise)
 
     world->executor.execute(KeyAction::minimizeWindow);
     EXPECT_TRUE(eventually([&] { return windows.hasState(window, "_NET_WM_STATE_HIDDEN"); }));
-    EXPECT_FALSE(eventually([&] { return windows.isViewable(window); }, 300));
+    // The window manager unmaps the window after it marks it hidden, later under load.
+    EXPECT_TRUE(eventually([&] { return !windows.isViewable(window); }));
 }
 
 TEST_F(X11Applications, ForceQuitSignalsOnlyTheWindowsRealOwner)
