@@ -18,6 +18,7 @@
 #include "Tobrin/view_kit/Palette.h"
 #include "Tobrin/view_kit/widgets/Painting.h"
 
+#include <QApplication>
 #include <QDialog>
 #include <QHBoxLayout>
 #include <QMouseEvent>
@@ -173,10 +174,28 @@ void MainContentView::updateAddAppSheet(bool shown)
 
 void MainContentView::mousePressEvent(QMouseEvent *event)
 {
-    // Dragging an empty part of the window moves it.
-    if (event->button() == Qt::LeftButton && window()->windowHandle())
-        window()->windowHandle()->startSystemMove();
-    QWidget::mousePressEvent(event);
+    m_pressAt.reset();
+    if (event->button() != Qt::LeftButton) {
+        QWidget::mousePressEvent(event);
+        return;
+    }
+    // Kept, so the moves of this press come here.
+    m_pressAt = event->position().toPoint();
+    event->accept();
+}
+
+void MainContentView::mouseMoveEvent(QMouseEvent *event)
+{
+    // Dragging an empty part of the window moves it. The window manager is asked only once the pointer has moved
+    // with the button held: asked on the press, it may start a move after a quick click has already ended and
+    // carry the window along with the pointer.
+    if (m_pressAt && (event->buttons() & Qt::LeftButton) != 0
+        && (event->position().toPoint() - *m_pressAt).manhattanLength() >= QApplication::startDragDistance()) {
+        m_pressAt.reset();
+        if (QWindow *handle = window()->windowHandle())
+            handle->startSystemMove();
+    }
+    QWidget::mouseMoveEvent(event);
 }
 
 } // namespace tobrin

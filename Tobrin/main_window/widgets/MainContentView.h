@@ -5,11 +5,13 @@
 #include "Tobrin/model/FKey.h"
 
 #include <QDialog>
+#include <QPoint>
 #include <QPointer>
 #include <QWidget>
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 class QVBoxLayout;
 
@@ -64,6 +66,7 @@ public:
 
 protected:
     void mousePressEvent(QMouseEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
 
 private:
     QWidget *makeDrawnKeyboard(KeyboardTactileEngine &tactile, QWidget *parent);
@@ -89,6 +92,8 @@ private:
     PickerPanel *m_sidePanel = nullptr;
     QPointer<BackgroundSettingsSheet> m_settingsSheet;
     QPointer<QDialog> m_addAppSheet;
+    // Where a press on the window's background began, until it becomes a drag or ends.
+    std::optional<QPoint> m_pressAt;
     std::function<QDialog *(QWidget *parent)> m_addAppSheetFactory;
 };
 
