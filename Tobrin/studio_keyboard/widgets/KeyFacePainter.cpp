@@ -3,6 +3,7 @@
 #include "Tobrin/view_kit/widgets/Painting.h"
 #include "Tobrin/view_kit/widgets/SymbolRegistry.h"
 
+#include <QCache>
 #include <QFontMetricsF>
 #include <QHash>
 #include <QImage>
@@ -12,7 +13,9 @@
 #include <QPixmapCache>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <memory>
 #include <vector>
 
 namespace tobrin {
@@ -291,6 +294,116 @@ QLinearGradient vertical(const QRectF &rect, const Gradient &g)
     return gradient;
 }
 
+// The key's body: the base plate, and the key top with its sheen and rim.
+void drawBody(QPainter &painter, const QRectF &rect, const KeyLook &look)
+{
+    const double radius = look.cornerRadius;
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(KeyFacePainter::color(look.basePlate));
+    painter.drawRoundedRect(rect.translated(0.0, look.basePlateOffset), radius, radius);
+
+    const QRectF top = rect.translated(0.0, look.keyTopOffset);
+    painter.setBrush(vertical(top, look.keyTop));
+    painter.drawRoundedRect(top, radius, radius);
+    if (look.sheen) {
+        // White at 0.04 on the top edge, clear from the middle down.
+        QLinearGradient sheen(top.topLeft(), QPointF(top.left(), top.center().y()));
+        sheen.setColorAt(0.0, KeyFacePainter::color(white(0.04)));
+        sheen.setColorAt(1.0, KeyFacePainter::color(white(0.0)));
+        painter.setBrush(sheen);
+        painter.drawRoundedRect(top, radius, radius);
+    }
+    if (look.rimWidth > 0.0) {
+        QPen rim(QBrush(vertical(top, look.rim)), look.rimWidth);
+        rim.setJoinStyle(Qt::MiterJoin);
+        painter.setPen(rim);
+        painter.setBrush(Qt::NoBrush);
+        painter.drawRoundedRect(top, radius, radius);
+    }
+}
+
+// What the picture of a key's body depends on: its look, its size, the device scale and where the key starts within
+// a device pixel.
+struct BodyPictureKey {
+    std::array<double, 6> sizes {}; // width, height, corner radius, base plate and key top offsets, rim width
+    double scale = 1.0;
+    std::array<int, 2> phase {}; // in 1/256 of a device pixel
+    std::array<quint64, 5> colours {};
+    bool sheen = false;
+
+    friend bool operator==(const BodyPictureKey &, const BodyPictureKey &) = default;
+};
+
+size_t qHash(const BodyPictureKey &key, size_t seed = 0)
+{
+    seed = qHashRange(key.sizes.begin(), key.sizes.end(), seed);
+    seed = qHashRange(key.phase.begin(), key.phase.end(), seed);
+    seed = qHashRange(key.colours.begin(), key.colours.end(), seed);
+    return qHashMulti(seed, key.scale, key.sheen);
+}
+
+// A few megabytes: every key of the keyboard in a few of its states at ratio 2.
+QCache<BodyPictureKey, QImage> &bodyPictures()
+{
+    static QCache<BodyPictureKey, QImage> pictures(16 * 1024); // in KiB
+    return pictures;
+}
+
+// The body from a cached picture where the painter maps the key onto device pixels by a plain scale and move, as
+// it does for all keys at rest: a picture is copied, where drawing the shapes afresh would rasterise five rounded
+// rectangles and their gradients for every key. Otherwise (a scaled key, a faded painter) it is drawn afresh.
+void paintBody(QPainter &painter, const QRectF &rect, const KeyLook &look)
+{
+    const QTransform device = painter.deviceTransform();
+    const double scale = device.m11();
+    if (device.type() > QTransform::TxScale || scale != device.m22() || scale <= 0.0 || painter.opacity() != 1.0) {
+        drawBody(painter, rect, look);
+        return;
+    }
+    const QPointF at = device.map(rect.topLeft());
+    const QPointF whole(std::floor(at.x()), std::floor(at.y()));
+    const std::array<int, 2> phase { static_cast<int>(std::lround((at.x() - whole.x()) * 256.0)),
+        static_cast<int>(std::lround((at.y() - whole.y()) * 256.0)) };
+    // Room for the rim's outer half and the edges' smoothing, and for the offsets of the plate and the top.
+    const double raise = -std::min({ 0.0, look.basePlateOffset, look.keyTopOffset });
+    const double lower = std::max({ 0.0, look.basePlateOffset, look.keyTopOffset });
+    const int pad = 1 + static_cast<int>(std::ceil(look.rimWidth * scale / 2.0));
+    const int padTop = pad + static_cast<int>(std::ceil(raise * scale));
+
+    const BodyPictureKey key { .sizes
+        = { rect.width(), rect.height(), look.cornerRadius, look.basePlateOffset, look.keyTopOffset, look.rimWidth },
+        .scale = scale,
+        .phase = phase,
+        .colours = { KeyFacePainter::color(look.basePlate).rgba64(), KeyFacePainter::color(look.keyTop.top).rgba64(),
+            KeyFacePainter::color(look.keyTop.bottom).rgba64(), KeyFacePainter::color(look.rim.top).rgba64(),
+            KeyFacePainter::color(look.rim.bottom).rgba64() },
+        .sheen = look.sheen };
+    QCache<BodyPictureKey, QImage> &pictures = bodyPictures();
+    const QImage *picture = pictures.object(key);
+    if (!picture) {
+        const int width = static_cast<int>(std::ceil(rect.width() * scale)) + 2 * pad + 1;
+        const int height = static_cast<int>(std::ceil((rect.height() + raise + lower) * scale)) + padTop + pad + 1;
+        auto image = std::make_unique<QImage>(width, height, QImage::Format_ARGB32_Premultiplied);
+        image->fill(Qt::transparent);
+        {
+            QPainter p(image.get());
+            p.setRenderHint(QPainter::Antialiasing);
+            p.translate(pad + phase[0] / 256.0, padTop + phase[1] / 256.0);
+            p.scale(scale, scale);
+            drawBody(p, QRectF(QPointF(0.0, 0.0), rect.size()), look);
+        }
+        image->setDevicePixelRatio(scale);
+        picture = image.get();
+        const qsizetype cost = image->sizeInBytes() / 1024 + 1;
+        if (!pictures.insert(key, image.release(), cost)) {
+            drawBody(painter, rect, look); // larger than the whole cache: it is gone already
+            return;
+        }
+    }
+    // Drawn at its own size at whole device pixels, the picture is copied pixel for pixel.
+    painter.drawImage(device.inverted().map(whole - QPointF(pad, padTop)), *picture);
+}
+
 } // namespace
 
 QColor KeyFacePainter::color(const Rgba &rgba)
@@ -322,28 +435,8 @@ void KeyFacePainter::paint(
         blurredRect(painter, rect.adjusted(-1.0, -1.0, 1.0, 1.0), KeyLook::kAtmosphereRadius,
             KeyLook::kBacklightGlowBlur, *look.backlightGlow);
 
-    painter.setPen(Qt::NoPen);
-    painter.setBrush(color(look.basePlate));
-    painter.drawRoundedRect(rect.translated(0.0, look.basePlateOffset), radius, radius);
-
+    paintBody(painter, rect, look);
     const QRectF top = rect.translated(0.0, look.keyTopOffset);
-    painter.setBrush(vertical(top, look.keyTop));
-    painter.drawRoundedRect(top, radius, radius);
-    if (look.sheen) {
-        // White at 0.04 on the top edge, clear from the middle down.
-        QLinearGradient sheen(top.topLeft(), QPointF(top.left(), top.center().y()));
-        sheen.setColorAt(0.0, color(white(0.04)));
-        sheen.setColorAt(1.0, color(white(0.0)));
-        painter.setBrush(sheen);
-        painter.drawRoundedRect(top, radius, radius);
-    }
-    if (look.rimWidth > 0.0) {
-        QPen rim(QBrush(vertical(top, look.rim)), look.rimWidth);
-        rim.setJoinStyle(Qt::MiterJoin);
-        painter.setPen(rim);
-        painter.setBrush(Qt::NoBrush);
-        painter.drawRoundedRect(top, radius, radius);
-    }
     drawLegend(painter, top, look);
     drawStatus(painter, top, look);
     painter.restore();
