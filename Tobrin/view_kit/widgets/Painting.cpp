@@ -240,7 +240,7 @@ double devicePixelRatio(const QPainter &painter)
 
 void shadow(QPainter &painter, const QRectF &rect, double radius, int blur, const QColor &colour, const QPointF &offset)
 {
-    const QPixmap pixmap = blurredShadow(rect.size().toSize(), radius, blur, colour);
+    const QPixmap pixmap = blurredShadow(rect.size().toSize(), radius, blur, colour, devicePixelRatio(painter));
     painter.drawPixmap(rect.topLeft() + offset - QPointF(blur, blur), pixmap);
 }
 

@@ -41,6 +41,7 @@ void toggleSwitch(QPainter &painter, const QRectF &rect, double position, const 
 // parameters. Draw it at the rectangle's top left minus the blur. At a device pixel ratio above 1 it is made at
 // that many pixels per logical pixel (and carries the ratio), so it draws crisp and unscaled on such a device.
 QPixmap blurredShadow(const QSize &size, double radius, int blur, const QColor &colour, double devicePixelRatio = 1.0);
+// The blurred rectangle drawn at the rectangle moved by the offset, made at the painter's device pixel ratio.
 // How many device pixels one logical pixel of the painter's current drawing takes, apart from its own scaling: the
 // target's device pixel ratio, also where a widget is rendered into an image of another ratio.
 double devicePixelRatio(const QPainter &painter);

@@ -109,6 +109,29 @@ TEST(Painting, BlurredShadowAtRatioTwoHasTwiceThePixelsAndTheSameLogicalSize)
     }
 }
 
+TEST(Painting, AShadowCoversTheSameLogicalAreaAtEveryRatio)
+{
+    // The alpha of a shadow painted onto a clear picture at the ratio, read at a logical point.
+    auto shadowAt = [](double ratio) {
+        QImage image(QSize(80, 60) * ratio, QImage::Format_ARGB32_Premultiplied);
+        image.setDevicePixelRatio(ratio);
+        image.fill(Qt::transparent);
+        QPainter painter(&image);
+        paint::shadow(painter, QRectF(20.0, 15.0, 40.0, 30.0), 6.0, 6, QColor(0, 0, 0, 200), QPointF(0.0, 2.0));
+        painter.end();
+        return [image, ratio](QPoint at) { return image.pixelColor((QPointF(at) * ratio).toPoint()).alpha(); };
+    };
+    const auto single = shadowAt(1.0);
+    const auto twice = shadowAt(2.0);
+    for (const QPoint at :
+        { QPoint(40, 32), QPoint(20, 32), QPoint(16, 32), QPoint(40, 13), QPoint(40, 50), QPoint(5, 5) }) {
+        SCOPED_TRACE(QStringLiteral("%1,%2").arg(at.x()).arg(at.y()).toStdString());
+        EXPECT_NEAR(twice(at), single(at), 24);
+    }
+    EXPECT_GT(twice(QPoint(40, 32)), 150);
+    EXPECT_EQ(twice(QPoint(5, 5)), 0);
+}
+
 // Records the ratio the painter reports while the widget paints.
 class RatioProbe : public QWidget {
 public:
