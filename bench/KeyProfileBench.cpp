@@ -150,15 +150,16 @@ void BM_LoadMappingsFile(benchmark::State &state)
 }
 BENCHMARK(BM_LoadMappingsFile)->Arg(200)->Unit(benchmark::kMillisecond);
 
-// One edit of a file of 5,000 application profiles with 16 bound keys each, as the views make at every keystroke:
-// what it costs the calling (UI) thread, while the folder writes on its own thread as on the desktop. Ten edits
-// in a burst show how many times the file itself was written.
+// One edit of a file of 500 or 5,000 application profiles with 16 bound keys each, as the views make at every
+// keystroke: what it costs the calling (UI) thread, while the folder writes on its own thread as on the desktop
+// (the cost should not grow with the profiles). Ten edits in a burst show how many times the file itself was
+// written.
 void BM_EditLargeMappingsFile(benchmark::State &state)
 {
-    Store store(largeMappingsFile(5000, 16));
+    Store store(largeMappingsFile(static_cast<int>(state.range(0)), 16));
     store.sys.dataFolder.setWritesInBackground(true);
     const QString name = u"profiles_mappings.json"_s;
-    const int burst = static_cast<int>(state.range(0));
+    const int burst = static_cast<int>(state.range(1));
     int edit = 0;
     int bursts = 0;
     int writes = 0;
@@ -179,7 +180,12 @@ void BM_EditLargeMappingsFile(benchmark::State &state)
     }
     state.counters["fileWrites/burst"] = static_cast<double>(writes) / bursts;
 }
-BENCHMARK(BM_EditLargeMappingsFile)->ArgName("edits")->Arg(1)->Arg(10)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_EditLargeMappingsFile)
+    ->ArgNames({ "profiles", "edits" })
+    ->Args({ 500, 1 })
+    ->Args({ 5000, 1 })
+    ->Args({ 5000, 10 })
+    ->Unit(benchmark::kMillisecond);
 
 } // namespace
 

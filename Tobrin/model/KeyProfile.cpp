@@ -382,17 +382,20 @@ bool KeyProfile::loadFromFile(const QString &name)
     if (partly)
         m_partlyRead = PartlyReadFile { name, *bytes };
     setProfileMappings(std::move(*mappings));
+    // The file's parts are made from its text on the writer's thread, should it be saved: loading serialises
+    // nothing.
+    m_writer.startFrom(*bytes);
     return true;
 }
 
 void KeyProfile::save()
 {
-    const QByteArray bytes = m_writer.write(m_mappings);
+    m_writer.update(m_mappings);
     if (m_partlyRead && !keepPartlyReadFile())
         return;
-    // Only the serialising happens here; the views save on every keystroke. The backup copy is written once the
-    // mappings file itself was.
-    m_folder.writeInBackground(m_fileName, bytes, this,
+    // Only the edited profile is serialised here, as the views save on every keystroke; the file's text is put
+    // together on the writer's thread. The backup copy is written once the mappings file itself was.
+    m_folder.writeInBackground(m_fileName, m_writer.content(), this,
         [this](const WriteResult &written) {
             if (!written)
                 m_console.print(u"[Tobrin] Failed to save profile mappings: "_s + written.error);

@@ -5,6 +5,8 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 
+#include <vector>
+
 namespace tobrin {
 
 namespace {
@@ -22,31 +24,103 @@ QByteArray memberText(const QString &profileId, const KeyMappings &keys)
 
 } // namespace
 
-QByteArray ProfileMappingsWriter::write(const ProfileMappings &mappings)
+ProfileMappingsWriter::ProfileMappingsWriter()
+    : m_parts(std::make_shared<Parts>())
 {
-    std::map<QString, QByteArray> texts;
-    qsizetype size = 0;
-    for (const auto &[profileId, keys] : mappings) {
-        const auto kept = m_texts.find(profileId);
-        const QByteArray &text = texts
-                                     .emplace_hint(texts.end(), profileId,
-                                         kept != m_texts.end() ? kept->second : memberText(profileId, keys))
-                                     ->second;
-        size += text.size() + 2;
+}
+
+void ProfileMappingsWriter::startFrom(const QByteArray &fileText)
+{
+    const std::lock_guard lock(m_parts->mutex);
+    m_parts->texts.clear();
+    m_parts->told.clear();
+    m_parts->source = fileText;
+    m_forgotten.clear();
+    m_allForgotten = false;
+}
+
+void ProfileMappingsWriter::update(const ProfileMappings &mappings)
+{
+    const std::lock_guard lock(m_parts->mutex);
+    Parts &parts = *m_parts;
+    if (m_allForgotten) {
+        parts.texts.clear();
+        parts.source.reset();
+        parts.told.clear();
+        for (const auto &[profileId, keys] : mappings)
+            parts.texts.emplace_hint(parts.texts.end(), profileId, memberText(profileId, keys));
+        m_allForgotten = false;
+    } else {
+        for (const QString &profileId : m_forgotten) {
+            const auto profile = mappings.find(profileId);
+            if (profile == mappings.end())
+                parts.texts.erase(profileId);
+            else
+                parts.texts.insert_or_assign(profileId, memberText(profileId, profile->second));
+            if (parts.source)
+                parts.told.insert(profileId);
+        }
     }
-    m_texts = std::move(texts);
-    if (m_texts.empty())
+    m_forgotten.clear();
+}
+
+QByteArray ProfileMappingsWriter::text() const { return m_parts->text(); }
+
+FileContent ProfileMappingsWriter::content() const
+{
+    return FileContent([parts = m_parts] { return parts->text(); });
+}
+
+QByteArray ProfileMappingsWriter::Parts::text()
+{
+    const std::lock_guard madeOneAtATime(making);
+    // The parts are only referenced under the lock (no bytes are copied), so an edit waits for no copying.
+    std::vector<QByteArray> ordered;
+    for (;;) {
+        QByteArray from;
+        {
+            const std::lock_guard lock(mutex);
+            if (!source) {
+                ordered.reserve(texts.size());
+                for (const auto &[profileId, part] : texts)
+                    ordered.push_back(part);
+                break;
+            }
+            from = *source;
+        }
+        // The whole file is serialised here, outside the lock, so an edit meanwhile does not wait for it. The
+        // text was read as the owner's mappings once, so it reads as them again.
+        std::map<QString, QByteArray> made;
+        if (const std::optional<ProfileMappings> read = readProfileMappings(from)) {
+            for (const auto &[profileId, keys] : *read)
+                made.emplace_hint(made.end(), profileId, memberText(profileId, keys));
+        }
+        const std::lock_guard lock(mutex);
+        // Unless the mappings were replaced again meanwhile, the parts made join those told since.
+        if (source && source->constData() == from.constData()) {
+            for (auto &[profileId, part] : made) {
+                if (!told.contains(profileId))
+                    texts.insert_or_assign(profileId, std::move(part));
+            }
+            source.reset();
+            told.clear();
+        }
+    }
+    if (ordered.empty())
         return QJsonDocument(QJsonObject()).toJson(QJsonDocument::Indented);
 
+    qsizetype size = 4;
+    for (const QByteArray &part : ordered)
+        size += part.size() + 2;
     QByteArray file;
-    file.reserve(size + 4);
+    file.reserve(size);
     file.append("{\n");
     bool first = true;
-    for (const auto &[profileId, text] : m_texts) {
+    for (const QByteArray &part : ordered) {
         if (!first)
             file.append(",\n");
         first = false;
-        file.append(text);
+        file.append(part);
     }
     file.append("\n}\n");
     return file;

@@ -23,7 +23,7 @@ BackgroundWriter::~BackgroundWriter()
 }
 
 void BackgroundWriter::write(
-    const QString &name, const QByteArray &bytes, const QStringList &copies, const QObject *context, Report report)
+    const QString &name, FileContent content, const QStringList &copies, const QObject *context, Report report)
 {
     {
         const std::lock_guard lock(m_mutex);
@@ -31,14 +31,14 @@ void BackgroundWriter::write(
             = std::find_if(m_jobs.begin(), m_jobs.end(), [&](const Job &job) { return job.name == name; });
         if (waiting != m_jobs.end()) {
             // The older bytes are never written, so only the newest request hears how it went.
-            waiting->bytes = bytes;
+            waiting->content = std::move(content);
             waiting->copies = copies;
             waiting->context = context;
             waiting->report = std::move(report);
             return;
         }
-        m_jobs.push_back(
-            { name, bytes, copies, context, std::move(report), std::chrono::steady_clock::now() + m_delay });
+        m_jobs.push_back({ name, std::move(content), copies, context, std::move(report),
+            std::chrono::steady_clock::now() + m_delay });
     }
     m_wake.notify_all();
 }
@@ -74,10 +74,11 @@ void BackgroundWriter::run()
         m_writing = true;
         lock.unlock();
 
-        const WriteResult result = m_write(job.name, job.bytes);
+        const QByteArray bytes = job.content.bytes();
+        const WriteResult result = m_write(job.name, bytes);
         if (result) {
             for (const QString &copy : std::as_const(job.copies))
-                (void)m_write(copy, job.bytes);
+                (void)m_write(copy, bytes);
         }
 
         lock.lock();

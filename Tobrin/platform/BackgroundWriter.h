@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Tobrin/platform/AtomicFile.h"
+#include "Tobrin/platform/FileContent.h"
 
 #include <QByteArray>
 #include <QObject>
@@ -36,11 +37,12 @@ public:
     BackgroundWriter(const BackgroundWriter &) = delete;
     BackgroundWriter &operator=(const BackgroundWriter &) = delete;
 
-    // Asks for the file to hold the bytes; once it does, each of the copies is written with them too (a copy's
-    // failure is not reported). The report runs on the writer's own thread, by the event loop or by flush(),
-    // unless the context was destroyed first.
+    // Asks for the file to hold the content; once it does, each of the copies is written with the same bytes (a
+    // copy's failure is not reported). Content made by a function is made on the writer's thread as its write
+    // begins. The report runs on the writer's own thread, by the event loop or by flush(), unless the context was
+    // destroyed first.
     void write(
-        const QString &name, const QByteArray &bytes, const QStringList &copies, const QObject *context, Report report);
+        const QString &name, FileContent content, const QStringList &copies, const QObject *context, Report report);
 
     // Waits until every write asked for so far has finished, then runs the reports due. Writes still waiting out
     // their delay begin at once.
@@ -49,7 +51,7 @@ public:
 private:
     struct Job {
         QString name;
-        QByteArray bytes;
+        FileContent content;
         QStringList copies;
         QPointer<const QObject> context;
         Report report;

@@ -46,15 +46,15 @@ WriteResult DataFolder::writeAtomically(const QString &name, const QByteArray &b
     return writeFileAtomically(filePath(name), bytes, kUserOnly);
 }
 
-void DataFolder::writeInBackground(const QString &name, const QByteArray &bytes, const QObject *context,
+void DataFolder::writeInBackground(const QString &name, FileContent content, const QObject *context,
     BackgroundWriter::Report report, const QStringList &copies)
 {
     if (!m_writer) {
         m_writer = std::make_unique<BackgroundWriter>(
-            [this](const QString &file, const QByteArray &content) { return writeAtomically(file, content); },
+            [this](const QString &file, const QByteArray &bytes) { return writeAtomically(file, bytes); },
             kBackgroundWriteDelay);
     }
-    m_writer->write(name, bytes, copies, context, std::move(report));
+    m_writer->write(name, std::move(content), copies, context, std::move(report));
 }
 
 void DataFolder::flushWrites() const

@@ -43,10 +43,10 @@ public:
     // as it was and says why. May be called on the folder's writer thread.
     virtual WriteResult writeAtomically(const QString &name, const QByteArray &bytes);
     // As writeAtomically(), on the folder's writer thread: returns at once. Writes happen in the order asked for;
-    // a burst of saves of one file writes only its newest bytes. Once the file is written the copies get the same
-    // bytes (their failures are not reported). The outcome of the file's write reaches the report on this thread,
-    // unless the context is gone by then.
-    virtual void writeInBackground(const QString &name, const QByteArray &bytes, const QObject *context,
+    // a burst of saves of one file writes only its newest content, which a maker function makes on that thread.
+    // Once the file is written the copies get the same bytes (their failures are not reported). The outcome of the
+    // file's write reaches the report on this thread, unless the context is gone by then.
+    virtual void writeInBackground(const QString &name, FileContent content, const QObject *context,
         BackgroundWriter::Report report, const QStringList &copies = {});
     // Waits until every background write asked for so far is on disk and its report has run.
     void flushWrites() const;

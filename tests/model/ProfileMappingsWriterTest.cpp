@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <thread>
+
 using namespace Qt::Literals::StringLiterals;
 using namespace tobrin;
 using tobrin::test::configured;
@@ -37,7 +39,11 @@ TEST(ProfileMappingsWriter, WritesWhatAWholeWriteWouldAfterEveryEdit)
                 mappings.insert_or_assign(u"aaa"_s, KeyMappings { { FKey::f2, configured(KeyAction::lockScreen) } });
                 writer.forget(u"aaa"_s);
             } },
-        { "a profile removed", [&] { mappings.erase(u"com.apple.Safari"_s); } },
+        { "a profile removed",
+            [&] {
+                mappings.erase(u"com.apple.Safari"_s);
+                writer.forget(u"com.apple.Safari"_s);
+            } },
         { "a profile emptied",
             [&] {
                 mappings[u"global"_s].clear();
@@ -48,13 +54,51 @@ TEST(ProfileMappingsWriter, WritesWhatAWholeWriteWouldAfterEveryEdit)
                 mappings = { { u"only"_s, { { FKey::f3, configured(KeyAction::finder) } } } };
                 writer.forgetAll();
             } },
-        { "nothing left", [&] { mappings.clear(); } },
+        { "nothing left",
+            [&] {
+                mappings.clear();
+                writer.forget(u"only"_s);
+            } },
     };
     for (const auto &step : steps) {
         SCOPED_TRACE(step.name);
         step.edit();
-        EXPECT_EQ(writer.write(mappings), writeProfileMappings(mappings));
+        writer.update(mappings);
+        EXPECT_EQ(writer.text(), writeProfileMappings(mappings));
     }
+}
+
+// Mappings read from a file in another form (compact, an entry under a name that is no key): until the text is
+// first put together, edits, an addition and a removal are told; the text made then, on another thread, holds the
+// file's other profiles as a whole write would, and the edits. Replacing the mappings again before that drops the
+// file's profiles.
+TEST(ProfileMappingsWriter, StartedFromAFileTextWritesWhatAWholeWriteWould)
+{
+    const QByteArray file = R"({"global":{"F1":"notes","NotAKey":"calculator"},"safari":{"F5":"new_browser_tab"},)"
+                            R"("xcode":{"F7":"calculator"}})";
+    std::optional<ProfileMappings> read = readProfileMappings(file);
+    ASSERT_TRUE(read);
+    ProfileMappings mappings = *read;
+    ProfileMappingsWriter writer;
+    writer.startFrom(file);
+    mappings[u"xcode"_s].insert_or_assign(FKey::f8, configured(KeyAction::lockScreen));
+    writer.forget(u"xcode"_s);
+    mappings.erase(u"safari"_s);
+    writer.forget(u"safari"_s);
+    mappings.insert_or_assign(u"aaa"_s, KeyMappings { { FKey::f2, configured(KeyAction::finder) } });
+    writer.forget(u"aaa"_s);
+    writer.update(mappings);
+
+    QByteArray made;
+    std::thread([&] { made = writer.content().bytes(); }).join();
+    EXPECT_EQ(made, writeProfileMappings(mappings));
+    EXPECT_TRUE(made.contains("\"global\""));
+
+    writer.startFrom(file);
+    mappings = { { u"only"_s, { { FKey::f3, configured(KeyAction::finder) } } } };
+    writer.forgetAll();
+    writer.update(mappings);
+    EXPECT_EQ(writer.text(), writeProfileMappings(mappings));
 }
 
 } // namespace

@@ -91,6 +91,36 @@ TEST(BackgroundWriter, ABurstOfSavesWritesTheNewestBytesOnceInTheOrderAsked)
     EXPECT_EQ(disk.writes(), (Writes { { u"usage"_s, "0" }, { u"mappings"_s, "10" }, { u"other"_s, "x" } }));
 }
 
+// Content made by a function is made on the writer's thread when its write begins, so a write waiting behind
+// another one holds what the maker gives then, and the copies get those same bytes.
+TEST(BackgroundWriter, MadeContentIsMadeOnTheWriterThreadWhenItsWriteBegins)
+{
+    RecordingDisk disk;
+    QObject context;
+    BackgroundWriter writer(disk.function());
+    std::mutex stateMutex;
+    QByteArray state = "first";
+    std::vector<std::thread::id> makers;
+    disk.hold();
+    writer.write(u"usage"_s, "0", {}, &context, {});
+    disk.waitForHeldWrite();
+    writer.write(u"mappings"_s, FileContent([&] {
+        const std::lock_guard lock(stateMutex);
+        makers.push_back(std::this_thread::get_id());
+        return state;
+    }),
+        { u"backup"_s }, &context, {});
+    {
+        const std::lock_guard lock(stateMutex);
+        state = "newest";
+    }
+    disk.letGo();
+    writer.flush();
+    EXPECT_EQ(disk.writes(), (Writes { { u"usage"_s, "0" }, { u"mappings"_s, "newest" }, { u"backup"_s, "newest" } }));
+    ASSERT_EQ(makers.size(), 1U);
+    EXPECT_NE(makers.front(), std::this_thread::get_id());
+}
+
 // The outcome reaches the report on the thread that made the writer, through its event loop; the copies follow
 // a written file and are skipped after a failed one.
 TEST(BackgroundWriter, ReportsOnItsOwnThreadAndCopiesOnlyAWrittenFile)

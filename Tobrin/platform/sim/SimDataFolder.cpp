@@ -49,11 +49,12 @@ bool SimDataFolder::append(const QString &name, const QByteArray &bytes)
     return !m_writesFail && DataFolder::append(name, bytes);
 }
 
-void SimDataFolder::writeInBackground(const QString &name, const QByteArray &bytes, const QObject *context,
+void SimDataFolder::writeInBackground(const QString &name, FileContent content, const QObject *context,
     BackgroundWriter::Report report, const QStringList &copies)
 {
     if (m_inBackground)
-        return DataFolder::writeInBackground(name, bytes, context, std::move(report), copies);
+        return DataFolder::writeInBackground(name, std::move(content), context, std::move(report), copies);
+    const QByteArray bytes = content.bytes();
     const WriteResult written = writeAtomically(name, bytes);
     if (written) {
         for (const QString &copy : copies)

@@ -21,7 +21,7 @@ public:
 
     WriteResult writeAtomically(const QString &name, const QByteArray &bytes) override;
     bool append(const QString &name, const QByteArray &bytes) override;
-    void writeInBackground(const QString &name, const QByteArray &bytes, const QObject *context,
+    void writeInBackground(const QString &name, FileContent content, const QObject *context,
         BackgroundWriter::Report report, const QStringList &copies = {}) override;
 
     // While set, every write and append fails without touching the files, as on a full disk.
