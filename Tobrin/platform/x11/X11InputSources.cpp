@@ -309,7 +309,29 @@ void X11InputSources::onRawKey(XEvent &event)
     input.usagePage = usage->first;
     input.usage = usage->second;
     input.value = down ? 1 : 0;
+    // The server holds the keyboard for a grabbed press until its verdict, and its raw press comes before the
+    // grab's event: what the raw press starts waits until the grab has let the keyboard go.
+    const bool grabbed = down && m_grabbed.contains(keycode) && isEnabled(InputRoad::sessionTap);
+    m_deciding = grabbed;
     deliver(InputRoad::hidMonitor, input);
+    m_deciding = false;
+    if (grabbed && !m_afterVerdict.empty())
+        QMetaObject::invokeMethod(
+            &m_context, [this] { runHeldWork(); }, Qt::QueuedConnection);
+}
+
+void X11InputSources::runHeldWork()
+{
+    if (m_afterVerdict.empty())
+        return;
+    // The grab's event is usually read with the raw one and has run the work already; else it is on its way, or
+    // the press did not match the grab's modifiers.
+    m_connection.sync();
+    m_connection.dispatchPending();
+    std::vector<std::function<void()>> work;
+    work.swap(m_afterVerdict);
+    for (const std::function<void()> &w : work)
+        w();
 }
 
 } // namespace tobrin::x11

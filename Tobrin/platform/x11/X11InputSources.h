@@ -5,6 +5,7 @@
 
 #include <QHash>
 #include <QList>
+#include <QObject>
 
 #include <array>
 #include <cstdint>
@@ -75,9 +76,15 @@ private:
     // Whether Caps Lock was on before the taken press of the Caps Lock key, until its release.
     std::optional<bool> m_capsLockBefore;
     std::unique_ptr<LocalKeyFilter> m_localFilter;
-    // While a grabbed key is being decided: the work that waits until the keyboard is let go.
+    // Runs the work that waits for a grab's event that did not come with the raw press.
+    void runHeldWork();
+
+    // While a grabbed key is being decided, or its raw press (which comes first) is delivered: the work that waits
+    // until the keyboard is let go.
     bool m_deciding = false;
     std::vector<std::function<void()>> m_afterVerdict;
+    // Receives the late run of held work.
+    QObject m_context;
 };
 
 } // namespace tobrin::x11
