@@ -5,6 +5,7 @@
 #include "Tobrin/view_kit/widgets/ApplicationIcon.h"
 #include "Tobrin/view_kit/widgets/ChipButton.h"
 #include "Tobrin/view_kit/widgets/Painting.h"
+#include "Tobrin/view_kit/widgets/RowList.h"
 #include "Tobrin/view_kit/widgets/SymbolRegistry.h"
 #include "Tobrin/view_kit/widgets/SymbolWidget.h"
 
@@ -387,21 +388,9 @@ QWidget *OpenApplicationCard::makeListArea()
     spinnerRow->addStretch();
     stack->addWidget(m_spinnerRow);
 
-    m_list = new QScrollArea(m_listArea);
-    m_list->setObjectName(u"list"_s);
-    m_list->setFrameShape(QFrame::NoFrame);
-    m_list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_list->setWidgetResizable(true);
-    m_list->viewport()->setAutoFillBackground(false);
-    auto *rows = new QWidget;
-    rows->setAutoFillBackground(false);
-    m_rowColumn = new QVBoxLayout(rows);
-    m_rowColumn->setContentsMargins(20, 0, 20, 0);
-    m_rowColumn->setSpacing(2);
-    m_rowColumn->addStretch();
-    m_list->setWidget(rows);
-    // Setting it as the scroll area's widget made it fill its background; the card's shows through instead.
-    rows->setAutoFillBackground(false);
+    const RowList list = RowList::make(m_listArea, QMargins(20, 0, 20, 0), 2);
+    m_list = list.area;
+    m_rowColumn = list.column;
     stack->addWidget(m_list);
     return m_listArea;
 }

@@ -4,6 +4,7 @@
 #include "Tobrin/view_kit/Palette.h"
 #include "Tobrin/view_kit/widgets/ChipButton.h"
 #include "Tobrin/view_kit/widgets/Painting.h"
+#include "Tobrin/view_kit/widgets/RowList.h"
 #include "Tobrin/view_kit/widgets/SymbolWidget.h"
 
 #include <QHBoxLayout>
@@ -101,21 +102,9 @@ AddAppSheet::AddAppSheet(KeyProfile &profile, const ApplicationFolders &folders,
     column->addWidget(new Divider(this));
 
     m_body = new QStackedWidget(this);
-    m_list = new QScrollArea(m_body);
-    m_list->setObjectName(u"list"_s);
-    m_list->setFrameShape(QFrame::NoFrame);
-    m_list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_list->setWidgetResizable(true);
-    m_list->viewport()->setAutoFillBackground(false);
-    auto *rows = new QWidget;
-    rows->setAutoFillBackground(false);
-    m_rowColumn = new QVBoxLayout(rows);
-    m_rowColumn->setContentsMargins(20, 10, 20, 10);
-    m_rowColumn->setSpacing(4);
-    m_rowColumn->addStretch();
-    m_list->setWidget(rows);
-    // Setting it as the scroll area's widget made it fill its background; the sheet's shows through instead.
-    rows->setAutoFillBackground(false);
+    const RowList list = RowList::make(m_body, QMargins(20, 10, 20, 10), 4);
+    m_list = list.area;
+    m_rowColumn = list.column;
     m_body->addWidget(m_list);
     m_body->addWidget(makeEmptyState());
     column->addWidget(m_body, 1);
