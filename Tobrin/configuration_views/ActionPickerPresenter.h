@@ -22,6 +22,7 @@ namespace tobrin {
 
 class ActionExecuting;
 class KeyProfile;
+class NativeKeyReader;
 
 // What the action picker shows for one key and what its controls do. It keeps only the panel's own state (the
 // search text, which sections are collapsed, the test message); everything about the key is read from the profile
@@ -172,6 +173,9 @@ public:
     KeyProfile &profile() { return m_profile; }
     Scheduler &scheduler() { return m_scheduler; }
     ActionExecuting &executor() { return m_executor; }
+    // How the shortcut recorder reads the keys it captures; without one it reads Qt's key codes.
+    void setKeyReader(const NativeKeyReader *reader) { m_keyReader = reader; }
+    const NativeKeyReader *keyReader() const { return m_keyReader; }
 
 Q_SIGNALS:
     // Anything the panel shows may have changed.
@@ -187,6 +191,7 @@ private:
     ActionUsageTracker &m_usage;
     ActionExecuting &m_executor;
     Scheduler &m_scheduler;
+    const NativeKeyReader *m_keyReader = nullptr;
     FKey m_key;
     QString m_searchText;
     std::array<bool, 5> m_expanded { true, true, true, true, true };

@@ -433,4 +433,9 @@ void ActionExecutor::openNotes()
 
 void ActionExecutor::openURL(const std::optional<QString> &url) { m_operations.applications.openURL(url); }
 
+void ActionExecutor::executeMultiKeyShortcuts(const QList<CustomShortcut> &shortcuts, MultiKeyPlaybackMode mode)
+{
+    m_keys.executeMultiKeyShortcuts(shortcuts, mode);
+}
+
 } // namespace tobrin

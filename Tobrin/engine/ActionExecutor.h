@@ -55,6 +55,8 @@ public:
     void execute(const ConfiguredAction &config) override;
     // Performs the action with built-in defaults; counts nothing (the road of chain steps).
     void execute(KeyAction action);
+    // Through the key synthesis's multi-key path; counts nothing.
+    void executeMultiKeyShortcuts(const QList<CustomShortcut> &shortcuts, MultiKeyPlaybackMode mode) override;
 
     TextPaste &textPaste() { return m_paste; }
     ActionChainRunner &chainRunner() { return m_chains; }

@@ -111,6 +111,7 @@ constexpr SymbolRow kSymbols[] = {
     { u"option", 0xeae8, u"keyboard_option_key" },
     { u"paragraphsign", 0xe94b, u"segment" },
     { u"pause.fill", 0xe034, u"pause" },
+    { u"pencil", 0xe3c9, u"edit" },
     { u"pin", 0xf10d, u"push_pin" },
     { u"pin.fill", 0xf10d, u"push_pin" },
     { u"play.fill", 0xe037, u"play_arrow" },

@@ -11,7 +11,7 @@
 namespace tobrin::test {
 
 // Stands in for the executor: records each configuration it is asked to run and counts its use, as the real one
-// does.
+// does, and records what it is asked to play.
 class RecordingExecutor : public ActionExecuting {
 public:
     explicit RecordingExecutor(ActionUsageTracker &usage)
@@ -23,7 +23,13 @@ public:
         runs.append(config);
         m_usage.recordUsage(config.action);
     }
+    void executeMultiKeyShortcuts(const QList<CustomShortcut> &shortcuts, MultiKeyPlaybackMode mode) override
+    {
+        plays.append({ shortcuts, mode });
+    }
     QList<ConfiguredAction> runs;
+    // The recorder's tests: what was played, and how.
+    QList<std::pair<QList<CustomShortcut>, MultiKeyPlaybackMode>> plays;
 
 private:
     ActionUsageTracker &m_usage;

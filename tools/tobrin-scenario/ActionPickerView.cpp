@@ -10,12 +10,14 @@
 #include "Tobrin/configuration_views/widgets/ActionChainCard.h"
 #include "Tobrin/configuration_views/widgets/ApplicationRowButton.h"
 #include "Tobrin/configuration_views/widgets/CustomizationBanner.h"
+#include "Tobrin/configuration_views/widgets/KeyboardShortcutCard.h"
 #include "Tobrin/configuration_views/widgets/OpenApplicationCard.h"
 #include "Tobrin/configuration_views/widgets/OpenApplicationEntry.h"
 #include "Tobrin/configuration_views/widgets/OptionGroupCard.h"
 #include "Tobrin/configuration_views/widgets/PanelCard.h"
 #include "Tobrin/configuration_views/widgets/PickerEntryWidget.h"
 #include "Tobrin/configuration_views/widgets/PickerSearchBar.h"
+#include "Tobrin/configuration_views/widgets/ShortcutRecorderView.h"
 #include "Tobrin/configuration_views/widgets/TextFieldCard.h"
 #include "Tobrin/view_kit/Palette.h"
 #include "Tobrin/view_kit/widgets/BadgeWidget.h"
@@ -36,6 +38,46 @@ namespace {
 QJsonValue badgeJson(const std::optional<Badge> &badge)
 {
     return badge ? QJsonValue(toJson(*badge)) : QJsonValue(QJsonValue::Null);
+}
+
+QJsonValue shownText(QWidget *widget, const QString &text)
+{
+    return widget->isVisible() ? QJsonValue(text) : QJsonValue(QJsonValue::Null);
+}
+
+// What the shortcut recorder shows: its parts that are on screen, null for those that are not.
+QJsonObject recorderJson(ShortcutRecorderView &recorder)
+{
+    QJsonArray rows;
+    for (QWidget *row : recorder.rows()) {
+        QJsonArray chips;
+        for (int c = 0; auto *chip = row->findChild<ChipButton *>(u"chip.%1"_s.arg(c)); ++c)
+            chips.append(chip->text());
+        auto *key = row->findChild<ChipButton *>(u"keyText"_s);
+        auto *waiting = row->findChild<QLabel *>(u"waitingText"_s);
+        rows.append(QJsonObject { { u"row"_s, row->objectName() },
+            { u"badge"_s, row->findChild<BadgeWidget *>(u"badge"_s)->badge().text }, { u"chips"_s, chips },
+            { u"key"_s, key ? QJsonValue(key->text()) : QJsonValue(QJsonValue::Null) },
+            { u"waiting"_s, waiting ? QJsonValue(waiting->text()) : QJsonValue(QJsonValue::Null) } });
+    }
+    QJsonValue selector = QJsonValue::Null;
+    if (recorder.selector().isVisible()) {
+        const MultiKeyPlaybackMode mode = recorder.recorder().playbackMode();
+        selector = QJsonObject { { u"title"_s, recorder.selectorTitle().text() },
+            { u"chosen"_s, recorder.modeButton(mode).text() },
+            { u"description"_s, recorder.selectorDescription().text() } };
+    }
+    QJsonArray presets;
+    for (ChipButton *pill : recorder.presetPills())
+        presets.append(pill->text());
+    return QJsonObject { { u"recording"_s, recorder.recorder().isRecording() },
+        { u"banner"_s, shownText(&recorder.banner(), recorder.bannerPrompt().text()) }, { u"selector"_s, selector },
+        { u"rows"_s, rows }, { u"recordButton"_s, recorder.recordButton().text() },
+        { u"sequenceButton"_s, shownText(&recorder.sequenceButton(), recorder.sequenceButton().text()) },
+        { u"clearButton"_s, shownText(&recorder.clearButton(), recorder.clearButton().text()) },
+        { u"presets"_s, presets }, { u"testButton"_s, shownText(&recorder.testRow(), recorder.testButton().text()) },
+        { u"feedback"_s, shownText(&recorder.feedback(), recorder.feedbackLabel().text()) },
+        { u"tip"_s, recorder.tip().text() } };
 }
 
 // What an option card shows besides its header: whether its editor is open and what the editor holds.
@@ -82,6 +124,8 @@ QJsonValue cardJson(PickerEntryWidget &entry)
                 QJsonObject { { u"row"_s, row->objectName() }, { u"label"_s, label ? label->text() : QString() } });
         }
         out.insert(u"steps"_s, steps);
+    } else if (auto *shortcut = dynamic_cast<KeyboardShortcutCard *>(card)) {
+        out.insert(u"recorder"_s, recorderJson(*shortcut->recorder()));
     }
     return out;
 }

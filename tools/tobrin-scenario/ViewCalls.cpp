@@ -4,6 +4,8 @@
 #include "ScenarioContext.h"
 #include "ScenarioError.h"
 #include "ScenarioRegistry.h"
+#include "Tobrin/configuration_views/widgets/RecorderKeyCapture.h"
+#include "Tobrin/platform/InputEvent.h"
 #include "ViewRegistry.h"
 
 #include <QApplication>
@@ -15,6 +17,8 @@
 #include <QVariantAnimation>
 #include <QWidget>
 #include <QtTest/QTest>
+
+#include <algorithm>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -151,19 +155,46 @@ QJsonValue typeText(ScenarioContext &ctx, const QJsonObject &args)
     return widget.isEnabled();
 }
 
-QJsonValue pressKey(ScenarioContext &ctx, const QJsonObject &args)
+QKeyCombination keyByName(const QJsonObject &args)
 {
-    ScenarioView &view = openView(ctx, args);
     const QString keyName = ScenarioContext::requireString(args, u"key"_s);
     const QKeySequence sequence = QKeySequence::fromString(keyName, QKeySequence::PortableText);
     if (sequence.count() != 1 || sequence[0].key() == Qt::Key_unknown)
         throw ScenarioError { u"\"%1\" is no key (write it as \"Escape\", \"Return\", \"Ctrl+Z\" …)"_s.arg(keyName) };
+    return sequence[0];
+}
+
+// A key by the core's virtual key code and modifier names, as a US keyboard has it.
+QKeyCombination keyByCode(const QJsonObject &args)
+{
+    const int code = args.value(u"keyCode").toInt(-1);
+    const std::optional<Qt::Key> key
+        = code >= 0 && code <= 0xffff ? RecorderKeyCapture::qtKeyFor(static_cast<std::uint16_t>(code)) : std::nullopt;
+    if (!key)
+        throw ScenarioError { u"key code %1 is no key this runner can press"_s.arg(code) };
+    std::uint64_t flags = 0;
+    for (const QJsonValue &name : args.value(u"flags").toArray()) {
+        static constexpr std::pair<QStringView, std::uint64_t> kFlags[]
+            = { { u"command", ModifierFlag::command }, { u"option", ModifierFlag::option },
+                  { u"control", ModifierFlag::control }, { u"shift", ModifierFlag::shift } };
+        const auto *flag = std::ranges::find(kFlags, name.toString(), [](const auto &f) { return f.first.toString(); });
+        if (flag == std::end(kFlags))
+            throw ScenarioError { u"\"flags\" names command, option, control and shift only"_s };
+        flags |= flag->second;
+    }
+    return QKeyCombination(RecorderKeyCapture::modifiersOf(flags), *key);
+}
+
+QJsonValue pressKey(ScenarioContext &ctx, const QJsonObject &args)
+{
+    ScenarioView &view = openView(ctx, args);
+    const QKeyCombination combination = args.contains(u"keyCode") ? keyByCode(args) : keyByName(args);
     QWidget *target = args.contains(u"element") ? &requireElement(view, args) : nullptr;
     if (!target)
         target = view.window().focusWidget() ? view.window().focusWidget() : &view.window();
     if (!reachable(*target))
         return false;
-    QTest::keyClick(target, sequence[0].key(), sequence[0].keyboardModifiers());
+    QTest::keyClick(target, combination.key(), combination.keyboardModifiers());
     settle();
     return true;
 }

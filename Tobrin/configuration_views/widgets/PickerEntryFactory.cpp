@@ -2,6 +2,7 @@
 
 #include "Tobrin/configuration_views/widgets/ActionChainCard.h"
 #include "Tobrin/configuration_views/widgets/ActionRowWidget.h"
+#include "Tobrin/configuration_views/widgets/KeyboardShortcutCard.h"
 #include "Tobrin/configuration_views/widgets/OpenApplicationEntry.h"
 #include "Tobrin/configuration_views/widgets/OptionGroupCard.h"
 #include "Tobrin/configuration_views/widgets/PanelCard.h"
@@ -29,9 +30,9 @@ PickerEntryWidget *makePickerEntry(ActionPickerPresenter &presenter, const Actio
         if (sources.applications)
             return new OpenApplicationEntry(presenter, *sources.applications, parent);
         break;
-    case OptionCard::none:
     case OptionCard::keyboardShortcut:
-        // The shortcut card is not built yet; its action is listed as a plain row.
+        return new KeyboardShortcutCard(presenter, entry.action, parent);
+    case OptionCard::none:
         break;
     }
     return new ActionRowWidget(presenter, entry.action, parent);

@@ -6,6 +6,7 @@
 #include <QFontMetricsF>
 #include <QPainter>
 
+#include <algorithm>
 #include <cmath>
 
 namespace tobrin {
@@ -73,19 +74,24 @@ void ChipButton::paintEvent(QPaintEvent *)
     const QFont font = paint::uiFont(m_style.font);
     const QFontMetricsF metrics(font);
     const double symbolSide = m_symbol.isEmpty() ? 0.0 : m_style.symbolSize * 1.2;
-    const double textWidth = text().isEmpty() ? 0.0 : metrics.horizontalAdvance(text());
     const double gap = (!m_symbol.isEmpty() && !text().isEmpty()) ? m_style.spacing : 0.0;
+    // Given less than its natural width, the text ends in an ellipsis rather than running over the edges.
+    const double room = area.width() - 2.0 * m_style.horizontalPadding - symbolSide - gap;
+    const QString shown = metrics.horizontalAdvance(text()) > room + 0.5
+        ? metrics.elidedText(text(), Qt::ElideRight, std::max(room, 0.0))
+        : text();
+    const double textWidth = shown.isEmpty() ? 0.0 : metrics.horizontalAdvance(shown);
     double x = area.center().x() - (symbolSide + gap + textWidth) / 2.0;
     if (!m_symbol.isEmpty()) {
         SymbolRegistry::draw(painter, QRectF(x, area.center().y() - symbolSide / 2.0, symbolSide, symbolSide), m_symbol,
             m_style.symbolSize, paint::qColor(m_style.symbolColour.value_or(m_style.foreground)));
         x += symbolSide + gap;
     }
-    if (!text().isEmpty()) {
+    if (!shown.isEmpty()) {
         painter.setFont(font);
         painter.setPen(paint::qColor(m_style.foreground));
         painter.drawText(QRectF(x, area.top(), textWidth + 1.0, area.height()),
-            Qt::AlignVCenter | Qt::AlignLeft | Qt::TextSingleLine, text());
+            Qt::AlignVCenter | Qt::AlignLeft | Qt::TextSingleLine, shown);
     }
 }
 

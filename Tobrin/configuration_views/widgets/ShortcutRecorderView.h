@@ -1,0 +1,90 @@
+#pragma once
+
+#include "Tobrin/configuration_views/ShortcutRecorder.h"
+
+#include <QWidget>
+
+#include <array>
+
+class QHBoxLayout;
+class QLabel;
+class QVBoxLayout;
+
+namespace tobrin {
+
+class ChipButton;
+class NativeKeyReader;
+class RecorderKeyCapture;
+
+// The shortcut recorder on screen: the playback selector (from two entries), the key rows with re-record and
+// remove, the recording banner, the record, sequence and clear buttons, the presets, the test button with its
+// feedback and the tip. It draws what its recorder says and hands every press to it; keys are captured from the
+// program's own windows only while a recording runs, and the recording ends when the view is hidden or goes.
+class ShortcutRecorderView : public QWidget {
+    Q_OBJECT
+public:
+    ShortcutRecorderView(ShortcutBinding binding, Scheduler &scheduler, ShortcutRecorder::Player player,
+        const NativeKeyReader *keyReader, QWidget *parent = nullptr);
+    ~ShortcutRecorderView() override;
+
+    ShortcutRecorder &recorder() { return m_recorder; }
+    RecorderKeyCapture &capture() { return *m_capture; }
+    // Brings every part up to date with the list and mode as stored now.
+    void refresh();
+
+    // The parts, for tests and the scenario runner; each also carries an object name.
+    QWidget &selector() { return *m_selector; }
+    QLabel &selectorTitle() { return *m_selectorTitle; }
+    ChipButton &modeButton(MultiKeyPlaybackMode mode) { return *m_modeButtons.at(static_cast<std::size_t>(mode)); }
+    QLabel &selectorDescription() { return *m_description; }
+    // The key rows shown now, in list order ("row.0" …), each holding "badge", "chip.<n>", "keyText" or
+    // "waiting", "rerecordButton" and "removeButton".
+    QList<QWidget *> rows() const;
+    QWidget &banner() { return *m_banner; }
+    QLabel &bannerPrompt() { return *m_prompt; }
+    ChipButton &doneButton() { return *m_done; }
+    ChipButton &recordButton() { return *m_record; }
+    ChipButton &sequenceButton() { return *m_sequence; }
+    ChipButton &clearButton() { return *m_clear; }
+    const QList<ChipButton *> &presetPills() const { return m_pills; }
+    QWidget &testRow() { return *m_testRow; }
+    ChipButton &testButton() { return *m_test; }
+    QWidget &feedback() { return *m_feedback; }
+    QLabel &feedbackLabel() { return *m_feedbackText; }
+    QLabel &tip() { return *m_tip; }
+
+protected:
+    void hideEvent(QHideEvent *event) override;
+
+private:
+    QWidget *makeSelector();
+    QWidget *makeBanner();
+    QHBoxLayout *makeStrip();
+    QWidget *makePresets();
+    QWidget *makeTestRow();
+    void refreshRows();
+
+    ShortcutRecorder m_recorder;
+    RecorderKeyCapture *m_capture = nullptr;
+    QWidget *m_selector = nullptr;
+    QLabel *m_selectorTitle = nullptr;
+    std::array<ChipButton *, 2> m_modeButtons {};
+    QLabel *m_description = nullptr;
+    QWidget *m_rows = nullptr;
+    QVBoxLayout *m_rowLayout = nullptr;
+    QStringList m_shownRows;
+    QWidget *m_banner = nullptr;
+    QLabel *m_prompt = nullptr;
+    ChipButton *m_done = nullptr;
+    ChipButton *m_record = nullptr;
+    ChipButton *m_sequence = nullptr;
+    ChipButton *m_clear = nullptr;
+    QList<ChipButton *> m_pills;
+    QWidget *m_testRow = nullptr;
+    ChipButton *m_test = nullptr;
+    QWidget *m_feedback = nullptr;
+    QLabel *m_feedbackText = nullptr;
+    QLabel *m_tip = nullptr;
+};
+
+} // namespace tobrin

@@ -1,0 +1,388 @@
+#include "Tobrin/configuration_views/widgets/ShortcutRecorderView.h"
+
+#include "Tobrin/configuration_views/widgets/ActionPickerView.h"
+#include "Tobrin/configuration_views/widgets/ActionRowWidget.h"
+#include "Tobrin/configuration_views/widgets/KeyboardShortcutCard.h"
+#include "Tobrin/configuration_views/widgets/RecorderKeyCapture.h"
+#include "Tobrin/platform/NativeKeyReader.h"
+#include "Tobrin/view_kit/Palette.h"
+#include "Tobrin/view_kit/widgets/BadgeWidget.h"
+#include "Tobrin/view_kit/widgets/ChipButton.h"
+#include "configuration_views/PickerWorld.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QScrollArea>
+#include <QShortcut>
+#include <QTest>
+#include <QVBoxLayout>
+
+#include <gtest/gtest.h>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace tobrin::test {
+namespace {
+
+constexpr std::uint64_t kShift = 0x20000;
+constexpr std::uint64_t kControl = 0x40000;
+constexpr std::uint64_t kOption = 0x80000;
+constexpr std::uint64_t kCommand = 0x100000;
+
+// Counts the key presses that reach the application's filters after the recorder's, as the engine's monitor of
+// the program's windows does.
+class LaterMonitor : public QObject {
+public:
+    LaterMonitor() { qApp->installEventFilter(this); }
+    ~LaterMonitor() override { qApp->removeEventFilter(this); }
+    int presses = 0;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::KeyPress && watched->isWindowType())
+            ++presses;
+        return false;
+    }
+};
+
+// A list and mode kept in memory, with a field beside the recorder that has the keyboard focus.
+struct RecorderWindow {
+    QList<CustomShortcut> list;
+    MultiKeyPlaybackMode mode = MultiKeyPlaybackMode::simultaneous;
+    int saves = 0;
+    sim::SimSystem sys;
+    QList<QList<CustomShortcut>> played;
+    QWidget window;
+    QLineEdit *field = nullptr;
+    QPointer<ShortcutRecorderView> view;
+
+    explicit RecorderWindow(const NativeKeyReader *reader = nullptr)
+    {
+        auto *column = new QVBoxLayout(&window);
+        field = new QLineEdit(&window);
+        column->addWidget(field);
+        view = new ShortcutRecorderView(
+            ShortcutBinding { .shortcuts = [this] { return list; },
+                .setShortcuts = [this](const QList<CustomShortcut> &v) { list = v; },
+                .playbackMode = [this] { return mode; },
+                .setPlaybackMode = [this](MultiKeyPlaybackMode m) { mode = m; },
+                .onSave = [this] { ++saves; } },
+            sys.scheduler, [this](const QList<CustomShortcut> &keys, MultiKeyPlaybackMode) { played.append(keys); },
+            reader, &window);
+        column->addWidget(view);
+        window.resize(300, 500);
+        window.show();
+        window.activateWindow();
+        field->setFocus();
+        QApplication::processEvents();
+    }
+    void click(QWidget &widget)
+    {
+        QTest::mouseClick(&widget, Qt::LeftButton, {}, widget.rect().center());
+        QApplication::processEvents();
+    }
+    QStringList recorded() const
+    {
+        QStringList out;
+        for (const CustomShortcut &s : list)
+            out.append(u"%1:%2%3%4%5%6"_s.arg(s.keyCode).arg(s.command ? u"⌘"_s : u""_s, s.option ? u"⌥"_s : u""_s,
+                s.control ? u"⌃"_s : u""_s, s.shift ? u"⇧"_s : u""_s, s.keyDisplay));
+        return out;
+    }
+};
+
+// Keys reach the program the way the window system delivers them (to the window) and the way a widget is sent
+// one directly; the recorder takes both.
+enum class Road { window, widget };
+
+void press(RecorderWindow &w, Road road, Qt::Key key, Qt::KeyboardModifiers modifiers = {})
+{
+    if (road == Road::window)
+        QTest::keyClick(w.window.windowHandle(), key, modifiers);
+    else
+        QTest::keyClick(w.field, key, modifiers);
+    QApplication::processEvents();
+}
+
+TEST(ShortcutRecorderView, KeysPressedWhileRecordingAreRecordedAndReachNothingElseUntilRecordingStops)
+{
+    for (Road road : { Road::window, Road::widget }) {
+        SCOPED_TRACE(road == Road::window ? "window" : "widget");
+        RecorderWindow w;
+        LaterMonitor monitor;
+        w.click(w.view->sequenceButton());
+        ASSERT_TRUE(w.view->capture().isInstalled());
+        EXPECT_TRUE(w.field->hasFocus());
+        press(w, road, Qt::Key_Shift, Qt::ShiftModifier);
+        press(w, road, Qt::Key_A);
+        press(w, road, Qt::Key_4, Qt::ControlModifier | Qt::ShiftModifier);
+        press(w, road, Qt::Key_F5);
+        EXPECT_EQ(w.recorded(), (QStringList { u"0:A"_s, u"21:⌘⇧4"_s, u"96:F5"_s }));
+        EXPECT_EQ(w.field->text(), QString());
+        if (road == Road::window) {
+            EXPECT_EQ(monitor.presses, 0);
+        }
+        EXPECT_TRUE(w.view->recorder().isRecording());
+
+        w.click(w.view->doneButton());
+        EXPECT_FALSE(w.view->capture().isInstalled());
+        w.field->setFocus();
+        press(w, road, Qt::Key_B);
+        EXPECT_EQ(w.field->text(), u"b"_s);
+        EXPECT_EQ(w.list.size(), 3);
+        if (road == Road::window) {
+            EXPECT_EQ(monitor.presses, 1);
+        }
+    }
+}
+
+TEST(ShortcutRecorderView, ARecordedKeyFiresNoShortcutOfTheProgram)
+{
+    RecorderWindow w;
+    int fired = 0;
+    auto *shortcut = new QShortcut(QKeySequence(u"Ctrl+S"_s), &w.window);
+    QObject::connect(shortcut, &QShortcut::activated, [&fired] { ++fired; });
+    w.click(w.view->recordButton());
+    press(w, Road::window, Qt::Key_S, Qt::ControlModifier);
+    EXPECT_EQ(w.recorded(), QStringList { u"1:⌘S"_s });
+    EXPECT_EQ(fired, 0);
+    EXPECT_FALSE(w.view->capture().isInstalled());
+    press(w, Road::window, Qt::Key_S, Qt::ControlModifier);
+    EXPECT_EQ(fired, 1);
+    EXPECT_EQ(w.list.size(), 1);
+}
+
+TEST(ShortcutRecorderView, HidingOrDestroyingTheRecorderEndsTheRecordingAndGivesTheKeysBack)
+{
+    for (bool destroy : { false, true }) {
+        SCOPED_TRACE(destroy ? "destroyed" : "hidden");
+        RecorderWindow w;
+        w.click(w.view->sequenceButton());
+        ASSERT_TRUE(w.view->capture().isInstalled());
+        if (destroy)
+            delete w.view.data();
+        else
+            w.view->hide();
+        QApplication::processEvents();
+        if (!destroy) {
+            EXPECT_FALSE(w.view->recorder().isRecording());
+        }
+        press(w, Road::window, Qt::Key_C);
+        EXPECT_EQ(w.field->text(), u"c"_s);
+        EXPECT_TRUE(w.list.isEmpty());
+    }
+}
+
+// A platform reader that knows two keys by their scan codes.
+class FakeReader : public NativeKeyReader {
+public:
+    std::optional<Reading> read(std::uint32_t scanCode, std::uint32_t, bool shift) const override
+    {
+        if (scanCode == 13)
+            return Reading { .keyCode = 21, .characters = shift ? u"$"_s : u"4"_s };
+        if (scanCode == 71)
+            return Reading { .keyCode = 96, .characters = {} };
+        return std::nullopt;
+    }
+};
+
+TEST(ShortcutRecorderView, KeysAreReadThroughThePlatformReaderAndElseThroughQtsKeyCode)
+{
+    const FakeReader reader;
+    struct Case {
+        const char *name;
+        quint32 scanCode;
+        int qtKey;
+        Qt::KeyboardModifiers modifiers;
+        QString text;
+        std::optional<RecorderKeyPress> expected;
+    };
+    const Case cases[] = {
+        { "reader, shift level", 13, Qt::Key_Dollar, Qt::ControlModifier | Qt::ShiftModifier, u"$"_s,
+            RecorderKeyPress { 21, kCommand | kShift, u"$"_s } },
+        { "reader, no characters", 71, Qt::Key_F5, Qt::AltModifier | Qt::MetaModifier, {},
+            RecorderKeyPress { 96, kOption | kControl, {} } },
+        { "unknown scan code: Qt's key", 0, Qt::Key_A, Qt::ControlModifier, u"\x01"_s,
+            RecorderKeyPress { 0, kCommand, u"A"_s } },
+        { "Qt's key, text kept", 0, Qt::Key_Slash, {}, u"/"_s, RecorderKeyPress { 44, 0, u"/"_s } },
+        { "Qt's key without characters", 0, Qt::Key_Left, {}, {}, RecorderKeyPress { 123, 0, {} } },
+        { "a key neither knows", 0, Qt::Key_VolumeUp, {}, {}, std::nullopt },
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QKeyEvent event(QEvent::KeyPress, c.qtKey, c.modifiers, c.scanCode, 0, 0, c.text);
+        const std::optional<RecorderKeyPress> got = RecorderKeyCapture::translate(event, &reader);
+        ASSERT_EQ(got.has_value(), c.expected.has_value());
+        if (!got)
+            continue;
+        EXPECT_EQ(got->keyCode, c.expected->keyCode);
+        EXPECT_EQ(got->modifierFlags, c.expected->modifierFlags);
+        EXPECT_EQ(got->characters, c.expected->characters);
+    }
+    // Pressing by code and flags finds the same key again.
+    for (std::uint16_t code : { 0, 8, 21, 36, 49, 53, 96, 122, 126 }) {
+        const std::optional<Qt::Key> key = RecorderKeyCapture::qtKeyFor(code);
+        ASSERT_TRUE(key) << code;
+        EXPECT_EQ(RecorderKeyCapture::keyCodeFor(*key), code);
+    }
+    EXPECT_EQ(RecorderKeyCapture::flagsOf(RecorderKeyCapture::modifiersOf(kCommand | kOption | kControl | kShift)),
+        kCommand | kOption | kControl | kShift);
+}
+
+TEST(ShortcutRecorderView, ShowsEachPartOnlyWhenTheRecorderSaysSo)
+{
+    RecorderWindow w;
+    ShortcutRecorderView &v = *w.view;
+    EXPECT_FALSE(v.selector().isVisible());
+    EXPECT_TRUE(v.rows().isEmpty());
+    EXPECT_FALSE(v.banner().isVisible());
+    EXPECT_EQ(v.recordButton().text(), u"Click to record shortcut"_s);
+    EXPECT_TRUE(v.sequenceButton().isVisible());
+    EXPECT_FALSE(v.clearButton().isVisible());
+    EXPECT_FALSE(v.testRow().isVisible());
+    EXPECT_TRUE(v.tip().isVisible());
+
+    w.click(*v.presetPills().at(3));
+    ASSERT_EQ(v.rows().size(), 3);
+    EXPECT_TRUE(v.selector().isVisible());
+    EXPECT_EQ(v.selectorTitle().text(), u"TRIGGER BEHAVIOR (3 KEYS)"_s);
+    EXPECT_EQ(v.modeButton(MultiKeyPlaybackMode::simultaneous).chipStyle().fill, palette::mintTeal);
+    EXPECT_EQ(v.selectorDescription().text(), u"Presses and holds all 3 keys together at once."_s);
+    EXPECT_EQ(v.testButton().text(), u"Test 3 Keys (Simultaneous)"_s);
+    EXPECT_EQ(v.recordButton().text(), u"+ Add another key"_s);
+
+    // Re-recording row 2: its waiting state and the banner, the sequence, clear and test parts hidden.
+    w.click(*v.rows().at(1)->findChild<ChipButton *>(u"rerecordButton"_s));
+    ASSERT_EQ(v.rows().size(), 3);
+    EXPECT_NE(v.rows().at(1)->findChild<QWidget *>(u"waiting"_s), nullptr);
+    EXPECT_EQ(v.rows().at(0)->findChild<QWidget *>(u"waiting"_s), nullptr);
+    EXPECT_TRUE(v.banner().isVisible());
+    EXPECT_EQ(v.bannerPrompt().text(), u"Press new key combo..."_s);
+    EXPECT_FALSE(v.sequenceButton().isVisible());
+    EXPECT_FALSE(v.clearButton().isVisible());
+    EXPECT_FALSE(v.testRow().isVisible());
+    press(w, Road::window, Qt::Key_Z, Qt::MetaModifier);
+    EXPECT_EQ(w.recorded(), (QStringList { u"0:A"_s, u"6:⌃Z"_s, u"8:C"_s }));
+    auto *keyText = v.rows().at(1)->findChild<ChipButton *>(u"keyText"_s);
+    ASSERT_NE(keyText, nullptr);
+    EXPECT_EQ(keyText->text(), u"Z"_s);
+    EXPECT_EQ(v.rows().at(1)->findChild<ChipButton *>(u"chip.0"_s)->text(), u"⌃"_s);
+
+    // Removing the first row renumbers the rest; the mode button writes the mode.
+    w.click(*v.rows().at(0)->findChild<ChipButton *>(u"removeButton"_s));
+    ASSERT_EQ(v.rows().size(), 2);
+    EXPECT_EQ(v.rows().at(0)->findChild<BadgeWidget *>(u"badge"_s)->badge().text, u"Key 1"_s);
+    w.click(v.modeButton(MultiKeyPlaybackMode::sequential));
+    EXPECT_EQ(w.mode, MultiKeyPlaybackMode::sequential);
+    EXPECT_EQ(v.testButton().text(), u"Test 2 Keys (Sequence)"_s);
+
+    // The test plays and shows its feedback for 1.8 s.
+    w.click(v.testButton());
+    ASSERT_EQ(w.played.size(), 1);
+    EXPECT_EQ(w.played.at(0).size(), 2);
+    EXPECT_TRUE(v.feedback().isVisible());
+    EXPECT_EQ(v.feedbackLabel().text(), u"Fired 2 keys (Sequential)!"_s);
+    w.sys.scheduler.advanceBy(1.8);
+    QApplication::processEvents();
+    EXPECT_FALSE(v.feedback().isVisible());
+
+    w.click(v.clearButton());
+    EXPECT_TRUE(w.list.isEmpty());
+    EXPECT_EQ(w.mode, MultiKeyPlaybackMode::sequential);
+    EXPECT_TRUE(v.rows().isEmpty());
+    EXPECT_FALSE(v.clearButton().isVisible());
+    EXPECT_EQ(v.recordButton().text(), u"Click to record shortcut"_s);
+}
+
+struct CardWindow : PickerWorld {
+    QWidget window;
+    ActionPickerView *picker = nullptr;
+
+    CardWindow()
+    {
+        window.resize(330, 900);
+        picker = new ActionPickerView(profile, usage, executor, sys.scheduler, FKey::f5, &window);
+        picker->resize(330, 900);
+        window.show();
+        window.activateWindow();
+        QApplication::processEvents();
+    }
+    KeyboardShortcutCard &card()
+    {
+        auto *found = dynamic_cast<KeyboardShortcutCard *>(picker->entryFor(KeyAction::keyboardShortcut));
+        if (!found)
+            throw std::runtime_error("no keyboard-shortcut card");
+        return *found;
+    }
+    void click(QWidget &widget)
+    {
+        QTest::mouseClick(&widget, Qt::LeftButton, {}, widget.rect().center());
+        QApplication::processEvents();
+    }
+    void key(Qt::Key key, Qt::KeyboardModifiers modifiers = {})
+    {
+        QTest::keyClick(window.windowHandle(), key, modifiers);
+        QApplication::processEvents();
+    }
+    std::optional<Badge> badge() { return card().shown().badge; }
+};
+
+TEST(KeyboardShortcutCard, RecordsIntoTheKeysRecordAndCountsFromTwoKeysOn)
+{
+    CardWindow w;
+    EXPECT_EQ(w.card().recorder(), nullptr);
+    EXPECT_EQ(w.card().testButton(), nullptr);
+    w.click(w.card().header());
+    QPointer<ShortcutRecorderView> recorder = w.card().recorder();
+    ASSERT_TRUE(recorder);
+    EXPECT_EQ(w.card().testButton(), nullptr);
+
+    w.click(recorder->recordButton());
+    w.key(Qt::Key_C, Qt::ControlModifier);
+    ConfiguredAction stored = w.profile.actionConfig(FKey::f5);
+    EXPECT_EQ(stored.action, KeyAction::keyboardShortcut);
+    ASSERT_EQ(stored.customShortcuts.size(), 1);
+    EXPECT_EQ(stored.customShortcut->keyCode, 8);
+    EXPECT_FALSE(w.badge().has_value());
+
+    w.click(recorder->recordButton());
+    w.key(Qt::Key_V, Qt::ControlModifier);
+    ASSERT_TRUE(w.badge().has_value());
+    EXPECT_EQ(w.badge()->text, u"2 KEYS"_s);
+    ASSERT_EQ(recorder->rows().size(), 2);
+    // The recorder fits the panel: nothing widens the list, and every row's buttons are inside it.
+    EXPECT_LE(w.picker->list().widget()->width(), w.picker->list().viewport()->width());
+    for (QWidget *row : recorder->rows()) {
+        auto *remove = row->findChild<QWidget *>(u"removeButton"_s);
+        EXPECT_LE(remove->mapTo(w.picker, QPoint(remove->width(), 0)).x(), w.picker->list().viewport()->width());
+    }
+
+    // The test plays the keys through the executor and counts no use.
+    const QList<KeyAction> usedBefore = w.usage.actions(ActionUsageFilter::frequentlyUsed, 3);
+    const int runs = static_cast<int>(w.executor.runs.size());
+    w.click(recorder->testButton());
+    ASSERT_EQ(w.executor.plays.size(), 1);
+    EXPECT_EQ(w.executor.plays.at(0).first.size(), 2);
+    EXPECT_EQ(w.executor.runs.size(), runs);
+    EXPECT_EQ(w.usage.actions(ActionUsageFilter::frequentlyUsed, 3), usedBefore);
+
+    // Choosing another action while recording drops the recorder and its hook; the count stays on the header.
+    w.click(recorder->sequenceButton());
+    ASSERT_TRUE(recorder->capture().isInstalled());
+    EXPECT_TRUE(recorder->banner().isVisible());
+    EXPECT_LE(w.picker->list().widget()->width(), w.picker->list().viewport()->width());
+    w.picker->presenter().selectAction(KeyAction::copy);
+    QApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(recorder);
+    EXPECT_EQ(w.card().recorder(), nullptr);
+    EXPECT_EQ(w.badge()->text, u"2 KEYS"_s);
+    w.key(Qt::Key_X);
+    EXPECT_EQ(w.profile.actionConfig(FKey::f5).customShortcuts.size(), 2);
+}
+
+} // namespace
+} // namespace tobrin::test
