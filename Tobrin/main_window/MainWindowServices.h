@@ -11,6 +11,7 @@ class BatteryHelper;
 class EventTapManager;
 class FnKeyModeHelper;
 class KeyProfile;
+class NativeKeyReader;
 class Scheduler;
 class StatusLine;
 class Workspace;
@@ -31,6 +32,8 @@ struct MainWindowServices {
     Scheduler &scheduler;
     // Where the picker's open-application card finds the installed applications.
     const ApplicationFolders &applicationFolders;
+    // How the shortcut recorder reads captured keys; none: from Qt's key codes.
+    const NativeKeyReader *keyReader = nullptr;
 };
 
 } // namespace tobrin

@@ -183,7 +183,8 @@ int main(int argc, char **argv)
         .usage = usage,
         .executor = engine.executor(),
         .scheduler = scheduler,
-        .applicationFolders = applicationFolders };
+        .applicationFolders = applicationFolders,
+        .keyReader = x11 ? &x11->keyReader() : nullptr };
     TobrinApp app(shell, scheduler, delegate, menu, [&] {
         // The add-application sheet scans the installed applications off the main thread each time it opens.
         return new MainContentView(studioServices, tactile,

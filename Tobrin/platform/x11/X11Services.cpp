@@ -21,6 +21,7 @@ X11Services::X11Services(std::unique_ptr<X11Connection> connection)
     , m_workspace(*m_connection, m_windows, m_opener)
     , m_windowList(m_windows)
     , m_accessibility(m_windows)
+    , m_keyReader(*m_connection, m_keyboard)
 {
 }
 

@@ -4,6 +4,7 @@
 #include "Tobrin/platform/x11/X11Accessibility.h"
 #include "Tobrin/platform/x11/X11EventPoster.h"
 #include "Tobrin/platform/x11/X11InputSources.h"
+#include "Tobrin/platform/x11/X11KeyReader.h"
 #include "Tobrin/platform/x11/X11WindowList.h"
 #include "Tobrin/platform/x11/X11Workspace.h"
 
@@ -33,6 +34,8 @@ public:
     X11WindowList &windowList() { return m_windowList; }
     X11Accessibility &accessibility() { return m_accessibility; }
     X11Windows &windows() { return m_windows; }
+    // How the program's own windows' keys read in the core's terms (the shortcut recorder).
+    const X11KeyReader &keyReader() const { return m_keyReader; }
 
     // Names the program's own windows by its identifier, both as the workspace reports them and on the windows.
     void setOwnApplicationId(const QString &id);
@@ -49,6 +52,7 @@ private:
     X11Workspace m_workspace;
     X11WindowList m_windowList;
     X11Accessibility m_accessibility;
+    X11KeyReader m_keyReader;
     std::unique_ptr<OwnWindowTags> m_ownWindowTags;
 };
 

@@ -1,0 +1,120 @@
+#include "Tobrin/configuration_views/widgets/RecorderKeyCapture.h"
+#include "Tobrin/configuration_views/widgets/ShortcutRecorderView.h"
+#include "Tobrin/platform/x11/X11KeyReader.h"
+#include "X11World.h"
+#include "XDesktop.h"
+
+#include <QLineEdit>
+#include <QVBoxLayout>
+#include <QWidget>
+
+#include <gtest/gtest.h>
+
+#include <X11/keysym.h>
+
+using namespace Qt::Literals::StringLiterals;
+using namespace tobrin;
+using namespace xdesktop;
+
+namespace {
+
+using X11ShortcutRecorder = x11test::WorldOnTestDisplay;
+
+// The recorder in a window of the program's own, beside a field that has the keyboard.
+struct RecorderInWindow {
+    QList<CustomShortcut> list;
+    QWidget window;
+    QLineEdit *field = nullptr;
+    ShortcutRecorderView *view = nullptr;
+
+    explicit RecorderInWindow(x11test::X11World &world)
+    {
+        auto *column = new QVBoxLayout(&window);
+        field = new QLineEdit(&window);
+        column->addWidget(field);
+        view = new ShortcutRecorderView(ShortcutBinding { .shortcuts = [this] { return list; },
+                                            .setShortcuts = [this](const QList<CustomShortcut> &v) { list = v; },
+                                            .playbackMode = [] { return MultiKeyPlaybackMode::simultaneous; },
+                                            .setPlaybackMode = [](MultiKeyPlaybackMode) {},
+                                            .onSave = [] {} },
+            world.scheduler, {}, &world.x->keyReader(), &window);
+        column->addWidget(view);
+        window.setWindowTitle(u"tobrin-recorder"_s);
+        window.resize(320, 480);
+        window.show();
+    }
+};
+
+TEST_F(X11ShortcutRecorder, RecordsTheProgramsOwnKeysAheadOfTheEnginesMonitorThroughTheKeyTable)
+{
+    RecorderInWindow w(*world);
+    const QString id = QString::number(w.window.winId());
+    ASSERT_TRUE(eventually([&] {
+        run(u"xdotool"_s, { u"windowactivate"_s, u"--sync"_s, id }, 1000);
+        return w.window.isActiveWindow();
+    }));
+    w.field->setFocus();
+
+    // F6 is one of the program's keys, which the engine's monitor keeps from its windows: the recorder comes
+    // first. Control is the core's Command; the 4 key reads as its shifted symbol.
+    w.view->recorder().startSequenceCapture();
+    run(u"xdotool"_s, { u"key"_s, u"F6"_s, u"ctrl+shift+4"_s, u"a"_s, u"Left"_s });
+    ASSERT_TRUE(eventually([&] { return w.list.size() == 4; })) << w.list.size();
+    struct Expected {
+        std::uint16_t keyCode;
+        bool command;
+        bool shift;
+        QString display;
+    };
+    const Expected expected[] = {
+        { 97, false, false, u"F6"_s },
+        { 21, true, true, u"$"_s },
+        { 0, false, false, u"A"_s },
+        { 123, false, false, u"←"_s },
+    };
+    for (qsizetype i = 0; i < w.list.size(); ++i) {
+        SCOPED_TRACE(i);
+        const CustomShortcut &got = w.list.at(i);
+        const Expected &want = expected[i];
+        EXPECT_EQ(got.keyCode, want.keyCode);
+        EXPECT_EQ(got.command, want.command);
+        EXPECT_EQ(got.shift, want.shift);
+        EXPECT_FALSE(got.option || got.control);
+        EXPECT_EQ(got.keyDisplay, want.display);
+    }
+    EXPECT_EQ(w.field->text(), QString());
+
+    // Stopped, the keys reach the field again, and nothing more is recorded.
+    w.view->recorder().stopRecording();
+    EXPECT_FALSE(w.view->capture().isInstalled());
+    run(u"xdotool"_s, { u"key"_s, u"b"_s });
+    EXPECT_TRUE(eventually([&] { return w.field->text() == u"b"_s; })) << w.field->text().toStdString();
+    EXPECT_EQ(w.list.size(), 4);
+}
+
+TEST(X11KeyReaderText, OnlyPrintableSymbolsGiveCharacters)
+{
+    struct Case {
+        unsigned long keysym;
+        QString text;
+    };
+    const Case cases[] = {
+        { XK_a, u"a"_s },
+        { XK_dollar, u"$"_s },
+        { XK_eacute, u"é"_s },
+        { 0x01000000 | 0x20ac, u"€"_s },
+        { 0x01000000 | 0x1f600, u"😀"_s },
+        { XK_Return, {} },
+        { XK_F5, {} },
+        { XK_BackSpace, {} },
+        { 0x01000000 | 0x07, {} },
+        { 0x01000000 | 0x9b, {} },
+        { 0, {} },
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.keysym);
+        EXPECT_EQ(x11::X11KeyReader::charactersOf(c.keysym), c.text);
+    }
+}
+
+} // namespace
