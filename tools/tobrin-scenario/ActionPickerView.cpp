@@ -76,7 +76,7 @@ QJsonObject recorderJson(ShortcutRecorderView &recorder)
         { u"sequenceButton"_s, shownText(&recorder.sequenceButton(), recorder.sequenceButton().text()) },
         { u"clearButton"_s, shownText(&recorder.clearButton(), recorder.clearButton().text()) },
         { u"presets"_s, presets }, { u"testButton"_s, shownText(&recorder.testRow(), recorder.testButton().text()) },
-        { u"feedback"_s, shownText(&recorder.feedback(), recorder.feedbackLabel().text()) },
+        { u"feedback"_s, shownText(&recorder.feedback(), recorder.feedback().text()) },
         { u"tip"_s, recorder.tip().text() } };
 }
 

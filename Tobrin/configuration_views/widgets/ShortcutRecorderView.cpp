@@ -342,22 +342,20 @@ QWidget *ShortcutRecorderView::makeTestRow()
             .spacing = 5.0 });
     m_test->setSymbol(u"play.fill"_s);
     connect(m_test, &QAbstractButton::clicked, this, [this] { m_recorder.test(); });
-    m_feedback = new QWidget(m_testRow);
-    m_feedback->setObjectName(u"feedback"_s);
-    auto *feedback = new QHBoxLayout(m_feedback);
-    feedback->setContentsMargins(0, 0, 0, 0);
-    feedback->setSpacing(4);
-    auto *check = new SymbolWidget(m_feedback);
-    check->setSymbol(u"checkmark.circle.fill"_s);
-    check->setGlyphSize(10.0);
-    check->setSymbolColour(palette::mintTeal);
-    check->setFixedSize(12, 12);
-    m_feedbackText = picker::makeLabel(m_feedback, { 10.0, FontWeight::semibold }, palette::mintTeal);
-    m_feedbackText->setObjectName(u"feedbackText"_s);
-    feedback->addWidget(check);
-    feedback->addWidget(m_feedbackText);
+    // Beside the button as long as there is room; a text too long for the card ends in an ellipsis.
+    m_feedback = makeTag(m_testRow, u"feedback"_s, QString(),
+        ChipButton::Style { .font = { 10.0, FontWeight::semibold },
+            .symbolSize = 10.0,
+            .foreground = palette::mintTeal,
+            .fill = palette::clear,
+            .cornerRadius = 0.0,
+            .horizontalPadding = 0.0,
+            .verticalPadding = 0.0,
+            .spacing = 4.0 });
+    m_feedback->setSymbol(u"checkmark.circle.fill"_s);
+    m_feedback->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
     line->addWidget(m_test);
-    line->addWidget(m_feedback);
+    line->addWidget(m_feedback, 1);
     line->addStretch();
     return m_testRow;
 }
@@ -386,7 +384,8 @@ void ShortcutRecorderView::refresh()
         m_test->setText(m_recorder.testButtonText());
     const std::optional<QString> &feedback = m_recorder.testFeedback();
     m_feedback->setVisible(feedback.has_value());
-    picker::setText(*m_feedbackText, feedback.value_or(QString()));
+    if (m_feedback->text() != feedback.value_or(QString()))
+        m_feedback->setText(feedback.value_or(QString()));
 }
 
 void ShortcutRecorderView::refreshRows()

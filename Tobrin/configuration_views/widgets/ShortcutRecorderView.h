@@ -49,8 +49,8 @@ public:
     const QList<ChipButton *> &presetPills() const { return m_pills; }
     QWidget &testRow() { return *m_testRow; }
     ChipButton &testButton() { return *m_test; }
-    QWidget &feedback() { return *m_feedback; }
-    QLabel &feedbackLabel() { return *m_feedbackText; }
+    // The feedback's symbol and text.
+    ChipButton &feedback() { return *m_feedback; }
     QLabel &tip() { return *m_tip; }
 
 protected:
@@ -82,8 +82,7 @@ private:
     QList<ChipButton *> m_pills;
     QWidget *m_testRow = nullptr;
     ChipButton *m_test = nullptr;
-    QWidget *m_feedback = nullptr;
-    QLabel *m_feedbackText = nullptr;
+    ChipButton *m_feedback = nullptr;
     QLabel *m_tip = nullptr;
 };
 

@@ -284,7 +284,7 @@ TEST(ShortcutRecorderView, ShowsEachPartOnlyWhenTheRecorderSaysSo)
     ASSERT_EQ(w.played.size(), 1);
     EXPECT_EQ(w.played.at(0).size(), 2);
     EXPECT_TRUE(v.feedback().isVisible());
-    EXPECT_EQ(v.feedbackLabel().text(), u"Fired 2 keys (Sequential)!"_s);
+    EXPECT_EQ(v.feedback().text(), u"Fired 2 keys (Sequential)!"_s);
     w.sys.scheduler.advanceBy(1.8);
     QApplication::processEvents();
     EXPECT_FALSE(v.feedback().isVisible());
@@ -365,6 +365,8 @@ TEST(KeyboardShortcutCard, RecordsIntoTheKeysRecordAndCountsFromTwoKeysOn)
     const int runs = static_cast<int>(w.executor.runs.size());
     w.click(recorder->testButton());
     ASSERT_EQ(w.executor.plays.size(), 1);
+    EXPECT_TRUE(recorder->feedback().isVisible());
+    EXPECT_LE(w.picker->list().widget()->width(), w.picker->list().viewport()->width());
     EXPECT_EQ(w.executor.plays.at(0).first.size(), 2);
     EXPECT_EQ(w.executor.runs.size(), runs);
     EXPECT_EQ(w.usage.actions(ActionUsageFilter::frequentlyUsed, 3), usedBefore);
