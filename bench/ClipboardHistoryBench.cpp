@@ -1,12 +1,7 @@
 // The clipboard history polls the pasteboard twice a second for the life of the program: a poll that finds
 // nothing new must cost next to nothing. A poll that records a copy rewrites the stored list of 40 entries.
 
-#include "Tobrin/engine/KeySynthesizer.h"
-#include "Tobrin/engine/RuntimeLog.h"
-#include "Tobrin/engine/TargetApplication.h"
-#include "Tobrin/engine/TestEnvironment.h"
-#include "Tobrin/panels/ClipboardHistoryManager.h"
-#include "Tobrin/platform/sim/SimSystem.h"
+#include "bench/ClipboardHistoryWorld.h"
 
 #include <benchmark/benchmark.h>
 
@@ -14,20 +9,7 @@ using namespace tobrin;
 
 namespace {
 
-struct World {
-    sim::SimSystem sys;
-    TestEnvironment testEnvironment { sys.processInfo };
-    TargetApplication target { sys.workspace, sys.windows, sys.scheduler, sys.processInfo };
-    KeySynthesizer keys { sys.eventPoster, sys.scheduler, testEnvironment, target };
-    RuntimeLog log { sys.clock, sys.scheduler, sys.dataFolder };
-    ClipboardHistoryManager history { { .pasteboard = sys.pasteboard,
-        .settings = sys.settings,
-        .scheduler = sys.scheduler,
-        .clock = sys.clock,
-        .log = log,
-        .workspace = sys.workspace,
-        .keys = keys,
-        .testEnvironment = testEnvironment } };
+struct World : ClipboardHistoryWorld {
 
     World()
     {

@@ -1,13 +1,8 @@
 // The clipboard panel filters the whole history on every keystroke in its search field: typing must never wait on
 // it. One iteration is one keystroke over 40 entries of ordinary copied text.
 
-#include "Tobrin/engine/KeySynthesizer.h"
-#include "Tobrin/engine/RuntimeLog.h"
-#include "Tobrin/engine/TargetApplication.h"
-#include "Tobrin/engine/TestEnvironment.h"
-#include "Tobrin/panels/ClipboardHistoryManager.h"
 #include "Tobrin/panels/ClipboardHistoryView.h"
-#include "Tobrin/platform/sim/SimSystem.h"
+#include "bench/ClipboardHistoryWorld.h"
 
 #include <benchmark/benchmark.h>
 
@@ -15,20 +10,7 @@ using namespace tobrin;
 
 namespace {
 
-struct World {
-    sim::SimSystem sys;
-    TestEnvironment testEnvironment { sys.processInfo };
-    TargetApplication target { sys.workspace, sys.windows, sys.scheduler, sys.processInfo };
-    KeySynthesizer keys { sys.eventPoster, sys.scheduler, testEnvironment, target };
-    RuntimeLog log { sys.clock, sys.scheduler, sys.dataFolder };
-    ClipboardHistoryManager history { { .pasteboard = sys.pasteboard,
-        .settings = sys.settings,
-        .scheduler = sys.scheduler,
-        .clock = sys.clock,
-        .log = log,
-        .workspace = sys.workspace,
-        .keys = keys,
-        .testEnvironment = testEnvironment } };
+struct World : ClipboardHistoryWorld {
     ClipboardHistoryView view { history, {}, {} };
 
     World()

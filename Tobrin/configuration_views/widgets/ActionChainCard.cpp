@@ -95,7 +95,7 @@ void ActionChainCard::refreshEditor()
     for (const OptionCardPresenter::ChainRow &step : rows) {
         auto *row = new StepRow(m_steps);
         row->setObjectName(u"step.%1"_s.arg(step.position));
-        QLabel *position = picker::makeLabel(row, { 10.0, FontWeight::bold }, palette::white.withOpacity(0.45));
+        QLabel *position = plain::makeLabel(row, { 10.0, FontWeight::bold }, palette::white.withOpacity(0.45));
         QFont digits = position->font();
         digits.setFamily(u"monospace"_s);
         position->setFont(digits);
@@ -106,7 +106,7 @@ void ActionChainCard::refreshEditor()
         symbol->setGlyphSize(10.0);
         symbol->setSymbolColour(palette::mintTeal);
         symbol->setFixedSize(14, 14);
-        QLabel *label = picker::makeLabel(row, { 11.0, FontWeight::medium }, palette::white.withOpacity(0.9));
+        QLabel *label = plain::makeLabel(row, { 11.0, FontWeight::medium }, palette::white.withOpacity(0.9));
         label->setText(step.label);
         label->setObjectName(u"label"_s);
         // A long address or text is cut at the card's edge rather than widening the panel.

@@ -98,7 +98,7 @@ QWidget *ActionPickerView::makeHeader()
     auto *band = new Band(this, palette::barBackground, true);
     band->setObjectName(u"pickerHeader"_s);
     band->setFixedHeight(56);
-    m_title = picker::makeLabel(band, { 16.0, FontWeight::bold, true }, palette::white);
+    m_title = plain::makeLabel(band, { 16.0, FontWeight::bold, true }, palette::white);
     m_title->setObjectName(u"pickerTitle"_s);
 
     m_paused = new ChipButton(band);
@@ -185,9 +185,9 @@ QWidget *ActionPickerView::makeList()
     glass->setGlyphSize(30.0);
     glass->setFixedSize(36, 36);
     glass->setSymbolColour(palette::white.withOpacity(0.25));
-    m_emptyTitle = picker::makeLabel(m_empty, { 13.0, FontWeight::semibold }, palette::white.withOpacity(0.85));
+    m_emptyTitle = plain::makeLabel(m_empty, { 13.0, FontWeight::semibold }, palette::white.withOpacity(0.85));
     m_emptyTitle->setObjectName(u"emptyTitle"_s);
-    m_emptyMessage = picker::makeLabel(m_empty, { 11.0, FontWeight::regular }, palette::white.withOpacity(0.45), true);
+    m_emptyMessage = plain::makeLabel(m_empty, { 11.0, FontWeight::regular }, palette::white.withOpacity(0.45), true);
     m_emptyMessage->setObjectName(u"emptyMessage"_s);
     m_emptyClear = new ChipButton(m_empty);
     m_emptyClear->setObjectName(u"emptyClearSearchButton"_s);
@@ -240,7 +240,7 @@ void ActionPickerView::setKey(FKey key)
 void ActionPickerView::refresh()
 {
     const ActionPickerPresenter::Header header = m_presenter.header();
-    picker::setText(*m_title, header.title);
+    plain::setText(*m_title, header.title);
     m_paused->setVisible(header.pausedBadge.has_value());
     if (header.pausedBadge) {
         m_paused->setText(header.pausedBadge->text);
@@ -263,8 +263,8 @@ void ActionPickerView::refresh()
         const ActionPickerPresenter::SearchResults found = m_presenter.searchResults();
         results.applyResults(found);
         m_empty->setVisible(found.entries.isEmpty());
-        picker::setText(*m_emptyTitle, found.emptyTitle);
-        picker::setText(*m_emptyMessage, found.emptyMessage);
+        plain::setText(*m_emptyTitle, found.emptyTitle);
+        plain::setText(*m_emptyMessage, found.emptyMessage);
         m_emptyClear->setText(found.clearTitle);
     } else {
         m_empty->setVisible(false);

@@ -23,9 +23,9 @@ CustomizationBanner::CustomizationBanner(QWidget *parent)
     : QWidget(parent)
 {
     setObjectName(u"customizationBanner"_s);
-    m_first = picker::makeLabel(this, { 11.0, FontWeight::semibold }, {});
+    m_first = plain::makeLabel(this, { 11.0, FontWeight::semibold }, {});
     m_first->setObjectName(u"bannerFirstLine"_s);
-    m_second = picker::makeLabel(this, { 9.5, FontWeight::regular }, {}, true);
+    m_second = plain::makeLabel(this, { 9.5, FontWeight::regular }, {}, true);
     m_second->setObjectName(u"bannerSecondLine"_s);
     auto *lines = new QVBoxLayout;
     lines->setSpacing(1);
@@ -39,11 +39,11 @@ CustomizationBanner::CustomizationBanner(QWidget *parent)
 
 void CustomizationBanner::apply(const ActionPickerPresenter::Banner &banner)
 {
-    picker::setText(*m_first, banner.firstLine);
+    plain::setText(*m_first, banner.firstLine);
     picker::setFont(*m_first, { 11.0, banner.firstWeight });
-    picker::setColour(*m_first, banner.firstColour);
-    picker::setText(*m_second, banner.secondLine);
-    picker::setColour(*m_second, banner.secondColour);
+    plain::setColour(*m_first, banner.firstColour);
+    plain::setText(*m_second, banner.secondLine);
+    plain::setColour(*m_second, banner.secondColour);
     m_banner = banner;
     update();
 }

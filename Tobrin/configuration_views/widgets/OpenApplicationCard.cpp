@@ -5,6 +5,7 @@
 #include "Tobrin/view_kit/widgets/ApplicationIcon.h"
 #include "Tobrin/view_kit/widgets/ChipButton.h"
 #include "Tobrin/view_kit/widgets/Painting.h"
+#include "Tobrin/view_kit/widgets/PlainLabel.h"
 #include "Tobrin/view_kit/widgets/RowList.h"
 #include "Tobrin/view_kit/widgets/SymbolRegistry.h"
 #include "Tobrin/view_kit/widgets/SymbolWidget.h"
@@ -61,18 +62,6 @@ private:
     Srgb m_fill;
     double m_radius;
 };
-
-QLabel *makeLabel(QWidget *parent, const FontSpec &font, const Srgb &colour)
-{
-    auto *label = new QLabel(parent);
-    // Names come from files on disk: never rich text.
-    label->setTextFormat(Qt::PlainText);
-    label->setFont(paint::uiFont(font));
-    QPalette colours = label->palette();
-    colours.setColor(QPalette::WindowText, paint::qColor(colour));
-    label->setPalette(colours);
-    return label;
-}
 
 } // namespace
 
@@ -314,7 +303,7 @@ OpenApplicationCard::OpenApplicationCard(KeyProfile &profile, InstalledApplicati
 
     m_editorColumn->addWidget(makeListArea());
 
-    m_sentence = makeLabel(m_editor, { 10.5, FontWeight::regular }, white.withOpacity(0.55));
+    m_sentence = plain::makeLabel(m_editor, { 10.5, FontWeight::regular }, white.withOpacity(0.55));
     m_sentence->setObjectName(u"sentence"_s);
     m_sentence->setWordWrap(true);
     m_sentence->setContentsMargins(20, 0, 20, 0);

@@ -74,7 +74,7 @@ void OptionGroupCard::buildEditor(QWidget &editor, QVBoxLayout &column)
         const OptionCardPresenter::OptionGroup &group = shown.at(g);
         auto *stack = new QVBoxLayout;
         stack->setSpacing(8);
-        QLabel *label = picker::makeLabel(&editor, { 10.0, FontWeight::bold }, palette::white.withOpacity(0.45));
+        QLabel *label = plain::makeLabel(&editor, { 10.0, FontWeight::bold }, palette::white.withOpacity(0.45));
         QFont tracked = label->font();
         tracked.setLetterSpacing(QFont::AbsoluteSpacing, 0.5);
         label->setFont(tracked);

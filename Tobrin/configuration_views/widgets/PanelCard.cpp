@@ -18,7 +18,7 @@ PanelCard::PanelCard(ActionPickerPresenter &presenter, KeyAction action, OptionC
 
 void PanelCard::buildEditor(QWidget &editor, QVBoxLayout &column)
 {
-    m_description = picker::makeLabel(&editor, { 11.0, FontWeight::regular }, palette::white.withOpacity(0.65), true);
+    m_description = plain::makeLabel(&editor, { 11.0, FontWeight::regular }, palette::white.withOpacity(0.65), true);
     m_description->setObjectName(u"description"_s);
     m_description->setText(m_card.description());
     auto *inset = new QHBoxLayout;

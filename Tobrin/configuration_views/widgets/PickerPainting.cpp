@@ -22,32 +22,6 @@ void radioCircle(QPainter &painter, const QPointF &centre, bool selected)
     painter.restore();
 }
 
-QLabel *makeLabel(QWidget *parent, const FontSpec &font, const Srgb &colour, bool wrap)
-{
-    auto *label = new QLabel(parent);
-    label->setTextFormat(Qt::PlainText);
-    label->setWordWrap(wrap);
-    label->setFont(paint::uiFont(font));
-    setColour(*label, colour);
-    return label;
-}
-
-void setText(QLabel &label, const QString &text)
-{
-    if (label.text() != text)
-        label.setText(text);
-}
-
-void setColour(QLabel &label, const Srgb &colour)
-{
-    QPalette colours = label.palette();
-    const QColor wanted = paint::qColor(colour);
-    if (colours.color(QPalette::WindowText) == wanted)
-        return;
-    colours.setColor(QPalette::WindowText, wanted);
-    label.setPalette(colours);
-}
-
 void setFont(QLabel &label, const FontSpec &font)
 {
     const QFont wanted = paint::uiFont(font);

@@ -2,13 +2,12 @@
 
 #include "Tobrin/view_kit/FontWeight.h"
 #include "Tobrin/view_kit/Srgb.h"
+#include "Tobrin/view_kit/widgets/PlainLabel.h"
 
 #include <QPointF>
 
 class QLabel;
 class QPainter;
-class QString;
-class QWidget;
 
 // Drawing and label helpers that the picker's rows and option cards share.
 namespace tobrin::picker {
@@ -18,11 +17,7 @@ namespace tobrin::picker {
 inline constexpr double kRadioSide = 16.0;
 void radioCircle(QPainter &painter, const QPointF &centre, bool selected);
 
-// A label that shows plain text only, in the font and colour given.
-QLabel *makeLabel(QWidget *parent, const FontSpec &font, const Srgb &colour, bool wrap = false);
-// Sets the text only when it differs, so nothing is laid out again for no change.
-void setText(QLabel &label, const QString &text);
-void setColour(QLabel &label, const Srgb &colour);
+// Labels are made with the view kit's plain labels (PlainLabel.h).
 void setFont(QLabel &label, const FontSpec &font);
 
 } // namespace tobrin::picker

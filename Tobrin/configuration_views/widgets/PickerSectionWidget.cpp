@@ -103,7 +103,7 @@ PickerSectionWidget::PickerSectionWidget(
     auto *headerRow = new QHBoxLayout;
     if (section == PickerSection::searchResults) {
         headerRow->setContentsMargins(20, 4, 20, 0);
-        m_title = picker::makeLabel(this, { 11.0, FontWeight::bold }, palette::white.withOpacity(0.45));
+        m_title = plain::makeLabel(this, { 11.0, FontWeight::bold }, palette::white.withOpacity(0.45));
         m_title->setFont(titleFont());
         m_title->setObjectName(u"resultsTitle"_s);
         m_count = new BadgeWidget(this);
@@ -165,7 +165,7 @@ void PickerSectionWidget::apply(const ActionPickerPresenter::Section &section)
 void PickerSectionWidget::applyResults(const ActionPickerPresenter::SearchResults &results)
 {
     if (m_title)
-        picker::setText(*m_title, results.title);
+        plain::setText(*m_title, results.title);
     if (m_count)
         m_count->setBadge(results.countChip);
     m_entryArea->setVisible(!results.entries.isEmpty());

@@ -88,7 +88,7 @@ ChipButton *makeTag(QWidget *parent, const QString &name, const QString &text, c
 
 QLabel *makeTrackedLabel(QWidget *parent, const FontSpec &font, const Srgb &colour)
 {
-    QLabel *label = picker::makeLabel(parent, font, colour);
+    QLabel *label = plain::makeLabel(parent, font, colour);
     QFont spaced = label->font();
     spaced.setLetterSpacing(QFont::AbsoluteSpacing, 0.5);
     label->setFont(spaced);
@@ -133,7 +133,7 @@ ShortcutRecorderView::ShortcutRecorderView(ShortcutBinding binding, Scheduler &s
     column->addLayout(makeStrip());
     column->addWidget(makePresets());
     column->addWidget(makeTestRow());
-    m_tip = picker::makeLabel(this, { 9.5, FontWeight::regular }, palette::white.withOpacity(0.42), true);
+    m_tip = plain::makeLabel(this, { 9.5, FontWeight::regular }, palette::white.withOpacity(0.42), true);
     m_tip->setObjectName(u"tip"_s);
     m_tip->setContentsMargins(0, 2, 0, 0);
     m_tip->setText(ShortcutRecorder::tip.toString());
@@ -184,7 +184,7 @@ QWidget *ShortcutRecorderView::makeSelector()
     buttons->addStretch();
     stack->addLayout(buttons);
     m_description
-        = picker::makeLabel(m_selector, { 9.5, FontWeight::regular }, palette::mintTeal.withOpacity(0.85), true);
+        = plain::makeLabel(m_selector, { 9.5, FontWeight::regular }, palette::mintTeal.withOpacity(0.85), true);
     m_description->setObjectName(u"description"_s);
     stack->addWidget(m_description);
     return m_selector;
@@ -203,7 +203,7 @@ QWidget *ShortcutRecorderView::makeBanner()
     symbol->setSymbolColour(kRed);
     symbol->setFixedSize(14, 14);
     // The prompt wraps rather than widening the picker.
-    m_prompt = picker::makeLabel(m_banner, { 11.0, FontWeight::bold }, palette::white, true);
+    m_prompt = plain::makeLabel(m_banner, { 11.0, FontWeight::bold }, palette::white, true);
     m_prompt->setObjectName(u"prompt"_s);
     m_done = makeButton(m_banner, u"doneButton"_s,
         ChipButton::Style { .font = { 10.0, FontWeight::bold },
@@ -365,15 +365,15 @@ void ShortcutRecorderView::refresh()
     const MultiKeyPlaybackMode mode = m_recorder.playbackMode();
 
     m_selector->setVisible(m_recorder.showsPlaybackSelector());
-    picker::setText(*m_selectorTitle, m_recorder.playbackTitle());
+    plain::setText(*m_selectorTitle, m_recorder.playbackTitle());
     for (MultiKeyPlaybackMode each : { MultiKeyPlaybackMode::simultaneous, MultiKeyPlaybackMode::sequential })
         modeButton(each).setStyle(modeStyle(each == mode));
-    picker::setText(*m_description, m_recorder.playbackDescription());
+    plain::setText(*m_description, m_recorder.playbackDescription());
 
     refreshRows();
 
     m_banner->setVisible(m_recorder.isRecording());
-    picker::setText(*m_prompt, m_recorder.bannerPrompt());
+    plain::setText(*m_prompt, m_recorder.bannerPrompt());
     if (m_record->text() != m_recorder.recordButtonText())
         m_record->setText(m_recorder.recordButtonText());
     m_sequence->setVisible(m_recorder.showsSequenceButton());
@@ -436,7 +436,7 @@ void ShortcutRecorderView::refreshRows()
             inner->setContentsMargins(8, 4, 8, 4);
             inner->setSpacing(5);
             inner->addWidget(new Dot(waiting));
-            QLabel *text = picker::makeLabel(waiting, { 11.0, FontWeight::bold }, kRed);
+            QLabel *text = plain::makeLabel(waiting, { 11.0, FontWeight::bold }, kRed);
             text->setObjectName(u"waitingText"_s);
             text->setText(u"Press key..."_s);
             inner->addWidget(text);

@@ -4,6 +4,7 @@
 #include "Tobrin/view_kit/Palette.h"
 #include "Tobrin/view_kit/widgets/ChipButton.h"
 #include "Tobrin/view_kit/widgets/Painting.h"
+#include "Tobrin/view_kit/widgets/PlainLabel.h"
 #include "Tobrin/view_kit/widgets/RowList.h"
 #include "Tobrin/view_kit/widgets/SymbolWidget.h"
 
@@ -23,18 +24,6 @@ namespace tobrin {
 namespace {
 
 constexpr Srgb kBackground { 0.1, 0.1, 0.12 };
-
-QLabel *makeLabel(QWidget *parent, const FontSpec &font, const Srgb &colour)
-{
-    auto *label = new QLabel(parent);
-    // Application names come from files on disk: never rich text.
-    label->setTextFormat(Qt::PlainText);
-    label->setFont(paint::uiFont(font));
-    QPalette colours = label->palette();
-    colours.setColor(QPalette::WindowText, paint::qColor(colour));
-    label->setPalette(colours);
-    return label;
-}
 
 // The search field's box: a faint fill and an outline that lights up while searching.
 class SearchBox : public QWidget {
@@ -138,7 +127,7 @@ QWidget *AddAppSheet::makeHeader()
 {
     auto *band = new QWidget(this);
     band->setObjectName(u"header"_s);
-    QLabel *title = makeLabel(band, { 16.0, FontWeight::bold, true }, palette::white);
+    QLabel *title = plain::makeLabel(band, { 16.0, FontWeight::bold, true }, palette::white);
     title->setObjectName(u"title"_s);
     title->setText(AddAppSheetPresenter::title.toString());
     m_closeButton = new ChipButton(band);
@@ -212,9 +201,9 @@ QWidget *AddAppSheet::makeEmptyState()
     icon->setGlyphSize(28.0);
     icon->setSymbolColour(palette::white.withOpacity(0.25));
     icon->setFixedSize(34, 34);
-    QLabel *title = makeLabel(m_emptyState, { 13.0, FontWeight::semibold }, palette::white.withOpacity(0.85));
+    QLabel *title = plain::makeLabel(m_emptyState, { 13.0, FontWeight::semibold }, palette::white.withOpacity(0.85));
     title->setText(AddAppSheetPresenter::emptyTitle.toString());
-    m_emptyMessage = makeLabel(m_emptyState, { 11.0, FontWeight::regular }, palette::white.withOpacity(0.45));
+    m_emptyMessage = plain::makeLabel(m_emptyState, { 11.0, FontWeight::regular }, palette::white.withOpacity(0.45));
     m_emptyMessage->setObjectName(u"emptyMessage"_s);
     m_clearSearchButton = new ChipButton(m_emptyState);
     m_clearSearchButton->setObjectName(u"clearSearchButton"_s);

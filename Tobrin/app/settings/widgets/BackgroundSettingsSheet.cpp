@@ -2,10 +2,10 @@
 
 #include "Tobrin/app/settings/widgets/DockModeCardButton.h"
 #include "Tobrin/app/settings/widgets/SettingsToggleCard.h"
-#include "Tobrin/app/settings/widgets/SheetLabels.h"
 #include "Tobrin/view_kit/Palette.h"
 #include "Tobrin/view_kit/widgets/ChipButton.h"
 #include "Tobrin/view_kit/widgets/Painting.h"
+#include "Tobrin/view_kit/widgets/PlainLabel.h"
 #include "Tobrin/view_kit/widgets/SymbolWidget.h"
 #include "Tobrin/view_kit/widgets/ToggleSwitch.h"
 
@@ -137,9 +137,9 @@ QWidget *BackgroundSettingsSheet::makeHeader()
     m_headerIcon->setBackdrop(SymbolWidget::Backdrop::roundedSquare, palette::mintTeal.withOpacity(0.15), 38, 10.0);
     m_headerIcon->setGlyphSize(17.0);
     m_headerIcon->setSymbolColour(palette::mintTeal);
-    m_headerTitle = sheet::makeLabel(band, { 16.0, FontWeight::bold, true }, palette::white);
+    m_headerTitle = plain::makeLabel(band, { 16.0, FontWeight::bold, true }, palette::white);
     m_headerTitle->setObjectName(u"headerTitle"_s);
-    m_headerSubtitle = sheet::makeLabel(band, { 11.0, FontWeight::medium }, palette::white.withOpacity(0.55));
+    m_headerSubtitle = plain::makeLabel(band, { 11.0, FontWeight::medium }, palette::white.withOpacity(0.55));
     m_headerSubtitle->setObjectName(u"headerSubtitle"_s);
 
     auto *close = new ChipButton(band);
@@ -215,9 +215,9 @@ QWidget *BackgroundSettingsSheet::makeKeyboardSection()
     shield->setSymbol(BackgroundSettingsPresenter::bannerSymbol.toString());
     shield->setGlyphSize(14.0);
     shield->setSymbolColour(palette::mintTeal);
-    m_bannerTitle = sheet::makeLabel(banner, { 11.0, FontWeight::bold, true }, palette::white);
+    m_bannerTitle = plain::makeLabel(banner, { 11.0, FontWeight::bold, true }, palette::white);
     m_bannerTitle->setText(BackgroundSettingsPresenter::bannerTitle.toString());
-    m_bannerText = sheet::makeLabel(banner, { 10.5, FontWeight::regular }, palette::white.withOpacity(0.65), true);
+    m_bannerText = plain::makeLabel(banner, { 10.5, FontWeight::regular }, palette::white.withOpacity(0.65), true);
     m_bannerText->setText(BackgroundSettingsPresenter::bannerText.toString());
     auto *texts = new QVBoxLayout;
     texts->setSpacing(2);
@@ -252,7 +252,7 @@ QWidget *BackgroundSettingsSheet::makeStartupSection()
     auto *dock = new QVBoxLayout(m_dockSection);
     dock->setContentsMargins(0, 0, 0, 0);
     dock->setSpacing(10);
-    m_dockHeading = sheet::makeLabel(m_dockSection, { 10.0, FontWeight::black }, palette::white.withOpacity(0.45));
+    m_dockHeading = plain::makeLabel(m_dockSection, { 10.0, FontWeight::black }, palette::white.withOpacity(0.45));
     QFont tracked = m_dockHeading->font();
     tracked.setLetterSpacing(QFont::AbsoluteSpacing, 0.8);
     m_dockHeading->setFont(tracked);
@@ -281,7 +281,7 @@ QWidget *BackgroundSettingsSheet::makeFooter()
     m_statusDot = new SymbolWidget(band);
     m_statusDot->setObjectName(u"statusDot"_s);
     m_statusDot->setBackdrop(SymbolWidget::Backdrop::disc, palette::mintTeal, 6);
-    m_statusText = sheet::makeLabel(band, { 11.0, FontWeight::medium }, palette::white.withOpacity(0.7));
+    m_statusText = plain::makeLabel(band, { 11.0, FontWeight::medium }, palette::white.withOpacity(0.7));
     m_statusText->setObjectName(u"statusText"_s);
 
     auto *done = new ChipButton(band);
@@ -310,8 +310,8 @@ void BackgroundSettingsSheet::refresh()
 {
     const BackgroundSettingsPresenter::Header header = m_presenter.header();
     m_headerIcon->setSymbol(header.symbol);
-    sheet::setText(*m_headerTitle, header.title);
-    sheet::setText(*m_headerSubtitle, header.subtitle);
+    plain::setText(*m_headerTitle, header.title);
+    plain::setText(*m_headerSubtitle, header.subtitle);
     setWindowTitle(header.title);
 
     for (const BackgroundSettingsPresenter::TabButton &tab : m_presenter.tabButtons())
@@ -334,7 +334,7 @@ void BackgroundSettingsSheet::refresh()
         m_modeCards.at(static_cast<size_t>(mode.mode))->apply(mode);
 
     m_statusDot->setBackdrop(SymbolWidget::Backdrop::disc, m_presenter.statusIndicatorColor(), 6);
-    sheet::setText(*m_statusText, m_presenter.statusSummaryText());
+    plain::setText(*m_statusText, m_presenter.statusSummaryText());
 }
 
 } // namespace tobrin

@@ -1,9 +1,9 @@
 #include "Tobrin/app/settings/widgets/DockModeCardButton.h"
 
-#include "Tobrin/app/settings/widgets/SheetLabels.h"
 #include "Tobrin/view_kit/Palette.h"
 #include "Tobrin/view_kit/widgets/BadgeWidget.h"
 #include "Tobrin/view_kit/widgets/Painting.h"
+#include "Tobrin/view_kit/widgets/PlainLabel.h"
 #include "Tobrin/view_kit/widgets/SymbolWidget.h"
 
 #include <QHBoxLayout>
@@ -45,9 +45,9 @@ DockModeCardButton::DockModeCardButton(QWidget *parent)
     : QAbstractButton(parent)
     , m_mark(new ChoiceMark(*this))
     , m_icon(new SymbolWidget(this))
-    , m_title(sheet::makeLabel(this, { 12.0, FontWeight::bold }, palette::white))
+    , m_title(plain::makeLabel(this, { 12.0, FontWeight::bold }, palette::white))
     , m_tag(new BadgeWidget(this))
-    , m_subtitle(sheet::makeLabel(this, { 11.0, FontWeight::regular }, palette::white.withOpacity(0.55), true))
+    , m_subtitle(plain::makeLabel(this, { 11.0, FontWeight::regular }, palette::white.withOpacity(0.55), true))
 {
     setCursor(Qt::PointingHandCursor);
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Minimum);
@@ -81,10 +81,10 @@ void DockModeCardButton::apply(const BackgroundSettingsPresenter::ModeCard &card
     m_card = card;
     m_icon->setSymbol(card.symbol);
     m_icon->setSymbolColour(card.symbolColour);
-    sheet::setText(*m_title, card.title);
-    sheet::setColour(*m_title, card.titleColour);
+    plain::setText(*m_title, card.title);
+    plain::setColour(*m_title, card.titleColour);
     m_tag->setBadge(card.tag);
-    sheet::setText(*m_subtitle, card.subtitle);
+    plain::setText(*m_subtitle, card.subtitle);
     m_mark->update();
     update();
 }

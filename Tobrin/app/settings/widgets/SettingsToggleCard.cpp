@@ -1,9 +1,9 @@
 #include "Tobrin/app/settings/widgets/SettingsToggleCard.h"
 
-#include "Tobrin/app/settings/widgets/SheetLabels.h"
 #include "Tobrin/view_kit/Palette.h"
 #include "Tobrin/view_kit/widgets/BadgeWidget.h"
 #include "Tobrin/view_kit/widgets/Painting.h"
+#include "Tobrin/view_kit/widgets/PlainLabel.h"
 #include "Tobrin/view_kit/widgets/SymbolWidget.h"
 #include "Tobrin/view_kit/widgets/ToggleSwitch.h"
 
@@ -17,9 +17,9 @@ namespace tobrin {
 SettingsToggleCard::SettingsToggleCard(const Metrics &metrics, QWidget *parent)
     : QWidget(parent)
     , m_icon(new SymbolWidget(this))
-    , m_title(sheet::makeLabel(this, { metrics.titleSize, FontWeight::bold }, palette::white))
+    , m_title(plain::makeLabel(this, { metrics.titleSize, FontWeight::bold }, palette::white))
     , m_badgeRow(new QHBoxLayout)
-    , m_description(sheet::makeLabel(this, { 11.0, FontWeight::regular }, palette::white.withOpacity(0.6), true))
+    , m_description(plain::makeLabel(this, { 11.0, FontWeight::regular }, palette::white.withOpacity(0.6), true))
     , m_toggle(new ToggleSwitch(this))
 {
     m_icon->setBackdrop(SymbolWidget::Backdrop::disc, palette::white.withOpacity(0.05), metrics.discSide);
@@ -51,8 +51,8 @@ void SettingsToggleCard::apply(const Look &look)
     m_icon->setGlyphSize(look.symbolSize);
     m_icon->setBackdrop(SymbolWidget::Backdrop::disc, look.discFill, m_icon->width());
     m_icon->setSymbolColour(look.symbolColour);
-    sheet::setText(*m_title, look.title);
-    sheet::setText(*m_description, look.description);
+    plain::setText(*m_title, look.title);
+    plain::setText(*m_description, look.description);
     while (m_badges.size() < look.badges.size()) {
         auto *badge = new BadgeWidget(this);
         m_badgeRow->addWidget(badge);

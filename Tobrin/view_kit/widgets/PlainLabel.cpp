@@ -1,16 +1,16 @@
-#include "Tobrin/app/settings/widgets/SheetLabels.h"
+#include "Tobrin/view_kit/widgets/PlainLabel.h"
 
 #include "Tobrin/view_kit/widgets/Painting.h"
 
 #include <QLabel>
 
-namespace tobrin::sheet {
+namespace tobrin::plain {
 
 QLabel *makeLabel(QWidget *parent, const FontSpec &font, const Srgb &colour, bool wrap)
 {
     auto *label = new QLabel(parent);
     label->setTextFormat(Qt::PlainText);
-    // Inside a button a label would take the button's text role; the sheet's labels keep their own colour.
+    // Inside a button a label would take the button's text role; these keep the colour they are given.
     label->setForegroundRole(QPalette::WindowText);
     label->setFont(paint::uiFont(font));
     label->setWordWrap(wrap);
@@ -36,4 +36,4 @@ void setColour(QLabel &label, const Srgb &colour)
     label.setPalette(colours);
 }
 
-} // namespace tobrin::sheet
+} // namespace tobrin::plain

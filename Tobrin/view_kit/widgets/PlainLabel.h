@@ -4,15 +4,16 @@
 #include "Tobrin/view_kit/Srgb.h"
 
 class QLabel;
-class QWidget;
 class QString;
+class QWidget;
 
-namespace tobrin::sheet {
+namespace tobrin::plain {
 
-// A label of the sheet: plain text only, in the font and colour given.
+// A label that shows plain text only (names and texts may come from files), in the font and colour given. A
+// wrapping one never gets less height than its text needs.
 QLabel *makeLabel(QWidget *parent, const FontSpec &font, const Srgb &colour, bool wrap = false);
 // Sets the text only when it differs, so nothing is laid out again for no change.
 void setText(QLabel &label, const QString &text);
 void setColour(QLabel &label, const Srgb &colour);
 
-} // namespace tobrin::sheet
+} // namespace tobrin::plain
