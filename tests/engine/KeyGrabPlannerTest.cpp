@@ -88,3 +88,68 @@ TEST(KeyGrabPlanner, FollowsTheFrontmostApplication)
     w.sys.workspace.setFrontmostApplication(RunningApplication { u"com.apple.Terminal"_s });
     EXPECT_EQ(describe(w.sys.inputSources.keyGrabs()), QStringList { u"summon"_s });
 }
+
+// A grab cannot hand a press on to the focused window, so the plan names only keys whose presses the session tap
+// takes, with whatever modifiers are held.
+TEST(KeyGrabPlanner, GrabsOnlyKeysTheTapTakes)
+{
+    using Step = std::function<void(KeyPathWorld &)>;
+    struct Case {
+        const char *name;
+        Step change;
+    };
+    const Case cases[] = {
+        { "keys, media keys and modifier keys bound",
+            [](KeyPathWorld &w) {
+                for (FKey key : { FKey::f5, FKey::f12, FKey::capsLock, FKey::rightOption, FKey::rightCommand })
+                    w.bind(key);
+            } },
+        { "function keys off",
+            [](KeyPathWorld &w) {
+                w.bind(FKey::f5);
+                w.bind(FKey::rightOption);
+                w.profile.setFunctionKeysEnabled(false);
+            } },
+        { "an application's own profile in front",
+            [](KeyPathWorld &w) {
+                w.bind(FKey::f5);
+                w.profile.addAppProfile(u"Notes"_s, u"com.apple.Notes"_s, {});
+                w.sys.workspace.setFrontmostApplication(RunningApplication { u"com.apple.Notes"_s });
+                w.bind(FKey::f6);
+            } },
+    };
+    const std::uint64_t heldFlags[] = { 0, ModifierFlag::shift, cmd | opt };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        KeyPathWorld w;
+        w.profile.resetAllProfilesToDefaults();
+        KeyGrabPlanner planner(w.profile, w.sys.studioWindow, w.sys.workspace, w.sys.inputSources);
+        c.change(w);
+        double t = 0;
+        for (const KeyGrab &g : w.sys.inputSources.keyGrabs()) {
+            for (std::uint64_t held : heldFlags) {
+                SCOPED_TRACE(describe({ g }).join(QString()).toStdString() + " with flags " + std::to_string(held));
+                InputEvent press;
+                InputEvent release;
+                if (g.mediaKeyType) {
+                    press = ev::media(*g.mediaKeyType, true);
+                    release = ev::media(*g.mediaKeyType, false);
+                } else if (g.keyCode == code::capsLock || g.keyCode == code::rightOption
+                    || g.keyCode == code::rightCommand) {
+                    const std::uint64_t own = g.keyCode == code::rightOption ? opt
+                        : g.keyCode == code::rightCommand                    ? cmd
+                                                                             : 0;
+                    press = ev::flagsChanged(g.keyCode, held | own);
+                    release = ev::flagsChanged(g.keyCode, held);
+                } else {
+                    press = ev::keyDown(g.keyCode, held | g.requiredFlags);
+                    release = ev::keyUp(g.keyCode, held | g.requiredFlags);
+                }
+                w.at(t += 1);
+                EXPECT_EQ(w.send(InputRoad::sessionTap, press), InputVerdict::swallow);
+                w.send(InputRoad::sessionTap, release);
+            }
+        }
+        EXPECT_GT(w.sys.inputSources.keyGrabs().size(), 1);
+    }
+}

@@ -203,28 +203,14 @@ TEST_F(X11EndToEnd, TheProgramsOwnKeysPassItsGrabs)
 TEST_F(X11EndToEnd, KeysTheCoreLetPassArriveUnchanged)
 {
     bind(FKey::f5, ConfiguredAction({ .action = KeyAction::keyboardShortcut, .customShortcut = shortcut(kB, true) }));
-    struct Case {
-        const char *name;
-        bool grabF6; // the grab plan names F6 although nothing binds it: the core passes it and it is replayed
-        bool interception;
-        QString key;
-    };
-    const Case cases[] = {
-        { "unbound, not grabbed", false, true, u"F6"_s },
-        { "grabbed, passed by the core", true, true, u"F6"_s },
-        { "Shift held, grabbed and passed", true, true, u"shift+F6"_s },
-    };
-    for (const Case &c : cases) {
-        SCOPED_TRACE(c.name);
-        QList<KeyGrab> grabs = world->keyGrabs.keyGrabs();
-        if (c.grabF6)
-            grabs.append(KeyGrab { .keyCode = virtualKeyCode(FKey::f6) });
-        world->x->inputSources().setKeyGrabs(grabs);
-        const auto f6 = world->x->keyboard().keycodeForMac(virtualKeyCode(FKey::f6));
-        ASSERT_TRUE(f6);
-        EXPECT_EQ(world->x->inputSources().grabbedKeycodes().contains(*f6), c.grabF6);
-        xdotool({ u"key"_s, c.key });
-        const QString state = c.key.startsWith(u"shift") ? u"0x1"_s : u"0x0"_s;
+    const auto f6 = world->x->keyboard().keycodeForMac(virtualKeyCode(FKey::f6));
+    ASSERT_TRUE(f6);
+    // A grab cannot hand a press on, so a key the core lets pass is never grabbed.
+    EXPECT_FALSE(world->x->inputSources().grabbedKeycodes().contains(*f6));
+    for (const QString &key : { u"F6"_s, u"shift+F6"_s }) {
+        SCOPED_TRACE(key.toStdString());
+        xdotool({ u"key"_s, key });
+        const QString state = key.startsWith(u"shift") ? u"0x1"_s : u"0x0"_s;
         EXPECT_TRUE(eventually([&] { return watcher->count(u"press F6 "_s + state) == 1; }))
             << watcher->events().join(u", "_s).toStdString();
         // xdotool lets Shift go first, so the release carries no state.

@@ -21,9 +21,10 @@ constexpr int kMediaKeyDown = 0x0A;
 
 } // namespace
 
-X11EventPoster::X11EventPoster(X11Connection &connection, X11Keyboard &keyboard)
+X11EventPoster::X11EventPoster(X11Connection &connection, X11Keyboard &keyboard, X11InputSources &inputSources)
     : m_connection(connection)
     , m_keyboard(keyboard)
+    , m_inputSources(inputSources)
 {
     findTestKeyboards();
     // The input roads select the raw key events on this connection.
@@ -85,7 +86,12 @@ void X11EventPoster::fake(unsigned keycode, bool down, bool noteAsOwn)
     // An unmarked event reaches the input roads as the user's, but is never taken for a key the user holds.
     m_connection.ownKeyEvents().note(
         keycode, down, noteAsOwn ? OwnKeyEvents::kAllRoads : std::uint8_t { OwnKeyEvents::held });
-    XTestFakeKeyEvent(m_connection.display(), keycode, down ? True : False, CurrentTime);
+    const auto send = [&] { XTestFakeKeyEvent(m_connection.display(), keycode, down ? True : False, CurrentTime); };
+    // Only a press can start a grab.
+    if (down)
+        m_inputSources.withoutGrab(keycode, send);
+    else
+        send();
 }
 
 void X11EventPoster::setModifiers(std::uint64_t flags, unsigned exceptKeycode)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Tobrin/platform/EventPoster.h"
+#include "Tobrin/platform/x11/X11InputSources.h"
 #include "Tobrin/platform/x11/X11Keyboard.h"
 
 #include <QList>
@@ -11,10 +12,10 @@ namespace tobrin::x11 {
 // Synthesises input with XTest. A key event carries exactly its flags: modifier keys the user holds are let go
 // for the stroke and pressed again when the program's last key is up, if the user still holds them then; the
 // modifiers the flags ask for are pressed around it. Every key event is noted so that the program's roads
-// recognise it as the program's own.
+// recognise it as the program's own, and the program's own grab of a key steps aside for it.
 class X11EventPoster : public EventPoster {
 public:
-    X11EventPoster(X11Connection &connection, X11Keyboard &keyboard);
+    X11EventPoster(X11Connection &connection, X11Keyboard &keyboard, X11InputSources &inputSources);
     ~X11EventPoster() override;
 
     bool canCreateKeyboardEvents() const override;
@@ -34,6 +35,8 @@ private:
 
     X11Connection &m_connection;
     X11Keyboard &m_keyboard;
+    // Lifts the grab of a key the program types itself.
+    X11InputSources &m_inputSources;
     QList<unsigned> m_downKeys;
     QList<unsigned> m_ourModifiers;
     QList<unsigned> m_userModifiers;

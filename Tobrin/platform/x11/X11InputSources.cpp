@@ -137,9 +137,11 @@ void X11InputSources::grab(unsigned keycode, unsigned requiredState)
     Display *dpy = m_connection.display();
     const Window root = m_connection.root();
     const int code = static_cast<int>(keycode);
-    // The keyboard freezes on a grabbed press until the core has decided, so a passed press can be replayed.
+    // Asynchronous: the keyboard never waits for the core, so a stopped or busy program holds back only the bound
+    // key itself (the server ends the grab when the key comes up). The price is that a press cannot be handed on,
+    // so only keys the core will take are grabbed.
     auto grabOne
-        = [&](unsigned modifiers) { XGrabKey(dpy, code, modifiers, root, False, GrabModeAsync, GrabModeSync); };
+        = [&](unsigned modifiers) { XGrabKey(dpy, code, modifiers, root, False, GrabModeAsync, GrabModeAsync); };
     bool refused = false;
     if (requiredState == 0) {
         grabOne(AnyModifier);
@@ -168,16 +170,37 @@ void X11InputSources::grab(unsigned keycode, unsigned requiredState)
     }
 }
 
+std::optional<unsigned> X11InputSources::keycodeOf(const KeyGrab &k) const
+{
+    return k.mediaKeyType ? m_keyboard.keycodeForMediaKeyType(*k.mediaKeyType) : m_keyboard.keycodeForMac(k.keyCode);
+}
+
 void X11InputSources::refreshGrabs()
 {
     ungrabAll();
     if (!isEnabled(InputRoad::sessionTap))
         return;
     for (const KeyGrab &k : std::as_const(m_keyGrabs)) {
-        const std::optional<unsigned> keycode
-            = k.mediaKeyType ? m_keyboard.keycodeForMediaKeyType(*k.mediaKeyType) : m_keyboard.keycodeForMac(k.keyCode);
-        if (keycode)
+        if (const std::optional<unsigned> keycode = keycodeOf(k))
             grab(*keycode, m_keyboard.stateFromFlags(k.requiredFlags));
+    }
+    m_connection.flush();
+}
+
+void X11InputSources::withoutGrab(unsigned keycode, const std::function<void()> &send)
+{
+    if (!m_grabbed.contains(keycode)) {
+        send();
+        return;
+    }
+    // The grab would take the program's own press away from the focused window for good. XTest input is handled
+    // as its request is, so the key is free exactly for the stroke.
+    Display *dpy = m_connection.display();
+    XUngrabKey(dpy, static_cast<int>(keycode), AnyModifier, m_connection.root());
+    send();
+    for (const KeyGrab &k : std::as_const(m_keyGrabs)) {
+        if (keycodeOf(k) == keycode)
+            grab(keycode, m_keyboard.stateFromFlags(k.requiredFlags));
     }
     m_connection.flush();
 }
@@ -230,15 +253,13 @@ void X11InputSources::onGrabbedKey(XEvent &event)
         }
     } else if (!down)
         m_keptPresses.remove(keycode);
-    if (down && verdict == InputVerdict::pass) {
-        // As if the grab had not been there: the focused window gets the press, and its release.
-        XAllowEvents(dpy, ReplayKeyboard, key.time);
-    } else {
-        // The press stays here. The grab ends at once, before the keyboard thaws, so the keys the action typed
-        // meanwhile and the user's next keys go to the focused window rather than to this grab.
+    if (down) {
+        // The grab ends at once, so that the keys the action types and the user's next keys go to the focused
+        // window rather than here. A press the core passes is lost: the grab plan names only keys the core takes,
+        // and only a change of plan racing the press gets here.
         XUngrabKeyboard(dpy, key.time);
+        m_connection.flush();
     }
-    m_connection.flush();
     // Only now, with the keyboard running again, does the action take its time.
     std::vector<std::function<void()>> work;
     work.swap(m_afterVerdict);

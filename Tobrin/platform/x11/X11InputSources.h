@@ -18,10 +18,10 @@ namespace tobrin::x11 {
 
 class LocalKeyFilter;
 
-// The input roads on X11. The session tap is a set of passive grabs on the root window for the keys the core
-// wants to take: a grabbed press reaches the core first and is swallowed, or replayed to the focused window
-// unchanged with its release. The HID monitor is XInput2's raw key events of every keyboard (observe only). The
-// local monitor is the program's own Qt key events. The HID tap and the global monitor do not exist here.
+// The input roads on X11. The session tap is a set of asynchronous passive grabs on the root window for the keys
+// the core takes: a grabbed press reaches the core only, and its release goes to the focused window. The HID monitor is
+// XInput2's raw key events of every keyboard (observe only). The local monitor is the program's own Qt key events. The
+// HID tap and the global monitor do not exist here.
 class X11InputSources : public InputSources {
 public:
     X11InputSources(X11Connection &connection, X11Keyboard &keyboard);
@@ -42,6 +42,9 @@ public:
     bool isEnabled(InputRoad road) const override;
     void setKeyGrabs(QList<KeyGrab> grabs) override;
     void runAfterVerdict(std::function<void()> work) override;
+    // Sends the program's own stroke of a key with the key's grab lifted around it, so that it reaches the
+    // focused window.
+    void withoutGrab(unsigned keycode, const std::function<void()> &send);
 
 private:
     struct Road {
@@ -60,6 +63,7 @@ private:
     void restoreCapsLock();
     void ungrabAll();
     void grab(unsigned keycode, unsigned requiredState);
+    std::optional<unsigned> keycodeOf(const KeyGrab &grab) const;
 
     X11Connection &m_connection;
     X11Keyboard &m_keyboard;

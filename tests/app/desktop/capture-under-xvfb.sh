@@ -4,23 +4,15 @@
 # the screen's size on the clipboard, and a new PNG of that size in the desktop folder each time.
 # Usage: capture-under-xvfb.sh PATH/TO/tobrin        (exits 77, "skipped", without xvfb-run, xdotool or xclip)
 set -euo pipefail
-
-for tool in xvfb-run xdotool xclip; do
-  if ! command -v "$tool" >/dev/null; then
-    echo "SKIPPED: $tool is not installed (./scripts/install-deps installs it)"
-    exit 77
-  fi
-done
+here=$(cd "$(dirname "$0")" && pwd)
+# shellcheck source=xvfb-sandbox.sh
+source "$here/xvfb-sandbox.sh"
+require_tools xvfb-run xdotool xclip
 
 if [ "${1:-}" != "--inside" ]; then
   program=${1:?usage: capture-under-xvfb.sh PATH/TO/tobrin}
-  sandbox=$(mktemp -d)
-  trap 'rm -rf "$sandbox"' EXIT
-  mkdir -p "$sandbox/home/Desk" "$sandbox/runtime" "$sandbox/home/.config" "$sandbox/home/.local/share/Tobrin"
-  chmod 700 "$sandbox/runtime"
-  export HOME="$sandbox/home" XDG_CONFIG_HOME="$sandbox/home/.config" XDG_DATA_HOME="$sandbox/home/.local/share" \
-    XDG_CACHE_HOME="$sandbox/home/.cache" XDG_STATE_HOME="$sandbox/home/.local/state" \
-    XDG_RUNTIME_DIR="$sandbox/runtime" QT_QPA_PLATFORM=xcb
+  enter_sandbox
+  mkdir -p "$HOME/Desk"
   # No session bus, so no portal: the program captures from the X server itself.
   export DBUS_SESSION_BUS_ADDRESS="unix:path=$sandbox/no-bus"
   printf 'XDG_DESKTOP_DIR="$HOME/Desk"\n' >"$XDG_CONFIG_HOME/user-dirs.dirs"
@@ -33,31 +25,13 @@ JSON
 fi
 program=$2
 desk="$HOME/Desk"
-pid=""
-
-fail() {
-  echo "FAILED: $*" >&2
-  [ -n "$pid" ] && kill -KILL "$pid" 2>/dev/null
-  exit 1
-}
-
-eventually() {
-  for _ in $(seq 50); do
-    if "$@" >/dev/null 2>&1; then return 0; fi
-    sleep 0.1
-  done
-  return 1
-}
 
 # "WIDTHxHEIGHT" from a PNG's header.
 png_size() { python3 -c 'import struct,sys; d=open(sys.argv[1],"rb").read(24); assert d[:8]==b"\x89PNG\r\n\x1a\n"; print("%dx%d" % struct.unpack(">II", d[16:24]))' "$1"; }
 clipboard_png() { xclip -selection clipboard -t image/png -o >"$HOME/clip.png" && [ "$(png_size "$HOME/clip.png")" = 1024x700 ]; }
 desk_holds() { [ "$(find "$desk" -name 'Screen Shot *.png' | wc -l)" -eq "$1" ]; }
 
-"$program" --startup &
-pid=$!
-eventually test -S "$XDG_RUNTIME_DIR/tobrin.socket" || fail "the program did not start"
-sleep 1
+start_program "$program"
 
 xdotool key F5
 eventually clipboard_png || fail "F5 left no PNG of the screen's size on the clipboard"
@@ -73,7 +47,5 @@ for file in "$desk"/Screen\ Shot\ *.png; do
   [ "$(png_size "$file")" = 1024x700 ] || fail "$file is not a PNG of the screen's size"
 done
 
-kill -TERM "$pid"
-wait "$pid" || fail "the program did not end cleanly"
-pid=""
+stop_program
 echo "PASSED"

@@ -1,0 +1,57 @@
+# Shared by the scripts that start the real program on a virtual X display: source it, never run it.
+
+# Exits 77 ("skipped") when a tool the script needs is missing.
+require_tools() {
+  for tool in "$@"; do
+    if ! command -v "$tool" >/dev/null; then
+      echo "SKIPPED: $tool is not installed (./scripts/install-deps installs it)"
+      exit 77
+    fi
+  done
+}
+
+# A home and runtime folder of the program's own, removed on exit, so that nothing of the machine's user is read
+# or written. Sets $sandbox.
+enter_sandbox() {
+  sandbox=$(mktemp -d)
+  trap 'rm -rf "$sandbox"' EXIT
+  mkdir -p "$sandbox/home/.config" "$sandbox/home/.local/share/Tobrin" "$sandbox/runtime"
+  chmod 700 "$sandbox/runtime"
+  export HOME="$sandbox/home" XDG_CONFIG_HOME="$sandbox/home/.config" XDG_DATA_HOME="$sandbox/home/.local/share" \
+    XDG_CACHE_HOME="$sandbox/home/.cache" XDG_STATE_HOME="$sandbox/home/.local/state" \
+    XDG_RUNTIME_DIR="$sandbox/runtime" QT_QPA_PLATFORM=xcb
+}
+
+pid=""
+fail() {
+  echo "FAILED: $*" >&2
+  if [ -n "$pid" ]; then
+    kill -CONT "$pid" 2>/dev/null || true
+    kill -KILL "$pid" 2>/dev/null || true
+  fi
+  exit 1
+}
+
+# Runs the command until it succeeds, for at most five seconds.
+eventually() {
+  for _ in $(seq 50); do
+    if "$@" >/dev/null 2>&1; then return 0; fi
+    sleep 0.1
+  done
+  return 1
+}
+
+# Starts the program as a login launch would and waits until it answers.
+start_program() {
+  "$1" --startup &
+  pid=$!
+  eventually test -S "$XDG_RUNTIME_DIR/tobrin.socket" || fail "the program did not start"
+  sleep 1
+}
+
+# Ends the program with a terminate signal; it must end cleanly.
+stop_program() {
+  kill -TERM "$pid"
+  wait "$pid" || fail "the program did not end cleanly"
+  pid=""
+}
