@@ -1,7 +1,7 @@
 // Micro-benchmarks of the key path on X11, inside this process: the core runs here on the real grabs, its event
 // loop spun by the benchmark. They time from an XTest press of a bound key to the core's call of the executor (no
-// action runs, nothing is saved), and of a grabbed key the core lets pass to a client window receiving it, with
-// an ungrabbed key as the floor the server and the client set. They are no comparison with other programs: the
+// action runs, nothing is saved), and of an unbound key to a client window receiving it while the core runs, with
+// no program running as the floor the server and the client set. They are no comparison with other programs: the
 // press-to-result benchmark times the real program from outside beside other hotkey daemons. Run it as
 //   scripts/with-x-display build/ci/bench/X11InProcessKeyPathBench
 // Each iteration waits 0.2 s outside the timing, since the key trigger takes presses of one key closer than 0.18 s
@@ -129,9 +129,8 @@ struct Program {
         fields.customShortcut = shortcut;
         profile.setConfig(ConfiguredAction(fields), FKey::f5);
         tap.setExecutor(&recorder);
-        // F5 is bound; F6 is grabbed too, and the core lets it pass.
-        x->inputSources().setKeyGrabs(
-            { KeyGrab { .keyCode = virtualKeyCode(FKey::f5) }, KeyGrab { .keyCode = virtualKeyCode(FKey::f6) } });
+        // F5 is bound and grabbed; F6 is neither.
+        x->inputSources().setKeyGrabs({ KeyGrab { .keyCode = virtualKeyCode(FKey::f5) } });
         tap.createRoad(InputRoad::sessionTap);
     }
     std::unique_ptr<x11::X11Services> x;
@@ -173,7 +172,7 @@ void measure(benchmark::State &state, Keyboard &keyboard, KeySym key, const std:
 // Who takes the keys: the program's core, or nobody (what the server and the client cost alone).
 enum class Taker { core, nobody };
 
-// F5 is bound (time to the executor's call); F6 is grabbed and let pass (time to the client receiving it).
+// F5 is bound (time to the executor's call); F6 is not (time to the client receiving it).
 void keyPath(benchmark::State &state, Taker taker, KeySym key)
 {
     Keyboard keyboard;
@@ -210,11 +209,11 @@ BENCHMARK_CAPTURE(keyPath, boundKeyToExecutorCall, Taker::core, XK_F5)
     ->UseManualTime()
     ->Iterations(kPresses)
     ->Unit(benchmark::kMicrosecond);
-BENCHMARK_CAPTURE(keyPath, passedKeyToClient, Taker::core, XK_F6)
+BENCHMARK_CAPTURE(keyPath, unboundKeyToClient, Taker::core, XK_F6)
     ->UseManualTime()
     ->Iterations(kPresses)
     ->Unit(benchmark::kMicrosecond);
-BENCHMARK_CAPTURE(keyPath, ungrabbedKeyToClient, Taker::nobody, XK_F6)
+BENCHMARK_CAPTURE(keyPath, unboundKeyToClientWithoutTheProgram, Taker::nobody, XK_F6)
     ->UseManualTime()
     ->Iterations(kPresses)
     ->Unit(benchmark::kMicrosecond);
