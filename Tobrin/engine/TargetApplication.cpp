@@ -4,6 +4,8 @@
 #include "Tobrin/platform/Scheduler.h"
 #include "Tobrin/platform/WindowList.h"
 
+#include <QHash>
+
 namespace tobrin {
 
 TargetApplication::TargetApplication(
@@ -41,10 +43,12 @@ std::optional<RunningApplication> TargetApplication::resolveTargetApplication(
     if (!myBundleId || !front || !bundleIdOf(*front) || bundleIdOf(*front) != myBundleId)
         return front;
 
-    if (std::optional<RunningApplication> owner = frontWindowOwner(myBundleId))
+    // Read once: on X11 each reading walks every window.
+    const QList<RunningApplication> running = m_workspace.runningApplications();
+    if (std::optional<RunningApplication> owner = frontWindowOwner(running, myBundleId))
         return owner;
 
-    for (const RunningApplication &application : m_workspace.runningApplications()) {
+    for (const RunningApplication &application : running) {
         if (application.activationPolicy == ActivationPolicy::regular && bundleIdOf(application) != myBundleId
             && !application.isTerminated && !application.isHidden)
             return application;
@@ -52,24 +56,23 @@ std::optional<RunningApplication> TargetApplication::resolveTargetApplication(
     return front;
 }
 
-std::optional<RunningApplication> TargetApplication::frontWindowOwner(const std::optional<QString> &myBundleId) const
+std::optional<RunningApplication> TargetApplication::frontWindowOwner(
+    const QList<RunningApplication> &running, const std::optional<QString> &myBundleId) const
 {
-    // The running applications are read once, not once a window: on X11 each reading walks every window.
-    const QList<RunningApplication> running = m_workspace.runningApplications();
-    const auto ownerOf = [&running](std::int64_t pid) -> const RunningApplication * {
-        for (const RunningApplication &application : running) {
-            if (pid != 0 && application.processIdentifier == pid)
-                return &application;
-        }
-        return nullptr;
-    };
+    // Each process's first application, so that the windows are matched in one pass.
+    QHash<std::int64_t, const RunningApplication *> byProcess;
+    byProcess.reserve(running.size());
+    for (const RunningApplication &application : running) {
+        if (application.processIdentifier != 0 && !byProcess.contains(application.processIdentifier))
+            byProcess.insert(application.processIdentifier, &application);
+    }
     for (const WindowInfo &window : m_windows.onScreenWindows()) {
         const bool normalLayer = window.layer && *window.layer == 0;
         const bool large = window.bounds && window.bounds->width() > kMinimumWindowSide
             && window.bounds->height() > kMinimumWindowSide;
         if (!normalLayer || !large)
             continue;
-        const RunningApplication *owner = ownerOf(window.ownerProcessIdentifier);
+        const RunningApplication *owner = byProcess.value(window.ownerProcessIdentifier);
         if (!owner || bundleIdOf(*owner) == myBundleId)
             continue;
         if (owner->activationPolicy == ActivationPolicy::regular)

@@ -49,7 +49,8 @@ public:
     static std::optional<QString> bundleIdOf(const RunningApplication &application);
 
 private:
-    std::optional<RunningApplication> frontWindowOwner(const std::optional<QString> &myBundleId) const;
+    std::optional<RunningApplication> frontWindowOwner(
+        const QList<RunningApplication> &running, const std::optional<QString> &myBundleId) const;
 
     Workspace &m_workspace;
     const WindowList &m_windows;

@@ -76,13 +76,32 @@ void DesktopEntryResolver::reloadIfChanged() const
 QString DesktopEntryResolver::applicationIdOf(
     const QStringList &declaredIds, const QString &wmClassName, const QString &wmClassClass) const
 {
-    for (const QString &id : declaredIds) {
-        if (!id.isEmpty())
-            return stripDesktopSuffix(id);
+    return applicationIdsOf({ WindowNames { declaredIds, wmClassName, wmClassClass } }).constFirst();
+}
+
+QStringList DesktopEntryResolver::applicationIdsOf(const QList<WindowNames> &windows) const
+{
+    QStringList ids;
+    ids.reserve(windows.size());
+    bool read = false;
+    for (const WindowNames &window : windows) {
+        const auto declared = std::find_if(
+            window.declaredIds.cbegin(), window.declaredIds.cend(), [](const QString &id) { return !id.isEmpty(); });
+        if (declared != window.declaredIds.cend()) {
+            ids.append(stripDesktopSuffix(*declared));
+        } else if (window.wmClassName.isEmpty() && window.wmClassClass.isEmpty()) {
+            ids.append(QString());
+        } else {
+            if (!std::exchange(read, true))
+                reloadIfChanged();
+            ids.append(entryIdFor(window.wmClassName, window.wmClassClass));
+        }
     }
-    if (wmClassName.isEmpty() && wmClassClass.isEmpty())
-        return {};
-    reloadIfChanged();
+    return ids;
+}
+
+QString DesktopEntryResolver::entryIdFor(const QString &wmClassName, const QString &wmClassClass) const
+{
     for (const QString &wmClass : { wmClassClass, wmClassName }) {
         for (const Entry &entry : std::as_const(m_entries)) {
             if (!wmClass.isEmpty() && entry.startupWmClass == wmClass)

@@ -21,6 +21,15 @@ public:
     QString applicationIdOf(
         const QStringList &declaredIds, const QString &wmClassName, const QString &wmClassClass) const;
 
+    // What a window says of its application.
+    struct WindowNames {
+        QStringList declaredIds;
+        QString wmClassName;
+        QString wmClassClass;
+    };
+    // applicationIdOf for each window, in order, with one look at the folders for them all.
+    QStringList applicationIdsOf(const QList<WindowNames> &windows) const;
+
 private:
     struct Entry {
         QString id;
@@ -29,6 +38,8 @@ private:
     };
     QStringList folders() const;
     void reloadIfChanged() const;
+    // The entry named by the WM_CLASS name or class, else the class (with the entries as last read).
+    QString entryIdFor(const QString &wmClassName, const QString &wmClassClass) const;
 
     QStringList m_fixedFolders;
     mutable QStringList m_readFolders;

@@ -35,9 +35,10 @@ QList<AccessibilityWindow> X11Accessibility::windows(std::int64_t processIdentif
     QList<AccessibilityWindow> list;
     if (processIdentifier == 0)
         return list;
-    for (XId window : m_windows.stackingFrontToBack()) {
-        if (m_windows.processOf(window) == processIdentifier)
-            list.append({ processIdentifier, window });
+    const QList<XId> stacking = m_windows.stackingFrontToBack();
+    for (const X11WindowFacts &window : m_windows.read(stacking, X11WindowBatch::owner)) {
+        if (window.processIdentifier == processIdentifier)
+            list.append({ processIdentifier, window.window });
     }
     return list;
 }

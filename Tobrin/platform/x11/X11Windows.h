@@ -1,14 +1,15 @@
 #pragma once
 
 #include "Tobrin/platform/x11/X11Connection.h"
+#include "Tobrin/platform/x11/X11WindowBatch.h"
 
 #include <QList>
 #include <QRect>
-#include <QString>
-#include <QStringList>
 
 #include <cstdint>
 #include <optional>
+#include <span>
+#include <vector>
 
 namespace tobrin::x11 {
 
@@ -23,20 +24,16 @@ public:
     XId activeWindow();
     // The managed client windows, front to back.
     QList<XId> stackingFrontToBack();
+    // What the parts asked for say of each window (X11WindowBatch::Part), read in one batch, in the order given.
+    std::vector<X11WindowFacts> read(std::span<const XId> windows, std::uint8_t parts);
     // The owning process as the server knows it (the client that made the window); without the server's word,
-    // the window's own claim when it comes from this machine; else 0.
+    // the window's own claim when it comes from this machine; else 0 (also when the window is gone).
     std::int64_t processOf(XId window);
-    // The desktop-entry ids the window declares for its application (GTK's, then KDE's); empty ones left out.
-    QStringList declaredApplicationIds(XId window);
-    // The WM_CLASS class, the name the desktop shows for the application; empty when missing.
-    QString classOf(XId window);
-    // The WM_CLASS instance name; empty when missing.
-    QString instanceNameOf(XId window);
     // The frame's rectangle, decorations included; none when the window is gone.
     std::optional<QRect> frameOf(XId window);
     bool isViewable(XId window);
     bool hasState(XId window, const char *state);
-    bool hasType(XId window, const char *type);
+    XId atom(const char *name) { return m_connection.atom(name); }
 
     // Requests to the window manager; false when the window is gone.
     bool activate(XId window);
@@ -46,13 +43,10 @@ public:
     bool minimize(XId window);
 
 private:
-    struct Extents {
-        int left = 0, right = 0, top = 0, bottom = 0;
-    };
-    Extents extentsOf(XId window);
-    bool isFromThisMachine(XId window);
+    X11WindowFacts readOne(XId window, std::uint8_t parts);
 
     X11Connection &m_connection;
+    X11WindowBatch m_batch;
 };
 
 } // namespace tobrin::x11

@@ -4,6 +4,7 @@
 
 #include <QCoreApplication>
 #include <QFileInfo>
+#include <QMultiHash>
 
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
@@ -15,6 +16,7 @@ X11Workspace::X11Workspace(X11Connection &connection, X11Windows &windows, Works
     : m_connection(connection)
     , m_windows(windows)
     , m_opener(opener)
+    , m_ownProcess(QCoreApplication::applicationPid())
 {
     Display *dpy = connection.display();
     // Other selections on the root window (raw keys are XInput2's and do not count here) stay as they are.
@@ -37,17 +39,32 @@ std::optional<RunningApplication> X11Workspace::applicationOf(XId window) const
 {
     if (window == 0)
         return std::nullopt;
-    RunningApplication application;
-    application.processIdentifier = m_windows.processOf(window);
-    application.localizedName = m_windows.classOf(window);
-    if (!m_ownApplicationId.isEmpty() && application.processIdentifier == QCoreApplication::applicationPid())
-        application.bundleIdentifier = m_ownApplicationId;
-    else
-        application.bundleIdentifier = m_entries.applicationIdOf(
-            m_windows.declaredApplicationIds(window), m_windows.instanceNameOf(window), application.localizedName);
-    if (application.bundleIdentifier.isEmpty() && application.processIdentifier == 0)
-        return std::nullopt;
-    return application;
+    return applicationsOf(m_windows.read(std::span(&window, 1), kApplicationParts)).front();
+}
+
+std::vector<std::optional<RunningApplication>> X11Workspace::applicationsOf(
+    const std::vector<X11WindowFacts> &windows) const
+{
+    QList<desktop::DesktopEntryResolver::WindowNames> names;
+    names.reserve(static_cast<qsizetype>(windows.size()));
+    for (const X11WindowFacts &window : windows)
+        names.append({ window.declaredApplicationIds, window.instanceName(), window.className() });
+    const QStringList ids = m_entries.applicationIdsOf(names);
+
+    std::vector<std::optional<RunningApplication>> applications(windows.size());
+    for (std::size_t i = 0; i < windows.size(); ++i) {
+        const X11WindowFacts &window = windows[i];
+        if (!window.exists)
+            continue;
+        RunningApplication application;
+        application.processIdentifier = window.processIdentifier;
+        application.localizedName = names[static_cast<qsizetype>(i)].wmClassClass;
+        const bool own = !m_ownApplicationId.isEmpty() && application.processIdentifier == m_ownProcess;
+        application.bundleIdentifier = own ? m_ownApplicationId : ids[static_cast<qsizetype>(i)];
+        if (!application.bundleIdentifier.isEmpty() || application.processIdentifier != 0)
+            applications[i] = std::move(application);
+    }
+    return applications;
 }
 
 void X11Workspace::setOwnApplicationId(const QString &id)
@@ -86,10 +103,17 @@ QList<RunningApplication> X11Workspace::runningApplications() const
     QList<RunningApplication> applications;
     const QList<XId> clients
         = m_connection.cardinals(m_connection.root(), m_connection.atom("_NET_CLIENT_LIST"), XA_WINDOW);
-    for (XId window : clients) {
-        const std::optional<RunningApplication> application = applicationOf(window);
-        if (application && !applications.contains(*application))
-            applications.append(*application);
+    // The applications listed so far by process, so that a desktop of many windows is walked in one pass.
+    QMultiHash<std::int64_t, qsizetype> listed;
+    for (std::optional<RunningApplication> &application : applicationsOf(m_windows.read(clients, kApplicationParts))) {
+        if (!application)
+            continue;
+        const std::int64_t pid = application->processIdentifier;
+        const auto [first, last] = listed.equal_range(pid);
+        if (std::any_of(first, last, [&](qsizetype index) { return applications[index] == *application; }))
+            continue;
+        listed.insert(pid, applications.size());
+        applications.append(std::move(*application));
     }
     return applications;
 }
@@ -108,15 +132,18 @@ std::optional<RunningApplication> X11Workspace::runningApplication(std::int64_t 
 bool X11Workspace::activateApplication(const RunningApplication &application)
 {
     // The application's front window.
-    for (XId window : m_windows.stackingFrontToBack()) {
-        const std::optional<RunningApplication> owner = applicationOf(window);
+    const QList<XId> stacking = m_windows.stackingFrontToBack();
+    const std::vector<std::optional<RunningApplication>> owners
+        = applicationsOf(m_windows.read(stacking, kApplicationParts));
+    for (std::size_t i = 0; i < owners.size(); ++i) {
+        const std::optional<RunningApplication> &owner = owners[i];
         if (!owner)
             continue;
         const bool same = application.processIdentifier != 0
             ? owner->processIdentifier == application.processIdentifier
             : owner->bundleIdentifier == application.bundleIdentifier && !application.bundleIdentifier.isEmpty();
         if (same)
-            return m_windows.activate(window);
+            return m_windows.activate(stacking[static_cast<qsizetype>(i)]);
     }
     return false;
 }

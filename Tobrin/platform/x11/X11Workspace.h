@@ -42,6 +42,10 @@ public:
     void setOwnApplicationId(const QString &id);
 
 private:
+    static constexpr std::uint8_t kApplicationParts = X11WindowBatch::owner | X11WindowBatch::naming;
+
+    // The application that owns each window, in order (see applicationOf).
+    std::vector<std::optional<RunningApplication>> applicationsOf(const std::vector<X11WindowFacts> &windows) const;
     void readActiveWindow();
     // Activates the running application whose desktop entry the file URL names; false when none runs.
     bool activateIfRunning(const QUrl &url);
@@ -53,6 +57,7 @@ private:
     Workspace &m_opener;
     desktop::DesktopEntryResolver m_entries;
     QString m_ownApplicationId;
+    std::int64_t m_ownProcess;
     int m_listener = 0;
     std::optional<RunningApplication> m_frontmost;
     std::vector<std::pair<ObserverId, ActivationObserver>> m_observers;
