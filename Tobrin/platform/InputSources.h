@@ -87,8 +87,9 @@ public:
     virtual void setKeyGrabs(QList<KeyGrab> grabs) = 0;
 
     // Runs the work once the event being delivered has gone on or been kept, before the next event is delivered;
-    // outside a delivery, at once. A system that holds the keyboard until a verdict is given (a synchronous grab)
-    // lets it go first, so that no action, disk write or round trip to the system ever holds up the next key.
+    // outside a delivery, at once. A system that keeps the keyboard to the program until a verdict is given (a
+    // grab) lets it go first, so that the action's keys reach the focused window and no action, disk write or round
+    // trip to the system ever holds up the next key.
     virtual void runAfterVerdict(std::function<void()> work) { work(); }
 };
 

@@ -15,9 +15,9 @@ using namespace xdesktop;
 
 namespace {
 
-// The raw press of a grabbed key comes before the grab's own event, while the server holds the keyboard for the
-// grab's verdict. Work a handler starts on the raw road (an action, its saves and round trips) runs only once
-// the verdict has let the keyboard go.
+// The raw press of a grabbed key comes before the grab's own event, while the grab sends the keyboard to the
+// program until its verdict. Work a handler starts on the raw road (an action, its keys, saves and round trips)
+// runs only once the verdict has let the keyboard go.
 TEST(X11InputSources, WorkStartedByTheRawPressOfAGrabbedKeyWaitsForTheVerdict)
 {
     if (!hasTestDisplay()) {

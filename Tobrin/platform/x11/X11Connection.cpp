@@ -80,7 +80,7 @@ X11Connection::X11Connection(Display *display)
     connect(m_notifier, &QSocketNotifier::activated, this, &X11Connection::dispatchPending);
     // A round trip reads events into Xlib's queue without the socket becoming readable again. A loop that only
     // polls (a nested one) never blocks, so each of its turns delivers them too: a grabbed key left in the queue
-    // would keep the keyboard frozen.
+    // would keep the keyboard's keys coming here.
     if (auto *dispatcher = QAbstractEventDispatcher::instance()) {
         connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, this, &X11Connection::dispatchPending);
         connect(dispatcher, &QAbstractEventDispatcher::awake, this, &X11Connection::dispatchPending);

@@ -330,8 +330,8 @@ void X11InputSources::onRawKey(XEvent &event)
     input.usagePage = usage->first;
     input.usage = usage->second;
     input.value = down ? 1 : 0;
-    // The server holds the keyboard for a grabbed press until its verdict, and its raw press comes before the
-    // grab's event: what the raw press starts waits until the grab has let the keyboard go.
+    // A grabbed press sends the keyboard to this program until its verdict ends the grab, and its raw press comes
+    // before the grab's event: what the raw press starts waits until the grab has let the keyboard go.
     const bool grabbed = down && m_grabbed.contains(keycode) && isEnabled(InputRoad::sessionTap);
     m_deciding = grabbed;
     deliver(InputRoad::hidMonitor, input);
