@@ -4,6 +4,7 @@
 #include "XDesktop.h"
 
 #include <QCoreApplication>
+#include <QSysInfo>
 
 #include <gtest/gtest.h>
 
@@ -47,6 +48,15 @@ public:
             reinterpret_cast<const unsigned char *>(value.constData()), static_cast<int>(value.size()));
         XSync(m_display, False);
     }
+    // The process the window claims, and the machine it claims to come from.
+    void claim(x11::XId window, long pid, const QByteArray &machine)
+    {
+        XChangeProperty(m_display, window, XInternAtom(m_display, "_NET_WM_PID", False), XA_CARDINAL, 32,
+            PropModeReplace, reinterpret_cast<const unsigned char *>(&pid), 1);
+        XChangeProperty(m_display, window, XA_WM_CLIENT_MACHINE, XA_STRING, 8, PropModeReplace,
+            reinterpret_cast<const unsigned char *>(machine.constData()), static_cast<int>(machine.size()));
+        XSync(m_display, False);
+    }
     void destroy(x11::XId window)
     {
         XDestroyWindow(m_display, window);
@@ -68,6 +78,10 @@ TEST_F(X11WindowBatchTest, AGoneWindowAmongOthersIsMarkedGoneAndTheOthersKeepThe
     const x11::XId gone = other.window("batchgone", true);
     const x11::XId hidden = other.window("batchhidden", false);
     other.setText(hidden, "_GTK_APPLICATION_ID", "org.example.Hidden");
+    // Claims are believed only from this machine, and only where the server names no process.
+    const qint64 self = QCoreApplication::applicationPid();
+    other.claim(shown, static_cast<long>(self), QSysInfo::machineHostName().toLocal8Bit());
+    other.claim(hidden, static_cast<long>(self), "elsewhere.example");
     ASSERT_TRUE(xdesktop::eventually([&] { return world->x->windows().isViewable(shown); }));
     other.destroy(gone);
 
@@ -85,12 +99,14 @@ TEST_F(X11WindowBatchTest, AGoneWindowAmongOthersIsMarkedGoneAndTheOthersKeepThe
         bool viewable;
         QString className;
         QStringList declared;
+        qint64 pid;
     };
+    const bool serverNamesProcesses = connection.hasClientIds();
     const Expected expected[] = {
-        { "shown", true, true, u"BATCHSHOWN"_s, {} },
-        { "gone", false, false, {}, {} },
-        { "hidden", true, false, u"BATCHHIDDEN"_s, { u"org.example.Hidden"_s } },
-        { "gone again", false, false, {}, {} },
+        { "shown", true, true, u"BATCHSHOWN"_s, {}, self },
+        { "gone", false, false, {}, {}, 0 },
+        { "hidden", true, false, u"BATCHHIDDEN"_s, { u"org.example.Hidden"_s }, serverNamesProcesses ? self : 0 },
+        { "gone again", false, false, {}, {}, 0 },
     };
     for (std::size_t i = 0; i < windows.size(); ++i) {
         const Expected &e = expected[i];
@@ -102,8 +118,7 @@ TEST_F(X11WindowBatchTest, AGoneWindowAmongOthersIsMarkedGoneAndTheOthersKeepThe
         EXPECT_EQ(f.className(), e.className);
         EXPECT_EQ(f.instanceName(), e.className.toLower());
         EXPECT_EQ(f.declaredApplicationIds, e.declared);
-        // The server names the test's own process as the one that made the windows.
-        EXPECT_EQ(f.processIdentifier, e.exists ? QCoreApplication::applicationPid() : 0);
+        EXPECT_EQ(f.processIdentifier, e.pid);
         EXPECT_EQ(f.frame.has_value(), e.exists);
     }
     // The frame of the shown window holds its client area.
@@ -113,11 +128,14 @@ TEST_F(X11WindowBatchTest, AGoneWindowAmongOthersIsMarkedGoneAndTheOthersKeepThe
                 facts[0].frameExtents.top() + facts[0].frameExtents.bottom()),
         QSize(200, 120));
 
-    // The workspace names no application for the gone window; the hidden one is the test's own process's.
+    // The workspace names no application for the gone window; the hidden one is named by the id it declares,
+    // unless it is known as one of the program's own.
     EXPECT_FALSE(world->x->workspace().applicationOf(gone));
     const auto hiddenApplication = world->x->workspace().applicationOf(hidden);
     ASSERT_TRUE(hiddenApplication);
-    EXPECT_EQ(hiddenApplication->processIdentifier, QCoreApplication::applicationPid());
+    EXPECT_EQ(hiddenApplication->processIdentifier, expected[2].pid);
+    EXPECT_EQ(
+        hiddenApplication->bundleIdentifier, serverNamesProcesses ? u"com.tobrin.app"_s : u"org.example.Hidden"_s);
     EXPECT_EQ(hiddenApplication->localizedName, u"BATCHHIDDEN"_s);
 }
 

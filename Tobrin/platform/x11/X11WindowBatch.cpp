@@ -1,5 +1,7 @@
 #include "Tobrin/platform/x11/X11WindowBatch.h"
 
+#include <QHash>
+
 #include <X11/Xatom.h>
 #include <X11/Xlib-xcb.h>
 #include <X11/Xlib.h>
@@ -54,20 +56,20 @@ QByteArray bytesOf(const xcb_get_property_reply_t *reply)
         static_cast<const char *>(xcb_get_property_value(reply)), static_cast<qsizetype>(reply->value_len));
 }
 
-// The process the server names for the client that made the window; 0 when it names none.
-std::int64_t pidOf(const xcb_res_query_client_ids_reply_t *reply)
+// The process of each client the server names, by the client's resource base (the high bits of its windows).
+QHash<std::uint32_t, std::int64_t> processesByClient(const xcb_res_query_client_ids_reply_t *reply)
 {
-    std::int64_t pid = 0;
+    QHash<std::uint32_t, std::int64_t> processes;
     if (!reply)
-        return pid;
+        return processes;
     for (auto it = xcb_res_query_client_ids_ids_iterator(reply); it.rem > 0; xcb_res_client_id_value_next(&it)) {
         if ((it.data->spec.mask & XCB_RES_CLIENT_ID_MASK_LOCAL_CLIENT_PID) == 0)
             continue;
         const bool whole = xcb_res_client_id_value_value_length(it.data) == 1;
         const auto value = whole ? static_cast<std::int32_t>(*xcb_res_client_id_value_value(it.data)) : -1;
-        pid = std::max<std::int64_t>(0, value);
+        processes.insert(it.data->spec.client, std::max<std::int64_t>(0, value));
     }
-    return pid;
+    return processes;
 }
 
 QByteArray hostName()
@@ -87,7 +89,6 @@ struct Cookies {
     xcb_get_geometry_cookie_t geometry {};
     xcb_translate_coordinates_cookie_t position {};
     xcb_get_property_cookie_t states {}, types {}, extents {};
-    xcb_res_query_client_ids_cookie_t clientIds {};
     xcb_get_property_cookie_t machine {}, pid {};
     xcb_get_property_cookie_t wmClass {}, gtkId {}, kdeId {};
 };
@@ -136,6 +137,15 @@ std::vector<X11WindowFacts> X11WindowBatch::read(std::span<const XId> windows, s
     auto property = [c](xcb_window_t window, XId name, XId type, std::uint32_t length) {
         return xcb_get_property(c, 0, window, static_cast<xcb_atom_t>(name), static_cast<xcb_atom_t>(type), 0, length);
     };
+    // The server names the clients of all the windows in one reply.
+    xcb_res_query_client_ids_cookie_t clientIds {};
+    if (ownerAsked && serverNamesClients) {
+        std::vector<xcb_res_client_id_spec_t> specs;
+        specs.reserve(windows.size());
+        for (const XId window : windows)
+            specs.push_back({ static_cast<std::uint32_t>(window), XCB_RES_CLIENT_ID_MASK_LOCAL_CLIENT_PID });
+        clientIds = xcb_res_query_client_ids(c, static_cast<std::uint32_t>(specs.size()), specs.data());
+    }
     std::vector<Cookies> cookies(windows.size());
     for (std::size_t i = 0; i < windows.size(); ++i) {
         const auto window = static_cast<xcb_window_t>(windows[i]);
@@ -148,10 +158,7 @@ std::vector<X11WindowFacts> X11WindowBatch::read(std::span<const XId> windows, s
             k.types = property(window, typeAtom, XA_ATOM, kListLength);
             k.extents = property(window, extentsAtom, XA_CARDINAL, 4);
         }
-        if (ownerAsked && serverNamesClients) {
-            const xcb_res_client_id_spec_t spec { window, XCB_RES_CLIENT_ID_MASK_LOCAL_CLIENT_PID };
-            k.clientIds = xcb_res_query_client_ids(c, 1, &spec);
-        } else if (ownerAsked) {
+        if (ownerAsked && !serverNamesClients) {
             k.machine = property(window, XA_WM_CLIENT_MACHINE, XA_STRING, kTextLength);
             k.pid = property(window, pidAtom, XA_CARDINAL, 1);
         }
@@ -163,6 +170,10 @@ std::vector<X11WindowFacts> X11WindowBatch::read(std::span<const XId> windows, s
     }
 
     const QByteArray host = ownerAsked && !serverNamesClients ? hostName() : QByteArray();
+    const QHash<std::uint32_t, std::int64_t> processes = ownerAsked && serverNamesClients
+        ? processesByClient(take<xcb_res_query_client_ids_reply_t>(c, xcb_res_query_client_ids_reply, clientIds).get())
+        : QHash<std::uint32_t, std::int64_t>();
+    const std::uint32_t clientBits = ~xcb_get_setup(c)->resource_id_mask;
     // Every reply is collected, also those of a window found gone, so none is left waiting in the connection.
     for (std::size_t i = 0; i < windows.size(); ++i) {
         const Cookies &k = cookies[i];
@@ -192,10 +203,9 @@ std::vector<X11WindowFacts> X11WindowBatch::read(std::span<const XId> windows, s
                               .marginsAdded(f.frameExtents);
         }
         if (ownerAsked && serverNamesClients) {
-            const auto ids = take<xcb_res_query_client_ids_reply_t>(c, xcb_res_query_client_ids_reply, k.clientIds);
             // A client from another machine has no process here.
             if (f.exists)
-                f.processIdentifier = pidOf(ids.get());
+                f.processIdentifier = processes.value(static_cast<std::uint32_t>(f.window) & clientBits, 0);
         } else if (ownerAsked) {
             const auto machine = takeProperty(c, k.machine);
             const auto pid = takeProperty(c, k.pid);
