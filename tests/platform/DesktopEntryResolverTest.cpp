@@ -38,6 +38,7 @@ TEST(DesktopEntryResolver, UserEntriesHideSystemOnesAndNewEntriesAreSeen)
     const Case cases[] = {
         { "the id, any case", u"org.example.tool"_s, u"Tool"_s, u"org.example.Tool"_s },
         { "an entry in a subfolder is named with its folder", u"paint"_s, u"Paint"_s, u"vendor-paint"_s },
+        { "the Exec program, any case", u"PAINT"_s, u"Brush"_s, u"vendor-paint"_s },
         { "a link is no application", u"linked"_s, u"Linked"_s, u"Linked"_s },
     };
     for (const Case &c : cases) {

@@ -4,6 +4,7 @@
 
 #include <QDirIterator>
 #include <QFileInfo>
+#include <QSet>
 #include <QStandardPaths>
 
 #include <algorithm>
@@ -50,8 +51,10 @@ void DesktopEntryResolver::reloadIfChanged() const
     m_readAt = QDateTime::currentDateTimeUtc();
     m_readFolders = now;
     m_readStamps = stamps;
-    m_entries.clear();
-    QStringList seen;
+    m_byStartupWmClass.clear();
+    m_byFoldedId.clear();
+    m_byFoldedExec.clear();
+    QSet<QString> seen;
     for (const QString &folder : now) {
         const QString base = QFileInfo(folder).absoluteFilePath() + u'/';
         QDirIterator it(folder, { u"*.desktop"_s }, QDir::Files, QDirIterator::Subdirectories);
@@ -62,15 +65,26 @@ void DesktopEntryResolver::reloadIfChanged() const
                 = stripDesktopSuffix(QFileInfo(path).absoluteFilePath().mid(base.size())).replace(u'/', u'-');
             if (seen.contains(id))
                 continue;
-            seen.append(id);
+            seen.insert(id);
             const std::optional<DesktopEntry> read = DesktopEntry::read(path, id);
             // A window names its application also by an entry that leaves out its type.
             const bool usable = read && !read->hidden && (read->type.isEmpty() || read->isApplication());
             if (usable)
-                m_entries.append(
-                    Entry { .id = id, .execProgram = read->execProgram(), .startupWmClass = read->startupWMClass });
+                index(id, read->execProgram(), read->startupWMClass);
         }
     }
+}
+
+void DesktopEntryResolver::index(const QString &id, const QString &execProgram, const QString &startupWmClass) const
+{
+    // The first entry read for a name wins, as the folders' order says.
+    const auto add = [&id](QHash<QString, QString> &names, const QString &name) {
+        if (!name.isEmpty() && !names.contains(name))
+            names.insert(name, id);
+    };
+    add(m_byStartupWmClass, startupWmClass);
+    add(m_byFoldedId, id.toCaseFolded());
+    add(m_byFoldedExec, execProgram.toCaseFolded());
 }
 
 QString DesktopEntryResolver::applicationIdOf(
@@ -103,23 +117,13 @@ QStringList DesktopEntryResolver::applicationIdsOf(const QList<WindowNames> &win
 QString DesktopEntryResolver::entryIdFor(const QString &wmClassName, const QString &wmClassClass) const
 {
     for (const QString &wmClass : { wmClassClass, wmClassName }) {
-        for (const Entry &entry : std::as_const(m_entries)) {
-            if (!wmClass.isEmpty() && entry.startupWmClass == wmClass)
-                return entry.id;
-        }
+        if (const auto it = m_byStartupWmClass.constFind(wmClass); it != m_byStartupWmClass.cend())
+            return *it;
     }
-    auto same
-        = [](const QString &a, const QString &b) { return !a.isEmpty() && a.compare(b, Qt::CaseInsensitive) == 0; };
-    for (const QString &wmClass : { wmClassName, wmClassClass }) {
-        for (const Entry &entry : std::as_const(m_entries)) {
-            if (same(entry.id, wmClass))
-                return entry.id;
-        }
-    }
-    for (const QString &wmClass : { wmClassName, wmClassClass }) {
-        for (const Entry &entry : std::as_const(m_entries)) {
-            if (same(entry.execProgram, wmClass))
-                return entry.id;
+    for (const QHash<QString, QString> *index : { &m_byFoldedId, &m_byFoldedExec }) {
+        for (const QString &wmClass : { wmClassName, wmClassClass }) {
+            if (const auto it = index->constFind(wmClass.toCaseFolded()); it != index->cend())
+                return *it;
         }
     }
     return wmClassClass.isEmpty() ? wmClassName : wmClassClass;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDateTime>
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -31,13 +32,10 @@ public:
     QStringList applicationIdsOf(const QList<WindowNames> &windows) const;
 
 private:
-    struct Entry {
-        QString id;
-        QString execProgram;
-        QString startupWmClass;
-    };
     QStringList folders() const;
     void reloadIfChanged() const;
+    // Adds a usable entry to the indexes below.
+    void index(const QString &id, const QString &execProgram, const QString &startupWmClass) const;
     // The entry named by the WM_CLASS name or class, else the class (with the entries as last read).
     QString entryIdFor(const QString &wmClassName, const QString &wmClassClass) const;
 
@@ -45,7 +43,10 @@ private:
     mutable QStringList m_readFolders;
     mutable QList<QDateTime> m_readStamps;
     mutable QDateTime m_readAt;
-    mutable QList<Entry> m_entries;
+    // Entry ids by StartupWMClass, and by id and Exec program compared without case.
+    mutable QHash<QString, QString> m_byStartupWmClass;
+    mutable QHash<QString, QString> m_byFoldedId;
+    mutable QHash<QString, QString> m_byFoldedExec;
 };
 
 } // namespace tobrin::desktop

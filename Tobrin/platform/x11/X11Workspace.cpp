@@ -4,7 +4,7 @@
 
 #include <QCoreApplication>
 #include <QFileInfo>
-#include <QMultiHash>
+#include <QSet>
 
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
@@ -103,16 +103,17 @@ QList<RunningApplication> X11Workspace::runningApplications() const
     QList<RunningApplication> applications;
     const QList<XId> clients
         = m_connection.cardinals(m_connection.root(), m_connection.atom("_NET_CLIENT_LIST"), XA_WINDOW);
-    // The applications listed so far by process, so that a desktop of many windows is walked in one pass.
-    QMultiHash<std::int64_t, qsizetype> listed;
+    // A window's application differs from another only in these (the rest is the same for all), so the ones
+    // listed so far are kept in a set and a desktop of many windows is walked in one pass.
+    QSet<std::pair<std::int64_t, std::pair<QString, QString>>> listed;
     for (std::optional<RunningApplication> &application : applicationsOf(m_windows.read(clients, kApplicationParts))) {
         if (!application)
             continue;
-        const std::int64_t pid = application->processIdentifier;
-        const auto [first, last] = listed.equal_range(pid);
-        if (std::any_of(first, last, [&](qsizetype index) { return applications[index] == *application; }))
+        auto key = std::pair(
+            application->processIdentifier, std::pair(application->bundleIdentifier, application->localizedName));
+        if (listed.contains(key))
             continue;
-        listed.insert(pid, applications.size());
+        listed.insert(std::move(key));
         applications.append(std::move(*application));
     }
     return applications;
