@@ -31,7 +31,8 @@ png_size() { python3 -c 'import struct,sys; d=open(sys.argv[1],"rb").read(24); a
 clipboard_png() { xclip -selection clipboard -t image/png -o >"$HOME/clip.png" && [ "$(png_size "$HOME/clip.png")" = 1024x700 ]; }
 desk_holds() { [ "$(find "$desk" -name 'Screen Shot *.png' | wc -l)" -eq "$1" ]; }
 
-start_program "$program"
+start_program --startup
+sleep 1
 
 xdotool key F5
 eventually clipboard_png || fail "F5 left no PNG of the screen's size on the clipboard"

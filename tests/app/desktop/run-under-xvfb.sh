@@ -4,70 +4,28 @@
 # open-at-login entry follows the setting, and a terminate signal ends the program cleanly.
 # Usage: run-under-xvfb.sh PATH/TO/tobrin        (exits 77, "skipped", without xvfb-run or xdotool)
 set -euo pipefail
-
-program=${1:?usage: run-under-xvfb.sh PATH/TO/tobrin}
-for tool in xvfb-run xdotool; do
-  if ! command -v "$tool" >/dev/null; then
-    echo "SKIPPED: $tool is not installed (./scripts/install-deps installs it)"
-    exit 77
-  fi
-done
+here=$(cd "$(dirname "$0")" && pwd)
+# shellcheck source=xvfb-sandbox.sh
+source "$here/xvfb-sandbox.sh"
+require_tools xvfb-run xdotool
 
 if [ "${1:-}" != "--inside" ]; then
-  sandbox=$(mktemp -d)
-  trap 'rm -rf "$sandbox"' EXIT
-  mkdir -p "$sandbox/home" "$sandbox/runtime"
-  chmod 700 "$sandbox/runtime"
-  export HOME="$sandbox/home" XDG_CONFIG_HOME="$sandbox/home/.config" XDG_DATA_HOME="$sandbox/home/.local/share" \
-    XDG_CACHE_HOME="$sandbox/home/.cache" XDG_STATE_HOME="$sandbox/home/.local/state" \
-    XDG_RUNTIME_DIR="$sandbox/runtime" QT_QPA_PLATFORM=xcb
+  program=${1:?usage: run-under-xvfb.sh PATH/TO/tobrin}
+  enter_sandbox
   unset DBUS_SESSION_BUS_ADDRESS
   exec xvfb-run -a -s "-screen 0 1400x900x24" "$0" --inside "$program"
 fi
 program=$2
 
 title="Tobrin — MacBook Air Keyboard Studio"
-socket="$XDG_RUNTIME_DIR/tobrin.socket"
 entry="$XDG_CONFIG_HOME/autostart/tobrin.desktop"
 settings="$XDG_CONFIG_HOME/Tobrin/settings.ini"
-pid=""
-
-fail() {
-  echo "FAILED: $*" >&2
-  [ -n "$pid" ] && kill -KILL "$pid" 2>/dev/null
-  exit 1
-}
-
-# Waits up to five seconds for the command to succeed.
-eventually() {
-  for _ in $(seq 50); do
-    if "$@" >/dev/null 2>&1; then return 0; fi
-    sleep 0.1
-  done
-  return 1
-}
-
 visible_studio_windows() { xdotool search --onlyvisible --name "^$title\$" 2>/dev/null | wc -l; }
 studio_shown() { [ "$(visible_studio_windows)" -eq 1 ]; }
 
-start() {
-  "$program" "$@" &
-  pid=$!
-  eventually test -S "$socket" || fail "the program did not start listening"
-  eventually kill -0 "$pid" || fail "the program ended at start"
-}
-
-stop() {
-  kill -TERM "$pid"
-  local status=0
-  wait "$pid" || status=$?
-  [ "$status" -eq 0 ] || fail "the program ended with status $status after a terminate signal"
-  [ ! -e "$socket" ] || fail "the program left its socket behind"
-  pid=""
-}
 
 # A launch at login starts hidden and registers the program to open at login (the default setting).
-start --startup
+start_program --startup
 sleep 1
 [ "$(visible_studio_windows)" -eq 0 ] || fail "a launch at login showed the studio window"
 eventually test -f "$entry" || fail "no autostart entry was written"
@@ -79,7 +37,7 @@ eventually studio_shown || fail "the second launch did not bring the studio wind
 timeout 10 "$program" "tobrin://open-studio" || fail "a launch with a URL did not hand over"
 [ "$(visible_studio_windows)" -eq 1 ] || fail "more than one studio window is shown"
 kill -0 "$pid" || fail "the first program ended"
-stop
+stop_program
 
 # With the setting off, the next launch removes the autostart entry.
 mkdir -p "$(dirname "$settings")"
@@ -88,9 +46,9 @@ if grep -q '^\[General\]' "$settings" 2>/dev/null; then
 else
   printf '[General]\nTobrin_OpenAtStartup=false\n' >>"$settings"
 fi
-start
+start_program
 eventually test ! -e "$entry" || fail "the autostart entry stayed after the setting was turned off"
 eventually studio_shown || fail "a plain launch did not show the studio window"
-stop
+stop_program
 
 echo "PASSED"

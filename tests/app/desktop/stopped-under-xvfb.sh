@@ -27,7 +27,8 @@ terminal=$!
 trap 'kill "$terminal" 2>/dev/null || true' EXIT
 window=$(xdotool search --sync --name '^tobrin-typing$' | head -n 1)
 
-start_program "$program"
+start_program --startup
+sleep 1
 xdotool windowfocus --sync "$window"
 
 kill -STOP "$pid"

@@ -41,17 +41,20 @@ eventually() {
   return 1
 }
 
-# Starts the program as a login launch would and waits until it answers.
+# Starts $program with the arguments given and waits until it answers.
 start_program() {
-  "$1" --startup &
+  "$program" "$@" &
   pid=$!
-  eventually test -S "$XDG_RUNTIME_DIR/tobrin.socket" || fail "the program did not start"
-  sleep 1
+  eventually test -S "$XDG_RUNTIME_DIR/tobrin.socket" || fail "the program did not start listening"
+  eventually kill -0 "$pid" || fail "the program ended at start"
 }
 
-# Ends the program with a terminate signal; it must end cleanly.
+# Ends the program with a terminate signal; it must end cleanly and take its socket with it.
 stop_program() {
   kill -TERM "$pid"
-  wait "$pid" || fail "the program did not end cleanly"
+  local status=0
+  wait "$pid" || status=$?
+  [ "$status" -eq 0 ] || fail "the program ended with status $status after a terminate signal"
+  [ ! -e "$XDG_RUNTIME_DIR/tobrin.socket" ] || fail "the program left its socket behind"
   pid=""
 }
