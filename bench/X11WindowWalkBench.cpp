@@ -139,36 +139,32 @@ void perWindow(benchmark::State &state, int count)
         = benchmark::Counter(count, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 
-void onScreenWindows(benchmark::State &state, int count)
+// Times one reading of a list, which must name the windows shown and the two the desktop keeps.
+template <typename Read> void timeList(benchmark::State &state, int count, const char *missing, Read read)
 {
     if (!prepare(state, count))
         return;
-    const x11::X11WindowList &list = g_desktop->services().windowList();
     for (auto _ : state) {
-        const QList<WindowInfo> windows = list.onScreenWindows();
-        if (windows.size() < count + 2) {
-            state.SkipWithError("windows missing from the list");
+        const auto list = read();
+        if (list.size() < count + 2) {
+            state.SkipWithError(missing);
             break;
         }
-        benchmark::DoNotOptimize(windows);
+        benchmark::DoNotOptimize(list);
     }
     perWindow(state, count);
 }
 
+void onScreenWindows(benchmark::State &state, int count)
+{
+    timeList(state, count, "windows missing from the list",
+        [] { return g_desktop->services().windowList().onScreenWindows(); });
+}
+
 void runningApplications(benchmark::State &state, int count)
 {
-    if (!prepare(state, count))
-        return;
-    const x11::X11Workspace &workspace = g_desktop->services().workspace();
-    for (auto _ : state) {
-        const QList<RunningApplication> applications = workspace.runningApplications();
-        if (applications.size() < count + 2) {
-            state.SkipWithError("applications missing from the list");
-            break;
-        }
-        benchmark::DoNotOptimize(applications);
-    }
-    perWindow(state, count);
+    timeList(state, count, "applications missing from the list",
+        [] { return g_desktop->services().workspace().runningApplications(); });
 }
 
 // The whole resolution: the only window that qualifies is the large one at the back.
