@@ -50,6 +50,8 @@ struct QuietStudio : StudioWindowService, TactileService {
     void openStudioWindow() override { }
     bool isStudioWindowVisible() const override { return visible; }
     bool isGlobalSummonShortcutEnabled() const override { return true; }
+    ObserverId addSummonShortcutObserver(std::function<void()>) override { return 0; }
+    void removeSummonShortcutObserver(ObserverId) override { }
     void triggerKeyPress(const QString &keyId, bool) override { benchmark::DoNotOptimize(keyId.size()); }
     void releaseKey(const QString &keyId) override { benchmark::DoNotOptimize(keyId.size()); }
     bool visible = false;
@@ -75,8 +77,8 @@ struct Bench {
     KeyProfile profile { sys.settings, sys.dataFolder, sys.console, sys.workspace, usage };
     StatusLine statusLine { scheduler };
     RuntimeLog log { clock, scheduler, sys.dataFolder };
-    EventTapManager manager { profile, clock, scheduler, statusLine, log, sys.inputSources, sys.applicationShell,
-        studio, studio };
+    EventTapManager manager { profile, clock, scheduler, statusLine, log, sys.inputSources, sys.accessibility,
+        sys.applicationShell, studio, studio };
     void showStudio()
     {
         studio.visible = true;

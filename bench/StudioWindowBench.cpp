@@ -40,7 +40,7 @@ struct Machine {
     KeyProfile profile { sys.settings, sys.dataFolder, sys.console, sys.workspace, usage };
     BackgroundModeManager background { sys.applicationShell, sys.settings, sys.loginItems, sys.scripts, sys.processInfo,
         sys.clock, sys.scheduler, [](const QString &) {} };
-    EventTapManager eventTap { profile, sys.clock, sys.scheduler, statusLine, log, sys.inputSources,
+    EventTapManager eventTap { profile, sys.clock, sys.scheduler, statusLine, log, sys.inputSources, sys.accessibility,
         sys.applicationShell, background, sys.tactile };
     FnKeyModeHelper fnKeyMode { sys.processes, sys.fnKeyPreference, sys.console };
     AccessibilityHelper accessibility { sys.accessibility, sys.scripts, sys.scheduler };
@@ -52,7 +52,7 @@ struct Machine {
     MainWindowServices services()
     {
         return { .profile = profile,
-            .eventManager = eventTap,
+            .interception = eventTap.state(),
             .statusLine = statusLine,
             .fnHelper = fnKeyMode,
             .batteryHelper = battery,

@@ -141,8 +141,8 @@ struct Program {
     KeyProfile profile { sys.settings, sys.dataFolder, sys.console, x->workspace(), usage };
     StatusLine statusLine { scheduler };
     RuntimeLog log { clock, scheduler, sys.dataFolder };
-    EventTapManager tap { profile, clock, scheduler, statusLine, log, x->inputSources(), sys.applicationShell,
-        sys.studioWindow, sys.tactile };
+    EventTapManager tap { profile, clock, scheduler, statusLine, log, x->inputSources(), sys.accessibility,
+        sys.applicationShell, sys.studioWindow, sys.tactile };
     StartRecorder recorder;
 };
 

@@ -113,6 +113,23 @@ void BackgroundModeManager::setGlobalSummonShortcutEnabled(bool on)
     Q_EMIT globalSummonShortcutEnabledChanged();
 }
 
+StudioWindowService::ObserverId BackgroundModeManager::addSummonShortcutObserver(std::function<void()> observer)
+{
+    const ObserverId id = m_nextSummonObserver++;
+    m_summonObservers.emplace(
+        id, connect(this, &BackgroundModeManager::globalSummonShortcutEnabledChanged, this, std::move(observer)));
+    return id;
+}
+
+void BackgroundModeManager::removeSummonShortcutObserver(ObserverId id)
+{
+    const auto found = m_summonObservers.find(id);
+    if (found == m_summonObservers.end())
+        return;
+    disconnect(found->second);
+    m_summonObservers.erase(found);
+}
+
 void BackgroundModeManager::setCloseWindowHidesToBackground(bool on)
 {
     m_closeWindowHidesToBackground = on;

@@ -9,6 +9,7 @@
 #include <QString>
 
 #include <functional>
+#include <map>
 #include <optional>
 
 namespace tobrin {
@@ -72,6 +73,8 @@ public:
     void setStudioWindowVisible(bool visible);
     bool isGlobalSummonShortcutEnabled() const override { return m_globalSummonShortcutEnabled; }
     void setGlobalSummonShortcutEnabled(bool on);
+    ObserverId addSummonShortcutObserver(std::function<void()> observer) override;
+    void removeSummonShortcutObserver(ObserverId id) override;
     bool closeWindowHidesToBackground() const { return m_closeWindowHidesToBackground; }
     void setCloseWindowHidesToBackground(bool on);
     bool zeroPowerIdleEngine() const { return m_zeroPowerIdleEngine; }
@@ -138,6 +141,8 @@ private:
     bool m_showMenuBarIcon = true;
     bool m_globalSummonShortcutEnabled = true;
     bool m_studioWindowVisible = false;
+    std::map<ObserverId, QMetaObject::Connection> m_summonObservers;
+    ObserverId m_nextSummonObserver = 1;
 
     std::optional<QString> m_pendingLoginItemScript;
     bool m_loginItemScriptRunning = false;

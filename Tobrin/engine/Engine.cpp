@@ -8,8 +8,8 @@ Engine::Engine(const EngineServices &s, EngineSurroundings with)
     , screenCapture(testEnvironment, scriptLauncher, s.folders, s.clock)
     , target(s.workspace, s.windows, s.scheduler, s.processInfo)
     , keys(s.poster, s.scheduler, testEnvironment, target)
-    , eventTap(with.keyProfile, s.clock, s.scheduler, with.statusLine, with.log, s.inputSources, s.applicationShell,
-          with.studioWindow, s.tactile)
+    , eventTap(with.keyProfile, s.clock, s.scheduler, with.statusLine, with.log, s.inputSources, s.accessibility,
+          s.applicationShell, with.studioWindow, s.tactile)
     , keyGrabs(with.keyProfile, with.studioWindow, s.workspace, s.inputSources)
     , systemKeys(s.poster, s.scheduler, s.clock, scriptLauncher, s.scripts, s.brightness, s.pointer, s.screens,
           with.statusLine)
@@ -24,7 +24,6 @@ Engine::Engine(const EngineServices &s, EngineSurroundings with)
           scriptLauncher, screenCapture, with.panels,
           { systemKeys, appLauncher, quickFlip, snapper, windowCommands, power, forceQuit })
 {
-    eventTap.setAccessibility(s.accessibility);
     eventTap.setExecutor(&executor);
 }
 

@@ -49,8 +49,8 @@ std::int64_t microseconds(double seconds) { return std::llround(seconds * 1e6); 
 } // namespace
 
 EventTapManager::EventTapManager(KeyProfile &keyProfile, const Clock &clock, Scheduler &scheduler,
-    StatusLine &statusLine, RuntimeLog &log, InputSources &inputSources, ApplicationShell &applicationShell,
-    StudioWindowService &studioWindow, TactileService &tactile, QObject *parent)
+    StatusLine &statusLine, RuntimeLog &log, InputSources &inputSources, const Accessibility &accessibility,
+    ApplicationShell &applicationShell, StudioWindowService &studioWindow, TactileService &tactile, QObject *parent)
     : QObject(parent)
     , m_keyProfile(keyProfile)
     , m_clock(clock)
@@ -58,6 +58,7 @@ EventTapManager::EventTapManager(KeyProfile &keyProfile, const Clock &clock, Sch
     , m_statusLine(statusLine)
     , m_log(log)
     , m_inputSources(inputSources)
+    , m_accessibility(accessibility)
     , m_applicationShell(applicationShell)
     , m_studioWindow(studioWindow)
     , m_tactile(tactile)
@@ -149,7 +150,7 @@ void EventTapManager::setupHIDManager()
 
 void EventTapManager::startTaps()
 {
-    if (m_isRunning)
+    if (m_state.isRunning())
         return;
     if (createRoad(InputRoad::sessionTap)) {
         m_inputSources.enable(InputRoad::sessionTap);
@@ -160,15 +161,15 @@ void EventTapManager::startTaps()
         log(u"[Tobrin] HID event tap active."_s);
     }
     const bool ok = m_inputSources.exists(InputRoad::sessionTap) || m_inputSources.exists(InputRoad::hidTap);
-    setIsRunning(ok);
-    setHasAccessibilityPermission(ok);
+    m_state.setIsRunning(ok);
+    m_state.setHasAccessibilityPermission(ok);
     log(ok ? u"[Tobrin] Keyboard interception engine active."_s
            : u"[Tobrin] Failed to create CGEventTap. Awaiting accessibility authorization."_s);
 }
 
 void EventTapManager::stop()
 {
-    if (!m_isRunning)
+    if (!m_state.isRunning())
         return;
     for (InputRoad tap : { InputRoad::sessionTap, InputRoad::hidTap }) {
         m_inputSources.disable(tap);
@@ -176,24 +177,24 @@ void EventTapManager::stop()
     }
     removeRoad(InputRoad::globalMonitor);
     removeRoad(InputRoad::localMonitor);
-    setIsRunning(false);
+    m_state.setIsRunning(false);
     log(u"[Tobrin] Event tap stopped."_s);
 }
 
-bool EventTapManager::isProcessTrusted() const { return m_accessibility != nullptr && m_accessibility->isTrusted(); }
+bool EventTapManager::isProcessTrusted() const { return m_accessibility.isTrusted(); }
 
 void EventTapManager::checkPermissionAndStart()
 {
     const bool trusted = isProcessTrusted();
-    setHasAccessibilityPermission(trusted);
+    m_state.setHasAccessibilityPermission(trusted);
     if (!trusted) {
-        if (m_isRunning)
+        if (m_state.isRunning())
             stop();
         if (m_permissionTimer == 0)
             startPermissionMonitor();
         return;
     }
-    if (m_isRunning) {
+    if (m_state.isRunning()) {
         // The system may have turned a tap off since.
         for (InputRoad tap : { InputRoad::sessionTap, InputRoad::hidTap }) {
             if (m_inputSources.exists(tap) && !m_inputSources.isEnabled(tap))
@@ -202,13 +203,13 @@ void EventTapManager::checkPermissionAndStart()
     } else {
         startTaps();
     }
-    if (m_isRunning)
+    if (m_state.isRunning())
         stopPermissionMonitor();
 }
 
 void EventTapManager::startPermissionMonitor()
 {
-    if (m_hasAccessibilityPermission && m_isRunning)
+    if (m_state.hasAccessibilityPermission() && m_state.isRunning())
         return;
     stopPermissionMonitor();
     m_permissionTimer = m_scheduler.every(kPermissionCheckSeconds, [this] { checkPermissionAndStart(); });
@@ -266,18 +267,6 @@ void EventTapManager::releasePhysicalKey(FKey key)
 }
 
 // ---- state ----
-
-void EventTapManager::setIsRunning(bool running)
-{
-    m_isRunning = running;
-    Q_EMIT isRunningChanged(running);
-}
-
-void EventTapManager::setHasAccessibilityPermission(bool permitted)
-{
-    m_hasAccessibilityPermission = permitted;
-    Q_EMIT hasAccessibilityPermissionChanged(permitted);
-}
 
 void EventTapManager::log(const QString &message) { m_log.write(message); }
 

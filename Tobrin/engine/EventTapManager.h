@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Tobrin/engine/InterceptionState.h"
 #include "Tobrin/model/FKey.h"
 #include "Tobrin/platform/InputEvent.h"
 #include "Tobrin/platform/InputSources.h"
@@ -32,8 +33,6 @@ struct ConfiguredAction;
 // Main thread only.
 class EventTapManager : public QObject {
     Q_OBJECT
-    Q_PROPERTY(bool isRunning READ isRunning NOTIFY isRunningChanged)
-    Q_PROPERTY(bool hasAccessibilityPermission READ hasAccessibilityPermission NOTIFY hasAccessibilityPermissionChanged)
 
 public:
     // A press closer than this to the key's last accepted press is the same press.
@@ -60,14 +59,13 @@ public:
     };
 
     EventTapManager(KeyProfile &keyProfile, const Clock &clock, Scheduler &scheduler, StatusLine &statusLine,
-        RuntimeLog &log, InputSources &inputSources, ApplicationShell &applicationShell,
-        StudioWindowService &studioWindow, TactileService &tactile, QObject *parent = nullptr);
+        RuntimeLog &log, InputSources &inputSources, const Accessibility &accessibility,
+        ApplicationShell &applicationShell, StudioWindowService &studioWindow, TactileService &tactile,
+        QObject *parent = nullptr);
     ~EventTapManager() override;
 
     // Until an executor is set an accepted press is logged and shown but performs nothing.
     void setExecutor(ActionExecuting *executor) { m_executor = executor; }
-    // The permission the taps need. Until one is set the process counts as not trusted.
-    void setAccessibility(const Accessibility &accessibility) { m_accessibility = &accessibility; }
 
     // Creates the taps when none is running. The first call also sets the manager up: it checks the permission
     // (which may already start the taps), installs the global and local monitors and the HID monitor, and from
@@ -96,16 +94,14 @@ public:
     void handleGlobalNSEvent(const InputEvent &event);
     bool handleLocalNSEvent(const InputEvent &event);
 
-    bool isRunning() const { return m_isRunning; }
+    // What the views read: whether the taps run and whether the permission is granted.
+    const InterceptionState &state() const { return m_state; }
+    bool isRunning() const { return m_state.isRunning(); }
     // Whether the permission check is scheduled.
     bool isMonitoringPermission() const { return m_permissionTimer != 0; }
-    bool hasAccessibilityPermission() const { return m_hasAccessibilityPermission; }
+    bool hasAccessibilityPermission() const { return m_state.hasAccessibilityPermission(); }
     // Whether the key's accepted press has not been followed by a release yet.
     bool isPhysicallyPressed(FKey key) const { return m_pressedPhysicalKeys.test(index(key)); }
-
-Q_SIGNALS:
-    void isRunningChanged(bool running);
-    void hasAccessibilityPermissionChanged(bool permitted);
 
 private:
     static std::size_t index(FKey key) { return static_cast<std::size_t>(key); }
@@ -155,8 +151,6 @@ private:
     bool modifierChangeIsPress(FKey key, std::uint64_t flags) const;
 
     void log(const QString &message);
-    void setIsRunning(bool running);
-    void setHasAccessibilityPermission(bool permitted);
 
     KeyProfile &m_keyProfile;
     const Clock &m_clock;
@@ -164,14 +158,13 @@ private:
     StatusLine &m_statusLine;
     RuntimeLog &m_log;
     InputSources &m_inputSources;
+    const Accessibility &m_accessibility;
     ApplicationShell &m_applicationShell;
     StudioWindowService &m_studioWindow;
     TactileService &m_tactile;
     ActionExecuting *m_executor = nullptr;
-    const Accessibility *m_accessibility = nullptr;
 
-    bool m_isRunning = false;
-    bool m_hasAccessibilityPermission = false;
+    InterceptionState m_state;
     Scheduler::TimerId m_permissionTimer = 0;
     bool m_isSetUp = false;
     std::uint64_t m_activationObserver = 0;

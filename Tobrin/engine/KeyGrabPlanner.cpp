@@ -14,8 +14,8 @@ constexpr int kLastMediaKeyType = 22;
 
 } // namespace
 
-KeyGrabPlanner::KeyGrabPlanner(const KeyProfile &keyProfile, const StudioWindowService &studioWindow,
-    Workspace &workspace, InputSources &inputSources, QObject *parent)
+KeyGrabPlanner::KeyGrabPlanner(const KeyProfile &keyProfile, StudioWindowService &studioWindow, Workspace &workspace,
+    InputSources &inputSources, QObject *parent)
     : QObject(parent)
     , m_keyProfile(keyProfile)
     , m_studioWindow(studioWindow)
@@ -28,10 +28,15 @@ KeyGrabPlanner::KeyGrabPlanner(const KeyProfile &keyProfile, const StudioWindowS
         connect(&keyProfile, signal, this, &KeyGrabPlanner::refresh);
     // The profile follows the frontmost application through its own observer, made before this one.
     m_activationObserver = m_workspace.addActivationObserver([this](const auto &) { refresh(); });
+    m_summonObserver = m_studioWindow.addSummonShortcutObserver([this] { refresh(); });
     refresh();
 }
 
-KeyGrabPlanner::~KeyGrabPlanner() { m_workspace.removeActivationObserver(m_activationObserver); }
+KeyGrabPlanner::~KeyGrabPlanner()
+{
+    m_studioWindow.removeSummonShortcutObserver(m_summonObserver);
+    m_workspace.removeActivationObserver(m_activationObserver);
+}
 
 QList<KeyGrab> KeyGrabPlanner::keyGrabs() const
 {

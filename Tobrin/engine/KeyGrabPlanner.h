@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Tobrin/platform/InputSources.h"
+#include "Tobrin/platform/StudioWindowService.h"
 #include "Tobrin/platform/Workspace.h"
 
 #include <QList>
@@ -9,7 +10,6 @@
 namespace tobrin {
 
 class KeyProfile;
-class StudioWindowService;
 
 // Decides which keys the session tap takes and tells the input sources: every key the profile runs now (the
 // master switch, the group switches and the frontmost application's profile decide), the media keys of those,
@@ -19,7 +19,7 @@ class KeyGrabPlanner : public QObject {
     Q_OBJECT
 
 public:
-    KeyGrabPlanner(const KeyProfile &keyProfile, const StudioWindowService &studioWindow, Workspace &workspace,
+    KeyGrabPlanner(const KeyProfile &keyProfile, StudioWindowService &studioWindow, Workspace &workspace,
         InputSources &inputSources, QObject *parent = nullptr);
     ~KeyGrabPlanner() override;
 
@@ -30,10 +30,11 @@ public:
 
 private:
     const KeyProfile &m_keyProfile;
-    const StudioWindowService &m_studioWindow;
+    StudioWindowService &m_studioWindow;
     Workspace &m_workspace;
     InputSources &m_inputSources;
     Workspace::ObserverId m_activationObserver = 0;
+    StudioWindowService::ObserverId m_summonObserver = 0;
 };
 
 } // namespace tobrin

@@ -1,6 +1,6 @@
 #include "Tobrin/main_window/MainContentPresenter.h"
 
-#include "Tobrin/engine/EventTapManager.h"
+#include "Tobrin/engine/InterceptionState.h"
 
 namespace tobrin {
 
@@ -8,7 +8,7 @@ MainContentPresenter::MainContentPresenter(const MainWindowServices &services, Q
     : QObject(parent)
     , m_services(services)
 {
-    connect(&m_services.eventManager, &EventTapManager::hasAccessibilityPermissionChanged, this,
+    connect(&m_services.interception, &InterceptionState::hasAccessibilityPermissionChanged, this,
         &MainContentPresenter::permissionBannerChanged);
 }
 
@@ -30,7 +30,7 @@ void MainContentPresenter::setShowBackgroundSettings(bool shown)
 
 bool MainContentPresenter::showsPermissionBanner() const
 {
-    return !m_services.eventManager.hasAccessibilityPermission();
+    return !m_services.interception.hasAccessibilityPermission();
 }
 
 } // namespace tobrin

@@ -8,8 +8,8 @@ class ActionExecuting;
 class ActionUsageTracker;
 class BackgroundModeManager;
 class BatteryHelper;
-class EventTapManager;
 class FnKeyModeHelper;
+class InterceptionState;
 class KeyProfile;
 class NativeKeyReader;
 class Scheduler;
@@ -19,7 +19,7 @@ class Workspace;
 // The long-lived objects the studio window's content reads and writes; it holds them and never owns them.
 struct MainWindowServices {
     KeyProfile &profile;
-    EventTapManager &eventManager;
+    const InterceptionState &interception;
     StatusLine &statusLine;
     FnKeyModeHelper &fnHelper;
     BatteryHelper &batteryHelper;

@@ -2,8 +2,8 @@
 
 #include "Tobrin/app/BackgroundBehavior.h"
 #include "Tobrin/app/BackgroundModeManager.h"
-#include "Tobrin/engine/EventTapManager.h"
 #include "Tobrin/engine/FnKeyModeHelper.h"
+#include "Tobrin/engine/InterceptionState.h"
 #include "Tobrin/main_window/MainContentPresenter.h"
 #include "Tobrin/model/KeyProfile.h"
 #include "Tobrin/studio_keyboard/KeyboardTactileEngine.h"
@@ -40,12 +40,12 @@ QuickControlsPresenter::Chip chipBase(QuickControlsPresenter::Control control, Q
 
 } // namespace
 
-QuickControlsPresenter::QuickControlsPresenter(KeyProfile &profile, EventTapManager &eventManager,
+QuickControlsPresenter::QuickControlsPresenter(KeyProfile &profile, const InterceptionState &interception,
     FnKeyModeHelper &fnHelper, BackgroundModeManager &bgManager, KeyboardTactileEngine &tactile,
     MainContentPresenter &content, QObject *parent)
     : QObject(parent)
     , m_profile(profile)
-    , m_eventManager(eventManager)
+    , m_interception(interception)
     , m_fnHelper(fnHelper)
     , m_bgManager(bgManager)
     , m_tactile(tactile)
@@ -54,7 +54,7 @@ QuickControlsPresenter::QuickControlsPresenter(KeyProfile &profile, EventTapMana
     for (auto signal : { &KeyProfile::interceptionEnabledChanged, &KeyProfile::currentProfileChanged,
              &KeyProfile::profileMappingsChanged })
         connect(&m_profile, signal, this, &QuickControlsPresenter::changed);
-    connect(&m_eventManager, &EventTapManager::isRunningChanged, this, &QuickControlsPresenter::changed);
+    connect(&m_interception, &InterceptionState::isRunningChanged, this, &QuickControlsPresenter::changed);
     for (auto signal : { &BackgroundModeManager::startupDockModeChanged, &BackgroundModeManager::behaviorChanged })
         connect(&m_bgManager, signal, this, &QuickControlsPresenter::changed);
     for (auto signal : { &KeyboardTactileEngine::soundEnabledChanged, &KeyboardTactileEngine::backlightLevelChanged })
@@ -149,7 +149,7 @@ QuickControlsPresenter::MasterSwitch QuickControlsPresenter::masterSwitch() cons
 {
     const bool on = m_profile.isInterceptionEnabled();
     // The dot says whether keys are really taken now, which also needs the engine's taps.
-    const bool live = on && m_eventManager.isRunning();
+    const bool live = on && m_interception.isRunning();
     return MasterSwitch { .on = on,
         .dotColour = live ? mintTeal : palette::systemGray.withOpacity(0.5),
         .dotGlows = live,

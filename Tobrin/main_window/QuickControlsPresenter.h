@@ -12,8 +12,8 @@
 namespace tobrin {
 
 class BackgroundModeManager;
-class EventTapManager;
 class FnKeyModeHelper;
+class InterceptionState;
 class KeyboardTactileEngine;
 class KeyProfile;
 class MainContentPresenter;
@@ -54,7 +54,7 @@ public:
         QString tooltip;
     };
 
-    QuickControlsPresenter(KeyProfile &profile, EventTapManager &eventManager, FnKeyModeHelper &fnHelper,
+    QuickControlsPresenter(KeyProfile &profile, const InterceptionState &interception, FnKeyModeHelper &fnHelper,
         BackgroundModeManager &bgManager, KeyboardTactileEngine &tactile, MainContentPresenter &content,
         QObject *parent = nullptr);
 
@@ -77,7 +77,7 @@ Q_SIGNALS:
 
 private:
     KeyProfile &m_profile;
-    EventTapManager &m_eventManager;
+    const InterceptionState &m_interception;
     FnKeyModeHelper &m_fnHelper;
     BackgroundModeManager &m_bgManager;
     KeyboardTactileEngine &m_tactile;

@@ -1,6 +1,6 @@
 #include "Tobrin/main_window/StatusSectionPresenter.h"
 
-#include "Tobrin/engine/EventTapManager.h"
+#include "Tobrin/engine/InterceptionState.h"
 #include "Tobrin/engine/StatusLine.h"
 #include "Tobrin/model/KeyProfile.h"
 #include "Tobrin/view_kit/Palette.h"
@@ -40,16 +40,16 @@ StatusSectionPresenter::RowItem groupItem(StatusSectionPresenter::Item item, QSt
 } // namespace
 
 StatusSectionPresenter::StatusSectionPresenter(
-    KeyProfile &profile, EventTapManager &eventManager, StatusLine &statusLine, QObject *parent)
+    KeyProfile &profile, const InterceptionState &interception, StatusLine &statusLine, QObject *parent)
     : QObject(parent)
     , m_profile(profile)
-    , m_eventManager(eventManager)
+    , m_interception(interception)
     , m_statusLine(statusLine)
 {
     for (auto signal : { &KeyProfile::currentProfileChanged, &KeyProfile::profileMappingsChanged,
              &KeyProfile::functionKeysEnabledChanged, &KeyProfile::otherKeysEnabledChanged })
         connect(&m_profile, signal, this, &StatusSectionPresenter::changed);
-    connect(&m_eventManager, &EventTapManager::isRunningChanged, this, &StatusSectionPresenter::changed);
+    connect(&m_interception, &InterceptionState::isRunningChanged, this, &StatusSectionPresenter::changed);
     connect(&m_statusLine, &StatusLine::textChanged, this, &StatusSectionPresenter::changed);
 }
 
@@ -66,7 +66,7 @@ QList<StatusSectionPresenter::RowItem> StatusSectionPresenter::row() const
     const auto mappings = static_cast<int>(m_profile.currentMappings().size());
     const int functionKeys = m_profile.customizedFunctionKeysCount();
     const int otherKeys = m_profile.customizedOtherKeysCount();
-    const bool running = m_eventManager.isRunning();
+    const bool running = m_interception.isRunning();
     return {
         RowItem { .item = Item::mappings,
             .id = u"mappings"_s,

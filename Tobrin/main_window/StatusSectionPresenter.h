@@ -11,7 +11,7 @@
 
 namespace tobrin {
 
-class EventTapManager;
+class InterceptionState;
 class KeyProfile;
 class StatusLine;
 
@@ -42,7 +42,7 @@ public:
     static constexpr QStringView separator = u"•";
 
     StatusSectionPresenter(
-        KeyProfile &profile, EventTapManager &eventManager, StatusLine &statusLine, QObject *parent = nullptr);
+        KeyProfile &profile, const InterceptionState &interception, StatusLine &statusLine, QObject *parent = nullptr);
 
     std::optional<Capsule> capsule() const;
     QList<RowItem> row() const;
@@ -52,7 +52,7 @@ Q_SIGNALS:
 
 private:
     KeyProfile &m_profile;
-    EventTapManager &m_eventManager;
+    const InterceptionState &m_interception;
     StatusLine &m_statusLine;
 };
 

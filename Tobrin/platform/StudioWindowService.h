@@ -1,5 +1,8 @@
 #pragma once
 
+#include <cstdint>
+#include <functional>
+
 namespace tobrin {
 
 // The studio window as the engine sees it.
@@ -13,6 +16,12 @@ public:
     virtual bool isStudioWindowVisible() const = 0;
     // True while the summon shortcut opens the studio window.
     virtual bool isGlobalSummonShortcutEnabled() const = 0;
+
+    using ObserverId = std::uint64_t;
+    // Calls the observer each time the summon switch is set; the id removes it.
+    virtual ObserverId addSummonShortcutObserver(std::function<void()> observer) = 0;
+    // Stops calling the observer; unknown ids are ignored.
+    virtual void removeSummonShortcutObserver(ObserverId id) = 0;
 };
 
 } // namespace tobrin

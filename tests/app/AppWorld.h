@@ -34,14 +34,13 @@ struct AppWorld {
                   world.sys.processInfo, world.sys.clock, world.sys.scheduler,
                   [this](const QString &message) { log.write(message); })
             , eventTap(keyProfile, world.sys.clock, world.sys.scheduler, statusLine, log, world.sys.inputSources,
-                  world.sys.applicationShell, background, world.sys.tactile)
+                  world.sys.accessibility, world.sys.applicationShell, background, world.sys.tactile)
             , fnKeyMode(world.sys.processes, world.sys.fnKeyPreference, world.sys.console)
             , accessibility(world.sys.accessibility, world.sys.scripts, world.sys.scheduler)
             , delegate(world.sys.applicationShell, world.sys.scheduler, background, eventTap, fnKeyMode, log)
             , menu(background, keyProfile, fnKeyMode, accessibility, world.sys.applicationShell)
         {
             log.setObserver([&world](const QString &message) { world.logLines.append(message); });
-            eventTap.setAccessibility(world.sys.accessibility);
             world.sys.applicationShell.setDelegate(&delegate);
         }
 

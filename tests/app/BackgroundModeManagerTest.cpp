@@ -356,3 +356,21 @@ TEST(BackgroundModeManager, QuickTogglesEndWithTheLastRequestApplied)
 
 } // namespace
 } // namespace tobrin::test
+
+// The key-grab planner learns of the summon switch through its observers; a removed one hears nothing more.
+TEST(BackgroundModeManager, SummonSwitchObserversHearEachSetting)
+{
+    AppWorld world;
+    auto &bg = world.build().background;
+    int first = 0;
+    int second = 0;
+    const auto firstId = bg.addSummonShortcutObserver([&first] { ++first; });
+    bg.addSummonShortcutObserver([&second] { ++second; });
+    bg.setGlobalSummonShortcutEnabled(false);
+    bg.setGlobalSummonShortcutEnabled(false);
+    bg.removeSummonShortcutObserver(firstId);
+    bg.removeSummonShortcutObserver(firstId);
+    bg.setGlobalSummonShortcutEnabled(true);
+    EXPECT_EQ(first, 2);
+    EXPECT_EQ(second, 3);
+}

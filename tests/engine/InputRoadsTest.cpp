@@ -31,8 +31,7 @@ struct RoadsWorld {
     {
         sys.accessibility.setTrusted(trusted);
         manager = std::make_unique<EventTapManager>(profile, sys.clock, sys.scheduler, statusLine, log,
-            sys.inputSources, sys.applicationShell, sys.studioWindow, sys.tactile);
-        manager->setAccessibility(sys.accessibility);
+            sys.inputSources, sys.accessibility, sys.applicationShell, sys.studioWindow, sys.tactile);
         log.setObserver([this](const QString &message) { logLines.append(message); });
     }
 
@@ -95,7 +94,7 @@ TEST(InputRoads, LaunchMakesWhatTheSystemAllowsInTheLoggedOrder)
         RoadsWorld w(c.trusted);
         w.sys.inputSources.setRefused(InputRoad::sessionTap, c.refuseSession);
         w.sys.inputSources.setRefused(InputRoad::hidTap, c.refuseHid);
-        QSignalSpy permission(w.manager.get(), &EventTapManager::hasAccessibilityPermissionChanged);
+        QSignalSpy permission(&w.manager->state(), &InterceptionState::hasAccessibilityPermissionChanged);
 
         w.manager->start();
         EXPECT_EQ(w.takeLog(), c.log);
@@ -125,7 +124,7 @@ TEST(InputRoads, GrantedPermissionStartsTheTapsAtTheNextCheckAndEndsTheChecks)
     RoadsWorld w(false);
     w.manager->start();
     w.takeLog();
-    QSignalSpy permission(w.manager.get(), &EventTapManager::hasAccessibilityPermissionChanged);
+    QSignalSpy permission(&w.manager->state(), &InterceptionState::hasAccessibilityPermissionChanged);
 
     // Every check writes the flag, so its observers hear it every 2.0 s while it is missing.
     w.sys.scheduler.advanceTo(4.0);

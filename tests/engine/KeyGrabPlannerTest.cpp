@@ -89,6 +89,18 @@ TEST(KeyGrabPlanner, FollowsTheFrontmostApplication)
     EXPECT_EQ(describe(w.sys.inputSources.keyGrabs()), QStringList { u"summon"_s });
 }
 
+TEST(KeyGrabPlanner, FollowsTheSummonSwitch)
+{
+    KeyPathWorld w;
+    w.profile.resetAllProfilesToDefaults();
+    KeyGrabPlanner planner(w.profile, w.sys.studioWindow, w.sys.workspace, w.sys.inputSources);
+    EXPECT_EQ(describe(w.sys.inputSources.keyGrabs()), QStringList { u"summon"_s });
+    w.sys.studioWindow.setGlobalSummonShortcutEnabled(false);
+    EXPECT_TRUE(w.sys.inputSources.keyGrabs().isEmpty());
+    w.sys.studioWindow.setGlobalSummonShortcutEnabled(true);
+    EXPECT_EQ(describe(w.sys.inputSources.keyGrabs()), QStringList { u"summon"_s });
+}
+
 // A grab cannot hand a press on to the focused window, so the plan names only keys whose presses the session tap
 // takes, with whatever modifiers are held.
 TEST(KeyGrabPlanner, GrabsOnlyKeysTheTapTakes)

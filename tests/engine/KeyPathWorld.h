@@ -98,7 +98,7 @@ struct KeyPathWorld {
     KeyProfile profile { sys.settings, sys.dataFolder, sys.console, sys.workspace, usage };
     StatusLine statusLine { sys.scheduler };
     RuntimeLog log { sys.clock, sys.scheduler, sys.dataFolder };
-    EventTapManager manager { profile, sys.clock, sys.scheduler, statusLine, log, sys.inputSources,
+    EventTapManager manager { profile, sys.clock, sys.scheduler, statusLine, log, sys.inputSources, sys.accessibility,
         sys.applicationShell, sys.studioWindow, sys.tactile };
     RecordingExecutor executor { sys.clock };
     QStringList logLines;

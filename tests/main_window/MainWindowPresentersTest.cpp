@@ -21,8 +21,9 @@ namespace {
 using Control = QuickControlsPresenter::Control;
 
 struct Fixture : MainWindowWorld {
-    QuickControlsPresenter controls { app.keyProfile, app.eventTap, app.fnKeyMode, app.background, tactile, content };
-    StatusSectionPresenter status { app.keyProfile, app.eventTap, app.statusLine };
+    QuickControlsPresenter controls { app.keyProfile, app.eventTap.state(), app.fnKeyMode, app.background, tactile,
+        content };
+    StatusSectionPresenter status { app.keyProfile, app.eventTap.state(), app.statusLine };
     SettingsRowPresenter settingsRow { app.keyProfile, app.fnKeyMode, app.accessibility, content };
     FooterPresenter footer { battery, app.background, content, world.sys.workspace };
     ProfileDockPresenter dock { app.keyProfile, content };

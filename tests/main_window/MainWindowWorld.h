@@ -27,7 +27,7 @@ struct MainWindowWorld {
     MainWindowServices services()
     {
         return MainWindowServices { .profile = app.keyProfile,
-            .eventManager = app.eventTap,
+            .interception = app.eventTap.state(),
             .statusLine = app.statusLine,
             .fnHelper = app.fnKeyMode,
             .batteryHelper = battery,

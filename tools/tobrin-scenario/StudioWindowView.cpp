@@ -47,7 +47,7 @@ public:
         auto &program = ctx.program();
         AppLayer &app = program.app();
         const MainWindowServices services { .profile = program.keyProfile,
-            .eventManager = program.engine.eventTap,
+            .interception = program.engine.eventTap.state(),
             .statusLine = program.reports.statusLine,
             .fnHelper = program.fnKeyModeHelper(),
             .batteryHelper = app.battery,
@@ -122,7 +122,7 @@ public:
         }
 
         StatusSectionPresenter status(
-            content.services().profile, content.services().eventManager, content.services().statusLine);
+            content.services().profile, content.services().interception, content.services().statusLine);
         QJsonArray row;
         for (const StatusSectionPresenter::RowItem &item : status.row())
             row.append(QJsonObject { { u"id"_s, item.id }, { u"text"_s, item.text },

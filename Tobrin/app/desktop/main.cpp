@@ -10,7 +10,6 @@
 #include "Tobrin/engine/AccessibilityHelper.h"
 #include "Tobrin/engine/EventTapManager.h"
 #include "Tobrin/engine/FnKeyModeHelper.h"
-#include "Tobrin/engine/KeyGrabPlanner.h"
 #include "Tobrin/engine/RuntimeLog.h"
 #include "Tobrin/engine/StatusLine.h"
 #include "Tobrin/main_window/widgets/AddAppSheet.h"
@@ -156,8 +155,6 @@ int main(int argc, char **argv)
                              .tactile = tactile },
         settings, usage, keyProfile, statusLine, runtimeLog, shell, backgroundMode);
     EventTapManager &eventTap = engine.eventTap();
-    QObject::connect(&backgroundMode, &BackgroundModeManager::globalSummonShortcutEnabledChanged,
-        &engine.engine().keyGrabs, &KeyGrabPlanner::refresh);
     if (x11)
         x11->setOwnApplicationId(processInfo.bundleIdentifier().value_or(QString()));
     else
@@ -173,7 +170,7 @@ int main(int argc, char **argv)
     MenuBarExtraView menu(backgroundMode, keyProfile, fnKeyMode, accessibilityHelper, shell);
     XdgApplicationFolders applicationFolders;
     const MainWindowServices studioServices { .profile = keyProfile,
-        .eventManager = eventTap,
+        .interception = eventTap.state(),
         .statusLine = statusLine,
         .fnHelper = fnKeyMode,
         .batteryHelper = battery,

@@ -48,11 +48,11 @@ MainContentView::MainContentView(
     , m_content(std::make_unique<MainContentPresenter>(services))
     , m_dockPresenter(std::make_unique<ProfileDockPresenter>(services.profile, *m_content))
     , m_controlsPresenter(std::make_unique<QuickControlsPresenter>(
-          services.profile, services.eventManager, services.fnHelper, services.bgManager, tactile, *m_content))
+          services.profile, services.interception, services.fnHelper, services.bgManager, tactile, *m_content))
     , m_settingsPresenter(std::make_unique<SettingsRowPresenter>(
           services.profile, services.fnHelper, services.accessibility, *m_content))
     , m_statusPresenter(
-          std::make_unique<StatusSectionPresenter>(services.profile, services.eventManager, services.statusLine))
+          std::make_unique<StatusSectionPresenter>(services.profile, services.interception, services.statusLine))
     , m_footerPresenter(
           std::make_unique<FooterPresenter>(services.batteryHelper, services.bgManager, *m_content, services.workspace))
 {

@@ -10,4 +10,20 @@ void SimStudioWindowService::openStudioWindow()
     m_visible = true;
 }
 
+StudioWindowService::ObserverId SimStudioWindowService::addSummonShortcutObserver(std::function<void()> observer)
+{
+    const ObserverId id = m_nextObserver++;
+    m_summonObservers.emplace(id, std::move(observer));
+    return id;
+}
+
+void SimStudioWindowService::setGlobalSummonShortcutEnabled(bool enabled)
+{
+    m_summonEnabled = enabled;
+    // A copy: an observer may remove itself.
+    const auto observers = m_summonObservers;
+    for (const auto &[id, observer] : observers)
+        observer();
+}
+
 } // namespace tobrin::sim

@@ -3,6 +3,8 @@
 #include "Tobrin/platform/StudioWindowService.h"
 #include "Tobrin/platform/sim/SimTrace.h"
 
+#include <map>
+
 namespace tobrin::sim {
 
 // The studio window: records each open request (kind "studio", action "open") and shows the window as the real
@@ -18,13 +20,18 @@ public:
     bool isStudioWindowVisible() const override { return m_visible; }
     bool isGlobalSummonShortcutEnabled() const override { return m_summonEnabled; }
 
+    ObserverId addSummonShortcutObserver(std::function<void()> observer) override;
+    void removeSummonShortcutObserver(ObserverId id) override { m_summonObservers.erase(id); }
+
     void setStudioWindowVisible(bool visible) { m_visible = visible; }
-    void setGlobalSummonShortcutEnabled(bool enabled) { m_summonEnabled = enabled; }
+    void setGlobalSummonShortcutEnabled(bool enabled);
 
 private:
     SimTrace &m_trace;
     bool m_visible = false;
     bool m_summonEnabled = true;
+    std::map<ObserverId, std::function<void()>> m_summonObservers;
+    ObserverId m_nextObserver = 1;
 };
 
 } // namespace tobrin::sim
