@@ -16,8 +16,6 @@ namespace tobrin {
 
 namespace {
 
-BackgroundModeManager *s_shared = nullptr;
-
 // The contents of an AppleScript string literal.
 QString scriptLiteral(const QString &text)
 {
@@ -58,14 +56,6 @@ BackgroundModeManager::BackgroundModeManager(ApplicationShell &shell, SettingsSt
 }
 
 BackgroundModeManager::~BackgroundModeManager() = default;
-
-BackgroundModeManager &BackgroundModeManager::shared()
-{
-    Q_ASSERT(s_shared);
-    return *s_shared;
-}
-
-void BackgroundModeManager::setShared(BackgroundModeManager *manager) { s_shared = manager; }
 
 std::optional<ApplicationShell::WindowId> BackgroundModeManager::mainWindow() const
 {

@@ -52,16 +52,12 @@ public:
         QObject *parent = nullptr);
     ~BackgroundModeManager() override;
 
-    static BackgroundModeManager &shared();
-    static void setShared(BackgroundModeManager *manager);
-
     // The studio window; none once it is gone.
     std::optional<ApplicationShell::WindowId> mainWindow() const;
     void setMainWindow(std::optional<ApplicationShell::WindowId> window) { m_mainWindow = window; }
 
     // What opens the studio window's scene; installed by the studio window's content, replacing any earlier one.
     void setOpenWindowAction(std::function<void()> action) { m_openWindowAction = std::move(action); }
-    bool hasOpenWindowAction() const { return bool(m_openWindowAction); }
 
     bool openAtStartup() const { return m_openAtStartup; }
     void setOpenAtStartup(bool on);

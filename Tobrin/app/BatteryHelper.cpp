@@ -9,8 +9,6 @@ namespace tobrin {
 
 namespace {
 
-BatteryHelper *s_shared = nullptr;
-
 bool isInteger(const QVariant &value)
 {
     switch (value.typeId()) {
@@ -40,14 +38,6 @@ BatteryHelper::BatteryHelper(PowerSource &powerSource, Scheduler &scheduler, QOb
 }
 
 BatteryHelper::~BatteryHelper() { m_scheduler.cancel(m_timer); }
-
-BatteryHelper &BatteryHelper::shared()
-{
-    Q_ASSERT(s_shared);
-    return *s_shared;
-}
-
-void BatteryHelper::setShared(BatteryHelper *instance) { s_shared = instance; }
 
 QString BatteryHelper::batteryIcon(int percentage, bool isCharging)
 {

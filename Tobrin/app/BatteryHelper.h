@@ -20,9 +20,6 @@ public:
     BatteryHelper(PowerSource &powerSource, Scheduler &scheduler, QObject *parent = nullptr);
     ~BatteryHelper() override;
 
-    static BatteryHelper &shared();
-    static void setShared(BatteryHelper *instance);
-
     // The charge as the first describing source reports it, not scaled or clamped; 100 until read.
     int percentage() const { return m_percentage; }
     bool isCharging() const { return m_isCharging; }

@@ -12,8 +12,6 @@ namespace tobrin {
 
 namespace {
 
-FnKeyModeHelper *g_shared = nullptr;
-
 const QString kDefaultsTool = u"/usr/bin/defaults"_s;
 const QString kKey = u"com.apple.keyboard.fnState"_s;
 // The tool answers in milliseconds; a hung one must not freeze the main thread for good.
@@ -35,14 +33,6 @@ FnKeyModeHelper::FnKeyModeHelper(
 {
     assign(readCurrentState());
 }
-
-FnKeyModeHelper &FnKeyModeHelper::shared()
-{
-    Q_ASSERT(g_shared);
-    return *g_shared;
-}
-
-void FnKeyModeHelper::setShared(FnKeyModeHelper *helper) { g_shared = helper; }
 
 void FnKeyModeHelper::assign(bool dedicated)
 {

@@ -20,9 +20,6 @@ public:
     FnKeyModeHelper(
         ProcessRunner &processes, FnKeyPreference &preference, ConsoleSink &console, QObject *parent = nullptr);
 
-    static FnKeyModeHelper &shared();
-    static void setShared(FnKeyModeHelper *helper);
-
     // True when the top-row keys send plain function keys, as far as this object knows.
     bool isDedicatedKeyMode() const { return m_dedicated; }
 

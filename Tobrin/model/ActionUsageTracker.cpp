@@ -21,8 +21,6 @@ namespace tobrin {
 
 namespace {
 
-ActionUsageTracker *g_shared = nullptr;
-
 // The members of a stored usage record, each named once for reading and writing.
 const QString kUseCountField = u"useCount"_s;
 const QString kLastUsedField = u"lastUsed"_s;
@@ -169,17 +167,7 @@ ActionUsageTracker::~ActionUsageTracker()
 {
     // The last counts reach the disk, and a failure is still told.
     m_folder.flushWrites();
-    if (g_shared == this)
-        g_shared = nullptr;
 }
-
-ActionUsageTracker &ActionUsageTracker::shared()
-{
-    Q_ASSERT(g_shared);
-    return *g_shared;
-}
-
-void ActionUsageTracker::setShared(ActionUsageTracker *tracker) { g_shared = tracker; }
 
 void ActionUsageTracker::setCurrentFilter(ActionUsageFilter filter)
 {

@@ -53,9 +53,6 @@ public:
         QObject *parent = nullptr);
     ~ActionUsageTracker() override;
 
-    static ActionUsageTracker &shared();
-    static void setShared(ActionUsageTracker *tracker);
-
     const ActionUsageRecords &usageRecords() const { return m_records; }
     ActionUsageFilter currentFilter() const { return m_filter; }
     // Stores the filter in the settings at every write.

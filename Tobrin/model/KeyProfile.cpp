@@ -13,12 +13,6 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace tobrin {
 
-namespace {
-
-KeyProfile *g_shared = nullptr;
-
-} // namespace
-
 KeyProfile::KeyProfile(SettingsStore &settings, DataFolder &folder, ConsoleSink &console, Workspace &workspace,
     ActionUsageTracker &usage, const QString &mappingsFileName, QObject *parent)
     : QObject(parent)
@@ -48,17 +42,7 @@ KeyProfile::~KeyProfile()
     m_folder.flushWrites();
     if (m_activationObserver)
         m_workspace.removeActivationObserver(*m_activationObserver);
-    if (g_shared == this)
-        g_shared = nullptr;
 }
-
-KeyProfile &KeyProfile::shared()
-{
-    Q_ASSERT(g_shared);
-    return *g_shared;
-}
-
-void KeyProfile::setShared(KeyProfile *profile) { g_shared = profile; }
 
 QString KeyProfile::backupFileName(const QString &mappingsFileName)
 {

@@ -48,13 +48,9 @@ public:
         QObject *parent = nullptr);
     ~KeyProfile() override;
 
-    static KeyProfile &shared();
-    static void setShared(KeyProfile *profile);
-
     // "profiles_mappings.json" -> "profiles_mappings.backup.json".
     static QString backupFileName(const QString &mappingsFileName);
     const QString &mappingsFileName() const { return m_fileName; }
-    const QString &backupStorageFileName() const { return m_backupName; }
 
     // Profiles. Selecting one saves nothing and changes no binding.
     const AppProfile &currentProfile() const { return m_currentProfile; }

@@ -14,12 +14,6 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace tobrin {
 
-namespace {
-
-KeyboardTactileEngine *g_shared = nullptr;
-
-} // namespace
-
 QStringList KeyboardTactileEngine::defaultClickSoundFiles()
 {
     return { u"/usr/share/sounds/freedesktop/stereo/audio-volume-change.oga"_s };
@@ -48,19 +42,7 @@ KeyboardTactileEngine::~KeyboardTactileEngine()
 {
     if (m_releaseTimer)
         m_scheduler.cancel(*m_releaseTimer);
-    if (g_shared == this)
-        g_shared = nullptr;
 }
-
-KeyboardTactileEngine &KeyboardTactileEngine::shared()
-{
-    Q_ASSERT(g_shared);
-    return *g_shared;
-}
-
-bool KeyboardTactileEngine::hasShared() { return g_shared != nullptr; }
-
-void KeyboardTactileEngine::setShared(KeyboardTactileEngine *engine) { g_shared = engine; }
 
 void KeyboardTactileEngine::setSoundEnabled(bool on)
 {

@@ -43,10 +43,6 @@ public:
         const QStringList &clickSoundFiles = defaultClickSoundFiles(), QObject *parent = nullptr);
     ~KeyboardTactileEngine() override;
 
-    static KeyboardTactileEngine &shared();
-    static bool hasShared();
-    static void setShared(KeyboardTactileEngine *engine);
-
     bool isSoundEnabled() const { return m_soundEnabled; }
     // Stores the value at every assignment and announces it, also when unchanged.
     void setSoundEnabled(bool on);
@@ -55,8 +51,6 @@ public:
     void setBacklightLevel(double level);
     // The identifier of the key drawn pressed; none while no key is lit.
     const std::optional<QString> &pressedKeyId() const { return m_pressedKeyId; }
-    // The registered click sound; 0 when no file could be registered.
-    ClickSound::SoundId clickSoundId() const { return m_clickSoundId; }
 
     // Lights the key (unless its identifier begins with "key_"), clicks when asked while the sound and the master
     // switch are on, taps while the program is active, and restarts the release timer.
@@ -96,6 +90,7 @@ private:
     double m_backlightLevel = setting::backlightLevel.defaultValue;
     std::optional<QString> m_pressedKeyId;
     std::optional<Scheduler::TimerId> m_releaseTimer;
+    // The registered click sound; 0 when no file could be registered.
     ClickSound::SoundId m_clickSoundId = 0;
 };
 

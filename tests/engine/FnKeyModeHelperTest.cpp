@@ -176,11 +176,3 @@ TEST_F(FnKeyModeHelperTest, UnwrittenPreferenceIsNotReportedAsSuccess)
     // Other programs are still told: the tool may have written it.
     EXPECT_EQ(sys.fnKeyPreference.notificationCount(), 2);
 }
-
-TEST_F(FnKeyModeHelperTest, SharedIsTheInstalledInstance)
-{
-    auto helper = make();
-    FnKeyModeHelper::setShared(helper.get());
-    EXPECT_EQ(&FnKeyModeHelper::shared(), helper.get());
-    FnKeyModeHelper::setShared(nullptr);
-}

@@ -540,13 +540,3 @@ TEST(KeyProfileCreation, ACustomFileKeepsItsOwnBackupCopy)
     EXPECT_TRUE(sys.dataFolder.exists(u"custom.backup.json"_s));
     EXPECT_FALSE(sys.dataFolder.exists(u"profiles_mappings.json"_s));
 }
-
-TEST(KeyProfileCreation, SharedResolvesToTheInstalledInstance)
-{
-    ProfileStoreFixture f;
-    f.build();
-    KeyProfile::setShared(f.store.get());
-    EXPECT_EQ(&KeyProfile::shared(), f.store.get());
-    f.store.reset();
-    KeyProfile::setShared(nullptr);
-}

@@ -35,16 +35,9 @@ AppLayer::AppLayer(ScenarioContext &context)
 {
     context.system.applicationShell.setStudioSceneTitle(kStudioTitle);
     context.system.applicationShell.setDelegate(&delegate);
-    BackgroundModeManager::setShared(&backgroundMode);
-    BatteryHelper::setShared(&battery);
 }
 
-AppLayer::~AppLayer()
-{
-    shell.setDelegate(nullptr);
-    BatteryHelper::setShared(nullptr);
-    BackgroundModeManager::setShared(nullptr);
-}
+AppLayer::~AppLayer() { shell.setDelegate(nullptr); }
 
 AppLayer &ScenarioContext::Program::app()
 {

@@ -12,8 +12,6 @@ ScenarioContext::Program::Program(ScenarioContext &ctx, const QJsonObject &setup
     if (!inTestRun.isUndefined() && !inTestRun.isBool())
         throw ScenarioError { QStringLiteral("setup.testEnvironment must be true or false") };
     engine.testEnvironment.setSuppressSystemPowerCommandsForTesting(inTestRun.toBool());
-    ActionUsageTracker::setShared(&actionUsage);
-    KeyProfile::setShared(&keyProfile);
     // The world of the setup is the world the program starts in.
     const QJsonValue trusted
         = setup.value(QStringLiteral("world")).toObject().value(QStringLiteral("accessibilityTrusted"));

@@ -20,7 +20,6 @@ StudioKeyboard::StudioKeyboard(sim::SimSystem &sys, KeyProfile &keyProfile)
     , engine(keyProfile, sys.settings, sys.scheduler, sys.applicationShell, sys.clickSound, sys.haptics)
     , model(keyProfile, engine, selection)
 {
-    KeyboardTactileEngine::setShared(&engine);
     system.tactile.setForward(&engine);
     QObject::connect(&engine, &KeyboardTactileEngine::pressedKeyIdChanged, [this] {
         const std::optional<QString> &id = engine.pressedKeyId();
@@ -28,11 +27,7 @@ StudioKeyboard::StudioKeyboard(sim::SimSystem &sys, KeyProfile &keyProfile)
     });
 }
 
-StudioKeyboard::~StudioKeyboard()
-{
-    system.tactile.setForward(nullptr);
-    KeyboardTactileEngine::setShared(nullptr);
-}
+StudioKeyboard::~StudioKeyboard() { system.tactile.setForward(nullptr); }
 
 namespace {
 

@@ -126,14 +126,10 @@ int main(int argc, char **argv)
     DesktopProcessControl processControl;
 
     ActionUsageTracker usage(settings, dataFolder, console, clock);
-    ActionUsageTracker::setShared(&usage);
     KeyProfile keyProfile(settings, dataFolder, console, workspace, usage);
-    KeyProfile::setShared(&keyProfile);
     KeyboardTactileEngine tactile(keyProfile, settings, scheduler, shell, clickSound, haptics);
-    KeyboardTactileEngine::setShared(&tactile);
     BackgroundModeManager backgroundMode(shell, settings, loginItems, freedesktopServices.scripts(), processInfo, clock,
         scheduler, [&runtimeLog](const QString &message) { runtimeLog.write(message); });
-    BackgroundModeManager::setShared(&backgroundMode);
     DesktopEngine engine({ .clock = clock,
                              .scheduler = scheduler,
                              .workspace = workspace,
@@ -160,10 +156,8 @@ int main(int argc, char **argv)
     else
         runtimeLog.write(u"[Tobrin] No X11 display: keys are not intercepted"_s);
     FnKeyModeHelper fnKeyMode(freedesktopServices.processes(), fnKeyPreference, console);
-    FnKeyModeHelper::setShared(&fnKeyMode);
     AccessibilityHelper accessibilityHelper(accessibility, freedesktopServices.scripts(), scheduler);
     BatteryHelper battery(powerSource, scheduler);
-    BatteryHelper::setShared(&battery);
 
     AppDelegate delegate(shell, scheduler, backgroundMode, eventTap, fnKeyMode, runtimeLog);
     shell.setDelegate(&delegate);
@@ -204,11 +198,5 @@ int main(int argc, char **argv)
 
     const int status = QApplication::exec();
     shell.setDelegate(nullptr);
-    BatteryHelper::setShared(nullptr);
-    FnKeyModeHelper::setShared(nullptr);
-    BackgroundModeManager::setShared(nullptr);
-    KeyboardTactileEngine::setShared(nullptr);
-    KeyProfile::setShared(nullptr);
-    ActionUsageTracker::setShared(nullptr);
     return status;
 }
