@@ -354,9 +354,6 @@ TEST(BackgroundModeManager, QuickTogglesEndWithTheLastRequestApplied)
     EXPECT_FALSE(world.sys.scripts.runs()[2].source.contains(u"delete"_s));
 }
 
-} // namespace
-} // namespace tobrin::test
-
 // The key-grab planner learns of the summon switch through its observers; a removed one hears nothing more.
 TEST(BackgroundModeManager, SummonSwitchObserversHearEachSetting)
 {
@@ -374,3 +371,6 @@ TEST(BackgroundModeManager, SummonSwitchObserversHearEachSetting)
     EXPECT_EQ(first, 2);
     EXPECT_EQ(second, 3);
 }
+
+} // namespace
+} // namespace tobrin::test
