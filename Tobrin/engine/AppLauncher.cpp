@@ -46,7 +46,7 @@ void AppLauncher::launchApp(const QString &bundleId, const QString &path)
         requested = m_workspace.openURL(QUrl::fromLocalFile(path));
     // An application that is nowhere to be found is said, not passed over in silence.
     if (!requested)
-        m_statusLine.show(kNoApplicationText.toString());
+        m_statusLine.showFailure(kNoApplicationText.toString());
 }
 
 QStringList AppLauncher::applicationCandidates(const QString &name, const QString &home)
@@ -94,7 +94,7 @@ void AppLauncher::executeOpenApplication(const ConfiguredAction &config)
         const QString &name = *config.customAppName;
         // A name is one file name inside the applications folders; a slash would reach outside them.
         if (name.contains(u'/')) {
-            m_statusLine.show(u"Invalid App Name"_s);
+            m_statusLine.showFailure(u"Invalid App Name"_s);
             return;
         }
         for (const QString &candidate : applicationCandidates(name, m_folders.home())) {
@@ -106,7 +106,7 @@ void AppLauncher::executeOpenApplication(const ConfiguredAction &config)
         }
     }
 
-    m_statusLine.show(kNoApplicationText.toString());
+    m_statusLine.showFailure(kNoApplicationText.toString());
     (void)m_workspace.openURL(QUrl::fromLocalFile(u"/Applications"_s));
 }
 
@@ -129,7 +129,7 @@ void AppLauncher::openURL(const std::optional<QString> &address)
         return;
     const std::optional<QUrl> url = webPageURL(address);
     if (url && !m_workspace.openURL(*url))
-        m_statusLine.show(kNoBrowserText.toString());
+        m_statusLine.showFailure(kNoBrowserText.toString());
 }
 
 QUrl AppLauncher::assistantURL(const QString &text)
@@ -152,7 +152,7 @@ void AppLauncher::triggerAIAssistant()
         if (m_pasteboard.changeCount() != before)
             text = m_pasteboard.plainText().value_or(QString()).trimmed();
         if (!m_workspace.openURL(assistantURL(text)))
-            m_statusLine.show(kNoBrowserText.toString());
+            m_statusLine.showFailure(kNoBrowserText.toString());
     });
 }
 

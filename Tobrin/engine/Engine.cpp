@@ -1,5 +1,9 @@
 #include "Tobrin/engine/Engine.h"
 
+#include "Tobrin/engine/RuntimeLog.h"
+
+using namespace Qt::Literals::StringLiterals;
+
 namespace tobrin {
 
 Engine::Engine(const EngineServices &s, EngineSurroundings with)
@@ -26,8 +30,14 @@ Engine::Engine(const EngineServices &s, EngineSurroundings with)
 {
     eventTap.setAccessibility(s.accessibility);
     eventTap.setExecutor(&executor);
+    m_failureLog = QObject::connect(&with.statusLine, &StatusLine::failureShown, &with.statusLine,
+        [&log = with.log](const QString &text) { log.write(u"[Tobrin] "_s + text); });
 }
 
-Engine::~Engine() { eventTap.setExecutor(nullptr); }
+Engine::~Engine()
+{
+    QObject::disconnect(m_failureLog);
+    eventTap.setExecutor(nullptr);
+}
 
 } // namespace tobrin

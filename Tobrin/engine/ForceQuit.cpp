@@ -77,7 +77,7 @@ void ForceQuit::forceQuitFrontmostApplication()
         return;
     }
     if (!process) {
-        m_statusLine.show(u"Force Quit Failed: "_s + name);
+        m_statusLine.showFailure(u"Force Quit Failed: "_s + name);
         return;
     }
     if (target->bundleIdentifier == kFinderBundleId) {

@@ -1,11 +1,8 @@
 #include "Tobrin/panels/ClipboardHistoryManager.h"
 
-#include "Tobrin/engine/KeySynthesizer.h"
 #include "Tobrin/engine/RuntimeLog.h"
 #include "Tobrin/engine/TestEnvironment.h"
-#include "Tobrin/engine/VirtualKeyCode.h"
 #include "Tobrin/platform/Clock.h"
-#include "Tobrin/platform/InputEvent.h"
 #include "Tobrin/platform/Pasteboard.h"
 #include "Tobrin/platform/SettingsStore.h"
 
@@ -21,6 +18,7 @@ namespace tobrin {
 ClipboardHistoryManager::ClipboardHistoryManager(Services services, QObject *parent)
     : QObject(parent)
     , m_services(services)
+    , m_pasteChord(services.pasteboard, services.keys, services.scheduler, services.workspace)
 {
     loadHistory();
     // Whatever is on the pasteboard now was copied before the history existed: never recorded.
@@ -176,12 +174,7 @@ void ClipboardHistoryManager::simulateCommandV()
 {
     if (m_services.testEnvironment.isRunningInTestEnvironment())
         return;
-    // The key synthesis maps the Command chord to the desktop's own paste chord; terminal emulators take
-    // Control+Shift+V as paste, Control+V being a key of their own.
-    const std::optional<RunningApplication> front = m_services.workspace.frontmostApplication();
-    const bool terminal = front && m_services.workspace.isTerminalEmulator(*front);
-    m_services.keys.simulateKeyStroke(
-        VirtualKey::v, terminal ? ModifierFlag::command | ModifierFlag::shift : ModifierFlag::command);
+    m_pasteChord.send();
 }
 
 } // namespace tobrin

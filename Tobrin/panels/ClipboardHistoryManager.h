@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Tobrin/engine/PasteChord.h"
 #include "Tobrin/panels/ClipboardItem.h"
 #include "Tobrin/platform/Scheduler.h"
 #include "Tobrin/platform/Workspace.h"
@@ -87,6 +88,7 @@ private:
     void setItems(QList<ClipboardItem> items);
 
     Services m_services;
+    PasteChord m_pasteChord;
     QList<ClipboardItem> m_items;
     qint64 m_queueIndex = 0;
     std::int64_t m_lastChangeCount = 0;

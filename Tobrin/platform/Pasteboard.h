@@ -23,6 +23,14 @@ public:
     virtual void clearContents() = 0;
     // Writes the text as the plain-text contents; false when the pasteboard could not be written.
     virtual bool setPlainText(const QString &text) = 0;
+
+    // The selection that some programs paste with Shift+Insert or the middle button (X11's primary), as plain
+    // text; none when it holds no text or the desktop has no such selection.
+    virtual std::optional<QString> selectionText() const = 0;
+    // Puts the text on that selection; false where there is none.
+    virtual bool setSelectionText(const QString &text) = 0;
+    // Leaves that selection empty.
+    virtual void clearSelection() = 0;
 };
 
 } // namespace tobrin

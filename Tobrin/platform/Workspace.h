@@ -89,8 +89,7 @@ public:
     // made.
     virtual bool openApplication(const QUrl &applicationURL) = 0;
 
-    // True when the application is a terminal emulator, which reads Control+V as a key of its own and pastes
-    // with Control+Shift+V.
+    // True when the application is a terminal emulator, which reads Control+V as a key of its own.
     virtual bool isTerminalEmulator(const RunningApplication &application) const = 0;
 
     // How the desktop performs the command now (a window manager may come and go).

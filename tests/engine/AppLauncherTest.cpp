@@ -24,6 +24,8 @@ struct LauncherWorld : KeyPathWorld {
             if (!text.isNull())
                 statuses.append(text);
         });
+        QObject::connect(&statusLine, &tobrin::StatusLine::failureShown, &statusLine,
+            [this](const QString &text) { failures.append(text); });
     }
 
     // "openURL file:///Applications", "openApp file:///Applications/Notes.app", "activate com.apple.Notes":
@@ -46,6 +48,8 @@ struct LauncherWorld : KeyPathWorld {
     AppLauncher launcher { sys.workspace, sys.userFolders, sys.pasteboard, keys, sys.scheduler, testEnvironment,
         statusLine };
     QStringList statuses;
+    // The statuses shown as failures, which the runtime log keeps too.
+    QStringList failures;
 };
 
 ConfiguredAction openApplication(
@@ -158,11 +162,12 @@ TEST(AppLauncher, AWebPageWithNoBrowserSaysSo)
     w.launcher.openURL(u"example.org"_s);
     EXPECT_TRUE(w.requests().isEmpty());
     EXPECT_EQ(w.statuses, QStringList { u"No web browser installed"_s });
-    // The assistant's page too.
+    // The assistant's page too; both are failures the log keeps.
     w.statuses.clear();
     w.launcher.triggerAIAssistant();
     w.at(1.0);
     EXPECT_EQ(w.statuses, QStringList { u"No web browser installed"_s });
+    EXPECT_EQ(w.failures, (QStringList { u"No web browser installed"_s, u"No web browser installed"_s }));
     // A page that opens shows nothing.
     w.statuses.clear();
     w.launcher.openURL(u"http://example.org"_s);

@@ -79,8 +79,9 @@ protected:
         XkbLockModifiers(world->x->connection().display(), XkbUseCoreKbd, LockMask, on ? LockMask : 0);
         world->x->connection().sync();
     }
-    // Presses and lets go of the key the keymap names so, as a keyboard would, whatever symbol the layout gives it.
-    static bool tapPhysicalKey(const char *xkbName)
+    // Presses and lets go of the key the keymap names so, as a keyboard would, whatever symbol the layout gives it;
+    // it is held down for the time given, while the program runs on.
+    static bool tapPhysicalKey(const char *xkbName, int holdMs = 0)
     {
         Display *dpy = XOpenDisplay(nullptr);
         if (!dpy)
@@ -97,6 +98,10 @@ protected:
         }
         if (keycode != 0) {
             XTestFakeKeyEvent(dpy, static_cast<unsigned>(keycode), True, CurrentTime);
+            if (holdMs > 0) {
+                XSync(dpy, False);
+                settle(holdMs);
+            }
             XTestFakeKeyEvent(dpy, static_cast<unsigned>(keycode), False, CurrentTime);
             XSync(dpy, False);
         }
@@ -272,15 +277,11 @@ TEST_F(X11EndToEnd, TextSnippetArrivesInATerminalAndTheClipboardIsPutBack)
 {
     QTemporaryDir dir;
     const QString typed = dir.filePath(u"typed"_s);
-    // xterm is a terminal emulator by its desktop entry: it pastes the clipboard on Control+Shift+V, a plain
-    // Control+V would reach cat as the character ^V, and cat writes what arrives to the file.
+    // A stock xterm pastes no clipboard from the keyboard: the text goes on the primary selection too and
+    // Shift+Insert pastes it. Control+V would reach cat as the character ^V; cat writes what arrives to the file.
     const QString name = u"tobrin-xterm"_s;
     Client terminal(u"xterm"_s,
-        { u"-title"_s, name, u"-xrm"_s,
-            u"XTerm*VT100.translations: #override Shift Ctrl<Key>V: insert-selection(CLIPBOARD)\\n"
-            u"Shift Ctrl<Key>v: insert-selection(CLIPBOARD)"_s,
-            u"-e"_s, u"sh"_s, u"-c"_s, u"stty raw -echo; exec cat > \"$0\""_s, typed },
-        name);
+        { u"-title"_s, name, u"-e"_s, u"sh"_s, u"-c"_s, u"stty raw -echo; exec cat > \"$0\""_s, typed }, name);
     ASSERT_TRUE(terminal.isReady());
     ASSERT_TRUE(terminal.activate());
     ASSERT_TRUE(world->pasteboard.setPlainText(u"before"_s));
@@ -432,6 +433,31 @@ TEST_F(X11EndToEnd, NoKeyIsLeftHeldAfterRandomBursts)
         settle(400);
         EXPECT_EQ(keysDown(), QList<int>());
     }
+}
+
+// On the server's keymap as it starts (evdev, pc105, us: FK13 is keycode 191 with the symbol XF86Tools, which
+// keycode 179 has too), F13 and a bound Caps Lock each type Shift-B as "B", each key held as a person holds it:
+// the Lock never shows in what the action types (while Caps Lock is down the server adds Lock to every key) and
+// is off afterwards.
+TEST_F(X11EndToEnd, F13AndABoundCapsLockTypeShiftBOnTheDefaultKeymap)
+{
+    bind(FKey::f13,
+        ConfiguredAction({ .action = KeyAction::keyboardShortcut, .customShortcut = shortcut(kB, false, true) }));
+    bind(FKey::capsLock,
+        ConfiguredAction({ .action = KeyAction::keyboardShortcut, .customShortcut = shortcut(kB, false, true) }));
+    int typed = 0;
+    for (const char *name : { "FK13", "CAPS", "FK13", "CAPS" }) {
+        SCOPED_TRACE(name);
+        ASSERT_TRUE(tapPhysicalKey(name, 80));
+        ++typed;
+        EXPECT_TRUE(eventually([&] { return watcher->count(u"press B 0x1"_s) == typed; }))
+            << watcher->events().join(u", "_s).toStdString();
+        settle(100);
+        EXPECT_FALSE(capsLockIsOn());
+        waitForNextPress();
+    }
+    EXPECT_EQ(watcher->count(u"press b 0x3"_s), 0) << watcher->events().join(u", "_s).toStdString();
+    EXPECT_EQ(watcher->count(u"press Caps_Lock 0x0"_s) + watcher->count(u"press XF86Tools 0x0"_s), 0);
 }
 
 TEST_F(X11EndToEnd, KeysAreTakenWhereTheyAreOnTheKeyboardInEveryLayout)

@@ -31,7 +31,8 @@ QuitOnSignals::QuitOnSignals(QObject *parent)
     connect(m_notifier, &QSocketNotifier::activated, this, [] {
         char byte = 0;
         (void)!::read(s_pipe[1], &byte, 1);
-        QCoreApplication::quit();
+        // Not quit(): a window that declines to close would cancel it.
+        QCoreApplication::exit(0);
     });
     struct sigaction action { };
     action.sa_handler = onSignal;

@@ -110,18 +110,13 @@ int main(int argc, char **argv)
     SysfsDisplayBrightness brightness;
     DesktopSessionControl session;
     // Power, screenshots, sound, players and brightness through the desktop's own services. A refusal or failure
-    // they meet reaches the status line, and the log where it can be read later; both on the main thread.
+    // they meet reaches the status line as a failure, which the log keeps; on the main thread.
     RuntimeLog runtimeLog(clock, scheduler, dataFolder);
     StatusLine statusLine(scheduler);
     freedesktop::FreedesktopServices freedesktopServices(
-        scripts, processes, x11EventPoster, brightness, [&statusLine, &runtimeLog](const QString &text) {
+        scripts, processes, x11EventPoster, brightness, [&statusLine](const QString &text) {
             QMetaObject::invokeMethod(
-                &statusLine,
-                [&statusLine, &runtimeLog, text] {
-                    statusLine.show(text);
-                    runtimeLog.write(u"[Tobrin] "_s + text);
-                },
-                Qt::QueuedConnection);
+                &statusLine, [&statusLine, text] { statusLine.showFailure(text); }, Qt::QueuedConnection);
         });
     EventPoster &eventPoster = freedesktopServices.eventPoster();
     DesktopProcessControl processControl;

@@ -53,8 +53,8 @@ MainContentView::MainContentView(
           services.profile, services.fnHelper, services.accessibility, *m_content))
     , m_statusPresenter(
           std::make_unique<StatusSectionPresenter>(services.profile, services.eventManager, services.statusLine))
-    , m_footerPresenter(
-          std::make_unique<FooterPresenter>(services.batteryHelper, services.bgManager, *m_content, services.workspace))
+    , m_footerPresenter(std::make_unique<FooterPresenter>(
+          services.batteryHelper, services.bgManager, *m_content, services.workspace, services.statusLine))
 {
     setObjectName(u"mainContent"_s);
     setMinimumSize(MainContentPresenter::minimumSize);

@@ -22,6 +22,9 @@ public:
     bool isConcealed() const override;
     void clearContents() override;
     bool setPlainText(const QString &text) override;
+    std::optional<QString> selectionText() const override;
+    bool setSelectionText(const QString &text) override;
+    void clearSelection() override;
 
 private:
     QClipboard *m_clipboard = nullptr;

@@ -244,9 +244,11 @@ void X11InputSources::onGrabbedKey(XEvent &event)
     const InputVerdict verdict = deliver(InputRoad::sessionTap, input);
     m_deciding = false;
     Display *dpy = m_connection.display();
+    const bool takenCapsLock = down && verdict == InputVerdict::swallow && input.type == InputEventType::flagsChanged
+        && input.keyCode == kCapsLockKeyCode;
     if (down && verdict == InputVerdict::swallow) {
         m_keptPresses.insert(keycode, input);
-        if (input.type == InputEventType::flagsChanged && input.keyCode == kCapsLockKeyCode) {
+        if (takenCapsLock) {
             // The server toggled the lock on the press already; the state before it is in the event.
             m_capsLockBefore = (key.state & LockMask) != 0;
             restoreCapsLock();
@@ -263,6 +265,13 @@ void X11InputSources::onGrabbedKey(XEvent &event)
     // Only now, with the keyboard running again, does the action take its time.
     std::vector<std::function<void()>> work;
     work.swap(m_afterVerdict);
+    if (takenCapsLock && m_connection.xinputOpcode()) {
+        // While Caps Lock is held the server adds Lock to every key, whatever the lock's state: what the action
+        // types waits for the release, which the raw road reports.
+        for (std::function<void()> &w : work)
+            m_afterCapsLockRelease.push_back(std::move(w));
+        return;
+    }
     for (const std::function<void()> &w : work)
         w();
 }
@@ -314,11 +323,18 @@ void X11InputSources::onRawKey(XEvent &event)
             const InputEvent release = releaseOf(*kept);
             m_keptPresses.erase(kept);
             // A lock that was on before the press goes off on the release: put it back once more.
-            if (release.type == InputEventType::flagsChanged && release.keyCode == kCapsLockKeyCode) {
+            const bool capsLock = release.type == InputEventType::flagsChanged && release.keyCode == kCapsLockKeyCode;
+            if (capsLock) {
                 restoreCapsLock();
                 m_capsLockBefore.reset();
             }
             deliver(InputRoad::sessionTap, release);
+            if (capsLock) {
+                std::vector<std::function<void()>> work;
+                work.swap(m_afterCapsLockRelease);
+                for (const std::function<void()> &w : work)
+                    w();
+            }
         }
     }
     if (repeat || m_connection.ownKeyEvents().take(OwnKeyEvents::raw, keycode, down))

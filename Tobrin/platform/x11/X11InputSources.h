@@ -87,6 +87,8 @@ private:
     // until the keyboard is let go.
     bool m_deciding = false;
     std::vector<std::function<void()>> m_afterVerdict;
+    // What a taken Caps Lock press started, until the key is let go.
+    std::vector<std::function<void()>> m_afterCapsLockRelease;
     // Receives the late run of held work.
     QObject m_context;
 };
