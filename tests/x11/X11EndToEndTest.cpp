@@ -531,25 +531,36 @@ TEST_F(X11EndToEnd, ShortcutsOfFastTapsArriveWhole)
     // The releases of the bound keys reach the window (the grabs take only the presses); they are the user's keys.
     QStringList events = watcher->events();
     events.removeIf([](const QString &e) { return e.startsWith(u"release F"); });
+    // A whole unit: Control, b, b's release, Control's release. Should the program be held up longer than the
+    // server's repeat delay while b is down, the server repeats b (a release and a press) inside the unit; that is
+    // still this shortcut's key and nothing of another's.
     int whole = 0;
+    int repeated = 0;
     QStringList broken;
     for (qsizetype i = 0; i < events.size(); ++i) {
         if (events[i] != u"press Control_L 0x0")
             continue;
-        const QStringList unit = events.mid(i, 4);
-        if (unit
-            == QStringList {
-                u"press Control_L 0x0"_s, u"press b 0x4"_s, u"release b 0x4"_s, u"release Control_L 0x4"_s })
-            ++whole;
-        else if (broken.size() < 5)
-            broken << unit.join(u", "_s);
+        qsizetype at = i + 1;
+        bool ok = at < events.size() && events[at++] == u"press b 0x4";
+        bool repeats = false;
+        while (ok && at + 1 < events.size() && events[at] == u"release b 0x4" && events[at + 1] == u"press b 0x4") {
+            at += 2;
+            repeats = true;
+        }
+        ok = ok && at + 1 < events.size() && events[at] == u"release b 0x4"
+            && events[at + 1] == u"release Control_L 0x4";
+        whole += ok;
+        repeated += ok && repeats;
+        if (!ok && broken.size() < 5)
+            broken << events.mid(i, 6).join(u", "_s);
     }
     EXPECT_EQ(events.filter(u"press Control_L"_s).size(), whole) << broken.join(u" | "_s).toStdString();
     EXPECT_EQ(whole, shortcutRuns()) << broken.join(u" | "_s).toStdString();
-    EXPECT_EQ(events.filter(u"press b"_s).size(), whole);
+    EXPECT_EQ(events.filter(u"release Control_L"_s).size(), whole);
     // Presses closer than the core's 0.18 s to the same key's last are one press; on a busy machine a few merge.
     EXPECT_GE(shortcutRuns(), taps * 9 / 10);
-    std::printf("%d taps, %d shortcuts run, %d arrived whole\n", taps, shortcutRuns(), whole);
+    std::printf("%d taps, %d shortcuts run, %d arrived whole (%d with b repeated by the server)\n", taps,
+        shortcutRuns(), whole, repeated);
 }
 
 TEST_F(X11EndToEnd, RightClickArrivesWhereThePointerIs)

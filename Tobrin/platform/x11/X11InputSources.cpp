@@ -411,11 +411,14 @@ void X11InputSources::onRawKey(XEvent &event)
         releaseKeptPress(keycode);
         updateRawSelection();
     }
-    if (repeat || m_connection.ownKeyEvents().take(OwnKeyEvents::raw, keycode, down))
+    if (!repeat && m_connection.ownKeyEvents().take(OwnKeyEvents::raw, keycode, down))
         return;
-    // The keys the grabs do not take, for the studio keyboard; what the tap answers changes nothing.
+    // The keys the grabs do not take, for the studio keyboard (a held key's repeats keep it lit); what the tap
+    // answers changes nothing.
     if (m_watchesEveryKey && !m_grabbed.contains(keycode))
-        deliver(InputRoad::sessionTap, keyEvent(keycode, down, false, heldFlags()));
+        deliver(InputRoad::sessionTap, keyEvent(keycode, down, repeat, heldFlags()));
+    if (repeat)
+        return;
     const auto usage = m_keyboard.hidUsageFor(keycode);
     if (!usage)
         return;
