@@ -50,6 +50,7 @@ struct QuietStudio : StudioWindowService, TactileService {
     void openStudioWindow() override { }
     bool isStudioWindowVisible() const override { return visible; }
     bool isGlobalSummonShortcutEnabled() const override { return true; }
+    void setChangeObserver(std::function<void()>) override { }
     void triggerKeyPress(const QString &keyId, bool) override { benchmark::DoNotOptimize(keyId.size()); }
     void releaseKey(const QString &keyId) override { benchmark::DoNotOptimize(keyId.size()); }
     bool visible = false;

@@ -105,12 +105,16 @@ void BackgroundModeManager::setStudioWindowVisible(bool visible)
     m_studioWindowVisible = visible;
     Q_EMIT studioWindowVisibleChanged();
     updateActivationPolicy();
+    if (m_changeObserver)
+        m_changeObserver();
 }
 
 void BackgroundModeManager::setGlobalSummonShortcutEnabled(bool on)
 {
     m_globalSummonShortcutEnabled = on;
     Q_EMIT globalSummonShortcutEnabledChanged();
+    if (m_changeObserver)
+        m_changeObserver();
 }
 
 void BackgroundModeManager::setCloseWindowHidesToBackground(bool on)

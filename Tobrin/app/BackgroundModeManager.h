@@ -72,6 +72,7 @@ public:
     void setStudioWindowVisible(bool visible);
     bool isGlobalSummonShortcutEnabled() const override { return m_globalSummonShortcutEnabled; }
     void setGlobalSummonShortcutEnabled(bool on);
+    void setChangeObserver(std::function<void()> observer) override { m_changeObserver = std::move(observer); }
     bool closeWindowHidesToBackground() const { return m_closeWindowHidesToBackground; }
     void setCloseWindowHidesToBackground(bool on);
     bool zeroPowerIdleEngine() const { return m_zeroPowerIdleEngine; }
@@ -138,6 +139,7 @@ private:
     bool m_showMenuBarIcon = true;
     bool m_globalSummonShortcutEnabled = true;
     bool m_studioWindowVisible = false;
+    std::function<void()> m_changeObserver;
 
     std::optional<QString> m_pendingLoginItemScript;
     bool m_loginItemScriptRunning = false;

@@ -14,8 +14,8 @@ constexpr int kLastMediaKeyType = 22;
 
 } // namespace
 
-KeyGrabPlanner::KeyGrabPlanner(const KeyProfile &keyProfile, const StudioWindowService &studioWindow,
-    Workspace &workspace, InputSources &inputSources, QObject *parent)
+KeyGrabPlanner::KeyGrabPlanner(const KeyProfile &keyProfile, StudioWindowService &studioWindow, Workspace &workspace,
+    InputSources &inputSources, QObject *parent)
     : QObject(parent)
     , m_keyProfile(keyProfile)
     , m_studioWindow(studioWindow)
@@ -28,10 +28,15 @@ KeyGrabPlanner::KeyGrabPlanner(const KeyProfile &keyProfile, const StudioWindowS
         connect(&keyProfile, signal, this, &KeyGrabPlanner::refresh);
     // The profile follows the frontmost application through its own observer, made before this one.
     m_activationObserver = m_workspace.addActivationObserver([this](const auto &) { refresh(); });
+    m_studioWindow.setChangeObserver([this] { refresh(); });
     refresh();
 }
 
-KeyGrabPlanner::~KeyGrabPlanner() { m_workspace.removeActivationObserver(m_activationObserver); }
+KeyGrabPlanner::~KeyGrabPlanner()
+{
+    m_studioWindow.setChangeObserver({});
+    m_workspace.removeActivationObserver(m_activationObserver);
+}
 
 QList<KeyGrab> KeyGrabPlanner::keyGrabs() const
 {
@@ -52,6 +57,16 @@ QList<KeyGrab> KeyGrabPlanner::keyGrabs() const
     return grabs;
 }
 
-void KeyGrabPlanner::refresh() { m_inputSources.setKeyGrabs(keyGrabs()); }
+void KeyGrabPlanner::refresh()
+{
+    m_inputSources.setWatchesEveryKey(m_studioWindow.isStudioWindowVisible());
+    // Grabbing again costs round trips to the server; most changes (another application in front, a window shown)
+    // leave the keys as they were.
+    QList<KeyGrab> grabs = keyGrabs();
+    if (m_lastGrabs == grabs)
+        return;
+    m_lastGrabs = grabs;
+    m_inputSources.setKeyGrabs(std::move(grabs));
+}
 
 } // namespace tobrin

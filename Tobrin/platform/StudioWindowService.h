@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 namespace tobrin {
 
 // The studio window as the engine sees it.
@@ -13,6 +15,9 @@ public:
     virtual bool isStudioWindowVisible() const = 0;
     // True while the summon shortcut opens the studio window.
     virtual bool isGlobalSummonShortcutEnabled() const = 0;
+    // Called on the main thread after the window was shown or hidden or the summon switch was set; one observer,
+    // none to stop.
+    virtual void setChangeObserver(std::function<void()> observer) = 0;
 };
 
 } // namespace tobrin

@@ -7,7 +7,7 @@ namespace tobrin::sim {
 void SimStudioWindowService::openStudioWindow()
 {
     m_trace.record(u"studio"_s, { { u"action"_s, u"open"_s } });
-    m_visible = true;
+    setStudioWindowVisible(true);
 }
 
 } // namespace tobrin::sim

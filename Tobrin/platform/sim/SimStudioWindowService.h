@@ -18,13 +18,30 @@ public:
     bool isStudioWindowVisible() const override { return m_visible; }
     bool isGlobalSummonShortcutEnabled() const override { return m_summonEnabled; }
 
-    void setStudioWindowVisible(bool visible) { m_visible = visible; }
-    void setGlobalSummonShortcutEnabled(bool enabled) { m_summonEnabled = enabled; }
+    void setChangeObserver(std::function<void()> observer) override { m_changed = std::move(observer); }
+
+    void setStudioWindowVisible(bool visible)
+    {
+        m_visible = visible;
+        changed();
+    }
+    void setGlobalSummonShortcutEnabled(bool enabled)
+    {
+        m_summonEnabled = enabled;
+        changed();
+    }
 
 private:
     SimTrace &m_trace;
     bool m_visible = false;
     bool m_summonEnabled = true;
+    std::function<void()> m_changed;
+
+    void changed()
+    {
+        if (m_changed)
+            m_changed();
+    }
 };
 
 } // namespace tobrin::sim

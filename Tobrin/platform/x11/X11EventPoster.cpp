@@ -7,6 +7,7 @@
 #include <QByteArray>
 
 #include <X11/Xlib.h>
+#include <X11/extensions/XInput.h>
 #include <X11/extensions/XInput2.h>
 #include <X11/extensions/XTest.h>
 #include <cmath>
@@ -40,6 +41,8 @@ X11EventPoster::X11EventPoster(X11Connection &connection, X11Keyboard &keyboard,
 X11EventPoster::~X11EventPoster()
 {
     releaseAll();
+    for (void *device : std::as_const(m_testDevices))
+        XCloseDevice(m_connection.display(), static_cast<XDevice *>(device));
     m_connection.removeListener(m_listener);
 }
 
@@ -50,18 +53,51 @@ void X11EventPoster::findTestKeyboards()
     int count = 0;
     XIDeviceInfo *devices = XIQueryDevice(m_connection.display(), XIAllDevices, &count);
     for (int i = 0; i < count; ++i) {
-        if (devices[i].use == XISlaveKeyboard && QByteArray(devices[i].name).contains("XTEST"))
+        if (devices[i].use == XISlaveKeyboard && QByteArray(devices[i].name).contains("XTEST")) {
             m_testKeyboards.append(devices[i].deviceid);
+            if (XDevice *device = XOpenDevice(m_connection.display(), static_cast<XID>(devices[i].deviceid)))
+                m_testDevices.append(device);
+        }
     }
     if (devices)
         XIFreeDeviceInfo(devices);
 }
 
+QSet<unsigned> X11EventPoster::keysHeldOnTestKeyboards() const
+{
+    QSet<unsigned> held;
+    for (void *device : m_testDevices) {
+        XDeviceState *state = XQueryDeviceState(m_connection.display(), static_cast<XDevice *>(device));
+        if (!state)
+            continue;
+        const auto *item = reinterpret_cast<const char *>(state->data);
+        for (int i = 0; i < state->num_classes; ++i) {
+            const auto *inputClass = reinterpret_cast<const XInputClass *>(item);
+            if (inputClass->c_class == KeyClass) {
+                const auto *keys = reinterpret_cast<const XKeyState *>(inputClass);
+                for (unsigned keycode = 0; keycode < 256; ++keycode) {
+                    if (keys->keys[keycode / 8] & (1 << (keycode % 8)))
+                        held.insert(keycode);
+                }
+            }
+            item += inputClass->length;
+        }
+        XFreeDeviceState(state);
+    }
+    return held;
+}
+
+void X11EventPoster::endHoldWhenDone()
+{
+    if (m_downKeys.isEmpty() && m_ourModifiers.isEmpty() && m_restoring.isEmpty())
+        m_inputSources.holdRawEvents(false);
+}
+
 void X11EventPoster::onRawKey(unsigned keycode, bool down, int sourceDevice)
 {
     if (m_connection.ownKeyEvents().take(OwnKeyEvents::held, keycode, down)) {
-        if (down)
-            m_restoring.removeOne(keycode);
+        if (down && m_restoring.removeOne(keycode))
+            endHoldWhenDone();
         return;
     }
     if (!m_testKeyboards.contains(sourceDevice))
@@ -75,6 +111,7 @@ void X11EventPoster::onRawKey(unsigned keycode, bool down, int sourceDevice)
     if (m_restoring.removeOne(keycode)) {
         fake(keycode, false);
         m_connection.flush();
+        endHoldWhenDone();
     }
 }
 
@@ -125,7 +162,15 @@ bool X11EventPoster::postKeyboardEvent(const SyntheticKeyEvent &event)
     if (!keycode)
         return false;
     const bool own = event.userData == kOwnEventMarker;
+    Display *dpy = m_connection.display();
+    // Each post is one unit: no other client's keys come in between, and a grab of the program's own that a bound
+    // key started meanwhile ends first, so that these keys reach the focused window rather than this program.
+    XGrabServer(dpy);
+    XUngrabKeyboard(dpy, CurrentTime);
     if (event.down && m_downKeys.isEmpty() && m_ourModifiers.isEmpty()) {
+        // The user's keys are followed from here on; what the XTest keyboards hold already is read after that.
+        m_inputSources.holdRawEvents(true);
+        m_userHeld = keysHeldOnTestKeyboards();
         m_userModifiers = m_keyboard.heldModifierKeycodes();
         m_userModifiers.removeAll(*keycode);
         for (unsigned held : m_userModifiers)
@@ -141,7 +186,9 @@ bool X11EventPoster::postKeyboardEvent(const SyntheticKeyEvent &event)
         if (m_downKeys.isEmpty())
             releaseAll();
     }
+    XUngrabServer(dpy);
     m_connection.flush();
+    endHoldWhenDone();
     return true;
 }
 

@@ -32,6 +32,10 @@ private:
     void setModifiers(std::uint64_t flags, unsigned exceptKeycode);
     void onRawKey(unsigned keycode, bool down, int sourceDevice);
     void findTestKeyboards();
+    // The keys the XTest keyboards hold now.
+    QSet<unsigned> keysHeldOnTestKeyboards() const;
+    // Lets the raw road stop once nothing of the program's is down and nothing is being given back.
+    void endHoldWhenDone();
 
     X11Connection &m_connection;
     X11Keyboard &m_keyboard;
@@ -44,7 +48,10 @@ private:
     // The XTest keyboards: a key held through one of them is let go by a synthesised release, unlike a key held
     // on a real keyboard.
     QList<int> m_testKeyboards;
-    // Keys the user holds through XTest, as the raw road reports them (the program's own events left out).
+    // The same keyboards opened for reading their keys (Xlib's XDevice, whose type has no name to declare).
+    QList<void *> m_testDevices;
+    // Keys the user holds through XTest: read when a stroke begins, then followed on the raw road (the program's own
+    // events left out) until the stroke is done.
     QSet<unsigned> m_userHeld;
     // Keys pressed again for the user whose press the server has not reported back yet.
     QList<unsigned> m_restoring;
