@@ -26,8 +26,13 @@ Engine::Engine(const EngineServices &s, EngineSurroundings with)
 {
     eventTap.setAccessibility(s.accessibility);
     eventTap.setExecutor(&executor);
+    eventTap.setKeyGrabs(&keyGrabs);
 }
 
-Engine::~Engine() { eventTap.setExecutor(nullptr); }
+Engine::~Engine()
+{
+    eventTap.setExecutor(nullptr);
+    eventTap.setKeyGrabs(nullptr);
+}
 
 } // namespace tobrin

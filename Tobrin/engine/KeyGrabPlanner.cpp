@@ -52,6 +52,18 @@ QList<KeyGrab> KeyGrabPlanner::keyGrabs() const
     return grabs;
 }
 
-void KeyGrabPlanner::refresh() { m_inputSources.setKeyGrabs(keyGrabs()); }
+void KeyGrabPlanner::refresh() { m_inputSources.setKeyGrabs(isHeld() ? QList<KeyGrab> {} : keyGrabs()); }
+
+void KeyGrabPlanner::hold()
+{
+    if (m_holds++ == 0)
+        refresh();
+}
+
+void KeyGrabPlanner::release()
+{
+    if (m_holds > 0 && --m_holds == 0)
+        refresh();
+}
 
 } // namespace tobrin

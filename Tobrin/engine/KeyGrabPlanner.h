@@ -25,8 +25,15 @@ public:
 
     // The keys to take now.
     QList<KeyGrab> keyGrabs() const;
-    // Hands the keys to take now to the input sources.
+    // Hands the keys to take now to the input sources (none while held).
     void refresh();
+
+    // While a hold is out no key is grabbed (and the event taps perform no key's action), so every key typed
+    // reaches the focused window, bound or not: the shortcut recorder takes keys the profile binds. The grabs come
+    // back when the last hold is released.
+    void hold();
+    void release();
+    bool isHeld() const { return m_holds > 0; }
 
 private:
     const KeyProfile &m_keyProfile;
@@ -34,6 +41,7 @@ private:
     Workspace &m_workspace;
     InputSources &m_inputSources;
     Workspace::ObserverId m_activationObserver = 0;
+    int m_holds = 0;
 };
 
 } // namespace tobrin
