@@ -88,8 +88,14 @@ void InstalledApplicationChooser::setAppPickerPresented(bool presented)
 
 QString InstalledApplicationChooser::browseFolder() const
 {
-    const QStringList system = m_folders.systemFolders();
-    return system.isEmpty() ? QDir::rootPath() : system.constFirst();
+    // A folder that does not exist would open the dialog in its parent with the missing name typed in.
+    QStringList folders = m_folders.systemFolders();
+    folders.append(m_folders.userFolder());
+    for (const QString &folder : std::as_const(folders)) {
+        if (!folder.isEmpty() && m_folders.exists(folder))
+            return folder;
+    }
+    return QDir::homePath();
 }
 
 QString InstalledApplicationChooser::browseMessage() const

@@ -48,7 +48,8 @@ public:
     bool isAppPickerPresented() const { return m_isAppPickerPresented; }
     void setAppPickerPresented(bool presented);
 
-    // Where the file dialog of "Browse..." opens: the first of the system's applications folders.
+    // Where the file dialog of "Browse..." opens: the first of the system's applications folders that exists, else
+    // the user's own, else the home folder.
     QString browseFolder() const;
     // "Choose an application to assign to F5".
     QString browseMessage() const;

@@ -115,8 +115,10 @@ std::optional<QUrl> AppLauncher::webPageURL(const std::optional<QString> &addres
     const QString trimmed = address ? address->trimmed() : QString();
     if (trimmed.isEmpty())
         return QUrl(kDefaultWebPage.toString());
-    const QString text
-        = trimmed.startsWith(u"http://") || trimmed.startsWith(u"https://") ? trimmed : u"https://"_s + trimmed;
+    // Schemes are compared without case: "HTTP://EXAMPLE.COM" is a web address already.
+    const bool hasScheme
+        = trimmed.startsWith(u"http://", Qt::CaseInsensitive) || trimmed.startsWith(u"https://", Qt::CaseInsensitive);
+    const QString text = hasScheme ? trimmed : u"https://"_s + trimmed;
     const QUrl url(text);
     if (!url.isValid())
         return std::nullopt;

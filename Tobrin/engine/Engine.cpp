@@ -32,12 +32,14 @@ Engine::Engine(const EngineServices &s, EngineSurroundings with)
     eventTap.setExecutor(&executor);
     m_failureLog = QObject::connect(&with.statusLine, &StatusLine::failureShown, &with.statusLine,
         [&log = with.log](const QString &text) { log.write(u"[Tobrin] "_s + text); });
+    eventTap.setKeyGrabs(&keyGrabs);
 }
 
 Engine::~Engine()
 {
     QObject::disconnect(m_failureLog);
     eventTap.setExecutor(nullptr);
+    eventTap.setKeyGrabs(nullptr);
 }
 
 } // namespace tobrin

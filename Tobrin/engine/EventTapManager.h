@@ -19,6 +19,7 @@ class Accessibility;
 class ActionExecuting;
 class ApplicationShell;
 class Clock;
+class KeyGrabPlanner;
 class KeyProfile;
 class RuntimeLog;
 class StatusLine;
@@ -68,6 +69,9 @@ public:
     void setExecutor(ActionExecuting *executor) { m_executor = executor; }
     // The permission the taps need. Until one is set the process counts as not trusted.
     void setAccessibility(const Accessibility &accessibility) { m_accessibility = &accessibility; }
+    // The grab plan; while it is held aside (the shortcut recorder records) no road performs a key's action, so
+    // the keys reach the focused window as typed.
+    void setKeyGrabs(const KeyGrabPlanner *keyGrabs) { m_keyGrabs = keyGrabs; }
 
     // Creates the taps when none is running. The first call also sets the manager up: it checks the permission
     // (which may already start the taps), installs the global and local monitors and the HID monitor, and from
@@ -168,6 +172,7 @@ private:
     StudioWindowService &m_studioWindow;
     TactileService &m_tactile;
     ActionExecuting *m_executor = nullptr;
+    const KeyGrabPlanner *m_keyGrabs = nullptr;
     const Accessibility *m_accessibility = nullptr;
 
     bool m_isRunning = false;

@@ -62,11 +62,23 @@ void KeyGrabPlanner::refresh()
     m_inputSources.setWatchesEveryKey(m_studioWindow.isStudioWindowVisible());
     // Grabbing again costs round trips to the server; most changes (another application in front, a window shown)
     // leave the keys as they were.
-    QList<KeyGrab> grabs = keyGrabs();
+    QList<KeyGrab> grabs = isHeld() ? QList<KeyGrab> {} : keyGrabs();
     if (m_lastGrabs == grabs)
         return;
     m_lastGrabs = grabs;
     m_inputSources.setKeyGrabs(std::move(grabs));
+}
+
+void KeyGrabPlanner::hold()
+{
+    if (m_holds++ == 0)
+        refresh();
+}
+
+void KeyGrabPlanner::release()
+{
+    if (m_holds > 0 && --m_holds == 0)
+        refresh();
 }
 
 } // namespace tobrin

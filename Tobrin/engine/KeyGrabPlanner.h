@@ -28,8 +28,15 @@ public:
 
     // The keys to take now.
     QList<KeyGrab> keyGrabs() const;
-    // Hands the keys to take now to the input sources, unless they are the ones handed last.
+    // Hands the keys to take now to the input sources (none while held), unless they are the ones handed last.
     void refresh();
+
+    // While a hold is out no key is grabbed (and the event taps perform no key's action), so every key typed
+    // reaches the focused window, bound or not: the shortcut recorder takes keys the profile binds. The grabs come
+    // back when the last hold is released.
+    void hold();
+    void release();
+    bool isHeld() const { return m_holds > 0; }
 
 private:
     const KeyProfile &m_keyProfile;
@@ -38,6 +45,7 @@ private:
     InputSources &m_inputSources;
     Workspace::ObserverId m_activationObserver = 0;
     std::optional<QList<KeyGrab>> m_lastGrabs;
+    int m_holds = 0;
 };
 
 } // namespace tobrin

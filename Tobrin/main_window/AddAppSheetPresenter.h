@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Tobrin/main_window/InstalledAppRecord.h"
+#include "Tobrin/model/AppProfile.h"
 #include "Tobrin/view_kit/Srgb.h"
 
 #include <QCollator>
@@ -29,7 +30,7 @@ public:
     static constexpr QStringView clearSearchTitle = u"Clear Search";
     static constexpr QStringView rowSymbol = u"plus.circle.fill";
     // The icon name every profile added here carries.
-    static constexpr QStringView profileIcon = u"app.fill";
+    static constexpr QStringView profileIcon = AppProfile::applicationIcon;
 
     // Scores of the search, best first; a record that scores none of them is not shown.
     enum Score : int { exact = 1000, prefix = 600, wordPrefix = 450, nameContains = 300, idContains = 150 };

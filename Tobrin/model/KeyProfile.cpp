@@ -2,6 +2,7 @@
 
 #include "Tobrin/model/ActionUsageTracker.h"
 #include "Tobrin/model/Settings.h"
+#include "Tobrin/platform/ApplicationFolders.h"
 #include "Tobrin/platform/ConsoleSink.h"
 #include "Tobrin/platform/DataFolder.h"
 #include "Tobrin/platform/SettingsStore.h"
@@ -77,23 +78,49 @@ void KeyProfile::setCurrentProfile(const AppProfile &profile)
     Q_EMIT currentProfileChanged();
 }
 
-void KeyProfile::addAppProfile(const QString &name, const QString &bundleId, const QString &iconName)
+const AppProfile *KeyProfile::offeredProfileFor(const QString &bundleId) const
 {
     // A second profile for an application that already has one would never be reached at a key press.
-    for (const AppProfile &profile : std::as_const(m_availableProfiles)) {
-        if (profile.bundleIdentifier() == bundleId) {
-            setCurrentProfile(profile);
-            return;
-        }
+    for (const AppProfile &profile : m_availableProfiles) {
+        if (profile.bundleIdentifier() == bundleId)
+            return &profile;
     }
-    for (const AppProfile &profile : std::as_const(m_availableProfiles)) {
+    for (const AppProfile &profile : m_availableProfiles) {
         if (profile.id() == bundleId)
-            return;
+            return &profile;
+    }
+    return nullptr;
+}
+
+void KeyProfile::addAppProfile(const QString &name, const QString &bundleId, const QString &iconName)
+{
+    if (const AppProfile *offered = offeredProfileFor(bundleId)) {
+        // A profile whose id alone is taken is not the application's, and stays unselected.
+        if (offered->bundleIdentifier() == bundleId)
+            setCurrentProfile(*offered);
+        return;
     }
     m_availableProfiles.append(AppProfile(bundleId, name, bundleId, iconName));
     rebuildRoutes();
     Q_EMIT availableProfilesChanged();
     setCurrentProfile(m_availableProfiles.constLast());
+}
+
+void KeyProfile::offerStoredProfiles(const ApplicationFolders &folders)
+{
+    bool added = false;
+    for (const auto &[id, keys] : m_mappings) {
+        if (keys.empty() || offeredProfileFor(id))
+            continue;
+        const std::optional<DesktopEntry> entry = folders.entryFor(id);
+        const QString name = entry && entry->hasName ? entry->name : id;
+        m_availableProfiles.append(AppProfile(id, name, id, AppProfile::applicationIcon.toString()));
+        added = true;
+    }
+    if (!added)
+        return;
+    rebuildRoutes();
+    Q_EMIT availableProfilesChanged();
 }
 
 // ---- Editing the current profile
@@ -119,12 +146,13 @@ ConfiguredAction KeyProfile::actionConfig(FKey key) const
 
 KeyAction KeyProfile::actionInEditor(FKey key) const { return actionConfig(key).action; }
 
-void KeyProfile::setConfig(const ConfiguredAction &config, FKey key)
+void KeyProfile::setConfig(const ConfiguredAction &config, FKey key, Use use)
 {
     KeyMappings mappings = currentMappings();
     if (config.isEffectivelyCustom(key)) {
         mappings.insert_or_assign(key, config);
-        m_usage.recordUsage(config.action);
+        if (use == Use::counted)
+            m_usage.recordUsage(config.action);
     } else {
         mappings.erase(key);
     }

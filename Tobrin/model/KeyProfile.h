@@ -18,6 +18,7 @@
 namespace tobrin {
 
 class ActionUsageTracker;
+class ApplicationFolders;
 class ConsoleSink;
 class DataFolder;
 class SettingsStore;
@@ -64,6 +65,12 @@ public:
     // (a preset included) that one is selected instead, and a profile whose id is taken is not added.
     void addAppProfile(const QString &name, const QString &bundleId, const QString &iconName);
 
+    // Offers again, after the profiles offered now, the profile of every application whose bindings are stored
+    // and that none of them covers, in identifier order, as adding the application made it: named from its
+    // desktop entry in the folders (by its identifier where none is found), with the added profiles' symbol.
+    // Selects nothing; the program calls it once, at start.
+    void offerStoredProfiles(const ApplicationFolders &folders);
+
     const ProfileMappings &profileMappings() const { return m_mappings; }
 
     // The editor's reading and writing of the current profile's bindings.
@@ -72,8 +79,12 @@ public:
     // The stored entry as it is, or the key's default action with default options.
     ConfiguredAction actionConfig(FKey key) const;
     KeyAction actionInEditor(FKey key) const;
-    // Stores an effective customization (counting one use of its action) or removes the key's entry; saves.
-    void setConfig(const ConfiguredAction &config, FKey key);
+    // Whether storing an entry counts one use of its action: choosing an action does; typing in its options
+    // does not, so the usage lists keep still while the user types.
+    enum class Use : bool { counted, notCounted };
+    // Stores an effective customization (counting one use of its action unless told not to) or removes the key's
+    // entry; saves.
+    void setConfig(const ConfiguredAction &config, FKey key, Use use = Use::counted);
     void setAction(KeyAction action, FKey key);
     void resetToDefault(FKey key);
     void resetCurrentProfileToDefaults();
@@ -122,6 +133,8 @@ private:
         const EffectiveKeys *keys; // null when the profile has no bindings
     };
 
+    // The profile already offered for the application (its id or bundle identifier); none when there is none.
+    const AppProfile *offeredProfileFor(const QString &bundleId) const;
     void setProfileMappings(ProfileMappings mappings);
     void storeCurrent(KeyMappings mappings);
     // The profile's effective entries by key.

@@ -26,8 +26,12 @@ public:
     // The desktop entry in the file at the absolute path, localised for the user's language, with its path set and
     // its id left empty; none when the file cannot be read or holds no entry.
     virtual std::optional<DesktopEntry> read(const QString &path) const = 0;
-    // True when a file exists at the absolute path.
+    // True when a file or folder exists at the absolute path.
     virtual bool exists(const QString &path) const = 0;
+
+    // The application's desktop entry with its id set: the first readable "<id>.desktop" directly in the system's
+    // folders, then the user's; none when no folder has one.
+    std::optional<DesktopEntry> entryFor(const QString &id) const;
 };
 
 } // namespace tobrin

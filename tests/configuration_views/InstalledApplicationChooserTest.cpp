@@ -2,6 +2,8 @@
 
 #include "common/ApplicationsWorld.h"
 
+#include <QDir>
+
 #include <gtest/gtest.h>
 
 using namespace Qt::Literals::StringLiterals;
@@ -109,10 +111,38 @@ TEST_F(ChooserTest, FiltersByNameOrIdButNeverByPath)
     }
 }
 
+TEST(InstalledApplicationChooser, BrowseStartsInTheFirstApplicationsFolderThatExists)
+{
+    struct Case {
+        const char *what;
+        QStringList system;
+        QStringList made;
+        QString folder;
+    };
+    const QString user = W::user.toString();
+    const Case cases[] = {
+        { "the first system folder", { u"/a/applications"_s, u"/b/applications"_s },
+            { u"/a/applications"_s, u"/b/applications"_s, user }, u"/a/applications"_s },
+        { "a missing one is passed over", { u"/usr/local/share/applications"_s, u"/usr/share/applications"_s },
+            { u"/usr/share/applications"_s, user }, u"/usr/share/applications"_s },
+        { "then the user's own", { u"/a/applications"_s }, { user }, user },
+        { "else the home folder", { u"/a/applications"_s, u"/b/applications"_s }, {}, QDir::homePath() },
+        { "no system folders", {}, {}, QDir::homePath() },
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        W w;
+        w.sys.applicationFolders.setSystemFolders(c.system);
+        for (const QString &folder : c.made)
+            w.sys.applicationFolders.addFolder(folder);
+        const InstalledApplicationChooser chooser { w.keyProfile, w.sys.applicationFolders, w.sys.scheduler, FKey::f5 };
+        EXPECT_EQ(chooser.browseFolder(), c.folder);
+    }
+}
+
 TEST_F(ChooserTest, ABrowsedFileIsStoredByIdWithoutItsPath)
 {
     EXPECT_EQ(chooser.browseMessage(), u"Choose an application to assign to F5"_s);
-    EXPECT_EQ(chooser.browseFolder(), u"/usr/local/share/applications"_s);
     struct Case {
         QString path;
         QString name;

@@ -79,8 +79,12 @@ TEST(AppLauncher, WebAddressesGetASchemeWhenTheyLackAPlainWebOne)
         { u"http://example.com"_s, u"http://example.com"_s },
         { u"https://example.com/a"_s, u"https://example.com/a"_s },
         { u"\thttps://example.com\t"_s, u"https://example.com"_s },
-        // Only the exact lower-case schemes count; anything else is treated as a host name.
-        { u"HTTPS://example.com"_s, QString::fromUtf8(QUrl(u"https://HTTPS://example.com"_s).toEncoded()) },
+        // The web schemes in any letter case are kept (the URL writes scheme and host in lower case); anything
+        // else is treated as a host name.
+        { u"HTTPS://example.com"_s, u"https://example.com"_s },
+        { u"HTTP://EXAMPLE.COM"_s, u"http://example.com"_s },
+        { u"Http://Example.com/Path"_s, u"http://example.com/Path"_s },
+        { u"hTtPs://example.com"_s, u"https://example.com"_s },
         { u"ftp://files.example.com"_s, QString::fromUtf8(QUrl(u"https://ftp://files.example.com"_s).toEncoded()) },
         // No URL can be made of these, and the default page is not used instead.
         { u"exa mple.com"_s, std::nullopt },

@@ -3,6 +3,7 @@
 
 #include "Tobrin/configuration_views/widgets/ActionPickerView.h"
 
+#include "PickerElements.h"
 #include "ScenarioContext.h"
 #include "ScenarioError.h"
 #include "ScenarioProgram.h"
@@ -149,6 +150,51 @@ QJsonArray entriesJson(PickerSectionWidget &section)
     return out;
 }
 
+} // namespace
+
+QWidget *pickerElement(ActionPickerView &picker, const QString &name)
+{
+    // "row.<action>": the line or card header of the action's entry as a person finds it; "testButton": the
+    // first one on screen.
+    if (name.startsWith(u"row."_s)) {
+        const std::optional<KeyAction> action = fromRaw<KeyAction>(QStringView(name).mid(4));
+        PickerEntryWidget *entry = action ? picker.entryFor(*action) : nullptr;
+        return entry ? &entry->selectButton() : nullptr;
+    }
+    // "card.<action>.<part>": a part of the action's card as a person finds it ("card.open_web_url.field",
+    // "card.action_chain.step.2.deleteButton").
+    if (name.startsWith(u"card."_s)) {
+        const QStringList parts = name.split(u'.');
+        const std::optional<KeyAction> action = parts.size() >= 3 ? fromRaw<KeyAction>(parts.at(1)) : std::nullopt;
+        QWidget *at = action ? picker.entryFor(*action) : nullptr;
+        for (qsizetype i = 2; at && i < parts.size(); ++i) {
+            // Names made of a word and numbers ("option.0.1", "step.2") are one object name.
+            QString part = parts.at(i);
+            while (i + 1 < parts.size() && !parts.at(i + 1).isEmpty() && parts.at(i + 1).front().isDigit())
+                part += u'.' + parts.at(++i);
+            at = at->findChild<QWidget *>(part);
+        }
+        return at;
+    }
+    if (name == u"testButton"_s) {
+        for (PickerSection which :
+            { PickerSection::searchResults, PickerSection::frequentlyUsed, PickerSection::recommended,
+                PickerSection::windowManagement, PickerSection::smartActions, PickerSection::otherActions }) {
+            PickerSectionWidget &section = picker.section(which);
+            if (!section.isVisible() || !section.entryArea().isVisible())
+                continue;
+            for (PickerEntryWidget *entry : section.entries()) {
+                if (QAbstractButton *test = entry->testButton())
+                    return test;
+            }
+        }
+        return nullptr;
+    }
+    return nullptr;
+}
+
+namespace {
+
 class ActionPickerScenarioView : public ScenarioView {
 public:
     ActionPickerScenarioView(ScenarioContext &ctx, FKey key)
@@ -169,42 +215,8 @@ public:
 
     QWidget *element(const QString &name) override
     {
-        // "row.<action>": the line or card header of the action's entry as a person finds it; "testButton": the
-        // first one on screen.
-        if (name.startsWith(u"row."_s)) {
-            const std::optional<KeyAction> action = fromRaw<KeyAction>(QStringView(name).mid(4));
-            PickerEntryWidget *entry = action ? m_picker->entryFor(*action) : nullptr;
-            return entry ? &entry->selectButton() : nullptr;
-        }
-        // "card.<action>.<part>": a part of the action's card as a person finds it ("card.open_web_url.field",
-        // "card.action_chain.step.2.deleteButton").
-        if (name.startsWith(u"card."_s)) {
-            const QStringList parts = name.split(u'.');
-            const std::optional<KeyAction> action = parts.size() >= 3 ? fromRaw<KeyAction>(parts.at(1)) : std::nullopt;
-            QWidget *at = action ? m_picker->entryFor(*action) : nullptr;
-            for (qsizetype i = 2; at && i < parts.size(); ++i) {
-                // Names made of a word and numbers ("option.0.1", "step.2") are one object name.
-                QString part = parts.at(i);
-                while (i + 1 < parts.size() && !parts.at(i + 1).isEmpty() && parts.at(i + 1).front().isDigit())
-                    part += u'.' + parts.at(++i);
-                at = at->findChild<QWidget *>(part);
-            }
-            return at;
-        }
-        if (name == u"testButton"_s) {
-            for (PickerSection which :
-                { PickerSection::searchResults, PickerSection::frequentlyUsed, PickerSection::recommended,
-                    PickerSection::windowManagement, PickerSection::smartActions, PickerSection::otherActions }) {
-                PickerSectionWidget &section = m_picker->section(which);
-                if (!section.isVisible() || !section.entryArea().isVisible())
-                    continue;
-                for (PickerEntryWidget *entry : section.entries()) {
-                    if (QAbstractButton *test = entry->testButton())
-                        return test;
-                }
-            }
-            return nullptr;
-        }
+        if (QWidget *found = pickerElement(*m_picker, name))
+            return found;
         return ScenarioView::element(name);
     }
 

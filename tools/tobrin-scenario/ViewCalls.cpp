@@ -9,6 +9,7 @@
 #include "ViewRegistry.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QDir>
 #include <QEnterEvent>
 #include <QJsonArray>
@@ -155,6 +156,25 @@ QJsonValue typeText(ScenarioContext &ctx, const QJsonObject &args)
     return widget.isEnabled();
 }
 
+// Puts the text (repeated "repeat" times, default once) on the program's own clipboard and presses the paste key
+// on the element, as a person pastes.
+QJsonValue pasteText(ScenarioContext &ctx, const QJsonObject &args)
+{
+    QWidget &widget = requireElement(openView(ctx, args), args);
+    const QString text = ScenarioContext::requireString(args, u"text"_s);
+    const qint64 repeat = args.contains(u"repeat") ? ScenarioContext::requireInteger(args, u"repeat"_s) : 1;
+    if (repeat < 1 || repeat > 1'000'000)
+        throw ScenarioError { u"argument \"repeat\" must be from 1 to 1000000"_s };
+    if (!reachable(widget))
+        return false;
+    QGuiApplication::clipboard()->setText(text.repeated(repeat));
+    widget.setFocus(Qt::OtherFocusReason);
+    const QKeyCombination paste = QKeySequence(QKeySequence::Paste)[0];
+    QTest::keyClick(&widget, paste.key(), paste.keyboardModifiers());
+    settle();
+    return widget.isEnabled();
+}
+
 QKeyCombination keyByName(const QJsonObject &args)
 {
     const QString keyName = ScenarioContext::requireString(args, u"key"_s);
@@ -223,6 +243,7 @@ const ScenarioRegistry::Registration registration([](ScenarioRegistry &registry)
     registry.addCall(u"click"_s, click);
     registry.addCall(u"hover"_s, hover);
     registry.addCall(u"typeText"_s, typeText);
+    registry.addCall(u"pasteText"_s, pasteText);
     registry.addCall(u"pressKey"_s, pressKey);
     registry.addCall(u"screenshot"_s, screenshot);
 });

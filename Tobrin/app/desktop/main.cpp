@@ -125,6 +125,8 @@ int main(int argc, char **argv)
     ActionUsageTracker::setShared(&usage);
     KeyProfile keyProfile(settings, dataFolder, console, workspace, usage);
     KeyProfile::setShared(&keyProfile);
+    XdgApplicationFolders applicationFolders;
+    keyProfile.offerStoredProfiles(applicationFolders);
     KeyboardTactileEngine tactile(keyProfile, settings, scheduler, shell, clickSound, haptics);
     KeyboardTactileEngine::setShared(&tactile);
     BackgroundModeManager backgroundMode(shell, settings, loginItems, freedesktopServices.scripts(), processInfo, clock,
@@ -166,7 +168,6 @@ int main(int argc, char **argv)
     AppDelegate delegate(shell, scheduler, backgroundMode, eventTap, fnKeyMode, runtimeLog);
     shell.setDelegate(&delegate);
     MenuBarExtraView menu(backgroundMode, keyProfile, fnKeyMode, accessibilityHelper, shell);
-    XdgApplicationFolders applicationFolders;
     const MainWindowServices studioServices { .profile = keyProfile,
         .eventManager = eventTap,
         .statusLine = statusLine,
@@ -179,7 +180,8 @@ int main(int argc, char **argv)
         .executor = engine.executor(),
         .scheduler = scheduler,
         .applicationFolders = applicationFolders,
-        .keyReader = x11 ? &x11->keyReader() : nullptr };
+        .keyReader = x11 ? &x11->keyReader() : nullptr,
+        .keyGrabs = &engine.engine().keyGrabs };
     TobrinApp app(shell, scheduler, delegate, menu, [&] {
         // The add-application sheet scans the installed applications off the main thread each time it opens.
         return new MainContentView(studioServices, tactile,

@@ -12,7 +12,9 @@
 #include "Tobrin/view_kit/widgets/Painting.h"
 #include "Tobrin/view_kit/widgets/SymbolWidget.h"
 
+#include <QApplication>
 #include <QHBoxLayout>
+#include <QInputMethod>
 #include <QLabel>
 #include <QPainter>
 #include <QScrollArea>
@@ -231,10 +233,48 @@ QWidget *ActionPickerView::makeFooter()
 
 void ActionPickerView::setKey(FKey key)
 {
+    finishEditing();
     // The cards read the chooser's key when the presenter announces the change.
     if (m_sources.applications)
         m_sources.applications->setKey(key);
     m_presenter.setKey(key);
+    showSelectedEntry();
+}
+
+void ActionPickerView::finishEditing()
+{
+    QWidget *focused = QApplication::focusWidget();
+    if (!focused || !m_list->isAncestorOf(focused))
+        return;
+    // Text still being composed goes to the key it was typed for, and the focus leaves the cards before they
+    // show another key, so it never passes on to a field of that key.
+    QGuiApplication::inputMethod()->commit();
+    focused->clearFocus();
+}
+
+void ActionPickerView::showSelectedEntry()
+{
+    PickerEntryWidget *selected = nullptr;
+    for (PickerSection which : catalogueSections()) {
+        if (which == PickerSection::frequentlyUsed || !section(which).isVisible())
+            continue;
+        for (PickerEntryWidget *entry : section(which).entries()) {
+            if (entry->shown().selected && entry->isVisible())
+                selected = entry;
+        }
+    }
+    if (m_presenter.isSearching()) {
+        for (PickerEntryWidget *entry : section(PickerSection::searchResults).entries()) {
+            if (entry->shown().selected && entry->isVisible())
+                selected = entry;
+        }
+    }
+    if (!selected)
+        return;
+    // The editors the switch opened and closed change the list's height; the list scrolls only when the key's
+    // selected entry is not in view where it stands now.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    m_list->ensureWidgetVisible(selected, 0, 12);
 }
 
 void ActionPickerView::refresh()

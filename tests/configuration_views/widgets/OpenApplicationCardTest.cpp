@@ -4,10 +4,12 @@
 #include "Tobrin/view_kit/widgets/ChipButton.h"
 #include "common/ApplicationsWorld.h"
 
+#include <QDir>
 #include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QScrollArea>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -98,6 +100,27 @@ TEST_F(OpenApplicationCardWidgetTest, BrowseOpensADialogForEntriesAndStoresTheCh
     EXPECT_EQ(w.keyProfile.actionConfig(FKey::f5).customAppBundleId, u"com.apple.Safari"_s);
     EXPECT_EQ(card.chosenRow().application().name, u"Safari"_s);
     EXPECT_FALSE(card.listArea().isVisible());
+}
+
+TEST_F(OpenApplicationCardWidgetTest, BrowseOpensInAnExistingFolderWithNoNameTyped)
+{
+    // The first folder is missing: the dialog would open its parent with "applications" typed in.
+    QTemporaryDir data;
+    ASSERT_TRUE(data.isValid());
+    const QString applications = data.filePath(u"applications"_s);
+    ASSERT_TRUE(QDir().mkpath(applications));
+    w.sys.applicationFolders.setSystemFolders({ data.filePath(u"missing/applications"_s), applications });
+    w.sys.applicationFolders.addFolder(applications);
+
+    QTest::mouseClick(&card.header(), Qt::LeftButton, {}, card.header().rect().center());
+    QTest::mouseClick(&card.browseButton(), Qt::LeftButton);
+    QFileDialog *dialog = card.browseDialog();
+    ASSERT_TRUE(dialog);
+    EXPECT_EQ(dialog->directory().absolutePath(), QDir(applications).absolutePath());
+    auto *name = dialog->findChild<QLineEdit *>(u"fileNameEdit"_s);
+    ASSERT_TRUE(name);
+    EXPECT_EQ(name->text(), QString());
+    dialog->close();
 }
 
 } // namespace
