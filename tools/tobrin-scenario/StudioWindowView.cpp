@@ -73,22 +73,25 @@ public:
 
     QWidget &window() override { return *m_window; }
 
-    // "profile:<id>" and "addProfile" are drawn in the dock; everything else is a widget of that name.
+    // "profile:<id>", "moreProfiles" and "addProfile" are drawn in the dock; everything else is a widget of that
+    // name.
     QWidget *element(const QString &name) override
     {
-        if (name.startsWith(u"profile:") || name == u"addProfile")
+        if (name.startsWith(u"profile:") || name == u"addProfile" || name == u"moreProfiles")
             return m_content->header()->dock();
         return ScenarioView::element(name);
     }
 
-    QPoint elementPoint(const QString &name, QWidget &widget) override
+    QRect elementRect(const QString &name, QWidget &widget) override
     {
         ProfileDockWidget *dock = m_content->header()->dock();
         if (name == u"addProfile")
-            return dock->addButtonRect().center().toPoint();
+            return dock->addButtonRect().toRect();
+        if (name == u"moreProfiles")
+            return dock->moreButtonRect().toRect();
         if (name.startsWith(u"profile:"))
-            return dock->pillRect(name.mid(8)).center().toPoint();
-        return ScenarioView::elementPoint(name, widget);
+            return dock->pillRect(name.mid(8)).toRect();
+        return ScenarioView::elementRect(name, widget);
     }
 
     QJsonObject dump() override
@@ -138,6 +141,7 @@ public:
             { u"permissionBanner"_s, m_content->permissionBanner()->isVisible() },
             { u"backgroundSettingsShown"_s, content.showBackgroundSettings() },
             { u"addAppSheetShown"_s, content.showAddAppSheet() }, { u"profiles"_s, pills },
+            { u"foldedProfiles"_s, QJsonArray::fromStringList(header.dock()->foldedProfiles()) },
             { u"quickControls"_s, controls }, { u"master"_s, masterJson }, { u"groupSwitches"_s, groups },
             { u"status"_s,
                 QJsonObject {
