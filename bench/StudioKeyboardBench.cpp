@@ -6,6 +6,7 @@
 #include "Tobrin/platform/ClickSound.h"
 #include "Tobrin/platform/HapticFeedback.h"
 #include "Tobrin/platform/sim/SimSystem.h"
+#include "Tobrin/studio_keyboard/KeySelection.h"
 #include "Tobrin/studio_keyboard/KeyboardModel.h"
 #include "Tobrin/studio_keyboard/KeyboardTactileEngine.h"
 #include "bench/AllocationCounter.h"
@@ -35,7 +36,7 @@ struct Bench {
         profile.setAction(KeyAction::finder, FKey::capsLock);
         profile.setAction(KeyAction::screenCapture, FKey::rightOption);
         sys.applicationShell.setActive(true);
-        model.setSelectedKey(FKey::f5);
+        selection.select(FKey::f5);
         model.hoverEnter(*studioKeyIndex(u"Q"));
     }
 
@@ -44,7 +45,8 @@ struct Bench {
     KeyProfile profile { sys.settings, sys.dataFolder, sys.console, sys.workspace, usage };
     CountingFeedback feedback;
     KeyboardTactileEngine engine { profile, sys.settings, sys.scheduler, sys.applicationShell, feedback, feedback };
-    KeyboardModel model { profile, engine };
+    KeySelection selection;
+    KeyboardModel model { profile, engine, selection };
 };
 
 void BM_ResolveAllKeyLooks(benchmark::State &state)

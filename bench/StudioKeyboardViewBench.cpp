@@ -4,6 +4,7 @@
 #include "Tobrin/model/ActionUsageTracker.h"
 #include "Tobrin/model/KeyProfile.h"
 #include "Tobrin/platform/sim/SimSystem.h"
+#include "Tobrin/studio_keyboard/KeySelection.h"
 #include "Tobrin/studio_keyboard/KeyboardModel.h"
 #include "Tobrin/studio_keyboard/KeyboardTactileEngine.h"
 #include "Tobrin/studio_keyboard/widgets/MacBookAirKeyboardView.h"
@@ -25,7 +26,7 @@ struct Studio {
     Studio()
     {
         profile.setAction(KeyAction::mute, FKey::f5);
-        model.setSelectedKey(FKey::f4);
+        selection.select(FKey::f4);
         view.resize(840, 300);
         view.show();
         QCoreApplication::processEvents();
@@ -36,7 +37,8 @@ struct Studio {
     KeyProfile profile { sys.settings, sys.dataFolder, sys.console, sys.workspace, usage };
     KeyboardTactileEngine engine { profile, sys.settings, sys.scheduler, sys.applicationShell, sys.clickSound,
         sys.haptics };
-    KeyboardModel model { profile, engine };
+    KeySelection selection;
+    KeyboardModel model { profile, engine, selection };
     MacBookAirKeyboardView view { model };
 };
 

@@ -12,31 +12,6 @@ MainContentPresenter::MainContentPresenter(const MainWindowServices &services, Q
         &MainContentPresenter::permissionBannerChanged);
 }
 
-void MainContentPresenter::clickKey(FKey key)
-{
-    if (m_selectedKey == key)
-        m_selectedKey.reset();
-    else
-        m_selectedKey = key;
-    Q_EMIT selectedKeyChanged();
-}
-
-void MainContentPresenter::closePicker()
-{
-    if (!m_selectedKey)
-        return;
-    m_selectedKey.reset();
-    Q_EMIT selectedKeyChanged();
-}
-
-void MainContentPresenter::selectKey(std::optional<FKey> key)
-{
-    if (key == m_selectedKey)
-        return;
-    m_selectedKey = key;
-    Q_EMIT selectedKeyChanged();
-}
-
 void MainContentPresenter::setShowAddAppSheet(bool shown)
 {
     if (shown == m_showAddAppSheet)

@@ -2,6 +2,7 @@
 
 #include "Tobrin/main_window/MainWindowServices.h"
 #include "Tobrin/model/FKey.h"
+#include "Tobrin/studio_keyboard/KeySelection.h"
 
 #include <QObject>
 #include <QSize>
@@ -28,14 +29,9 @@ public:
 
     const MainWindowServices &services() const { return m_services; }
 
-    const std::optional<FKey> &selectedKey() const { return m_selectedKey; }
-    // A click on a customizable key of the drawn keyboard: selects it, or clears the selection when it is the
-    // selected one.
-    void clickKey(FKey key);
-    // The picker's close button.
-    void closePicker();
-    // The drawn keyboard's own selection, taken as it is.
-    void selectKey(std::optional<FKey> key);
+    // The key whose picker is open; the drawn keyboard's clicks toggle it and the picker's close button clears it.
+    KeySelection &selection() { return m_selection; }
+    const KeySelection &selection() const { return m_selection; }
 
     bool showAddAppSheet() const { return m_showAddAppSheet; }
     void setShowAddAppSheet(bool shown);
@@ -46,14 +42,13 @@ public:
     bool showsPermissionBanner() const;
 
 Q_SIGNALS:
-    void selectedKeyChanged();
     void showAddAppSheetChanged(bool shown);
     void showBackgroundSettingsChanged(bool shown);
     void permissionBannerChanged();
 
 private:
     MainWindowServices m_services;
-    std::optional<FKey> m_selectedKey = initialSelection;
+    KeySelection m_selection { initialSelection };
     bool m_showAddAppSheet = false;
     bool m_showBackgroundSettings = false;
 };

@@ -1,7 +1,10 @@
 #include "Tobrin/studio_keyboard/KeyboardModel.h"
 
 #include "Tobrin/model/KeyProfile.h"
+#include "Tobrin/studio_keyboard/KeySelection.h"
 #include "Tobrin/studio_keyboard/KeyboardTactileEngine.h"
+
+#include <utility>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -13,33 +16,42 @@ const StudioKey &keyAt(int index) { return studioKeys()[static_cast<std::size_t>
 
 } // namespace
 
-KeyboardModel::KeyboardModel(const KeyProfile &profile, KeyboardTactileEngine &engine, QObject *parent)
+KeyboardModel::KeyboardModel(
+    const KeyProfile &profile, KeyboardTactileEngine &engine, KeySelection &selection, QObject *parent)
     : QObject(parent)
     , m_profile(profile)
     , m_engine(engine)
+    , m_selection(selection)
 {
-    connect(&engine, &KeyboardTactileEngine::pressedKeyIdChanged, this, &KeyboardModel::changed);
-    connect(&engine, &KeyboardTactileEngine::backlightLevelChanged, this, &KeyboardModel::changed);
-    connect(&engine, &KeyboardTactileEngine::soundEnabledChanged, this, &KeyboardModel::changed);
-    connect(&profile, &KeyProfile::profileMappingsChanged, this, &KeyboardModel::changed);
-    connect(&profile, &KeyProfile::currentProfileChanged, this, &KeyboardModel::changed);
-    connect(&profile, &KeyProfile::interceptionEnabledChanged, this, &KeyboardModel::changed);
-    connect(&profile, &KeyProfile::functionKeysEnabledChanged, this, &KeyboardModel::changed);
-    connect(&profile, &KeyProfile::otherKeysEnabledChanged, this, &KeyboardModel::changed);
+    connect(&engine, &KeyboardTactileEngine::pressedKeyIdChanged, this, &KeyboardModel::notify);
+    connect(&engine, &KeyboardTactileEngine::backlightLevelChanged, this, &KeyboardModel::notify);
+    connect(&engine, &KeyboardTactileEngine::soundEnabledChanged, this, &KeyboardModel::notify);
+    connect(&selection, &KeySelection::changed, this, &KeyboardModel::notify);
+    connect(&profile, &KeyProfile::profileMappingsChanged, this, &KeyboardModel::notify);
+    connect(&profile, &KeyProfile::currentProfileChanged, this, &KeyboardModel::notify);
+    connect(&profile, &KeyProfile::interceptionEnabledChanged, this, &KeyboardModel::notify);
+    connect(&profile, &KeyProfile::functionKeysEnabledChanged, this, &KeyboardModel::notify);
+    connect(&profile, &KeyProfile::otherKeysEnabledChanged, this, &KeyboardModel::notify);
+}
+
+void KeyboardModel::notify()
+{
+    if (m_batching)
+        m_pending = true;
+    else
+        Q_EMIT changed();
 }
 
 void KeyboardModel::offerWidth(double width)
 {
+    const double container = m_geometry.containerWidth();
+    const QRectF chassis = m_geometry.chassisRect();
     m_geometry.offerWidth(width);
-    Q_EMIT changed();
+    if (m_geometry.containerWidth() != container || m_geometry.chassisRect() != chassis)
+        notify();
 }
 
-void KeyboardModel::setSelectedKey(std::optional<FKey> key)
-{
-    m_selectedKey = key;
-    Q_EMIT selectedKeyChanged();
-    Q_EMIT changed();
-}
+const std::optional<FKey> &KeyboardModel::selectedKey() const { return m_selection.key(); }
 
 KeyState KeyboardModel::state(int keyIndex) const
 {
@@ -50,7 +62,7 @@ KeyState KeyboardModel::state(int keyIndex) const
         .hovered = m_hoveredKeyId && *m_hoveredKeyId == key.id,
     };
     if (key.fkey) {
-        state.selected = m_selectedKey == key.fkey;
+        state.selected = m_selection.key() == key.fkey;
         state.customized = m_profile.isCustomized(*key.fkey);
         state.active = m_profile.isInterceptionActive(*key.fkey);
     }
@@ -117,41 +129,44 @@ QString KeyboardModel::tooltip(int keyIndex) const
 
 std::optional<int> KeyboardModel::calloutKey() const
 {
-    if (!m_selectedKey || !isFunctionRowKey(*m_selectedKey))
+    const std::optional<FKey> &selected = m_selection.key();
+    if (!selected || !isFunctionRowKey(*selected))
         return std::nullopt;
-    return studioKeyIndex(*m_selectedKey);
+    return studioKeyIndex(*selected);
 }
 
 QStringList KeyboardModel::calloutLines() const
 {
     if (!calloutKey())
         return {};
-    return m_profile.actionConfig(*m_selectedKey).summaryLines();
-}
-
-std::optional<FKey> KeyboardModel::toggledSelection(std::optional<FKey> current, FKey clicked)
-{
-    if (current == clicked)
-        return std::nullopt;
-    return clicked;
+    return m_profile.actionConfig(*m_selection.key()).summaryLines();
 }
 
 void KeyboardModel::click(int keyIndex)
 {
     const StudioKey &key = keyAt(keyIndex);
+    m_batching = true;
     m_engine.triggerKeyPress(key.pressId().toString(), true);
     if (key.fkey)
-        setSelectedKey(toggledSelection(m_selectedKey, *key.fkey));
+        m_selection.toggle(*key.fkey);
+    m_batching = false;
+    if (std::exchange(m_pending, false))
+        Q_EMIT changed();
 }
 
 void KeyboardModel::hoverEnter(int keyIndex)
 {
-    m_hoveredKeyId = keyAt(keyIndex).id.toString();
+    QString id = keyAt(keyIndex).id.toString();
+    if (m_hoveredKeyId == id)
+        return;
+    m_hoveredKeyId = std::move(id);
     Q_EMIT changed();
 }
 
 void KeyboardModel::hoverLeave()
 {
+    if (!m_hoveredKeyId)
+        return;
     m_hoveredKeyId.reset();
     Q_EMIT changed();
 }

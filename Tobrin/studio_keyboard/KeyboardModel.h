@@ -16,27 +16,26 @@
 namespace tobrin {
 
 class KeyProfile;
+class KeySelection;
 class KeyboardTactileEngine;
 
 // Everything the drawn studio keyboard shows, in numbers and words: the geometry, each key's state, look and
 // tooltip, the callout over the selected F-key, and what a click or the pointer does. The widget only reads it,
-// forwards clicks and hovering, and repaints on changed(). The selection belongs to the host, which hears
-// selectedKeyChanged() and may set it. Main thread only.
+// forwards clicks and hovering, and repaints on changed(). The selection is the host's; the model reads it and a
+// click toggles it there. Main thread only.
 class KeyboardModel : public QObject {
     Q_OBJECT
 
 public:
-    KeyboardModel(const KeyProfile &profile, KeyboardTactileEngine &engine, QObject *parent = nullptr);
+    KeyboardModel(
+        const KeyProfile &profile, KeyboardTactileEngine &engine, KeySelection &selection, QObject *parent = nullptr);
 
     const KeyboardGeometry &geometry() const { return m_geometry; }
     // The host offers a width; the keyboard grows into it and never shrinks.
     void offerWidth(double width);
 
-    const std::optional<FKey> &selectedKey() const { return m_selectedKey; }
-    void setSelectedKey(std::optional<FKey> key);
+    const std::optional<FKey> &selectedKey() const;
     const std::optional<QString> &hoveredKeyId() const { return m_hoveredKeyId; }
-    // The drawn Caps Lock light never follows the real one.
-    bool isCapsLockOn() const { return false; }
 
     KeyState state(int keyIndex) const;
     BoundAction boundAction(int keyIndex) const;
@@ -51,26 +50,27 @@ public:
     QStringList calloutLines() const;
 
     // A click: the key's press goes to the tactile engine with the click asked for; a customizable key is then
-    // selected, or deselected when it was the selected one.
+    // selected, or deselected when it was the selected one. The picture changes once for both.
     void click(int keyIndex);
     // The pointer entered a key; leaving any key clears the hover, whichever key it names.
     void hoverEnter(int keyIndex);
     void hoverLeave();
 
-    // The selection after a click on a customizable key.
-    static std::optional<FKey> toggledSelection(std::optional<FKey> current, FKey clicked);
-
 Q_SIGNALS:
     // Something the picture shows changed: a press, the backlight, the hover, the selection, a binding or switch.
     void changed();
-    void selectedKeyChanged();
 
 private:
+    void notify();
+
     const KeyProfile &m_profile;
     KeyboardTactileEngine &m_engine;
     KeyboardGeometry m_geometry;
-    std::optional<FKey> m_selectedKey;
+    KeySelection &m_selection;
     std::optional<QString> m_hoveredKeyId;
+    // While a click runs, its press and selection make one change, told at its end.
+    bool m_batching = false;
+    bool m_pending = false;
 };
 
 } // namespace tobrin

@@ -33,24 +33,24 @@ struct Fixture : MainWindowWorld {
 TEST(MainContentPresenter, KeySelectionTogglesAndSurvivesProfileSwitch)
 {
     Fixture f;
-    EXPECT_EQ(f.content.selectedKey(), FKey::f4);
-    QSignalSpy changed(&f.content, &MainContentPresenter::selectedKeyChanged);
-    f.content.clickKey(FKey::f4);
-    EXPECT_FALSE(f.content.selectedKey());
-    f.content.clickKey(FKey::f5);
-    EXPECT_EQ(f.content.selectedKey(), FKey::f5);
-    f.content.clickKey(FKey::capsLock);
-    EXPECT_EQ(f.content.selectedKey(), FKey::capsLock);
+    EXPECT_EQ(f.content.selection().key(), FKey::f4);
+    QSignalSpy changed(&f.content.selection(), &KeySelection::changed);
+    f.content.selection().toggle(FKey::f4);
+    EXPECT_FALSE(f.content.selection().key());
+    f.content.selection().toggle(FKey::f5);
+    EXPECT_EQ(f.content.selection().key(), FKey::f5);
+    f.content.selection().toggle(FKey::capsLock);
+    EXPECT_EQ(f.content.selection().key(), FKey::capsLock);
     EXPECT_EQ(changed.count(), 3);
 
     // Neither a profile switch nor a sheet touches the selection.
     f.dock.choose(u"safari"_s);
     f.content.setShowAddAppSheet(true);
     f.content.setShowBackgroundSettings(true);
-    EXPECT_EQ(f.content.selectedKey(), FKey::capsLock);
-    f.content.closePicker();
-    EXPECT_FALSE(f.content.selectedKey());
-    f.content.closePicker();
+    EXPECT_EQ(f.content.selection().key(), FKey::capsLock);
+    f.content.selection().clear();
+    EXPECT_FALSE(f.content.selection().key());
+    f.content.selection().clear();
     EXPECT_EQ(changed.count(), 4);
 }
 

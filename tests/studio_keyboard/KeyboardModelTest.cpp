@@ -2,6 +2,7 @@
 
 #include "TactileWorld.h"
 #include "Tobrin/model/KeyAction.h"
+#include "Tobrin/studio_keyboard/KeySelection.h"
 #include "Tobrin/studio_keyboard/KeyboardPalette.h"
 
 #include <QSignalSpy>
@@ -28,9 +29,10 @@ struct ModelWorld : studio::TactileWorld {
     KeyboardModel &model()
     {
         if (!made_)
-            made_ = std::make_unique<KeyboardModel>(profile, engine());
+            made_ = std::make_unique<KeyboardModel>(profile, engine(), selection);
         return *made_;
     }
+    KeySelection selection;
     std::unique_ptr<KeyboardModel> made_;
 };
 
@@ -82,16 +84,16 @@ TEST(KeyboardModel, CalloutShowsTheSelectedFunctionKeysSummary)
     ModelWorld w;
     KeyboardModel &model = w.model();
     EXPECT_EQ(model.calloutKey(), std::nullopt);
-    model.setSelectedKey(FKey::f5);
+    w.selection.select(FKey::f5);
     EXPECT_EQ(model.calloutKey(), std::optional<int>(indexOf(u"F5")));
     EXPECT_EQ(model.calloutLines(), QStringList { u"Calculator"_s });
-    model.setSelectedKey(FKey::f4); // unbound: the summary of its default action
+    w.selection.select(FKey::f4); // unbound: the summary of its default action
     EXPECT_EQ(model.calloutLines(), w.profile.actionConfig(FKey::f4).summaryLines());
     EXPECT_FALSE(model.calloutLines().isEmpty());
     w.profile.setInterceptionEnabled(false); // paused keys keep their callout
-    model.setSelectedKey(FKey::f5);
+    w.selection.select(FKey::f5);
     EXPECT_EQ(model.calloutLines(), QStringList { u"Calculator"_s });
-    model.setSelectedKey(FKey::capsLock); // only F-keys carry one
+    w.selection.select(FKey::capsLock); // only F-keys carry one
     EXPECT_EQ(model.calloutKey(), std::nullopt);
     EXPECT_TRUE(model.calloutLines().isEmpty());
 }
@@ -100,7 +102,8 @@ TEST(KeyboardModel, ClicksSelectCustomizableKeysAndOnlyPressTheOthers)
 {
     ModelWorld w;
     KeyboardModel &model = w.model();
-    QSignalSpy selection(&model, &KeyboardModel::selectedKeyChanged);
+    QSignalSpy selection(&w.selection, &KeySelection::changed);
+    QSignalSpy pictures(&model, &KeyboardModel::changed);
     const struct {
         QString click;
         std::optional<FKey> selected;
@@ -125,9 +128,22 @@ TEST(KeyboardModel, ClicksSelectCustomizableKeysAndOnlyPressTheOthers)
         selectionChanges += studioKeys()[indexOf(step.click)].isCustomizable() ? 1 : 0;
     }
     EXPECT_EQ(selection.count(), selectionChanges);
-    EXPECT_EQ(KeyboardModel::toggledSelection(FKey::f1, FKey::f1), std::nullopt);
-    EXPECT_EQ(KeyboardModel::toggledSelection(FKey::f1, FKey::f2), std::optional(FKey::f2));
-    EXPECT_EQ(KeyboardModel::toggledSelection(std::nullopt, FKey::f2), std::optional(FKey::f2));
+    // The press and the selection of one click repaint once.
+    EXPECT_LE(pictures.count(), static_cast<qsizetype>(std::size(steps)));
+}
+
+TEST(KeySelection, TogglesAndTellsOnlyRealChanges)
+{
+    KeySelection selection { FKey::f1 };
+    QSignalSpy changed(&selection, &KeySelection::changed);
+    selection.select(FKey::f1);
+    EXPECT_EQ(changed.count(), 0);
+    selection.toggle(FKey::f2);
+    EXPECT_EQ(selection.key(), std::optional(FKey::f2));
+    selection.toggle(FKey::f2);
+    EXPECT_EQ(selection.key(), std::nullopt);
+    selection.clear();
+    EXPECT_EQ(changed.count(), 2);
 }
 
 TEST(KeyboardModel, HoverFollowsEnterAndAnyLeave)
@@ -173,7 +189,7 @@ TEST(KeyboardModel, AnnouncesEveryChangeThePictureShows)
     w.profile.setFunctionKeysEnabled(false); // 3
     w.profile.setAction(KeyAction::notes, FKey::f6); // 4 or more
     model.hoverEnter(0);
-    model.setSelectedKey(FKey::f1);
+    w.selection.select(FKey::f1);
     EXPECT_GE(changed.count(), 6);
 }
 
@@ -218,7 +234,7 @@ TEST(KeyboardModel, FunctionKeyLooksFollowTheirStateTables)
         ModelWorld w;
         w.profile.setInterceptionEnabled(row.master);
         KeyboardModel &model = w.model();
-        model.setSelectedKey(row.selected);
+        w.selection.select(row.selected);
         if (!row.pressed.isEmpty())
             w.engine().triggerKeyPress(row.pressed, false);
         if (!row.hovered.isEmpty())
@@ -352,13 +368,13 @@ TEST(KeyboardModel, CapsLockAndSpecialKeysShowTheirBindingState)
     EXPECT_EQ(look.statusDotColor, palette::mintTeal.withAlpha(0.45));
     EXPECT_EQ(look.indicatorLight, std::optional(white(0.12)));
 
-    model.setSelectedKey(FKey::capsLock); // selected: black legend, no dot, drawn above its neighbours
+    w.selection.select(FKey::capsLock); // selected: black legend, no dot, drawn above its neighbours
     look = model.look(caps);
     EXPECT_EQ(look.label.color, black(1.0));
     EXPECT_EQ(look.statusDot, StatusDotKind::none);
     EXPECT_EQ(look.zIndex, 100);
 
-    model.setSelectedKey(FKey::fnGlobe); // an unbound special key keeps its white legend on the mint face
+    w.selection.select(FKey::fnGlobe); // an unbound special key keeps its white legend on the mint face
     look = model.look(indexOf(u"FnGlobe"));
     EXPECT_EQ(look.layout, LegendLayout::iconAndLabel);
     EXPECT_EQ(look.label.color.red, 1.0);

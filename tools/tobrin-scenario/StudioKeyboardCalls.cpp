@@ -18,7 +18,7 @@ namespace tobrin::scenario {
 StudioKeyboard::StudioKeyboard(sim::SimSystem &sys, KeyProfile &keyProfile)
     : system(sys)
     , engine(keyProfile, sys.settings, sys.scheduler, sys.applicationShell, sys.clickSound, sys.haptics)
-    , model(keyProfile, engine)
+    , model(keyProfile, engine, selection)
 {
     KeyboardTactileEngine::setShared(&engine);
     system.tactile.setForward(&engine);
@@ -138,7 +138,7 @@ QJsonValue keyboardModel(ScenarioContext &ctx, const QJsonObject &args)
     }
     KeyboardModel &model = ctx.program().studioKeyboard.model;
     if (args.contains(u"selectedKey"))
-        model.setSelectedKey(selectedKeyArgument(args.value(u"selectedKey")));
+        ctx.program().studioKeyboard.selection.select(selectedKeyArgument(args.value(u"selectedKey")));
     if (args.contains(u"hoveredKeyId")) {
         const QJsonValue hovered = args.value(u"hoveredKeyId");
         const std::optional<int> index = hovered.isString() ? studioKeyIndex(hovered.toString()) : std::nullopt;

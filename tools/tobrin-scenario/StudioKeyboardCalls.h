@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Tobrin/platform/sim/SimSystem.h"
+#include "Tobrin/studio_keyboard/KeySelection.h"
 #include "Tobrin/studio_keyboard/KeyboardModel.h"
 #include "Tobrin/studio_keyboard/KeyboardTactileEngine.h"
 
@@ -19,6 +20,7 @@ struct StudioKeyboard {
 
     sim::SimSystem &system;
     KeyboardTactileEngine engine;
+    KeySelection selection;
     KeyboardModel model;
 };
 

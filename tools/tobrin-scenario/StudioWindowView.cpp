@@ -135,7 +135,7 @@ public:
         FooterBar &footer = *m_content->footer();
         FooterPresenter &footerPresenter = m_content->footerPresenter();
 
-        const auto key = content.selectedKey();
+        const auto key = content.selection().key();
         return QJsonObject { { u"selectedKey"_s, key ? QJsonValue(rawValue(*key)) : QJsonValue() },
             { u"sidePanelShown"_s, m_content->sidePanel()->isVisible() },
             { u"permissionBanner"_s, m_content->permissionBanner()->isVisible() },

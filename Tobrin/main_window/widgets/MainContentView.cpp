@@ -103,7 +103,7 @@ MainContentView::MainContentView(
     row->addWidget(m_sidePanel);
     m_addAppSheetFactory = std::move(parts.addAppSheet);
 
-    connect(m_content.get(), &MainContentPresenter::selectedKeyChanged, this, &MainContentView::updateSelection);
+    connect(&m_content->selection(), &KeySelection::changed, this, &MainContentView::updateSelection);
     connect(m_content.get(), &MainContentPresenter::permissionBannerChanged, this, &MainContentView::updateBanner);
     connect(m_content.get(), &MainContentPresenter::showBackgroundSettingsChanged, this,
         &MainContentView::updateBackgroundSettings);
@@ -116,21 +116,15 @@ MainContentView::~MainContentView() = default;
 
 QWidget *MainContentView::makeDrawnKeyboard(KeyboardTactileEngine &tactile, QWidget *parent)
 {
-    auto *model = new KeyboardModel(m_content->services().profile, tactile);
+    auto *model = new KeyboardModel(m_content->services().profile, tactile, m_content->selection());
     auto *view = new MacBookAirKeyboardView(*model, parent);
     model->setParent(view);
-    model->setSelectedKey(m_content->selectedKey());
-    // The window owns the selection; the keyboard's clicks change it, and a change from the picker shows on it.
-    connect(
-        model, &KeyboardModel::selectedKeyChanged, this, [this, model] { m_content->selectKey(model->selectedKey()); });
-    connect(m_content.get(), &MainContentPresenter::selectedKeyChanged, model,
-        [this, model] { model->setSelectedKey(m_content->selectedKey()); });
     return view;
 }
 
 void MainContentView::updateSelection()
 {
-    const auto key = m_content->selectedKey();
+    const auto key = m_content->selection().key();
     m_divider->setVisible(key.has_value());
     m_sidePanel->setVisible(key.has_value());
 }

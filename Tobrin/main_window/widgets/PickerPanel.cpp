@@ -17,7 +17,7 @@ PickerPanel::PickerPanel(MainContentPresenter &content, QWidget *parent)
 {
     setObjectName(QStringLiteral("pickerPanel"));
     m_layout->setContentsMargins(0, 0, 0, 0);
-    connect(&m_content, &MainContentPresenter::selectedKeyChanged, this, &PickerPanel::follow);
+    connect(&m_content.selection(), &KeySelection::changed, this, &PickerPanel::follow);
     follow();
 }
 
@@ -26,7 +26,7 @@ PickerPanel::~PickerPanel() { delete m_picker.data(); }
 
 void PickerPanel::follow()
 {
-    const auto key = m_content.selectedKey();
+    const auto key = m_content.selection().key();
     if (!key) {
         delete m_picker.data();
         m_chooser.reset();
@@ -45,7 +45,7 @@ void PickerPanel::follow()
     connect(&m_picker->presenter(), &ActionPickerPresenter::closeRequested, this, [this] {
         m_content.services().scheduler.nextTurn([self = QPointer<PickerPanel>(this)] {
             if (self)
-                self->m_content.closePicker();
+                self->m_content.selection().clear();
         });
     });
     m_layout->addWidget(m_picker);

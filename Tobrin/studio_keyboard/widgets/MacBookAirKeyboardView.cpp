@@ -64,7 +64,6 @@ MacBookAirKeyboardView::MacBookAirKeyboardView(KeyboardModel &model, QWidget *pa
     if (const std::optional<FKey> selected = m_model.selectedKey())
         m_selectedIndex = studioKeyIndex(*selected);
     connect(&m_model, &KeyboardModel::changed, this, &MacBookAirKeyboardView::modelChanged);
-    connect(&m_model, &KeyboardModel::selectedKeyChanged, this, &MacBookAirKeyboardView::selectionChanged);
     fitHeight();
 }
 
@@ -131,6 +130,7 @@ QRectF MacBookAirKeyboardView::dirtyRect(int keyIndex) const
 
 void MacBookAirKeyboardView::modelChanged()
 {
+    selectionChanged();
     std::array<KeyLook, kStudioKeyCount> looks;
     m_model.resolveLooks(looks);
     const KeyboardGeometry &geometry = m_model.geometry();

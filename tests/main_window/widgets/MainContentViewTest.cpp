@@ -60,7 +60,7 @@ TEST(MainContentView, OnePickerFollowsTheSelectedKeyUntilItCloses)
 
     // Another key keeps the same picker and its search.
     panel.picker()->presenter().setSearchText(u"snap"_s);
-    f.view.presenter().clickKey(FKey::capsLock);
+    f.view.presenter().selection().toggle(FKey::capsLock);
     EXPECT_EQ(panel.picker()->presenter().key(), FKey::capsLock);
     EXPECT_EQ(panel.picker()->presenter().searchText(), u"snap"_s);
     // A profile switch keeps it too.
@@ -68,18 +68,18 @@ TEST(MainContentView, OnePickerFollowsTheSelectedKeyUntilItCloses)
     EXPECT_EQ(panel.picker()->presenter().searchText(), u"snap"_s);
 
     // The selected key again closes it.
-    f.view.presenter().clickKey(FKey::capsLock);
+    f.view.presenter().selection().toggle(FKey::capsLock);
     EXPECT_FALSE(panel.picker());
     EXPECT_FALSE(panel.isVisible());
 
     // Its own close button closes it once the press is over; the next one starts afresh.
-    f.view.presenter().clickKey(FKey::f1);
+    f.view.presenter().selection().toggle(FKey::f1);
     panel.picker()->presenter().setSearchText(u"snap"_s);
     panel.picker()->closeButton().click();
     f.world.sys.scheduler.runDue();
-    EXPECT_FALSE(f.view.presenter().selectedKey());
+    EXPECT_FALSE(f.view.presenter().selection().key());
     EXPECT_FALSE(panel.picker());
-    f.view.presenter().clickKey(FKey::f1);
+    f.view.presenter().selection().toggle(FKey::f1);
     EXPECT_EQ(panel.picker()->presenter().searchText(), QString());
     EXPECT_GE(f.view.minimumWidth(), 1180);
 }
@@ -98,17 +98,17 @@ TEST(MainContentView, TheDrawnKeyboardAndTheWindowShareOneSelection)
 
     // A click on the selected key clears the selection and closes the picker; another key opens it.
     click(u"F4");
-    EXPECT_FALSE(f.view.presenter().selectedKey());
+    EXPECT_FALSE(f.view.presenter().selection().key());
     EXPECT_FALSE(f.view.sidePanel()->isVisible());
     click(u"F5");
-    EXPECT_EQ(f.view.presenter().selectedKey(), FKey::f5);
+    EXPECT_EQ(f.view.presenter().selection().key(), FKey::f5);
     EXPECT_TRUE(f.view.sidePanel()->isVisible());
     // A key that is not customizable selects nothing.
     click(u"Q");
-    EXPECT_EQ(f.view.presenter().selectedKey(), FKey::f5);
+    EXPECT_EQ(f.view.presenter().selection().key(), FKey::f5);
 
     // The picker's close shows on the keyboard.
-    f.view.presenter().closePicker();
+    f.view.presenter().selection().clear();
     EXPECT_FALSE(keyboard->model().selectedKey());
 }
 

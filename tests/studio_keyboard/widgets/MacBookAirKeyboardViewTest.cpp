@@ -1,5 +1,6 @@
 #include "Tobrin/studio_keyboard/widgets/MacBookAirKeyboardView.h"
 
+#include "Tobrin/studio_keyboard/KeySelection.h"
 #include "Tobrin/studio_keyboard/KeyboardModel.h"
 #include "studio_keyboard/TactileWorld.h"
 
@@ -43,7 +44,8 @@ struct KeyboardFixture {
     }
 
     studio::TactileWorld world;
-    KeyboardModel model { world.profile, world.engine() };
+    KeySelection selection;
+    KeyboardModel model { world.profile, world.engine(), selection };
     MacBookAirKeyboardView view { model };
 };
 
@@ -69,7 +71,7 @@ TEST(MacBookAirKeyboardView, ClickingACustomizableKeySelectsAndLightsItAndClicki
 TEST(MacBookAirKeyboardView, AStandardKeyOnlyLightsAndTheGapsDoNothing)
 {
     KeyboardFixture f;
-    f.model.setSelectedKey(FKey::f4);
+    f.selection.select(FKey::f4);
     for (QStringView id : { u"Q", u"space", u"arrow_up", u"touchID", u"shift_right" }) {
         SCOPED_TRACE(id.toString().toStdString());
         f.click(id);
