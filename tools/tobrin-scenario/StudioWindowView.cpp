@@ -77,11 +77,11 @@ public:
 
     QWidget &window() override { return *m_window; }
 
-    // "profile:<id>" and "addProfile" are drawn in the dock, "key.<id>" on the keyboard; everything else is a
-    // widget of that name.
+    // "profile:<id>", "moreProfiles" and "addProfile" are drawn in the dock, "key.<id>" on the keyboard; everything
+    // else is a widget of that name.
     QWidget *element(const QString &name) override
     {
-        if (name.startsWith(u"profile:") || name == u"addProfile")
+        if (name.startsWith(u"profile:") || name == u"addProfile" || name == u"moreProfiles")
             return m_content->header()->dock();
         if (name.startsWith(u"key."))
             return studioKeyIndex(QStringView(name).mid(4)) ? drawnKeyboard() : nullptr;
@@ -92,18 +92,20 @@ public:
         return ScenarioView::element(name);
     }
 
-    QPoint elementPoint(const QString &name, QWidget &widget) override
+    QRect elementRect(const QString &name, QWidget &widget) override
     {
         ProfileDockWidget *dock = m_content->header()->dock();
         if (name == u"addProfile")
-            return dock->addButtonRect().center().toPoint();
+            return dock->addButtonRect().toRect();
+        if (name == u"moreProfiles")
+            return dock->moreButtonRect().toRect();
         if (name.startsWith(u"profile:"))
-            return dock->pillRect(name.mid(8)).center().toPoint();
+            return dock->pillRect(name.mid(8)).toRect();
         if (const std::optional<int> key
             = name.startsWith(u"key.") ? studioKeyIndex(QStringView(name).mid(4)) : std::nullopt;
             key && drawnKeyboard())
-            return drawnKeyboard()->keyRect(*key).center().toPoint();
-        return ScenarioView::elementPoint(name, widget);
+            return drawnKeyboard()->keyRect(*key).toRect();
+        return ScenarioView::elementRect(name, widget);
     }
 
     QJsonObject dump() override
@@ -153,6 +155,7 @@ public:
             { u"permissionBanner"_s, m_content->permissionBanner()->isVisible() },
             { u"backgroundSettingsShown"_s, content.showBackgroundSettings() },
             { u"addAppSheetShown"_s, content.showAddAppSheet() }, { u"profiles"_s, pills },
+            { u"foldedProfiles"_s, QJsonArray::fromStringList(header.dock()->foldedProfiles()) },
             { u"quickControls"_s, controls }, { u"master"_s, masterJson }, { u"groupSwitches"_s, groups },
             { u"status"_s,
                 QJsonObject {

@@ -9,6 +9,7 @@
 #include "Tobrin/view_kit/Palette.h"
 #include "Tobrin/view_kit/widgets/BadgeWidget.h"
 #include "Tobrin/view_kit/widgets/ChipButton.h"
+#include "Tobrin/view_kit/widgets/DarkChrome.h"
 #include "Tobrin/view_kit/widgets/Painting.h"
 #include "Tobrin/view_kit/widgets/SymbolWidget.h"
 
@@ -154,11 +155,7 @@ QWidget *ActionPickerView::makeList()
     m_list->setWidgetResizable(true);
     m_list->viewport()->setAutoFillBackground(false);
     // A thin indicator on the dark panel, as an overlay scroller looks.
-    m_list->verticalScrollBar()->setStyleSheet(
-        u"QScrollBar:vertical { width: 6px; background: transparent; margin: 2px 0; }"
-        u"QScrollBar::handle:vertical { background: rgba(255, 255, 255, 56); border-radius: 3px; min-height: 24px; }"
-        u"QScrollBar::add-line:vertical, QScrollBar::sub-line:vertical { height: 0; }"
-        u"QScrollBar::add-page:vertical, QScrollBar::sub-page:vertical { background: transparent; }"_s);
+    chrome::darkScrollBars(*m_list);
     auto *content = new QWidget;
     content->setObjectName(u"actionListContent"_s);
     content->setAutoFillBackground(false);

@@ -3,6 +3,7 @@
 #include "Tobrin/main_window/widgets/AddAppRowButton.h"
 #include "Tobrin/view_kit/Palette.h"
 #include "Tobrin/view_kit/widgets/ChipButton.h"
+#include "Tobrin/view_kit/widgets/DarkChrome.h"
 #include "Tobrin/view_kit/widgets/Painting.h"
 #include "Tobrin/view_kit/widgets/PlainLabel.h"
 #include "Tobrin/view_kit/widgets/RowList.h"
@@ -74,7 +75,7 @@ AddAppSheet::AddAppSheet(KeyProfile &profile, const ApplicationFolders &folders,
 {
     setObjectName(u"addAppSheet"_s);
     setWindowTitle(AddAppSheetPresenter::title.toString());
-    setWindowModality(Qt::WindowModal);
+    chrome::makeSheet(*this);
     setFixedSize(kSize);
     setAutoFillBackground(true);
     QPalette colours = palette();

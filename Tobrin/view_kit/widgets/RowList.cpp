@@ -1,5 +1,7 @@
 #include "Tobrin/view_kit/widgets/RowList.h"
 
+#include "Tobrin/view_kit/widgets/DarkChrome.h"
+
 #include <QScrollArea>
 #include <QVBoxLayout>
 
@@ -15,6 +17,7 @@ RowList RowList::make(QWidget *parent, const QMargins &margins, int spacing)
     area->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     area->setWidgetResizable(true);
     area->viewport()->setAutoFillBackground(false);
+    chrome::darkScrollBars(*area);
     auto *rows = new QWidget;
     auto *column = new QVBoxLayout(rows);
     column->setContentsMargins(margins);
