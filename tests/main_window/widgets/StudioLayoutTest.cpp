@@ -12,6 +12,8 @@
 #include "Tobrin/main_window/widgets/ProfileDockWidget.h"
 #include "Tobrin/main_window/widgets/StatusSectionWidget.h"
 #include "Tobrin/model/CustomShortcut.h"
+#include "Tobrin/studio_keyboard/KeyboardModel.h"
+#include "Tobrin/studio_keyboard/widgets/MacBookAirKeyboardView.h"
 #include "Tobrin/view_kit/widgets/BadgeWidget.h"
 #include "Tobrin/view_kit/widgets/ChipButton.h"
 #include "Tobrin/view_kit/widgets/ToggleSwitch.h"
@@ -274,7 +276,9 @@ TEST(StudioLayout, TheKeyboardIsCentredAndFitsItsColumn)
             EXPECT_LE(std::abs((inColumn.left() - 0) - (column.width() - inColumn.right() - 1)), 2)
                 << inColumn.left() << " " << column.width();
             // Nothing of its chassis reaches past its own width.
-            EXPECT_LE(keyboard.minimumSizeHint().width(), keyboard.width());
+            auto *drawn = qobject_cast<MacBookAirKeyboardView *>(&keyboard);
+            ASSERT_TRUE(drawn);
+            EXPECT_LE(drawn->model().geometry().chassisRect().width(), keyboard.width() + 0.5);
         }
     }
 }
