@@ -6,9 +6,11 @@
 #include "Tobrin/view_kit/widgets/DarkChrome.h"
 #include "Tobrin/view_kit/widgets/Painting.h"
 #include "Tobrin/view_kit/widgets/PlainLabel.h"
+#include "Tobrin/view_kit/widgets/PlainToolTip.h"
 #include "Tobrin/view_kit/widgets/RowList.h"
 #include "Tobrin/view_kit/widgets/SymbolWidget.h"
 
+#include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -25,6 +27,7 @@ namespace tobrin {
 namespace {
 
 constexpr Srgb kBackground { 0.1, 0.1, 0.12 };
+constexpr int kEmptyStateInset = 20;
 
 // The search field's box: a faint fill and an outline that lights up while searching.
 class SearchBox : public QWidget {
@@ -218,7 +221,7 @@ QWidget *AddAppSheet::makeEmptyState()
     connect(m_clearSearchButton, &QAbstractButton::clicked, &m_presenter, &AddAppSheetPresenter::clearSearch);
 
     auto *stack = new QVBoxLayout(m_emptyState);
-    stack->setContentsMargins(20, 40, 20, 0);
+    stack->setContentsMargins(kEmptyStateInset, 40, kEmptyStateInset, 0);
     stack->setSpacing(12);
     stack->addWidget(icon, 0, Qt::AlignHCenter);
     stack->addWidget(title, 0, Qt::AlignHCenter);
@@ -242,7 +245,13 @@ void AddAppSheet::refresh()
     const QList<InstalledAppRecord> apps = m_presenter.filteredApps();
     const bool empty = m_presenter.isSearching() && apps.isEmpty();
     m_body->setCurrentWidget(empty ? m_emptyState : static_cast<QWidget *>(m_list));
-    m_emptyMessage->setText(empty ? m_presenter.emptyStateMessage() : QString());
+    // A search too long for the sheet's width is shortened in its middle; the tooltip gives the message whole.
+    const QString message = empty ? m_presenter.emptyStateMessage() : QString();
+    const QFontMetrics metrics(m_emptyMessage->font());
+    const int room = kSize.width() - 2 * kEmptyStateInset;
+    const bool fits = metrics.horizontalAdvance(message) <= room;
+    m_emptyMessage->setText(fits ? message : metrics.elidedText(message, Qt::ElideMiddle, room));
+    m_emptyMessage->setToolTip(fits ? QString() : plainToolTip(message));
 
     while (m_rows.size() < apps.size()) {
         auto *row = new AddAppRowButton(m_list->widget());

@@ -157,9 +157,9 @@ void HeaderBar::resizeEvent(QResizeEvent *event)
 
 void HeaderBar::fitToWidth()
 {
-    // Every control stays whole and reachable: where the row would not fit beside the dock's narrowest form, the
-    // chips with the longest texts show their symbols alone, then the master switch drops its words. The dock
-    // folds its pills into its own width. Only what changes is set, so the layout requests this raises settle.
+    // Every control stays whole and reachable: where the row would not fit, the chips with the longest texts show
+    // their symbols alone, then the dock folds pills into its menu, then the master switch drops its words. Only
+    // what changes is set, so the layout requests this raises settle.
     QList<ChipButton *> compacting;
     for (const QString &id : { u"backgroundMode"_s, u"settings"_s, u"backlight"_s }) {
         if (ChipButton *button = m_buttons.value(id))
@@ -168,8 +168,14 @@ void HeaderBar::fitToWidth()
     int others = layout()->minimumSize().width() - m_master->sizeHint().width();
     for (const ChipButton *button : compacting)
         others -= button->sizeHint().width();
-    const bool fits = ChipButton::compactToFit(compacting, others + m_master->sizeHintWhen(false).width(), width());
-    m_master->setCompact(!fits);
+    // The chips give up their words before the dock folds pills away; the master switch only when even the
+    // dock's narrowest form leaves no room.
+    const int foldable = m_dock->sizeHint().width() - m_dock->minimumSizeHint().width();
+    ChipButton::compactToFit(compacting, others + foldable + m_master->sizeHintWhen(false).width(), width());
+    int need = others + m_master->sizeHintWhen(false).width();
+    for (const ChipButton *button : compacting)
+        need += button->sizeHint().width();
+    m_master->setCompact(need > width());
 }
 
 void HeaderBar::paintEvent(QPaintEvent *)

@@ -12,6 +12,8 @@
 #include "Tobrin/main_window/widgets/ProfileDockWidget.h"
 #include "Tobrin/main_window/widgets/StatusSectionWidget.h"
 #include "Tobrin/model/CustomShortcut.h"
+#include "Tobrin/studio_keyboard/KeyboardModel.h"
+#include "Tobrin/studio_keyboard/widgets/MacBookAirKeyboardView.h"
 #include "Tobrin/view_kit/widgets/BadgeWidget.h"
 #include "Tobrin/view_kit/widgets/ChipButton.h"
 #include "Tobrin/view_kit/widgets/ToggleSwitch.h"
@@ -21,6 +23,7 @@
 
 #include <QAbstractScrollArea>
 #include <QApplication>
+#include <QLabel>
 #include <QLineEdit>
 #include <QScrollArea>
 #include <QTest>
@@ -99,6 +102,12 @@ QStringList layoutFaults(const QWidget &window)
             faults.append(u"%1 is squeezed (%2 of %3)"_s.arg(nameOf(*widget))
                               .arg(widget->width())
                               .arg(widget->sizeHint().width()));
+        // A one-line label narrower than its text shows it cut without an ellipsis.
+        if (const auto *label = qobject_cast<const QLabel *>(widget);
+            label && !label->wordWrap() && label->width() + 1 < label->sizeHint().width())
+            faults.append(u"%1 shows its text cut (%2 of %3)"_s.arg(nameOf(*label))
+                              .arg(label->width())
+                              .arg(label->sizeHint().width()));
         if (const auto *area = qobject_cast<const QScrollArea *>(widget); area && area->widget()
             && area->horizontalScrollBarPolicy() == Qt::ScrollBarAlwaysOff
             && area->widget()->width() > area->viewport()->width())
@@ -185,7 +194,7 @@ TEST(StudioLayout, EveryElementOfTheStudioWindowIsWholeAtEverySizeAndState)
                     studio.addProfiles(added);
                     studio.app.keyProfile.setInterceptionEnabled(masterOn);
                     if (!pickerOpen)
-                        studio.view.presenter().closePicker();
+                        studio.view.presenter().selection().clear();
                     settle();
                     ASSERT_EQ(studio.view.size(), size);
                     EXPECT_EQ(joined(layoutFaults(studio.view)), "");
@@ -256,7 +265,7 @@ TEST(StudioLayout, TheKeyboardIsCentredAndFitsItsColumn)
             SCOPED_TRACE(size.width());
             Studio studio(MainContentPresenter::idealSize);
             if (!pickerOpen)
-                studio.view.presenter().closePicker();
+                studio.view.presenter().selection().clear();
             settle();
             studio.view.resize(size);
             settle();
@@ -267,7 +276,9 @@ TEST(StudioLayout, TheKeyboardIsCentredAndFitsItsColumn)
             EXPECT_LE(std::abs((inColumn.left() - 0) - (column.width() - inColumn.right() - 1)), 2)
                 << inColumn.left() << " " << column.width();
             // Nothing of its chassis reaches past its own width.
-            EXPECT_LE(keyboard.minimumSizeHint().width(), keyboard.width());
+            auto *drawn = qobject_cast<MacBookAirKeyboardView *>(&keyboard);
+            ASSERT_TRUE(drawn);
+            EXPECT_LE(drawn->model().geometry().chassisRect().width(), keyboard.width() + 0.5);
         }
     }
 }
@@ -327,13 +338,13 @@ TEST(StudioLayout, ThePickerFitsItsPanelForLongTextsAndTheRecorder)
     for (const PickerCase &c : cases) {
         SCOPED_TRACE(c.name);
         c.bind();
-        studio.view.presenter().selectKey(c.key);
+        studio.view.presenter().selection().select(c.key);
         settle();
         EXPECT_EQ(joined(layoutFaults(studio.view)), "");
     }
 
     // Recording in the recorder: the banner and its buttons fit too.
-    studio.view.presenter().selectKey(FKey::f6);
+    studio.view.presenter().selection().select(FKey::f6);
     settle();
     ActionPickerView &picker = *studio.view.sidePanel()->picker();
     auto *record = picker.findChild<ChipButton *>(u"recordButton"_s);
