@@ -168,11 +168,14 @@ bool X11EventPoster::postKeyboardEvent(const SyntheticKeyEvent &event)
     XGrabServer(dpy);
     XUngrabKeyboard(dpy, CurrentTime);
     if (event.down && m_downKeys.isEmpty() && m_ourModifiers.isEmpty()) {
-        // The user's keys are followed from here on; what the XTest keyboards hold already is read after that.
-        m_inputSources.holdRawEvents(true);
-        m_userHeld = keysHeldOnTestKeyboards();
         m_userModifiers = m_keyboard.heldModifierKeycodes();
         m_userModifiers.removeAll(*keycode);
+        if (!m_userModifiers.isEmpty()) {
+            // Those the user still holds at the end are pressed again: the user's keys are followed from here on,
+            // and what the XTest keyboards hold already is read after that.
+            m_inputSources.holdRawEvents(true);
+            m_userHeld = keysHeldOnTestKeyboards();
+        }
         for (unsigned held : m_userModifiers)
             fake(held, false);
     }

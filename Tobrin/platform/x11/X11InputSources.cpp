@@ -337,8 +337,14 @@ void X11InputSources::onGrabbedKey(XEvent &event)
         XUngrabKeyboard(dpy, key.time);
         m_connection.flush();
     }
-    // A kept press's release comes on the raw road.
-    updateRawSelection();
+    // A kept press's release comes on the raw road, unless it came through the grab: a quick tap's release is
+    // mostly read with its press, so the road opens once the events read so far are handled. One missed meanwhile
+    // is read from the keymap as the road opens.
+    if (!m_keptPresses.isEmpty() && !m_rawSelected)
+        QMetaObject::invokeMethod(
+            &m_context, [this] { updateRawSelection(); }, Qt::QueuedConnection);
+    else
+        updateRawSelection();
     // Only now, with the keyboard running again, does the action take its time.
     std::vector<std::function<void()>> work;
     work.swap(m_afterVerdict);
