@@ -125,14 +125,31 @@ bool X11EventPoster::postKeyboardEvent(const SyntheticKeyEvent &event)
     if (!keycode)
         return false;
     const bool own = event.userData == kOwnEventMarker;
-    if (event.down && m_downKeys.isEmpty() && m_ourModifiers.isEmpty()) {
-        m_userModifiers = m_keyboard.heldModifierKeycodes();
-        m_userModifiers.removeAll(*keycode);
-        for (unsigned held : m_userModifiers)
+    // The user's modifiers are let go for exactly the press. Held through XTest, they come back with it, in the
+    // same batch of requests: a release of theirs while they are up would be dropped by the server (the key is up
+    // already), and pressing them again later would leave them down for good.
+    QList<unsigned> lifted;
+    if (event.down) {
+        lifted = m_keyboard.heldModifierKeycodes();
+        lifted.removeAll(*keycode);
+        for (unsigned ours : std::as_const(m_ourModifiers))
+            lifted.removeAll(ours);
+        for (unsigned held : std::as_const(lifted))
             fake(held, false);
     }
     setModifiers(event.flags, *keycode);
     fake(*keycode, event.down, own);
+    QList<unsigned> backNow;
+    for (unsigned held : std::as_const(lifted)) {
+        // One the stroke itself holds as its own modifier comes back once the stroke lets it go.
+        if (m_ourModifiers.contains(held)) {
+            if (!m_userModifiers.contains(held))
+                m_userModifiers.append(held);
+        } else {
+            backNow.append(held);
+        }
+    }
+    pressAgain(backNow);
     if (event.down) {
         if (!m_downKeys.contains(*keycode))
             m_downKeys.append(*keycode);
@@ -151,14 +168,19 @@ void X11EventPoster::releaseAll()
         fake(keycode, false);
     m_downKeys.clear();
     setModifiers(0, 0);
-    for (unsigned held : std::as_const(m_userModifiers)) {
+    pressAgain(m_userModifiers);
+    m_userModifiers.clear();
+    m_connection.flush();
+}
+
+void X11EventPoster::pressAgain(const QList<unsigned> &keycodes)
+{
+    for (unsigned held : keycodes) {
         if (m_userHeld.contains(held)) {
             fake(held, true);
             m_restoring.append(held);
         }
     }
-    m_userModifiers.clear();
-    m_connection.flush();
 }
 
 bool X11EventPoster::postSystemDefinedEvent(const SystemDefinedKeyEvent &event)

@@ -9,9 +9,10 @@
 
 namespace tobrin::x11 {
 
-// Synthesises input with XTest. A key event carries exactly its flags: modifier keys the user holds are let go
-// for the stroke and pressed again when the program's last key is up, if the user still holds them then; the
-// modifiers the flags ask for are pressed around it. Every key event is noted so that the program's roads
+// Synthesises input with XTest. A key press carries exactly its flags: modifier keys the user holds are let go for
+// the press and pressed again right after it (or, when the stroke holds the same key as its own modifier, once
+// the program's last key is up), if the user still holds them then; the modifiers the flags ask for are pressed
+// around the stroke. Every key event is noted so that the program's roads
 // recognise it as the program's own, and the program's own grab of a key steps aside for it.
 class X11EventPoster : public EventPoster {
 public:
@@ -30,6 +31,8 @@ public:
 private:
     void fake(unsigned keycode, bool down, bool noteAsOwn = true);
     void setModifiers(std::uint64_t flags, unsigned exceptKeycode);
+    // Presses again the user's keys among these that the user still holds through XTest.
+    void pressAgain(const QList<unsigned> &keycodes);
     void onRawKey(unsigned keycode, bool down, int sourceDevice);
     void findTestKeyboards();
 
