@@ -94,15 +94,24 @@ void X11EventPoster::fake(unsigned keycode, bool down, bool noteAsOwn)
         send();
 }
 
-void X11EventPoster::setModifiers(std::uint64_t flags, unsigned exceptKeycode)
+QList<unsigned> X11EventPoster::modifierKeycodes(std::uint64_t flags, unsigned exceptKeycode) const
 {
-    QList<unsigned> wanted;
+    QList<unsigned> keycodes;
     for (std::uint64_t flag : kModifierFlags) {
         if (flags & flag) {
             if (const auto keycode = m_keyboard.modifierKeycode(flag); keycode && *keycode != exceptKeycode)
-                wanted.append(*keycode);
+                keycodes.append(*keycode);
         }
     }
+    return keycodes;
+}
+
+void X11EventPoster::setModifiers(std::uint64_t flags, unsigned exceptKeycode)
+{
+    QList<unsigned> wanted = modifierKeycodes(flags, exceptKeycode);
+    // A modifier the user holds already serves the stroke as it is.
+    for (unsigned borrowed : std::as_const(m_borrowed))
+        wanted.removeAll(borrowed);
     for (qsizetype i = m_ourModifiers.size() - 1; i >= 0; --i) {
         if (!wanted.contains(m_ourModifiers[i])) {
             fake(m_ourModifiers[i], false);
@@ -125,31 +134,27 @@ bool X11EventPoster::postKeyboardEvent(const SyntheticKeyEvent &event)
     if (!keycode)
         return false;
     const bool own = event.userData == kOwnEventMarker;
-    // The user's modifiers are let go for exactly the press. Held through XTest, they come back with it, in the
+    // The user's other modifiers are let go for exactly the press and, held through XTest, come back with it in the
     // same batch of requests: a release of theirs while they are up would be dropped by the server (the key is up
-    // already), and pressing them again later would leave them down for good.
+    // already), and pressing them again later would leave them down for good. For the same reason a modifier the
+    // stroke needs and the user holds is left alone.
     QList<unsigned> lifted;
     if (event.down) {
-        lifted = m_keyboard.heldModifierKeycodes();
-        lifted.removeAll(*keycode);
-        for (unsigned ours : std::as_const(m_ourModifiers))
-            lifted.removeAll(ours);
+        const QList<unsigned> wanted = modifierKeycodes(event.flags, *keycode);
+        for (unsigned held : m_keyboard.heldModifierKeycodes()) {
+            if (held == *keycode || m_ourModifiers.contains(held) || m_borrowed.contains(held))
+                continue;
+            if (wanted.contains(held))
+                m_borrowed.append(held);
+            else
+                lifted.append(held);
+        }
         for (unsigned held : std::as_const(lifted))
             fake(held, false);
     }
     setModifiers(event.flags, *keycode);
     fake(*keycode, event.down, own);
-    QList<unsigned> backNow;
-    for (unsigned held : std::as_const(lifted)) {
-        // One the stroke itself holds as its own modifier comes back once the stroke lets it go.
-        if (m_ourModifiers.contains(held)) {
-            if (!m_userModifiers.contains(held))
-                m_userModifiers.append(held);
-        } else {
-            backNow.append(held);
-        }
-    }
-    pressAgain(backNow);
+    pressAgain(lifted);
     if (event.down) {
         if (!m_downKeys.contains(*keycode))
             m_downKeys.append(*keycode);
@@ -167,9 +172,8 @@ void X11EventPoster::releaseAll()
     for (unsigned keycode : std::as_const(m_downKeys))
         fake(keycode, false);
     m_downKeys.clear();
+    m_borrowed.clear();
     setModifiers(0, 0);
-    pressAgain(m_userModifiers);
-    m_userModifiers.clear();
     m_connection.flush();
 }
 

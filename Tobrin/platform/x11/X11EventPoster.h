@@ -10,10 +10,9 @@
 namespace tobrin::x11 {
 
 // Synthesises input with XTest. A key press carries exactly its flags: modifier keys the user holds are let go for
-// the press and pressed again right after it (or, when the stroke holds the same key as its own modifier, once
-// the program's last key is up), if the user still holds them then; the modifiers the flags ask for are pressed
-// around the stroke. Every key event is noted so that the program's roads
-// recognise it as the program's own, and the program's own grab of a key steps aside for it.
+// the press and pressed again right after it, if the user still holds them then; the modifiers the flags ask for
+// are pressed around the stroke, unless the user holds them already. Every key event is noted so that the program's
+// roads recognise it as the program's own, and the program's own grab of a key steps aside for it.
 class X11EventPoster : public EventPoster {
 public:
     X11EventPoster(X11Connection &connection, X11Keyboard &keyboard, X11InputSources &inputSources);
@@ -30,6 +29,8 @@ public:
 
 private:
     void fake(unsigned keycode, bool down, bool noteAsOwn = true);
+    // The keys that press the flags' modifiers, the excepted one left out.
+    QList<unsigned> modifierKeycodes(std::uint64_t flags, unsigned exceptKeycode) const;
     void setModifiers(std::uint64_t flags, unsigned exceptKeycode);
     // Presses again the user's keys among these that the user still holds through XTest.
     void pressAgain(const QList<unsigned> &keycodes);
@@ -42,7 +43,8 @@ private:
     X11InputSources &m_inputSources;
     QList<unsigned> m_downKeys;
     QList<unsigned> m_ourModifiers;
-    QList<unsigned> m_userModifiers;
+    // Modifiers the user held when the stroke began that stand in for the stroke's own, until its last key is up.
+    QList<unsigned> m_borrowed;
     int m_listener = 0;
     // The XTest keyboards: a key held through one of them is let go by a synthesised release, unlike a key held
     // on a real keyboard.
