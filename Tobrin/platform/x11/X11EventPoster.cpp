@@ -134,19 +134,22 @@ bool X11EventPoster::postKeyboardEvent(const SyntheticKeyEvent &event)
     if (!keycode)
         return false;
     const bool own = event.userData == kOwnEventMarker;
-    // The user's other modifiers are let go for exactly the press and, held through XTest, come back with it in the
-    // same batch of requests: a release of theirs while they are up would be dropped by the server (the key is up
-    // already), and pressing them again later would leave them down for good. For the same reason a modifier the
-    // stroke needs and the user holds is left alone.
+    // The user's other modifiers held through XTest are let go for exactly the press and come back with it. The
+    // server takes no other client's request meanwhile: a release of the user's while such a key is up would be
+    // dropped (the key is up already), and the key pressed again would stay down for good. For the same reason a
+    // modifier the stroke needs and the user holds is left alone. Keys held on a real keyboard stay as they are:
+    // no synthesised release lets them go.
     QList<unsigned> lifted;
+    Display *dpy = m_connection.display();
     if (event.down) {
+        XGrabServer(dpy);
         const QList<unsigned> wanted = modifierKeycodes(event.flags, *keycode);
         for (unsigned held : m_keyboard.heldModifierKeycodes()) {
             if (held == *keycode || m_ourModifiers.contains(held) || m_borrowed.contains(held))
                 continue;
             if (wanted.contains(held))
                 m_borrowed.append(held);
-            else
+            else if (m_userHeld.contains(held))
                 lifted.append(held);
         }
         for (unsigned held : std::as_const(lifted))
@@ -155,6 +158,8 @@ bool X11EventPoster::postKeyboardEvent(const SyntheticKeyEvent &event)
     setModifiers(event.flags, *keycode);
     fake(*keycode, event.down, own);
     pressAgain(lifted);
+    if (event.down)
+        XUngrabServer(dpy);
     if (event.down) {
         if (!m_downKeys.contains(*keycode))
             m_downKeys.append(*keycode);
