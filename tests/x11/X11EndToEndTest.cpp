@@ -262,11 +262,12 @@ TEST_F(X11EndToEnd, ModifiersTheUserHoldsAreLiftedForTheStrokeAndPutBack)
     bind(FKey::f5, ConfiguredAction({ .action = KeyAction::keyboardShortcut, .customShortcut = shortcut(kB, true) }));
     xdotool({ u"keydown"_s, u"shift"_s });
     xdotool({ u"key"_s, u"F5"_s });
-    ASSERT_TRUE(eventually([&] { return watcher->events().contains(u"release Control_L 0x4"_s); }))
+    ASSERT_TRUE(eventually([&] { return watcher->events().contains(u"release Control_L 0x5"_s); }))
         << watcher->events().join(u", "_s).toStdString();
     settle(200);
-    // Shift is let go before Control-B and pressed again after it: b arrives with Control alone.
+    // Shift is let go for the press of Control-B and pressed again right after it: b arrives with Control alone.
     EXPECT_TRUE(watcher->events().contains(u"press b 0x4"_s)) << watcher->events().join(u", "_s).toStdString();
+    EXPECT_TRUE(watcher->events().contains(u"press Shift_L 0x4"_s)) << watcher->events().join(u", "_s).toStdString();
     char keys[32] = {};
     Display *dpy = world->x->connection().display();
     XQueryKeymap(dpy, keys);

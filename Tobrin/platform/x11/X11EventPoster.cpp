@@ -131,15 +131,24 @@ void X11EventPoster::fake(unsigned keycode, bool down, bool noteAsOwn)
         send();
 }
 
-void X11EventPoster::setModifiers(std::uint64_t flags, unsigned exceptKeycode)
+QList<unsigned> X11EventPoster::modifierKeycodes(std::uint64_t flags, unsigned exceptKeycode) const
 {
-    QList<unsigned> wanted;
+    QList<unsigned> keycodes;
     for (std::uint64_t flag : kModifierFlags) {
         if (flags & flag) {
             if (const auto keycode = m_keyboard.modifierKeycode(flag); keycode && *keycode != exceptKeycode)
-                wanted.append(*keycode);
+                keycodes.append(*keycode);
         }
     }
+    return keycodes;
+}
+
+void X11EventPoster::setModifiers(std::uint64_t flags, unsigned exceptKeycode)
+{
+    QList<unsigned> wanted = modifierKeycodes(flags, exceptKeycode);
+    // A modifier the user holds already serves the stroke as it is.
+    for (unsigned borrowed : std::as_const(m_borrowed))
+        wanted.removeAll(borrowed);
     for (qsizetype i = m_ourModifiers.size() - 1; i >= 0; --i) {
         if (!wanted.contains(m_ourModifiers[i])) {
             fake(m_ourModifiers[i], false);
@@ -167,20 +176,39 @@ bool X11EventPoster::postKeyboardEvent(const SyntheticKeyEvent &event)
     // key started meanwhile ends first, so that these keys reach the focused window rather than this program.
     XGrabServer(dpy);
     XUngrabKeyboard(dpy, CurrentTime);
-    if (event.down && m_downKeys.isEmpty() && m_ourModifiers.isEmpty()) {
-        m_userModifiers = m_keyboard.heldModifierKeycodes();
-        m_userModifiers.removeAll(*keycode);
-        if (!m_userModifiers.isEmpty()) {
-            // Those the user still holds at the end are pressed again: the user's keys are followed from here on,
-            // and what the XTest keyboards hold already is read after that.
+    // The user's other modifiers held through XTest are let go for exactly the press and come back with it. Inside
+    // the server grab a release of the user's while such a key is up cannot slip in (it would be dropped, the key
+    // being up already, and the key pressed again would stay down for good). For the same reason a modifier the
+    // stroke needs and the user holds is left alone. Keys held on a real keyboard stay as they are: no synthesised
+    // release lets them go.
+    QList<unsigned> lifted;
+    if (event.down) {
+        const QList<unsigned> wanted = modifierKeycodes(event.flags, *keycode);
+        QList<unsigned> others;
+        for (unsigned held : m_keyboard.heldModifierKeycodes()) {
+            if (held == *keycode || m_ourModifiers.contains(held) || m_borrowed.contains(held))
+                continue;
+            if (wanted.contains(held))
+                m_borrowed.append(held);
+            else
+                others.append(held);
+        }
+        if (!others.isEmpty()) {
+            // The user's keys are followed from here until those given back are reported; what the XTest keyboards
+            // hold already is read after that.
             m_inputSources.holdRawEvents(true);
             m_userHeld = keysHeldOnTestKeyboards();
+            for (unsigned held : std::as_const(others)) {
+                if (m_userHeld.contains(held))
+                    lifted.append(held);
+            }
         }
-        for (unsigned held : m_userModifiers)
+        for (unsigned held : std::as_const(lifted))
             fake(held, false);
     }
     setModifiers(event.flags, *keycode);
     fake(*keycode, event.down, own);
+    pressAgain(lifted);
     if (event.down) {
         if (!m_downKeys.contains(*keycode))
             m_downKeys.append(*keycode);
@@ -200,15 +228,19 @@ void X11EventPoster::releaseAll()
     for (unsigned keycode : std::as_const(m_downKeys))
         fake(keycode, false);
     m_downKeys.clear();
+    m_borrowed.clear();
     setModifiers(0, 0);
-    for (unsigned held : std::as_const(m_userModifiers)) {
+    m_connection.flush();
+}
+
+void X11EventPoster::pressAgain(const QList<unsigned> &keycodes)
+{
+    for (unsigned held : keycodes) {
         if (m_userHeld.contains(held)) {
             fake(held, true);
             m_restoring.append(held);
         }
     }
-    m_userModifiers.clear();
-    m_connection.flush();
 }
 
 bool X11EventPoster::postSystemDefinedEvent(const SystemDefinedKeyEvent &event)

@@ -18,6 +18,7 @@ program=$2
 rounds=$3
 
 title="Tobrin — MacBook Air Keyboard Studio"
+visible_windows() { xdotool search --onlyvisible --pid "$pid" 2>/dev/null | wc -l; }
 studio_shown() { [ "$(xdotool search --onlyvisible --name "^$title\$" 2>/dev/null | wc -l)" -eq 1 ]; }
 
 trayer --edge top --align right --widthtype request --height 24 --transparent false >/dev/null 2>&1 &
@@ -28,10 +29,13 @@ tray_window=$(xdotool search --sync --onlyvisible --class '^trayer$' | head -n 1
 # Clicks the program's icon in the tray, then the menu's last entry, "Quit Tobrin", and waits at most a second.
 quit_from_tray() {
   # The icon is the tray's only one; it shows once the program has docked it.
-  eventually test "$(xdotool getwindowgeometry "$tray_window" | sed -n 's/.*Geometry: \([0-9]*\)x.*/\1/p')" -ge 16 ||
+  eventually_within 20 test "$(xdotool getwindowgeometry "$tray_window" | sed -n 's/.*Geometry: \([0-9]*\)x.*/\1/p')" -ge 16 ||
     fail "the program put no icon in the tray"
+  local shown
+  shown=$(visible_windows)
   xdotool mousemove --window "$tray_window" 10 10 click 1
-  sleep 0.5
+  # The menu is one more window of the program's on screen.
+  eventually_within 20 test "$(visible_windows)" -gt "$shown" || fail "the tray menu did not open ($1)"
   xdotool key Up Return
   for _ in $(seq 20); do
     kill -0 "$pid" 2>/dev/null || break
@@ -50,7 +54,7 @@ for round in $(seq "$rounds"); do
   sleep 0.5
   quit_from_tray "round $round, studio window hidden"
   start_program
-  eventually studio_shown || fail "a plain launch did not show the studio window"
+  eventually_within 20 studio_shown || fail "a plain launch did not show the studio window"
   quit_from_tray "round $round, studio window shown"
 done
 echo "PASSED"
