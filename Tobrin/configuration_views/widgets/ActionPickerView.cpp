@@ -6,6 +6,7 @@
 #include "Tobrin/configuration_views/widgets/PickerEntryWidget.h"
 #include "Tobrin/configuration_views/widgets/PickerPainting.h"
 #include "Tobrin/configuration_views/widgets/PickerSearchBar.h"
+#include "Tobrin/configuration_views/widgets/ShortcutRecorderView.h"
 #include "Tobrin/view_kit/Palette.h"
 #include "Tobrin/view_kit/widgets/BadgeWidget.h"
 #include "Tobrin/view_kit/widgets/ChipButton.h"
@@ -243,6 +244,9 @@ void ActionPickerView::setKey(FKey key)
 
 void ActionPickerView::finishEditing()
 {
+    // A recording is an edit too: the next key's card would go on recording into that key.
+    for (ShortcutRecorderView *recorder : m_list->findChildren<ShortcutRecorderView *>())
+        recorder->recorder().stopRecording();
     QWidget *focused = QApplication::focusWidget();
     if (!focused || !m_list->isAncestorOf(focused))
         return;
