@@ -277,7 +277,11 @@ void ActionPickerView::showSelectedEntry()
         return;
     // The editors the switch opened and closed change the list's height; the list scrolls only when the key's
     // selected entry is not in view where it stands now.
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    // The layouts nest (editor, card, section, list) and each pass settles one level of them.
+    for (int level = 0; level < 4; ++level) {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        m_list->widget()->layout()->activate();
+    }
     m_list->ensureWidgetVisible(selected, 0, 12);
 }
 
