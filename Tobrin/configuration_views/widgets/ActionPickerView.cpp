@@ -6,6 +6,7 @@
 #include "Tobrin/configuration_views/widgets/PickerEntryWidget.h"
 #include "Tobrin/configuration_views/widgets/PickerPainting.h"
 #include "Tobrin/configuration_views/widgets/PickerSearchBar.h"
+#include "Tobrin/configuration_views/widgets/ShortcutRecorderView.h"
 #include "Tobrin/view_kit/Palette.h"
 #include "Tobrin/view_kit/widgets/BadgeWidget.h"
 #include "Tobrin/view_kit/widgets/ChipButton.h"
@@ -240,6 +241,9 @@ void ActionPickerView::setKey(FKey key)
 
 void ActionPickerView::finishEditing()
 {
+    // A recording is an edit too: the next key's card would go on recording into that key.
+    for (ShortcutRecorderView *recorder : m_list->findChildren<ShortcutRecorderView *>())
+        recorder->recorder().stopRecording();
     QWidget *focused = QApplication::focusWidget();
     if (!focused || !m_list->isAncestorOf(focused))
         return;
@@ -270,7 +274,11 @@ void ActionPickerView::showSelectedEntry()
         return;
     // The editors the switch opened and closed change the list's height; the list scrolls only when the key's
     // selected entry is not in view where it stands now.
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    // The layouts nest (editor, card, section, list) and each pass settles one level of them.
+    for (int level = 0; level < 4; ++level) {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        m_list->widget()->layout()->activate();
+    }
     m_list->ensureWidgetVisible(selected, 0, 12);
 }
 

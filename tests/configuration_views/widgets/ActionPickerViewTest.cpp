@@ -253,6 +253,15 @@ TEST(ActionPickerView, AnotherKeysSelectedEntryStaysWhereItIsOrIsScrolledIntoVie
         QApplication::processEvents();
         EXPECT_TRUE(inView(c.shown));
     }
+    // Cards whose editors open and close with the switch, above and below: the whole card is in view.
+    f.profile.setAction(KeyAction::textSnippet, FKey::f10);
+    f.profile.setAction(KeyAction::openWebURL, FKey::f11);
+    f.view->setKey(FKey::f10);
+    QApplication::processEvents();
+    ASSERT_TRUE(inView(KeyAction::textSnippet));
+    f.view->setKey(FKey::f11);
+    QApplication::processEvents();
+    EXPECT_TRUE(inView(KeyAction::openWebURL));
 }
 
 TEST(ActionPickerView, WithoutAChooserOpeningAnApplicationIsAPlainRow)

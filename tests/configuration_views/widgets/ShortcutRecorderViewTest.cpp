@@ -362,6 +362,27 @@ TEST(KeyboardShortcutCard, TheProgramsKeyGrabsStepAsideOnlyWhileRecording)
     EXPECT_EQ(w.sys.inputSources.keyGrabs(), grabs.keyGrabs());
 }
 
+TEST(KeyboardShortcutCard, AnotherKeyEndsTheRecordingSoNeitherKeyRecordsIt)
+{
+    CardWindow w;
+    w.click(w.card().header());
+    w.profile.setAction(KeyAction::keyboardShortcut, FKey::f6);
+    const ConfiguredAction f5 = w.profile.actionConfig(FKey::f5);
+    const ConfiguredAction f6 = w.profile.actionConfig(FKey::f6);
+    QPointer<ShortcutRecorderView> recorder = w.card().recorder();
+    ASSERT_TRUE(recorder);
+    w.click(recorder->sequenceButton());
+    ASSERT_TRUE(recorder->recorder().isRecording());
+
+    w.picker->setKey(FKey::f6);
+    QApplication::processEvents();
+    ASSERT_TRUE(w.card().recorder());
+    EXPECT_FALSE(w.card().recorder()->recorder().isRecording());
+    w.key(Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(w.profile.actionConfig(FKey::f5), f5);
+    EXPECT_EQ(w.profile.actionConfig(FKey::f6), f6);
+}
+
 TEST(KeyboardShortcutCard, RecordsIntoTheKeysRecordAndCountsFromTwoKeysOn)
 {
     CardWindow w;
