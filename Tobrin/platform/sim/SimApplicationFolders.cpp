@@ -60,6 +60,7 @@ void SimApplicationFolders::clear()
 {
     m_folders.clear();
     m_unreadable.clear();
+    m_missingPrograms.clear();
 }
 
 } // namespace tobrin::sim
