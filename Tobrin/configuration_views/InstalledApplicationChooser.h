@@ -1,8 +1,8 @@
 #pragma once
 
-#include "Tobrin/configuration_views/InstalledApplication.h"
 #include "Tobrin/model/ConfiguredAction.h"
 #include "Tobrin/model/FKey.h"
+#include "Tobrin/platform/InstalledApplication.h"
 
 #include <QList>
 #include <QObject>

@@ -61,6 +61,14 @@ void AppLauncher::opened(const std::optional<QString> &name)
     m_statusLine.show(name ? u"Opened "_s + *name : u"Opened App"_s);
 }
 
+void AppLauncher::startOrSay(const QUrl &application, const std::optional<QString> &name)
+{
+    if (m_workspace.openApplication(application))
+        opened(name);
+    else
+        m_statusLine.show(kProgramMissingText + (name && !name->isEmpty() ? *name : u"App"_s));
+}
+
 void AppLauncher::executeOpenApplication(const ConfiguredAction &config)
 {
     if (m_testEnvironment.isRunningInTestEnvironment())
@@ -78,15 +86,13 @@ void AppLauncher::executeOpenApplication(const ConfiguredAction &config)
             return;
         }
         if (const std::optional<QUrl> installed = m_workspace.applicationURL(bundleId)) {
-            (void)m_workspace.openApplication(*installed);
-            opened(config.customAppName);
+            startOrSay(*installed, config.customAppName);
             return;
         }
     }
 
     if (present(config.customAppPath) && m_folders.exists(*config.customAppPath)) {
-        (void)m_workspace.openApplication(QUrl::fromLocalFile(*config.customAppPath));
-        opened(config.customAppName);
+        startOrSay(QUrl::fromLocalFile(*config.customAppPath), config.customAppName);
         return;
     }
 
@@ -99,8 +105,7 @@ void AppLauncher::executeOpenApplication(const ConfiguredAction &config)
         }
         for (const QString &candidate : applicationCandidates(name, m_folders.home())) {
             if (m_folders.exists(candidate)) {
-                (void)m_workspace.openApplication(QUrl::fromLocalFile(candidate));
-                opened(name);
+                startOrSay(QUrl::fromLocalFile(candidate), name);
                 return;
             }
         }

@@ -55,7 +55,7 @@ void AddAppSheetPresenter::loadInstalledApps()
     // closed meanwhile is left alone.
     m_scheduler.background(
         [&folders = m_folders, &scheduler = m_scheduler, self = QPointer<AddAppSheetPresenter>(this)] {
-            QList<InstalledAppRecord> apps = scanInstalledAppRecords(folders);
+            QList<InstalledApplication> apps = scanInstalledApplications(folders);
             scheduler.nextTurn([self, apps = std::move(apps)]() mutable {
                 if (self)
                     self->setInstalledApps(std::move(apps));
@@ -63,7 +63,7 @@ void AddAppSheetPresenter::loadInstalledApps()
         });
 }
 
-void AddAppSheetPresenter::setInstalledApps(QList<InstalledAppRecord> apps)
+void AddAppSheetPresenter::setInstalledApps(QList<InstalledApplication> apps)
 {
     m_installedApps = std::move(apps);
     Q_EMIT changed();
@@ -79,7 +79,7 @@ void AddAppSheetPresenter::setSearchText(const QString &text)
 
 bool AddAppSheetPresenter::isSearching() const { return !m_searchText.trimmed().isEmpty(); }
 
-int AddAppSheetPresenter::score(const InstalledAppRecord &record, const QString &query)
+int AddAppSheetPresenter::score(const InstalledApplication &record, const QString &query)
 {
     const QString name = record.name.toLower();
     if (name == query)
@@ -95,17 +95,17 @@ int AddAppSheetPresenter::score(const InstalledAppRecord &record, const QString 
     return 0;
 }
 
-QList<InstalledAppRecord> AddAppSheetPresenter::filteredApps() const
+QList<InstalledApplication> AddAppSheetPresenter::filteredApps() const
 {
     const QString query = m_searchText.trimmed().toLower();
     if (query.isEmpty())
         return m_installedApps;
     struct Scored {
         int score;
-        const InstalledAppRecord *record;
+        const InstalledApplication *record;
     };
     std::vector<Scored> scored;
-    for (const InstalledAppRecord &record : m_installedApps) {
+    for (const InstalledApplication &record : m_installedApps) {
         if (const int s = score(record, query); s > 0)
             scored.push_back({ s, &record });
     }
@@ -114,7 +114,7 @@ QList<InstalledAppRecord> AddAppSheetPresenter::filteredApps() const
             return a.score > b.score;
         return m_collator.compare(a.record->name.toCaseFolded(), b.record->name.toCaseFolded()) < 0;
     });
-    QList<InstalledAppRecord> out;
+    QList<InstalledApplication> out;
     out.reserve(static_cast<qsizetype>(scored.size()));
     for (const Scored &s : scored)
         out.append(*s.record);
@@ -136,7 +136,7 @@ Srgb AddAppSheetPresenter::searchBorderColour() const
     return isSearching() ? palette::mintTeal.withOpacity(0.45) : palette::white.withOpacity(0.08);
 }
 
-void AddAppSheetPresenter::choose(const InstalledAppRecord &record)
+void AddAppSheetPresenter::choose(const InstalledApplication &record)
 {
     m_profile.addAppProfile(record.name, record.bundleId, profileIcon.toString());
     Q_EMIT closeRequested();

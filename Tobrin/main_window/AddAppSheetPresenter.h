@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Tobrin/main_window/InstalledAppRecord.h"
 #include "Tobrin/model/AppProfile.h"
+#include "Tobrin/platform/InstalledApplication.h"
 #include "Tobrin/view_kit/Srgb.h"
 
 #include <QCollator>
@@ -41,7 +41,7 @@ public:
     // Starts a scan of the applications folders; its result replaces installedApps() on the main thread. Each call
     // starts another scan; the last to finish wins.
     void loadInstalledApps();
-    const QList<InstalledAppRecord> &installedApps() const { return m_installedApps; }
+    const QList<InstalledApplication> &installedApps() const { return m_installedApps; }
 
     const QString &searchText() const { return m_searchText; }
     void setSearchText(const QString &text);
@@ -54,9 +54,9 @@ public:
 
     // The rows: every scanned application while not searching, else those that match, best score first, equal
     // scores by name ignoring case, then in scan order.
-    QList<InstalledAppRecord> filteredApps() const;
+    QList<InstalledApplication> filteredApps() const;
     // The score of a record for a query already trimmed and lower-cased; 0 when it does not match.
-    static int score(const InstalledAppRecord &record, const QString &query);
+    static int score(const InstalledApplication &record, const QString &query);
 
     // The empty state replaces the list while a search matches nothing.
     bool showsEmptyState() const { return isSearching() && filteredApps().isEmpty(); }
@@ -67,7 +67,7 @@ public:
     Srgb searchBorderColour() const;
 
     // A click on a row: adds (or selects) the application's profile and closes the sheet.
-    void choose(const InstalledAppRecord &record);
+    void choose(const InstalledApplication &record);
     // The header's close button.
     void close();
 
@@ -77,13 +77,13 @@ Q_SIGNALS:
     void closeRequested();
 
 private:
-    void setInstalledApps(QList<InstalledAppRecord> apps);
+    void setInstalledApps(QList<InstalledApplication> apps);
 
     KeyProfile &m_profile;
     const ApplicationFolders &m_folders;
     Scheduler &m_scheduler;
     QString m_searchText;
-    QList<InstalledAppRecord> m_installedApps;
+    QList<InstalledApplication> m_installedApps;
     QCollator m_collator;
 };
 

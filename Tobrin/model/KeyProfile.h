@@ -10,6 +10,7 @@
 #include <QList>
 #include <QObject>
 #include <QString>
+#include <QStringList>
 
 #include <array>
 #include <optional>
@@ -116,7 +117,14 @@ public:
     // The bundle identifier last reported active; empty when none was.
     const QString &cachedFrontmostBundleId() const { return m_cachedFrontmostBundleId; }
 
+    // The problems with the mappings files that the user must hear of (a file not read whole and where it is kept,
+    // a failed save or backup), in order, since the store was made; each was also reported through
+    // problemReported. The start reads them, as they are met before anyone can listen.
+    const QStringList &reportedProblems() const { return m_reportedProblems; }
+
 Q_SIGNALS:
+    // A problem with the mappings files (see reportedProblems), without the "[Tobrin] " of the console line.
+    void problemReported(const QString &message);
     void currentProfileChanged();
     void availableProfilesChanged();
     void profileMappingsChanged();
@@ -150,7 +158,10 @@ private:
     void load();
     bool loadFromFile(const QString &name);
     void save();
+    // Keeps the file as it was under a dated name; false (and said) when that copy cannot be made.
     bool keepPartlyReadFile();
+    // Prints the line and reports it as a problem.
+    void reportProblem(const QString &message);
     void setupWorkspaceObserver();
     static QString bundleIdOf(const std::optional<RunningApplication> &application);
 
@@ -161,12 +172,16 @@ private:
     ActionUsageTracker &m_usage;
     QString m_fileName;
     QString m_backupName;
-    // A file whose read left entries behind, as it was, until a copy of it is kept before the first save.
+    // A file that was not read whole (entries left behind, or nothing read at all), as it was, until a copy of it
+    // is kept before anything replaces it.
     struct PartlyReadFile {
         QString name;
         QByteArray bytes;
+        // Nothing of it could be read.
+        bool unreadable = false;
     };
     std::optional<PartlyReadFile> m_partlyRead;
+    QStringList m_reportedProblems;
 
     AppProfile m_currentProfile;
     QList<AppProfile> m_availableProfiles;

@@ -25,6 +25,9 @@ struct RunningApplication {
     bool isTerminated = false;
     // The name shown to the user; empty when the application has none.
     QString localizedName {};
+    // True when the process identifier is only what the application's window claims (no system service vouches for
+    // it), so it may name another process: good for telling applications apart, never for signalling one.
+    bool processIdentifierClaimed = false;
 
     friend bool operator==(const RunningApplication &, const RunningApplication &) = default;
 };

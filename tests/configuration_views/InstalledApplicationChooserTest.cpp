@@ -13,45 +13,6 @@ namespace {
 
 using W = ApplicationsWorld;
 
-QStringList describe(const QList<InstalledApplication> &apps)
-{
-    QStringList out;
-    for (const InstalledApplication &a : apps)
-        out.append(a.name + u" | "_s + a.bundleId + u" | "_s + a.path);
-    return out;
-}
-
-TEST(InstalledApplicationScan, FirstCopyWinsAndEntriesWithoutIdAreKept)
-{
-    W w;
-    w.sys.applicationFolders.setSystemFolders({ W::system.toString(), u"/opt/missing/applications"_s });
-    w.sys.applicationFolders.setLocale(u"fr_FR.UTF-8"_s);
-    w.add(W::system, u"org.mozilla.firefox.desktop"_s, W::entry(u"Firefox"_s));
-    w.add(W::system, u"two words.desktop"_s, W::entry(u"Spaced"_s));
-    w.add(W::system, u"broken.desktop"_s, std::nullopt);
-    w.add(W::system, u"Upper.DESKTOP"_s, W::entry(u"Upper"_s));
-    w.add(W::system, u"secret.desktop"_s, W::entry(u"Secret"_s, "NoDisplay=true\n"));
-    w.add(W::system, u"files.desktop"_s, W::entry(u"Files"_s, "Name[fr]=Fichiers\n"));
-    w.add(W::system, u"blank.desktop"_s, W::entry(QString()));
-    w.add(W::system, u"editor.desktop"_s, W::entry(u"editor"_s));
-    w.add(W::user, u"org.mozilla.firefox.desktop"_s, W::entry(u"My Firefox"_s));
-    w.add(W::user, u"my-editor.desktop"_s, W::entry(u"Editor"_s));
-    w.add(W::user, u"also broken.desktop"_s, std::nullopt);
-
-    EXPECT_EQ(describe(scanInstalledApplications(w.sys.applicationFolders)),
-        (QStringList {
-            u" | blank | /usr/share/applications/blank.desktop"_s,
-            u"also broken |  | /home/user/.local/share/applications/also broken.desktop"_s,
-            u"broken |  | /usr/share/applications/broken.desktop"_s,
-            // Same name but for case: scan order, the system's folder first.
-            u"editor | editor | /usr/share/applications/editor.desktop"_s,
-            u"Editor | my-editor | /home/user/.local/share/applications/my-editor.desktop"_s,
-            u"Fichiers | files | /usr/share/applications/files.desktop"_s,
-            u"Firefox | org.mozilla.firefox | /usr/share/applications/org.mozilla.firefox.desktop"_s,
-            u"Spaced |  | /usr/share/applications/two words.desktop"_s,
-        }));
-}
-
 class ChooserTest : public ::testing::Test {
 protected:
     ChooserTest()

@@ -9,7 +9,6 @@
 #include "ScenarioProgram.h"
 #include "Tobrin/configuration_views/InstalledApplicationChooser.h"
 #include "Tobrin/configuration_views/widgets/ActionChainCard.h"
-#include "Tobrin/configuration_views/widgets/ApplicationRowButton.h"
 #include "Tobrin/configuration_views/widgets/CustomizationBanner.h"
 #include "Tobrin/configuration_views/widgets/KeyboardShortcutCard.h"
 #include "Tobrin/configuration_views/widgets/OpenApplicationCard.h"
@@ -21,6 +20,7 @@
 #include "Tobrin/configuration_views/widgets/ShortcutRecorderView.h"
 #include "Tobrin/configuration_views/widgets/TextFieldCard.h"
 #include "Tobrin/view_kit/Palette.h"
+#include "Tobrin/view_kit/widgets/ApplicationListView.h"
 #include "Tobrin/view_kit/widgets/BadgeWidget.h"
 #include "Tobrin/view_kit/widgets/ChipButton.h"
 #include "Tobrin/view_kit/widgets/SymbolWidget.h"
@@ -89,8 +89,8 @@ QJsonValue cardJson(PickerEntryWidget &entry)
         if (!shown.editor().isVisible())
             return QJsonObject { { u"editor"_s, false } };
         QJsonArray rows;
-        for (const ApplicationRowButton *row : shown.rows())
-            rows.append(row->row().app.name);
+        for (const ApplicationListRow &row : shown.list().rows().rows())
+            rows.append(row.app.name);
         return QJsonObject { { u"editor"_s, true }, { u"list"_s, shown.listArea().isVisible() }, { u"rows"_s, rows },
             { u"sentence"_s, shown.sentence().text() } };
     }
@@ -215,9 +215,24 @@ public:
 
     QWidget *element(const QString &name) override
     {
+        // "card.open_application.app.<n>": a row of the installed applications, painted inside the card's list.
+        if (const std::optional<int> row = applicationRowOf(name)) {
+            ApplicationListView *list = openApplicationList();
+            if (!list || list->rowRect(*row).isEmpty())
+                return nullptr;
+            list->scrollTo(list->rows().index(*row));
+            return list->viewport();
+        }
         if (QWidget *found = pickerElement(*m_picker, name))
             return found;
         return ScenarioView::element(name);
+    }
+
+    QPoint elementPoint(const QString &name, QWidget &widget) override
+    {
+        if (const std::optional<int> row = applicationRowOf(name); row && openApplicationList())
+            return openApplicationList()->rowRect(*row).center();
+        return ScenarioView::elementPoint(name, widget);
     }
 
     QJsonObject dump() override
@@ -288,6 +303,19 @@ public:
     }
 
 private:
+    static std::optional<int> applicationRowOf(const QString &name)
+    {
+        const QString prefix = u"card.open_application.app."_s;
+        bool ok = false;
+        const int row = name.startsWith(prefix) ? name.mid(prefix.size()).toInt(&ok) : -1;
+        return ok ? std::optional<int>(row) : std::nullopt;
+    }
+    ApplicationListView *openApplicationList() const
+    {
+        auto *entry = dynamic_cast<OpenApplicationEntry *>(m_picker->entryFor(KeyAction::openApplication));
+        return entry ? &entry->card().list() : nullptr;
+    }
+
     // Declared first so that it outlives the cards in the window.
     InstalledApplicationChooser m_chooser;
     QWidget m_window;

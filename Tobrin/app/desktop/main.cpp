@@ -127,6 +127,16 @@ int main(int argc, char **argv)
     KeyProfile::setShared(&keyProfile);
     XdgApplicationFolders applicationFolders;
     keyProfile.offerStoredProfiles(applicationFolders);
+    // A mappings file not read whole, or a failed save, is said where the user looks and where it can be read later;
+    // what the start met is said once the loop runs.
+    const auto reportMappingsProblem = [&statusLine, &runtimeLog](const QString &text) {
+        statusLine.show(text);
+        runtimeLog.write(u"[Tobrin] "_s + text);
+    };
+    QObject::connect(&keyProfile, &KeyProfile::problemReported, &statusLine, reportMappingsProblem);
+    for (const QString &problem : keyProfile.reportedProblems())
+        QMetaObject::invokeMethod(
+            &statusLine, [reportMappingsProblem, problem] { reportMappingsProblem(problem); }, Qt::QueuedConnection);
     KeyboardTactileEngine tactile(keyProfile, settings, scheduler, shell, clickSound, haptics);
     KeyboardTactileEngine::setShared(&tactile);
     BackgroundModeManager backgroundMode(shell, settings, loginItems, freedesktopServices.scripts(), processInfo, clock,

@@ -62,6 +62,7 @@ void SimApplicationFolders::clear()
 {
     m_folders.clear();
     m_unreadable.clear();
+    m_missingPrograms.clear();
 }
 
 } // namespace tobrin::sim

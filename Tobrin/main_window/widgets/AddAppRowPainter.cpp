@@ -1,4 +1,4 @@
-#include "Tobrin/main_window/widgets/AddAppRowButton.h"
+#include "Tobrin/main_window/widgets/AddAppRowPainter.h"
 
 #include "Tobrin/main_window/AddAppSheetPresenter.h"
 #include "Tobrin/view_kit/Palette.h"
@@ -22,31 +22,12 @@ constexpr double kPlus = 14.0;
 
 } // namespace
 
-AddAppRowButton::AddAppRowButton(QWidget *parent)
-    : QAbstractButton(parent)
+void AddAppRowPainter::paint(QPainter &painter, const QRectF &area, const ApplicationListRow &row)
 {
-    setCursor(Qt::PointingHandCursor);
-    setFixedHeight(kHeight);
-    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-}
-
-void AddAppRowButton::setRecord(const InstalledAppRecord &record)
-{
-    if (record == m_record)
-        return;
-    m_record = record;
-    update();
-}
-
-void AddAppRowButton::paintEvent(QPaintEvent *)
-{
-    QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    const QRectF area = rect();
     paint::roundedCard(painter, area, 8.0, palette::white.withOpacity(0.03));
 
-    const QRectF icon(kPaddingH, area.center().y() - kIcon / 2.0, kIcon, kIcon);
-    if (!ApplicationIcon::draw(painter, icon, m_record.icon, 6.0))
+    const QRectF icon(area.left() + kPaddingH, area.center().y() - kIcon / 2.0, kIcon, kIcon);
+    if (!ApplicationIcon::draw(painter, icon, row.app.icon, 6.0))
         SymbolRegistry::draw(
             painter, icon, AddAppSheetPresenter::profileIcon, 22.0, paint::qColor(palette::white.withOpacity(0.45)));
 
@@ -65,12 +46,12 @@ void AddAppRowButton::paintEvent(QPaintEvent *)
     painter.setFont(nameFont);
     painter.setPen(paint::qColor(palette::white));
     painter.drawText(QRectF(textLeft, y, textWidth, nameMetrics.height()), Qt::AlignLeft | Qt::TextSingleLine,
-        nameMetrics.elidedText(m_record.name, Qt::ElideRight, textWidth));
+        nameMetrics.elidedText(row.app.name, Qt::ElideRight, textWidth));
     y += nameMetrics.height() + 1.0;
     painter.setFont(idFont);
     painter.setPen(paint::qColor(palette::white.withOpacity(0.45)));
     painter.drawText(QRectF(textLeft, y, textWidth, idMetrics.height()), Qt::AlignLeft | Qt::TextSingleLine,
-        idMetrics.elidedText(m_record.bundleId, Qt::ElideRight, textWidth));
+        idMetrics.elidedText(row.detail, Qt::ElideRight, textWidth));
 }
 
 } // namespace tobrin
