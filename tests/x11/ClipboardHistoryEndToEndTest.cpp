@@ -27,7 +27,7 @@ protected:
             return;
         lazy = std::make_unique<LazyClipboardHistory>(
             ClipboardHistoryManager::Services { .pasteboard = world->pasteboard,
-                .settings = world->sys.settings,
+                .storage = { .folder = world->sys.dataFolder, .settings = world->sys.settings, .notice = {} },
                 .scheduler = world->scheduler,
                 .clock = world->clock,
                 .log = world->log,

@@ -55,4 +55,12 @@ bool DesktopPasteboard::setPlainText(const QString &text)
     return true;
 }
 
+void DesktopPasteboard::readText(qsizetype maxBytes, TextRead done)
+{
+    if (m_reader)
+        m_reader(maxBytes, std::move(done));
+    else
+        Pasteboard::readText(maxBytes, std::move(done));
+}
+
 } // namespace tobrin::desktop
