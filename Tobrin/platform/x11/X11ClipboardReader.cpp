@@ -122,6 +122,8 @@ private:
                 [&](const XEvent &e) { return e.xselection.selection == m_clipboard && e.xselection.target == target; })
             || event.xselection.property == None)
             return std::nullopt;
+        // The owner's writing of the answer came before its notice: its property event is no piece to come.
+        while (XCheckTypedWindowEvent(m_display, window, PropertyNotify, &event)) { }
         Transfer transfer;
         bool more = false;
         if (!readProperty(window, maxBytes, transfer, more))
