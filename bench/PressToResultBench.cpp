@@ -3,7 +3,8 @@
 // timed until the Control+B that F5 is bound to arrives in that window. The takers run as processes of their own,
 // one after another on the same server, each doing the same job:
 //   - the real `tobrin` program, in a home of its own with F5 bound to the shortcut; once more with every flush
-//     to the disk made 50 ms slower (a preloaded library), since each bound press saves the usage counts;
+//     to the disk made 50 ms slower (a preloaded library), since each bound press saves the usage counts; and
+//     once with flushes 500 ms slower while its clipboard history records a copy every 0.3 s;
 //   - sxhkd and xbindkeys, F5 bound to a command run through the shell each uses by default: a minimal binary that
 //     sends the shortcut, and xdotool.
 // Each taker reports min, median and worst press; the summary gives each peer's median and worst over the
@@ -31,8 +32,10 @@
 #include <X11/extensions/XTest.h>
 #include <X11/keysym.h>
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <functional>
 #include <map>
 #include <memory>
@@ -112,6 +115,15 @@ public:
         drain();
     }
 
+    // A press and release of the key, not timed.
+    void tap(KeySym key)
+    {
+        const unsigned code = XKeysymToKeycode(m_display, key);
+        XTestFakeKeyEvent(m_display, code, True, CurrentTime);
+        XTestFakeKeyEvent(m_display, code, False, CurrentTime);
+        XSync(m_display, False);
+    }
+
     // One press and release of F5; the time until Control+B arrives in the window, or none.
     std::optional<SteadyClock::duration> press()
     {
@@ -187,6 +199,8 @@ public:
         return std::nullopt;
     }
     bool isRunning() const { return m_process.state() == QProcess::Running; }
+    // Readies what the taker does beside the presses, once it takes them.
+    virtual void warmUp(Observer &) { }
 
 protected:
     // Writes the taker's files and sets its program and arguments.
@@ -207,12 +221,41 @@ private:
     QProcess m_process;
 };
 
-// The real program, F5 bound to Control+B (Command is Control here) in the profile of every application.
+// The real program, F5 bound to Control+B (Command is Control here) in the profile of every application. Its
+// disk may be slow; it may record a copy every 0.3 s in its clipboard history (F6 shows the history's panel once,
+// which brings the history into being) while the presses are timed.
 class Program : public Taker {
 public:
-    explicit Program(bool slowDisk)
-        : m_slowDisk(slowDisk)
+    explicit Program(int slowFlushMs, bool copies = false)
+        : m_slowFlushMs(slowFlushMs)
+        , m_copies(copies)
     {
+    }
+    ~Program() override
+    {
+        m_stopCopies = true;
+        if (m_copier.joinable())
+            m_copier.join();
+    }
+
+    void warmUp(Observer &observer) override
+    {
+        if (!m_copies)
+            return;
+        observer.tap(XK_F6);
+        std::this_thread::sleep_for(1s);
+        observer.tap(XK_Escape);
+        std::this_thread::sleep_for(500ms);
+        observer.focus();
+        // Another application copies a new text every 0.3 s, served by xclip.
+        m_copier = std::thread([this] {
+            for (int n = 0; !m_stopCopies; ++n) {
+                const std::string command = "printf 'copy " + std::to_string(n)
+                    + " of some text, a line long enough to be real' | xclip -selection clipboard -i";
+                (void)std::system(command.c_str());
+                std::this_thread::sleep_for(300ms);
+            }
+        });
     }
 
 protected:
@@ -226,13 +269,15 @@ protected:
         const tobrin::ConfiguredAction action(
             { .action = tobrin::KeyAction::keyboardShortcut, .customShortcut = shortcut });
         const QJsonObject mappings { { u"global"_s,
-            QJsonObject { { u"F5"_s, tobrin::writeConfiguredAction(action) } } } };
+            QJsonObject { { u"F5"_s, tobrin::writeConfiguredAction(action) }, { u"F6"_s, u"clipboard_history"_s } } } };
         if (!writeFile(path(u"data/Tobrin/profiles_mappings.json"_s), QJsonDocument(mappings).toJson()))
             return u"the mappings file cannot be written"_s;
         environment.insert(u"QT_QPA_PLATFORM"_s, u"xcb"_s);
-        if (m_slowDisk) {
+        if (m_copies && QStandardPaths::findExecutable(u"xclip"_s).isEmpty())
+            return u"xclip is not installed"_s;
+        if (m_slowFlushMs > 0) {
             environment.insert(u"LD_PRELOAD"_s, QStringLiteral(SLOW_FLUSH_LIBRARY));
-            environment.insert(u"SLOW_FLUSH_MS"_s, u"50"_s);
+            environment.insert(u"SLOW_FLUSH_MS"_s, QString::number(m_slowFlushMs));
         }
         m_program = QStringLiteral(TOBRIN_PROGRAM);
         m_arguments = { u"--startup"_s };
@@ -240,7 +285,10 @@ protected:
     }
 
 private:
-    bool m_slowDisk;
+    int m_slowFlushMs;
+    bool m_copies;
+    std::atomic<bool> m_stopCopies = false;
+    std::thread m_copier;
 };
 
 // The command a hotkey daemon runs for F5.
@@ -337,6 +385,7 @@ void pressToResult(
         state.SkipWithError("the taker never sent the shortcut");
         return;
     }
+    taker->warmUp(observer);
     observer.focus();
     std::vector<double> samples;
     for (auto _ : state) {
@@ -389,8 +438,9 @@ void registerTakers()
             ->Iterations(kPresses)
             ->Unit(benchmark::kMillisecond);
     };
-    add("tobrin/shortcut", [] { return std::make_unique<Program>(false); });
-    add("tobrin/shortcut/slowDisk50ms", [] { return std::make_unique<Program>(true); });
+    add("tobrin/shortcut", [] { return std::make_unique<Program>(0); });
+    add("tobrin/shortcut/slowDisk50ms", [] { return std::make_unique<Program>(50); });
+    add("tobrin/shortcut/slowDisk500ms/copyEvery300ms", [] { return std::make_unique<Program>(500, true); });
     add("sxhkd/minimalSender", [] { return std::make_unique<Sxhkd>(Sender::minimalBinary); });
     add("sxhkd/xdotool", [] { return std::make_unique<Sxhkd>(Sender::xdotool); });
     add("xbindkeys/minimalSender", [] { return std::make_unique<Xbindkeys>(Sender::minimalBinary); });

@@ -1,5 +1,5 @@
 // Opening the scratchpad on a long stored text: from the panel's content being made to its first painted frame,
-// on the offscreen platform or a real display. One iteration opens the text once.
+// on the offscreen platform or a real display. One iteration opens the text once. Also: a keystroke on a slow disk.
 
 #include "Tobrin/panels/QuickScratchpadView.h"
 #include "Tobrin/panels/ScratchpadStore.h"
@@ -53,6 +53,28 @@ void BM_OpenScratchpad(benchmark::State &state)
     state.SetLabel(labels[state.range(0)]);
 }
 BENCHMARK(BM_OpenScratchpad)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// A keystroke in the scratchpad on a disk that takes 500 ms per write: the text is stored on the writer's thread,
+// so the keystroke costs what the editor and the counts cost, never the disk. One iteration is one keystroke.
+void BM_TypeOnASlowDisk(benchmark::State &state)
+{
+    sim::SimSystem sys;
+    sys.dataFolder.setWritesInBackground(true);
+    sys.dataFolder.setWriteDelay(std::chrono::milliseconds(500));
+    ScratchpadStore store({ .folder = sys.dataFolder, .settings = sys.settings, .notice = {} });
+    QuickScratchpadView presenter(store, sys.pasteboard, sys.scheduler, {});
+    QuickScratchpadWidget widget(presenter);
+    widget.show();
+    presenter.appear();
+    QString text;
+    for (auto _ : state) {
+        text += QLatin1Char(text.size() % 40 == 39 ? '\n' : 'a');
+        presenter.setText(text);
+        QCoreApplication::processEvents();
+    }
+    state.SetLabel("500 ms per write");
+}
+BENCHMARK(BM_TypeOnASlowDisk)->Unit(benchmark::kMicrosecond)->Iterations(200);
 
 } // namespace
 

@@ -2,7 +2,8 @@
 # Starts the real program on a virtual X display again and again, shows one of its floating panels (or none) with
 # a bound key, and ends it with SIGTERM, SIGINT or SIGHUP: it must end within a second with status 0, and what was
 # typed into the scratchpad just before must be in its file.
-# Usage: signals-under-xvfb.sh PATH/TO/tobrin [ROUNDS]   (exits 77, "skipped", without xvfb-run or xdotool)
+# Usage: [SIGNALS="TERM INT HUP"] signals-under-xvfb.sh PATH/TO/tobrin [ROUNDS]
+# (exits 77, "skipped", without xvfb-run or xdotool)
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 # shellcheck source=xvfb-sandbox.sh
@@ -64,8 +65,8 @@ run_once() {
 }
 
 for round in $(seq "$rounds"); do
-  signals=(TERM INT HUP)
-  signal=${signals[$(((round - 1) % 3))]}
+  read -r -a signals <<<"${SIGNALS:-TERM INT HUP}"
+  signal=${signals[$(((round - 1) % ${#signals[@]}))]}
   for panel in "- none" "F6 clipboardHistory" "F7 quickScratchpad" "F8 actionsRing"; do
     # shellcheck disable=SC2086
     run_once $panel "$signal"
