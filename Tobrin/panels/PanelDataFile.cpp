@@ -3,6 +3,8 @@
 #include "Tobrin/platform/DataFolder.h"
 #include "Tobrin/platform/SettingsStore.h"
 
+#include <QFile>
+
 namespace tobrin {
 
 PanelDataFile::PanelDataFile(
@@ -18,11 +20,16 @@ PanelDataFile::PanelDataFile(
 
 std::optional<QByteArray> PanelDataFile::load()
 {
-    if (m_folder.exists(m_file.name())) {
+    // Read straight from the disk: nothing has asked to write this file yet, and the folder's own read would wait
+    // for the writes of every other file first.
+    QFile file(m_folder.filePath(m_file.name()));
+    if (file.exists()) {
         // A move that wrote the file but ended before the setting went is finished here.
         if (m_settings.contains(m_legacyKey))
             m_settings.remove(m_legacyKey);
-        return m_folder.read(m_file.name());
+        if (!file.open(QIODevice::ReadOnly))
+            return std::nullopt;
+        return file.readAll();
     }
     if (!m_settings.contains(m_legacyKey))
         return std::nullopt;
