@@ -43,7 +43,7 @@ struct X11World {
     ClipboardHistoryManager::Services clipboardHistoryServices()
     {
         return { .pasteboard = pasteboard,
-            .settings = sys.settings,
+            .storage = { .folder = sys.dataFolder, .settings = sys.settings, .notice = {} },
             .scheduler = scheduler,
             .clock = clock,
             .log = log,

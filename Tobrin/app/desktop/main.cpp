@@ -45,6 +45,7 @@
 #include "Tobrin/platform/desktop/XdgApplicationFolders.h"
 #include "Tobrin/platform/desktop/XdgAutostartLoginItems.h"
 #include "Tobrin/platform/freedesktop/FreedesktopServices.h"
+#include "Tobrin/platform/x11/X11ClipboardReader.h"
 #include "Tobrin/platform/x11/X11Services.h"
 #include "Tobrin/studio_keyboard/KeyboardTactileEngine.h"
 
@@ -104,6 +105,13 @@ int main(int argc, char **argv)
     const WindowList &windowList = x11 ? static_cast<const WindowList &>(x11->windowList()) : desktopWindowList;
     EventPoster &x11EventPoster = x11 ? static_cast<EventPoster &>(x11->eventPoster()) : desktopEventPoster;
     DesktopPasteboard pasteboard;
+    // On X11 the clipboard history reads copies on a connection and thread of its own, with a short timeout.
+    const std::unique_ptr<x11::X11ClipboardReader> clipboardReader = x11 ? x11::X11ClipboardReader::open() : nullptr;
+    if (clipboardReader) {
+        pasteboard.setReader([&reader = *clipboardReader](qsizetype maxBytes, Pasteboard::TextRead done) {
+            reader.read(maxBytes, std::move(done));
+        });
+    }
     DesktopUserFolders userFolders;
     DesktopScreens screens;
     DesktopPointer pointer;
@@ -113,6 +121,11 @@ int main(int argc, char **argv)
     // they meet reaches the status line as a failure, which the log keeps; on the main thread.
     RuntimeLog runtimeLog(clock, scheduler, dataFolder);
     StatusLine statusLine(scheduler);
+    // Settings are written in the background; a failed write is told where the user sees it.
+    settings.setNotice([&statusLine, &runtimeLog](const QString &text) {
+        statusLine.show(text);
+        runtimeLog.write(u"[Tobrin] "_s + text);
+    });
     freedesktop::FreedesktopServices freedesktopServices(
         scripts, processes, x11EventPoster, brightness, [&statusLine](const QString &text) {
             QMetaObject::invokeMethod(
@@ -161,7 +174,7 @@ int main(int argc, char **argv)
                              .processControl = processControl,
                              .applicationShell = shell,
                              .tactile = tactile },
-        settings, usage, keyProfile, statusLine, runtimeLog, shell, backgroundMode);
+        settings, dataFolder, usage, keyProfile, statusLine, runtimeLog, shell, backgroundMode);
     EventTapManager &eventTap = engine.eventTap();
     QObject::connect(&backgroundMode, &BackgroundModeManager::globalSummonShortcutEnabledChanged,
         &engine.engine().keyGrabs, &KeyGrabPlanner::refresh);
@@ -213,6 +226,9 @@ int main(int argc, char **argv)
     });
 
     const int status = QApplication::exec();
+    // What is still being written reaches the disk while the status line and the log can still hear of it.
+    settings.flush();
+    settings.setNotice({});
     shell.setDelegate(nullptr);
     BatteryHelper::setShared(nullptr);
     FnKeyModeHelper::setShared(nullptr);

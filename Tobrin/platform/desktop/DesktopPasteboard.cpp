@@ -79,4 +79,12 @@ void DesktopPasteboard::clearSelection()
         m_clipboard->clear(QClipboard::Selection);
 }
 
+void DesktopPasteboard::readText(qsizetype maxBytes, TextRead done)
+{
+    if (m_reader)
+        m_reader(maxBytes, std::move(done));
+    else
+        Pasteboard::readText(maxBytes, std::move(done));
+}
+
 } // namespace tobrin::desktop
