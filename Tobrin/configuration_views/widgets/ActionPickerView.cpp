@@ -97,6 +97,13 @@ ActionPickerView::ActionPickerView(KeyProfile &profile, ActionUsageTracker &usag
     refresh();
 }
 
+ActionPickerView::~ActionPickerView()
+{
+    // The cards read this presenter until they go (a recorder still recording writes its list back as it ends),
+    // so they go before it.
+    qDeleteAll(findChildren<QWidget *>(Qt::FindDirectChildrenOnly));
+}
+
 QWidget *ActionPickerView::makeHeader()
 {
     auto *band = new Band(this, palette::barBackground, true);

@@ -29,6 +29,7 @@ class ActionPickerView : public QWidget {
 public:
     ActionPickerView(KeyProfile &profile, ActionUsageTracker &usage, ActionExecuting &executor, Scheduler &scheduler,
         FKey key, QWidget *parent = nullptr, PickerCardSources sources = {});
+    ~ActionPickerView() override;
 
     ActionPickerPresenter &presenter() { return m_presenter; }
     void setKey(FKey key);
