@@ -7,6 +7,7 @@
 #include <QList>
 #include <QObject>
 #include <QString>
+#include <QStringList>
 
 #include <optional>
 
@@ -77,6 +78,9 @@ private:
     Scheduler &m_scheduler;
     FKey m_key;
     QList<InstalledApplication> m_installedApps;
+    // The names and ids of m_installedApps lower-cased, position for position.
+    QStringList m_lowerNames;
+    QStringList m_lowerIds;
     bool m_hasLoadedApps = false;
     QString m_appSearchText;
     bool m_isAppPickerPresented = false;

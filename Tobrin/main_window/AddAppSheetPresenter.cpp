@@ -9,6 +9,7 @@
 #include <QStringView>
 
 #include <algorithm>
+#include <array>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -46,7 +47,6 @@ AddAppSheetPresenter::AddAppSheetPresenter(
     , m_folders(folders)
     , m_scheduler(scheduler)
 {
-    m_collator.setCaseSensitivity(Qt::CaseInsensitive);
 }
 
 void AddAppSheetPresenter::loadInstalledApps()
@@ -66,6 +66,13 @@ void AddAppSheetPresenter::loadInstalledApps()
 void AddAppSheetPresenter::setInstalledApps(QList<InstalledApplication> apps)
 {
     m_installedApps = std::move(apps);
+    // Lowered once, not at every keystroke.
+    m_lowerNames.clear();
+    m_lowerIds.clear();
+    for (const InstalledApplication &app : std::as_const(m_installedApps)) {
+        m_lowerNames.append(app.name.toLower());
+        m_lowerIds.append(app.bundleId.toLower());
+    }
     Q_EMIT changed();
 }
 
@@ -81,7 +88,11 @@ bool AddAppSheetPresenter::isSearching() const { return !m_searchText.trimmed().
 
 int AddAppSheetPresenter::score(const InstalledApplication &record, const QString &query)
 {
-    const QString name = record.name.toLower();
+    return scoreLowered(record.name.toLower(), record.bundleId.toLower(), query);
+}
+
+int AddAppSheetPresenter::scoreLowered(const QString &name, const QString &id, const QString &query)
+{
     if (name == query)
         return exact;
     if (name.startsWith(query))
@@ -90,7 +101,7 @@ int AddAppSheetPresenter::score(const InstalledApplication &record, const QStrin
         return wordPrefix;
     if (name.contains(query))
         return nameContains;
-    if (record.bundleId.toLower().contains(query))
+    if (id.contains(query))
         return idContains;
     return 0;
 }
@@ -100,24 +111,20 @@ QList<InstalledApplication> AddAppSheetPresenter::filteredApps() const
     const QString query = m_searchText.trimmed().toLower();
     if (query.isEmpty())
         return m_installedApps;
-    struct Scored {
-        int score;
-        const InstalledApplication *record;
-    };
-    std::vector<Scored> scored;
-    for (const InstalledApplication &record : m_installedApps) {
-        if (const int s = score(record, query); s > 0)
-            scored.push_back({ s, &record });
+    // The scan's list is already in name order (ignoring case, in the user's collation, ties in scan order), so
+    // gathering each score's records in list order gives the sorted result without sorting.
+    constexpr std::array scores { exact, prefix, wordPrefix, nameContains, idContains };
+    std::array<QList<InstalledApplication>, scores.size()> byScore;
+    for (qsizetype i = 0; i < m_installedApps.size(); ++i) {
+        const int s = scoreLowered(m_lowerNames.at(i), m_lowerIds.at(i), query);
+        if (s == 0)
+            continue;
+        const auto at = std::find(scores.begin(), scores.end(), s) - scores.begin();
+        byScore[static_cast<std::size_t>(at)].append(m_installedApps.at(i));
     }
-    std::stable_sort(scored.begin(), scored.end(), [this](const Scored &a, const Scored &b) {
-        if (a.score != b.score)
-            return a.score > b.score;
-        return m_collator.compare(a.record->name.toCaseFolded(), b.record->name.toCaseFolded()) < 0;
-    });
     QList<InstalledApplication> out;
-    out.reserve(static_cast<qsizetype>(scored.size()));
-    for (const Scored &s : scored)
-        out.append(*s.record);
+    for (QList<InstalledApplication> &group : byScore)
+        out.append(std::move(group));
     return out;
 }
 

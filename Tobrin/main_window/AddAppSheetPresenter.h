@@ -4,10 +4,10 @@
 #include "Tobrin/platform/InstalledApplication.h"
 #include "Tobrin/view_kit/Srgb.h"
 
-#include <QCollator>
 #include <QList>
 #include <QObject>
 #include <QString>
+#include <QStringList>
 
 namespace tobrin {
 
@@ -57,6 +57,8 @@ public:
     QList<InstalledApplication> filteredApps() const;
     // The score of a record for a query already trimmed and lower-cased; 0 when it does not match.
     static int score(const InstalledApplication &record, const QString &query);
+    // The same for a name and an id already lower-cased.
+    static int scoreLowered(const QString &name, const QString &id, const QString &query);
 
     // The empty state replaces the list while a search matches nothing.
     bool showsEmptyState() const { return isSearching() && filteredApps().isEmpty(); }
@@ -84,7 +86,9 @@ private:
     Scheduler &m_scheduler;
     QString m_searchText;
     QList<InstalledApplication> m_installedApps;
-    QCollator m_collator;
+    // The names and ids of m_installedApps lower-cased, position for position.
+    QStringList m_lowerNames;
+    QStringList m_lowerIds;
 };
 
 } // namespace tobrin
