@@ -228,11 +228,11 @@ public:
         return ScenarioView::element(name);
     }
 
-    QPoint elementPoint(const QString &name, QWidget &widget) override
+    QRect elementRect(const QString &name, QWidget &widget) override
     {
         if (const std::optional<int> row = applicationRowOf(name); row && openApplicationList())
-            return openApplicationList()->rowRect(*row).center();
-        return ScenarioView::elementPoint(name, widget);
+            return openApplicationList()->rowRect(*row);
+        return ScenarioView::elementRect(name, widget);
     }
 
     QJsonObject dump() override

@@ -50,12 +50,12 @@ public:
         return ScenarioView::element(name);
     }
 
-    // A row is painted inside the list: a person points at its middle.
-    QPoint elementPoint(const QString &name, QWidget &widget) override
+    // A row is painted inside the list: a person points at it there.
+    QRect elementRect(const QString &name, QWidget &widget) override
     {
         if (name.startsWith(u"row."))
-            return m_sheet->list().rowRect(name.mid(4).toInt()).center();
-        return ScenarioView::elementPoint(name, widget);
+            return m_sheet->list().rowRect(name.mid(4).toInt());
+        return ScenarioView::elementRect(name, widget);
     }
 
     QJsonObject dump() override
