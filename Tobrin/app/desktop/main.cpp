@@ -50,12 +50,18 @@
 #include "Tobrin/studio_keyboard/KeyboardTactileEngine.h"
 
 #include <QApplication>
+#include <QThreadPool>
 
 #include <optional>
 
 using namespace Qt::Literals::StringLiterals;
 using namespace tobrin;
 using namespace tobrin::desktop;
+
+namespace {
+// How long quitting waits for work still running in the background (a desktop-entry scan, a clipboard read).
+constexpr int kBackgroundWorkGrace = 3000;
+} // namespace
 
 // The composition root: the desktop services, then the program's objects in dependency order, each installed as
 // the shared instance; then the launch on the first turn of the event loop.
@@ -226,6 +232,8 @@ int main(int argc, char **argv)
     });
 
     const int status = QApplication::exec();
+    // Background work holds references to the services below; it ends before they do.
+    QThreadPool::globalInstance()->waitForDone(kBackgroundWorkGrace);
     // What is still being written reaches the disk while the status line and the log can still hear of it.
     settings.flush();
     settings.setNotice({});

@@ -33,9 +33,17 @@ quit_from_tray() {
     fail "the program put no icon in the tray"
   local shown
   shown=$(visible_windows)
-  xdotool mousemove --window "$tray_window" 10 10 click 1
-  # The menu is one more window of the program's on screen.
-  eventually_within 20 test "$(visible_windows)" -gt "$shown" || fail "the tray menu did not open ($1)"
+  # The menu is one more window of the program's on screen. A click that lands while a slow start still maps the
+  # studio window can be lost, so the icon is clicked again, as a person would.
+  local opened=""
+  for _ in 1 2 3 4; do
+    xdotool mousemove --window "$tray_window" 10 10 click 1
+    if eventually_within 5 test "$(visible_windows)" -gt "$shown"; then
+      opened=yes
+      break
+    fi
+  done
+  [ -n "$opened" ] || fail "the tray menu did not open ($1)"
   xdotool key Up Return
   for _ in $(seq 20); do
     kill -0 "$pid" 2>/dev/null || break
