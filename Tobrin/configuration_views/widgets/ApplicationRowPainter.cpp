@@ -40,20 +40,12 @@ void ApplicationRowPainter::paint(QPainter &painter, const QRectF &area, const A
     }
     const double left = icon.right() + kSpacing;
     const double width = std::max(0.0, right - left);
-    const QFont nameFont = paint::uiFont(look.nameFont);
-    const QFont detailFont = paint::uiFont({ 9.0, FontWeight::regular });
-    const QFontMetricsF nameMetrics(nameFont);
-    const QFontMetricsF detailMetrics(detailFont);
-    double y = area.center().y() - (nameMetrics.height() + 1.0 + detailMetrics.height()) / 2.0;
-    painter.setFont(nameFont);
-    painter.setPen(paint::qColor(look.nameColour));
-    painter.drawText(QRectF(left, y, width, nameMetrics.height()), Qt::AlignLeft | Qt::TextSingleLine,
-        nameMetrics.elidedText(row.app.name, Qt::ElideRight, width));
-    y += nameMetrics.height() + 1.0;
-    painter.setFont(detailFont);
-    painter.setPen(paint::qColor(palette::white.withOpacity(0.38)));
-    painter.drawText(QRectF(left, y, width, detailMetrics.height()), Qt::AlignLeft | Qt::TextSingleLine,
-        detailMetrics.elidedText(row.detail, Qt::ElideMiddle, width));
+    paint::twoLineText(painter, left, width, area.center().y(),
+        { .text = row.app.name, .font = look.nameFont, .colour = look.nameColour },
+        { .text = row.detail,
+            .font = { 9.0, FontWeight::regular },
+            .colour = palette::white.withOpacity(0.38),
+            .elide = Qt::ElideMiddle });
 }
 
 } // namespace tobrin

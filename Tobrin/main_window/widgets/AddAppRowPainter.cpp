@@ -37,21 +37,9 @@ void AddAppRowPainter::paint(QPainter &painter, const QRectF &area, const Applic
 
     const double textLeft = icon.right() + kSpacing;
     const double textWidth = std::max(0.0, plus.left() - kSpacing - textLeft);
-    const QFont nameFont = paint::uiFont({ 13.0, FontWeight::semibold });
-    const QFont idFont = paint::uiFont({ 10.0, FontWeight::regular });
-    const QFontMetricsF nameMetrics(nameFont);
-    const QFontMetricsF idMetrics(idFont);
-    const double textHeight = nameMetrics.height() + 1.0 + idMetrics.height();
-    double y = area.center().y() - textHeight / 2.0;
-    painter.setFont(nameFont);
-    painter.setPen(paint::qColor(palette::white));
-    painter.drawText(QRectF(textLeft, y, textWidth, nameMetrics.height()), Qt::AlignLeft | Qt::TextSingleLine,
-        nameMetrics.elidedText(row.app.name, Qt::ElideRight, textWidth));
-    y += nameMetrics.height() + 1.0;
-    painter.setFont(idFont);
-    painter.setPen(paint::qColor(palette::white.withOpacity(0.45)));
-    painter.drawText(QRectF(textLeft, y, textWidth, idMetrics.height()), Qt::AlignLeft | Qt::TextSingleLine,
-        idMetrics.elidedText(row.detail, Qt::ElideRight, textWidth));
+    paint::twoLineText(painter, textLeft, textWidth, area.center().y(),
+        { .text = row.app.name, .font = { 13.0, FontWeight::semibold }, .colour = palette::white },
+        { .text = row.detail, .font = { 10.0, FontWeight::regular }, .colour = palette::white.withOpacity(0.45) });
 }
 
 } // namespace tobrin
