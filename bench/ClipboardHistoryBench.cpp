@@ -27,7 +27,7 @@ void BM_PollUnchanged(benchmark::State &state)
 }
 BENCHMARK(BM_PollUnchanged);
 
-// Each poll finds a new text: trimmed, compared with all 40 entries, recorded, cut and stored.
+// Each poll finds a new text: measured, compared with all 40 entries, recorded, cut and stored.
 void BM_PollChanged(benchmark::State &state)
 {
     World w;
@@ -37,6 +37,8 @@ void BM_PollChanged(benchmark::State &state)
     for (auto _ : state) {
         w.sys.pasteboard.copyFromOtherProgram(texts[i++ % texts.size()]);
         w.history.checkForNewClips();
+        // The measuring, off the main thread on a desktop, and the recording on the next turn.
+        w.sys.scheduler.runDue();
     }
     benchmark::DoNotOptimize(w.history.items().size());
 }

@@ -50,8 +50,8 @@ struct QuietStudio : StudioWindowService, TactileService {
     void openStudioWindow() override { }
     bool isStudioWindowVisible() const override { return visible; }
     bool isGlobalSummonShortcutEnabled() const override { return true; }
-    ObserverId addSummonShortcutObserver(std::function<void()>) override { return 0; }
-    void removeSummonShortcutObserver(ObserverId) override { }
+    ObserverId addChangeObserver(std::function<void()>) override { return 0; }
+    void removeChangeObserver(ObserverId) override { }
     void triggerKeyPress(const QString &keyId, bool) override { benchmark::DoNotOptimize(keyId.size()); }
     void releaseKey(const QString &keyId) override { benchmark::DoNotOptimize(keyId.size()); }
     bool visible = false;

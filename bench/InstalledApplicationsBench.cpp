@@ -2,10 +2,10 @@
 // the open-application chooser read them. The scan runs on a worker thread; the main thread only starts it and
 // later takes the finished list, so BM_MainThreadShareOfASheetScan is all a scan costs the user interface.
 
-#include "Tobrin/configuration_views/InstalledApplication.h"
 #include "Tobrin/main_window/AddAppSheetPresenter.h"
 #include "Tobrin/model/ActionUsageTracker.h"
 #include "Tobrin/model/KeyProfile.h"
+#include "Tobrin/platform/InstalledApplication.h"
 #include "Tobrin/platform/desktop/QtScheduler.h"
 #include "Tobrin/platform/desktop/XdgApplicationFolders.h"
 #include "Tobrin/platform/sim/SimSystem.h"
@@ -35,11 +35,11 @@ struct EntryTree {
             (void)file.open(QIODevice::WriteOnly);
             QByteArray text = "[Desktop Entry]\nType=Application\nName=Application " + QByteArray::number(count - i)
                 + "\nGenericName=Example\nComment=An application installed for the benchmark\n"
-                  "Exec=/usr/bin/app %U\nIcon=org.example.App\nCategories=Utility;Development;\n"
+                  "Exec=/bin/sh %U\nIcon=org.example.App\nCategories=Utility;Development;\n"
                   "MimeType=text/plain;text/html;\nKeywords=one;two;three;\n";
             if (i % 3 == 0)
                 text += "Name[de]=Anwendung " + QByteArray::number(i) + "\nName[fr]=Application fr\n";
-            text += "\n[Desktop Action New]\nName=New Window\nExec=/usr/bin/app --new\n";
+            text += "\n[Desktop Action New]\nName=New Window\nExec=/bin/sh --new\n";
             file.write(text);
         }
         folders_ = std::make_unique<desktop::XdgApplicationFolders>(
@@ -49,23 +49,15 @@ struct EntryTree {
     std::unique_ptr<desktop::XdgApplicationFolders> folders_;
 };
 
-void BM_SheetScan(benchmark::State &state)
-{
-    EntryTree tree(static_cast<int>(state.range(0)));
-    for (auto _ : state)
-        benchmark::DoNotOptimize(scanInstalledAppRecords(*tree.folders_));
-    state.SetItemsProcessed(state.iterations() * state.range(0));
-}
-BENCHMARK(BM_SheetScan)->Arg(100)->Arg(300)->Arg(600)->Unit(benchmark::kMillisecond);
-
-void BM_ChooserScan(benchmark::State &state)
+// The one scan both choosers use, on the worker thread.
+void BM_Scan(benchmark::State &state)
 {
     EntryTree tree(static_cast<int>(state.range(0)));
     for (auto _ : state)
         benchmark::DoNotOptimize(scanInstalledApplications(*tree.folders_));
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
-BENCHMARK(BM_ChooserScan)->Arg(300)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Scan)->Arg(100)->Arg(300)->Arg(600)->Arg(10000)->Unit(benchmark::kMillisecond);
 
 // Only the call that starts the scan runs on the main thread; the wait for the result is not timed.
 void BM_MainThreadShareOfASheetScan(benchmark::State &state)

@@ -1,14 +1,23 @@
-// Press-to-result of a bound key on a real X server, timed from outside the program that takes the key. This
-// process is the observer: it plays the keyboard through XTest and owns the focused window. Each press of F5 is
-// timed until the Control+B that F5 is bound to arrives in that window. The takers run as processes of their own,
-// one after another on the same server, each doing the same job:
-//   - the real `tobrin` program, in a home of its own with F5 bound to the shortcut; once more with every flush
-//     to the disk made 50 ms slower (a preloaded library), since each bound press saves the usage counts;
+// Press-to-result on a real X server, timed from outside the programs that take keys. This process is the observer:
+// it plays the keyboard through XTest and owns the focused window. Two jobs are timed:
+//   - bound: each press of F5 until the Control+B that F5 is bound to arrives in that window;
+//   - unbound: each tap of "a", which no one binds, until it arrives in that window; this is what a program that
+//     takes keys costs every other key. The floor is the same tap with no program running.
+// The takers run as processes of their own on the same server, each doing the same job:
+//   - the real `tobrin` program in the background (tray only), in a home of its own with F5 bound to the shortcut;
+//     once more with every flush to the disk made 50 ms slower (a preloaded library), since each bound press saves
+//     the usage counts;
 //   - sxhkd and xbindkeys, F5 bound to a command run through the shell each uses by default: a minimal binary that
-//     sends the shortcut, and xdotool.
-// Each taker reports min, median and worst press; the summary gives each peer's median and worst over the
-// program's. Takers that are not installed are skipped. Run it as
+//     sends the shortcut, and xdotool; these start a process chain for every press;
+//   - no program at all, for the unbound floor.
+// The takers are interleaved round by round, each started afresh in each round, so that a change of the machine's
+// load during the run falls on all of them alike. Each round also reads the taker's processor time from
+// /proc/PID/stat (its own, and with the children it waited for) and the time from its start to the first F5 it takes.
+// The summary prints the load average and the cost of starting a process (/bin/true) on this machine beside the
+// figures: the peers' bound times are mostly the start of their process chain, so their ratio to the program's
+// follows that cost and the load, not the program alone. Takers that are not installed are skipped. Run it as
 //   scripts/with-x-display build/ci/bench/PressToResultBench
+// TOBRIN_BENCH_ROUNDS sets the number of rounds (8 unless set).
 
 #include "Tobrin/model/ConfiguredAction.h"
 #include "Tobrin/model/ConfiguredActionJson.h"
@@ -38,8 +47,11 @@
 #include <memory>
 #include <optional>
 #include <poll.h>
+#include <spawn.h>
 #include <string>
+#include <sys/wait.h>
 #include <thread>
+#include <unistd.h>
 #include <vector>
 
 using namespace Qt::Literals::StringLiterals;
@@ -49,12 +61,60 @@ using SteadyClock = std::chrono::steady_clock;
 namespace {
 
 constexpr int kPresses = 40;
+constexpr int kTaps = 100;
 // The program takes presses of one key closer than 0.18 s as one press.
 constexpr auto kBetweenPresses = 250ms;
+constexpr auto kBetweenTaps = 20ms;
 constexpr auto kGiveUp = 3s;
 constexpr auto kStartUp = 15s;
+// How long a press may take to count as taken while waiting for a taker to start.
+constexpr auto kStartProbe = 40ms;
 
 double milliseconds(SteadyClock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
+
+extern "C" char **environ;
+
+// The median time to start /bin/true and wait for its end, in milliseconds: what a process chain per press costs
+// on this machine now.
+double processStartCost()
+{
+    std::vector<double> samples;
+    for (int i = 0; i < 30; ++i) {
+        char program[] = "/bin/true";
+        char *argv[] = { program, nullptr };
+        const auto start = SteadyClock::now();
+        pid_t pid = 0;
+        if (posix_spawn(&pid, program, nullptr, nullptr, argv, environ) != 0)
+            return 0;
+        int status = 0;
+        waitpid(pid, &status, 0);
+        samples.push_back(milliseconds(SteadyClock::now() - start));
+    }
+    std::sort(samples.begin(), samples.end());
+    return samples[samples.size() / 2];
+}
+
+// Processor time of a process in milliseconds: its own, and with its waited-for children.
+struct ProcessorTime {
+    double own = 0;
+    double withChildren = 0;
+};
+
+std::optional<ProcessorTime> processorTime(qint64 pid)
+{
+    QFile file(u"/proc/"_s + QString::number(pid) + u"/stat"_s);
+    if (!file.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    const QByteArray text = file.readAll();
+    // The fields after the command name, which is in parentheses and may hold spaces.
+    const QList<QByteArray> fields = text.mid(text.lastIndexOf(')') + 2).split(' ');
+    if (fields.size() < 15)
+        return std::nullopt;
+    const double tick = 1000.0 / static_cast<double>(sysconf(_SC_CLK_TCK));
+    const double utime = fields[11].toDouble(), stime = fields[12].toDouble();
+    const double cutime = fields[13].toDouble(), cstime = fields[14].toDouble();
+    return ProcessorTime { (utime + stime) * tick, (utime + stime + cutime + cstime) * tick };
+}
 
 QString loadAverage()
 {
@@ -113,30 +173,42 @@ public:
     }
 
     // One press and release of F5; the time until Control+B arrives in the window, or none.
-    std::optional<SteadyClock::duration> press()
+    std::optional<SteadyClock::duration> press(SteadyClock::duration giveUp = kGiveUp)
+    {
+        return tap(XK_F5, giveUp, [](const XKeyEvent &key) {
+            return XLookupKeysym(const_cast<XKeyEvent *>(&key), 0) == XK_b && (key.state & ControlMask) != 0;
+        });
+    }
+    // One press and release of "a"; the time until its press arrives in the window, or none.
+    std::optional<SteadyClock::duration> tapUnbound()
+    {
+        return tap(XK_a, kGiveUp,
+            [](const XKeyEvent &key) { return XLookupKeysym(const_cast<XKeyEvent *>(&key), 0) == XK_a; });
+    }
+
+private:
+    std::optional<SteadyClock::duration> tap(
+        KeySym keysym, SteadyClock::duration giveUp, const std::function<bool(const XKeyEvent &)> &isResult)
     {
         drain();
-        const unsigned f5 = XKeysymToKeycode(m_display, XK_F5);
+        const unsigned keycode = XKeysymToKeycode(m_display, keysym);
         const auto start = SteadyClock::now();
-        XTestFakeKeyEvent(m_display, f5, True, CurrentTime);
-        XTestFakeKeyEvent(m_display, f5, False, CurrentTime);
+        XTestFakeKeyEvent(m_display, keycode, True, CurrentTime);
+        XTestFakeKeyEvent(m_display, keycode, False, CurrentTime);
         XFlush(m_display);
-        while (SteadyClock::now() - start < kGiveUp) {
+        while (SteadyClock::now() - start < giveUp) {
             while (XPending(m_display) > 0) {
                 XEvent event;
                 XNextEvent(m_display, &event);
-                if (event.type != KeyPress)
-                    continue;
-                if (XLookupKeysym(&event.xkey, 0) == XK_b && (event.xkey.state & ControlMask) != 0)
+                if (event.type == KeyPress && isResult(event.xkey))
                     return SteadyClock::now() - start;
             }
             pollfd fd { ConnectionNumber(m_display), POLLIN, 0 };
-            (void)poll(&fd, 1, 5);
+            (void)poll(&fd, 1, 1);
         }
         return std::nullopt;
     }
 
-private:
     void drain()
     {
         while (XPending(m_display) > 0) {
@@ -187,6 +259,9 @@ public:
         return std::nullopt;
     }
     bool isRunning() const { return m_process.state() == QProcess::Running; }
+    qint64 processId() const { return m_process.processId(); }
+    // Whether it takes F5 at all (the floor takes nothing).
+    virtual bool takesF5() const { return true; }
 
 protected:
     // Writes the taker's files and sets its program and arguments.
@@ -303,17 +378,45 @@ private:
     Sender m_sender;
 };
 
-struct Figures {
-    double min = 0;
-    double median = 0;
-    double worst = 0;
+// Nothing running: the floor of the unbound tap.
+class NoProgram : public Taker {
+public:
+    bool takesF5() const override { return false; }
+
+protected:
+    std::optional<QString> prepare(QProcessEnvironment &) override
+    {
+        m_program = u"/bin/sleep"_s;
+        m_arguments = { u"3600"_s };
+        return std::nullopt;
+    }
 };
 
-// Per taker, in the order run.
-std::vector<std::pair<std::string, Figures>> g_results;
+// What one taker gave over all rounds.
+struct Collected {
+    std::vector<double> bound;
+    std::vector<double> unbound;
+    std::vector<double> startToFirstKey;
+    double boundCpu = 0, boundCpuWithChildren = 0, unboundCpu = 0;
+    int boundPresses = 0, unboundTaps = 0;
+};
 
-void pressToResult(
-    benchmark::State &state, const std::string &name, const std::function<std::unique_ptr<Taker>()> &make)
+std::vector<std::string> g_order;
+std::map<std::string, Collected> g_results;
+std::vector<QString> g_roundLoads;
+
+double percentile(std::vector<double> samples, double p)
+{
+    if (samples.empty())
+        return 0;
+    std::sort(samples.begin(), samples.end());
+    const double at = p * static_cast<double>(samples.size() - 1);
+    const auto below = static_cast<std::size_t>(at);
+    const std::size_t above = std::min(below + 1, samples.size() - 1);
+    return samples[below] + (samples[above] - samples[below]) * (at - static_cast<double>(below));
+}
+
+void oneRound(benchmark::State &state, const std::string &name, const std::function<std::unique_ptr<Taker>()> &make)
 {
     Observer observer;
     if (!observer.isOpen()) {
@@ -321,80 +424,146 @@ void pressToResult(
         return;
     }
     const std::unique_ptr<Taker> taker = make();
+    const auto started = SteadyClock::now();
     if (const std::optional<QString> why = taker->start()) {
         const std::string text = why->toStdString();
         state.SkipWithError(text.c_str());
         return;
     }
+    Collected &collected = g_results[name];
     // Ready once a press comes through; the program may show or hide windows while it starts.
-    bool ready = false;
-    for (const auto begin = SteadyClock::now(); !ready && SteadyClock::now() - begin < kStartUp;) {
+    if (taker->takesF5()) {
+        bool ready = false;
         observer.focus();
-        ready = taker->isRunning() && observer.press().has_value();
-        std::this_thread::sleep_for(kBetweenPresses);
-    }
-    if (!ready) {
-        state.SkipWithError("the taker never sent the shortcut");
-        return;
-    }
-    observer.focus();
-    std::vector<double> samples;
-    for (auto _ : state) {
-        const std::optional<SteadyClock::duration> took = observer.press();
-        if (!took) {
-            state.SkipWithError("a press brought no shortcut");
+        while (!ready && SteadyClock::now() - started < kStartUp) {
+            const auto pressed = SteadyClock::now();
+            ready = taker->isRunning() && observer.press(kStartProbe).has_value();
+            if (ready)
+                collected.startToFirstKey.push_back(milliseconds(pressed - started));
+        }
+        if (!ready) {
+            state.SkipWithError("the taker never sent the shortcut");
             return;
         }
-        samples.push_back(milliseconds(*took));
-        state.SetIterationTime(std::chrono::duration<double>(*took).count());
-        state.PauseTiming();
         std::this_thread::sleep_for(kBetweenPresses);
-        state.ResumeTiming();
+    } else {
+        std::this_thread::sleep_for(200ms);
     }
-    std::sort(samples.begin(), samples.end());
-    const std::size_t n = samples.size();
-    const Figures figures { samples.front(), n % 2 ? samples[n / 2] : (samples[n / 2 - 1] + samples[n / 2]) / 2,
-        samples.back() };
-    state.counters["min_ms"] = figures.min;
-    state.counters["median_ms"] = figures.median;
-    state.counters["worst_ms"] = figures.worst;
-    g_results.emplace_back(name, figures);
-}
-
-void printSummary(const QString &loadBefore)
-{
-    const auto program = std::find_if(
-        g_results.begin(), g_results.end(), [](const auto &r) { return r.first.find("tobrin/") != std::string::npos; });
-    std::printf(
-        "\nload average (1, 5, 15 min): %s before, %s after\n", qPrintable(loadBefore), qPrintable(loadAverage()));
-    std::printf(
-        "%-44s %9s %9s %9s %12s %12s\n", "taker", "min ms", "median ms", "worst ms", "median ratio", "worst ratio");
-    for (const auto &[name, f] : g_results) {
-        if (program == g_results.end())
-            std::printf("%-44s %9.2f %9.2f %9.2f\n", name.c_str(), f.min, f.median, f.worst);
-        else
-            std::printf("%-44s %9.2f %9.2f %9.2f %12.2f %12.2f\n", name.c_str(), f.min, f.median, f.worst,
-                f.median / program->second.median, f.worst / program->second.worst);
-    }
-    if (program != g_results.end())
-        std::printf("ratios are each taker's figure over %s's\n", program->first.c_str());
-}
-
-void registerTakers()
-{
-    const auto add = [](const char *name, std::function<std::unique_ptr<Taker>()> make) {
-        benchmark::RegisterBenchmark(
-            name, [name = std::string(name), make](benchmark::State &state) { pressToResult(state, name, make); })
-            ->UseManualTime()
-            ->Iterations(kPresses)
-            ->Unit(benchmark::kMillisecond);
+    observer.focus();
+    const qint64 pid = taker->processId();
+    // One phase: the samples of each press and the processor time the taker spent on them; false when one brought
+    // nothing.
+    struct Phase {
+        int count;
+        std::chrono::milliseconds between;
+        std::function<std::optional<SteadyClock::duration>()> press;
+        std::vector<double> &samples;
     };
-    add("tobrin/shortcut", [] { return std::make_unique<Program>(false); });
-    add("tobrin/shortcut/slowDisk50ms", [] { return std::make_unique<Program>(true); });
-    add("sxhkd/minimalSender", [] { return std::make_unique<Sxhkd>(Sender::minimalBinary); });
-    add("sxhkd/xdotool", [] { return std::make_unique<Sxhkd>(Sender::xdotool); });
-    add("xbindkeys/minimalSender", [] { return std::make_unique<Xbindkeys>(Sender::minimalBinary); });
-    add("xbindkeys/xdotool", [] { return std::make_unique<Xbindkeys>(Sender::xdotool); });
+    const auto measure = [&](const Phase &phase) -> std::optional<ProcessorTime> {
+        const std::optional<ProcessorTime> before = processorTime(pid);
+        for (int i = 0; i < phase.count; ++i) {
+            const std::optional<SteadyClock::duration> took = phase.press();
+            if (!took)
+                return std::nullopt;
+            phase.samples.push_back(milliseconds(*took));
+            std::this_thread::sleep_for(phase.between);
+        }
+        const std::optional<ProcessorTime> after = processorTime(pid);
+        if (!before || !after)
+            return ProcessorTime {};
+        return ProcessorTime { after->own - before->own, after->withChildren - before->withChildren };
+    };
+    for (auto _ : state) {
+        if (taker->takesF5()) {
+            const std::optional<ProcessorTime> spent
+                = measure({ kPresses, kBetweenPresses, [&] { return observer.press(); }, collected.bound });
+            if (!spent) {
+                state.SkipWithError("a press brought no shortcut");
+                return;
+            }
+            collected.boundCpu += spent->own;
+            collected.boundCpuWithChildren += spent->withChildren;
+            collected.boundPresses += kPresses;
+        }
+        const std::optional<ProcessorTime> spent
+            = measure({ kTaps, kBetweenTaps, [&] { return observer.tapUnbound(); }, collected.unbound });
+        if (!spent) {
+            state.SkipWithError("a tap of an unbound key never arrived");
+            return;
+        }
+        collected.unboundCpu += spent->own;
+        collected.unboundTaps += kTaps;
+        state.SetIterationTime(1);
+    }
+    state.counters["bound_median_ms"] = percentile(collected.bound, 0.5);
+    state.counters["unbound_median_ms"] = percentile(collected.unbound, 0.5);
+}
+
+void printSummary(const QString &loadBefore, double startCostBefore)
+{
+    std::printf("\nload average (1, 5, 15 min): %s before, %s after; per round:", qPrintable(loadBefore),
+        qPrintable(loadAverage()));
+    for (const QString &load : g_roundLoads)
+        std::printf(" %s", qPrintable(load.section(u' ', 0, 0)));
+    std::printf("\nprocess start (/bin/true, median of 30): %.2f ms before, %.2f ms after\n", startCostBefore,
+        processStartCost());
+    const Collected *program = g_results.count("tobrin/shortcut") ? &g_results["tobrin/shortcut"] : nullptr;
+    std::printf("\nbound F5 -> Control+B, press to result (ms) and processor time per press (ms, own / with "
+                "children)\n");
+    std::printf("%-30s %7s %8s %7s %8s %7s %13s %12s %9s\n", "taker", "presses", "median", "p95", "worst", "ratio",
+        "cpu/press", "cpu+children", "start ms");
+    for (const std::string &name : g_order) {
+        const Collected &c = g_results[name];
+        if (c.bound.empty())
+            continue;
+        const double median = percentile(c.bound, 0.5);
+        const double ratio = program && !program->bound.empty() ? median / percentile(program->bound, 0.5) : 0;
+        const double presses = std::max(1, c.boundPresses);
+        std::printf("%-30s %7zu %8.2f %7.2f %8.2f %7.2f %13.3f %12.3f %9.0f\n", name.c_str(), c.bound.size(), median,
+            percentile(c.bound, 0.95), percentile(c.bound, 1), ratio, c.boundCpu / presses,
+            c.boundCpuWithChildren / presses, percentile(c.startToFirstKey, 0.5));
+    }
+    std::printf("\nunbound \"a\", tap to arrival (ms) and the taker's processor time per 1,000 taps (ms)\n");
+    std::printf("%-30s %7s %8s %7s %8s %13s\n", "taker", "taps", "median", "p95", "worst", "cpu/1000");
+    for (const std::string &name : g_order) {
+        const Collected &c = g_results[name];
+        if (c.unbound.empty())
+            continue;
+        std::printf("%-30s %7zu %8.3f %7.3f %8.3f %13.1f\n", name.c_str(), c.unbound.size(), percentile(c.unbound, 0.5),
+            percentile(c.unbound, 0.95), percentile(c.unbound, 1), c.unboundCpu * 1000 / std::max(1, c.unboundTaps));
+    }
+    std::printf("\nratio: each taker's bound median over tobrin/shortcut's. The peers start a process chain per "
+                "press,\nso their figures follow the process start cost and the load printed above.\n");
+}
+
+void registerTakers(int rounds)
+{
+    const std::vector<std::pair<std::string, std::function<std::unique_ptr<Taker>()>>> takers = {
+        { "none", [] { return std::make_unique<NoProgram>(); } },
+        { "tobrin/shortcut", [] { return std::make_unique<Program>(false); } },
+        { "tobrin/shortcut/slowDisk50ms", [] { return std::make_unique<Program>(true); } },
+        { "sxhkd/minimalSender", [] { return std::make_unique<Sxhkd>(Sender::minimalBinary); } },
+        { "sxhkd/xdotool", [] { return std::make_unique<Sxhkd>(Sender::xdotool); } },
+        { "xbindkeys/minimalSender", [] { return std::make_unique<Xbindkeys>(Sender::minimalBinary); } },
+        { "xbindkeys/xdotool", [] { return std::make_unique<Xbindkeys>(Sender::xdotool); } },
+    };
+    for (const auto &[name, make] : takers)
+        g_order.push_back(name);
+    // Registered round by round, so that they run interleaved.
+    for (int round = 1; round <= rounds; ++round) {
+        for (const auto &[name, make] : takers) {
+            const std::string label = name + "/round" + std::to_string(round);
+            benchmark::RegisterBenchmark(label.c_str(),
+                [name = name, make = make, round](benchmark::State &state) {
+                    if (g_roundLoads.size() < static_cast<std::size_t>(round))
+                        g_roundLoads.push_back(loadAverage());
+                    oneRound(state, name, make);
+                })
+                ->UseManualTime()
+                ->Iterations(1)
+                ->Unit(benchmark::kMillisecond);
+        }
+    }
 }
 
 } // namespace
@@ -403,10 +572,14 @@ int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
     const QString loadBefore = loadAverage();
-    registerTakers();
+    const double startCost = processStartCost();
+    const int rounds = qEnvironmentVariableIntValue("TOBRIN_BENCH_ROUNDS") > 0
+        ? qEnvironmentVariableIntValue("TOBRIN_BENCH_ROUNDS")
+        : 8;
+    registerTakers(rounds);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    printSummary(loadBefore);
+    printSummary(loadBefore, startCost);
     return 0;
 }

@@ -95,29 +95,30 @@ void BackgroundModeManager::setStudioWindowVisible(bool visible)
     m_studioWindowVisible = visible;
     Q_EMIT studioWindowVisibleChanged();
     updateActivationPolicy();
+    Q_EMIT studioWindowChanged();
 }
 
 void BackgroundModeManager::setGlobalSummonShortcutEnabled(bool on)
 {
     m_globalSummonShortcutEnabled = on;
     Q_EMIT globalSummonShortcutEnabledChanged();
+    Q_EMIT studioWindowChanged();
 }
 
-StudioWindowService::ObserverId BackgroundModeManager::addSummonShortcutObserver(std::function<void()> observer)
+StudioWindowService::ObserverId BackgroundModeManager::addChangeObserver(std::function<void()> observer)
 {
-    const ObserverId id = m_nextSummonObserver++;
-    m_summonObservers.emplace(
-        id, connect(this, &BackgroundModeManager::globalSummonShortcutEnabledChanged, this, std::move(observer)));
+    const ObserverId id = m_nextChangeObserver++;
+    m_changeObservers.emplace(id, connect(this, &BackgroundModeManager::studioWindowChanged, this, std::move(observer)));
     return id;
 }
 
-void BackgroundModeManager::removeSummonShortcutObserver(ObserverId id)
+void BackgroundModeManager::removeChangeObserver(ObserverId id)
 {
-    const auto found = m_summonObservers.find(id);
-    if (found == m_summonObservers.end())
+    const auto found = m_changeObservers.find(id);
+    if (found == m_changeObservers.end())
         return;
     disconnect(found->second);
-    m_summonObservers.erase(found);
+    m_changeObservers.erase(found);
 }
 
 void BackgroundModeManager::setCloseWindowHidesToBackground(bool on)

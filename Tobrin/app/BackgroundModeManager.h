@@ -69,8 +69,8 @@ public:
     void setStudioWindowVisible(bool visible);
     bool isGlobalSummonShortcutEnabled() const override { return m_globalSummonShortcutEnabled; }
     void setGlobalSummonShortcutEnabled(bool on);
-    ObserverId addSummonShortcutObserver(std::function<void()> observer) override;
-    void removeSummonShortcutObserver(ObserverId id) override;
+    ObserverId addChangeObserver(std::function<void()> observer) override;
+    void removeChangeObserver(ObserverId id) override;
     bool closeWindowHidesToBackground() const { return m_closeWindowHidesToBackground; }
     void setCloseWindowHidesToBackground(bool on);
     bool zeroPowerIdleEngine() const { return m_zeroPowerIdleEngine; }
@@ -108,6 +108,8 @@ Q_SIGNALS:
     void behaviorChanged();
     void studioWindowVisibleChanged();
     void globalSummonShortcutEnabledChanged();
+    // After the window was shown or hidden or the summon switch was set; feeds the change observers.
+    void studioWindowChanged();
     void closeWindowHidesToBackgroundChanged();
     void zeroPowerIdleEngineChanged();
     void showMenuBarIconChanged();
@@ -137,8 +139,8 @@ private:
     bool m_showMenuBarIcon = true;
     bool m_globalSummonShortcutEnabled = true;
     bool m_studioWindowVisible = false;
-    std::map<ObserverId, QMetaObject::Connection> m_summonObservers;
-    ObserverId m_nextSummonObserver = 1;
+    std::map<ObserverId, QMetaObject::Connection> m_changeObservers;
+    ObserverId m_nextChangeObserver = 1;
 
     std::optional<QString> m_pendingLoginItemScript;
     bool m_loginItemScriptRunning = false;

@@ -248,11 +248,11 @@ void ActionPickerPresenter::toggleSection(PickerSection which)
 
 void ActionPickerPresenter::chooseFilter(ActionUsageFilter filter) { m_usage.setCurrentFilter(filter); }
 
-void ActionPickerPresenter::edit(const std::function<void(ConfiguredAction &)> &change)
+void ActionPickerPresenter::edit(const std::function<void(ConfiguredAction &)> &change, KeyProfile::Use use)
 {
     ConfiguredAction config = m_profile.actionConfig(m_key);
     change(config);
-    m_profile.setConfig(config, m_key);
+    m_profile.setConfig(config, m_key, use);
 }
 
 void ActionPickerPresenter::selectAction(KeyAction action)
@@ -283,5 +283,17 @@ void ActionPickerPresenter::reset()
 }
 
 void ActionPickerPresenter::close() { Q_EMIT closeRequested(); }
+
+void ActionPickerPresenter::setKeyReader(const NativeKeyReader *reader)
+{
+    m_keyReader = reader;
+    Q_EMIT changed();
+}
+
+void ActionPickerPresenter::setKeyGrabs(KeyGrabPlanner *grabs)
+{
+    m_keyGrabs = grabs;
+    Q_EMIT changed();
+}
 
 } // namespace tobrin

@@ -4,6 +4,7 @@
 #include "Tobrin/model/ActionUsageTracker.h"
 #include "Tobrin/model/ConfiguredAction.h"
 #include "Tobrin/model/FKey.h"
+#include "Tobrin/model/KeyProfile.h"
 #include "Tobrin/platform/Scheduler.h"
 #include "Tobrin/view_kit/Badge.h"
 #include "Tobrin/view_kit/FontWeight.h"
@@ -21,7 +22,7 @@
 namespace tobrin {
 
 class ActionExecuting;
-class KeyProfile;
+class KeyGrabPlanner;
 class NativeKeyReader;
 
 // What the action picker shows for one key and what its controls do. It keeps only the panel's own state (the
@@ -158,8 +159,8 @@ public:
     void chooseFilter(ActionUsageFilter filter);
 
     // The edit path: reads the key's whole record, lets the change alter the copy and stores it; the store keeps
-    // an effective customization (counting one use) and drops anything else.
-    void edit(const std::function<void(ConfiguredAction &)> &change);
+    // an effective customization (counting one use unless told not to) and drops anything else.
+    void edit(const std::function<void(ConfiguredAction &)> &change, KeyProfile::Use use = KeyProfile::Use::counted);
     // Pressing an action's row or card header: only the action changes.
     void selectAction(KeyAction action);
     // Runs the key's configuration as it is now (counting one use) and shows the test message for two seconds
@@ -174,8 +175,12 @@ public:
     Scheduler &scheduler() { return m_scheduler; }
     ActionExecuting &executor() { return m_executor; }
     // How the shortcut recorder reads the keys it captures; without one it reads Qt's key codes.
-    void setKeyReader(const NativeKeyReader *reader) { m_keyReader = reader; }
+    // Either may be set after the cards are made: the cards take it at the change announced.
+    void setKeyReader(const NativeKeyReader *reader);
     const NativeKeyReader *keyReader() const { return m_keyReader; }
+    // The key grabs the shortcut recorder holds aside while it records; without them nothing is held.
+    void setKeyGrabs(KeyGrabPlanner *grabs);
+    KeyGrabPlanner *keyGrabs() const { return m_keyGrabs; }
 
 Q_SIGNALS:
     // Anything the panel shows may have changed.
@@ -192,6 +197,7 @@ private:
     ActionExecuting &m_executor;
     Scheduler &m_scheduler;
     const NativeKeyReader *m_keyReader = nullptr;
+    KeyGrabPlanner *m_keyGrabs = nullptr;
     FKey m_key;
     QString m_searchText;
     std::array<bool, 5> m_expanded { true, true, true, true, true };

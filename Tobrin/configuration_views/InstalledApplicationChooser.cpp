@@ -54,6 +54,13 @@ void InstalledApplicationChooser::loadSystemApps()
 void InstalledApplicationChooser::setInstalledApps(QList<InstalledApplication> apps)
 {
     m_installedApps = std::move(apps);
+    // Lowered once, not at every keystroke.
+    m_lowerNames.clear();
+    m_lowerIds.clear();
+    for (const InstalledApplication &app : std::as_const(m_installedApps)) {
+        m_lowerNames.append(app.name.toLower());
+        m_lowerIds.append(app.bundleId.toLower());
+    }
     Q_EMIT changed();
 }
 
@@ -71,9 +78,9 @@ QList<InstalledApplication> InstalledApplicationChooser::filteredInstalledApps()
     if (query.isEmpty())
         return m_installedApps;
     QList<InstalledApplication> out;
-    for (const InstalledApplication &app : m_installedApps) {
-        if (app.name.toLower().contains(query) || app.bundleId.toLower().contains(query))
-            out.append(app);
+    for (qsizetype i = 0; i < m_installedApps.size(); ++i) {
+        if (m_lowerNames.at(i).contains(query) || m_lowerIds.at(i).contains(query))
+            out.append(m_installedApps.at(i));
     }
     return out;
 }
@@ -88,8 +95,14 @@ void InstalledApplicationChooser::setAppPickerPresented(bool presented)
 
 QString InstalledApplicationChooser::browseFolder() const
 {
-    const QStringList system = m_folders.systemFolders();
-    return system.isEmpty() ? QDir::rootPath() : system.constFirst();
+    // A folder that does not exist would open the dialog in its parent with the missing name typed in.
+    QStringList folders = m_folders.systemFolders();
+    folders.append(m_folders.userFolder());
+    for (const QString &folder : std::as_const(folders)) {
+        if (!folder.isEmpty() && m_folders.exists(folder))
+            return folder;
+    }
+    return QDir::homePath();
 }
 
 QString InstalledApplicationChooser::browseMessage() const

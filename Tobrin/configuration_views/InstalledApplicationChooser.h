@@ -1,12 +1,13 @@
 #pragma once
 
-#include "Tobrin/configuration_views/InstalledApplication.h"
 #include "Tobrin/model/ConfiguredAction.h"
 #include "Tobrin/model/FKey.h"
+#include "Tobrin/platform/InstalledApplication.h"
 
 #include <QList>
 #include <QObject>
 #include <QString>
+#include <QStringList>
 
 #include <optional>
 
@@ -48,7 +49,8 @@ public:
     bool isAppPickerPresented() const { return m_isAppPickerPresented; }
     void setAppPickerPresented(bool presented);
 
-    // Where the file dialog of "Browse..." opens: the first of the system's applications folders.
+    // Where the file dialog of "Browse..." opens: the first of the system's applications folders that exists, else
+    // the user's own, else the home folder.
     QString browseFolder() const;
     // "Choose an application to assign to F5".
     QString browseMessage() const;
@@ -76,6 +78,9 @@ private:
     Scheduler &m_scheduler;
     FKey m_key;
     QList<InstalledApplication> m_installedApps;
+    // The names and ids of m_installedApps lower-cased, position for position.
+    QStringList m_lowerNames;
+    QStringList m_lowerIds;
     bool m_hasLoadedApps = false;
     QString m_appSearchText;
     bool m_isAppPickerPresented = false;

@@ -73,20 +73,25 @@ bool OpenApplicationCardPresenter::showsList() const
     return isSelected() && (m_chooser.isAppPickerPresented() || !hasApplication());
 }
 
-QList<OpenApplicationCardPresenter::Row> OpenApplicationCardPresenter::rows() const
+OpenApplicationCardPresenter::RowLook OpenApplicationCardPresenter::rowLook(bool chosen)
+{
+    return { .fill = chosen ? palette::mintTeal.withOpacity(0.12) : palette::white.withOpacity(0.03),
+        .nameFont = { 12.0, chosen ? FontWeight::bold : FontWeight::medium },
+        .nameColour = chosen ? palette::mintTeal : palette::white };
+}
+
+QList<ApplicationListRow> OpenApplicationCardPresenter::rows() const
 {
     const ConfiguredAction c = config();
-    QList<Row> rows;
-    for (const InstalledApplication &app : m_chooser.filteredInstalledApps()) {
+    const QList<InstalledApplication> apps = m_chooser.filteredInstalledApps();
+    QList<ApplicationListRow> rows;
+    rows.reserve(apps.size());
+    for (const InstalledApplication &app : apps) {
         // A stored empty id counts: it marks every listed application without one.
         const bool chosen = (c.customAppBundleId && app.bundleId == *c.customAppBundleId)
             || (c.customAppPath && app.path == *c.customAppPath);
-        rows.append(Row { .app = app,
-            .chosen = chosen,
-            .detail = app.bundleId.isEmpty() ? app.path : app.bundleId,
-            .fill = chosen ? palette::mintTeal.withOpacity(0.12) : palette::white.withOpacity(0.03),
-            .nameFont = { 12.0, chosen ? FontWeight::bold : FontWeight::medium },
-            .nameColour = chosen ? palette::mintTeal : palette::white });
+        rows.append(ApplicationListRow {
+            .app = app, .detail = app.bundleId.isEmpty() ? app.path : app.bundleId, .chosen = chosen });
     }
     return rows;
 }

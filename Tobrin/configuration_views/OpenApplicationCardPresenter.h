@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Tobrin/configuration_views/InstalledApplicationChooser.h"
+#include "Tobrin/view_kit/ApplicationListModel.h"
 #include "Tobrin/view_kit/Badge.h"
 #include "Tobrin/view_kit/FontWeight.h"
 #include "Tobrin/view_kit/Srgb.h"
@@ -42,15 +43,13 @@ public:
         QString title;
     };
 
-    struct Row {
-        InstalledApplication app;
-        bool chosen;
-        // The id, or the path for an application without one.
-        QString detail;
+    // How a row of the list looks, chosen or not.
+    struct RowLook {
         Srgb fill;
         FontSpec nameFont;
         Srgb nameColour;
     };
+    static RowLook rowLook(bool chosen);
 
     OpenApplicationCardPresenter(KeyProfile &profile, InstalledApplicationChooser &chooser, QObject *parent = nullptr);
 
@@ -77,7 +76,9 @@ public:
     bool showsList() const;
     // Until the scan has delivered (and for as long as it found nothing) the list is a spinner.
     bool showsSpinner() const { return m_chooser.installedApps().isEmpty(); }
-    QList<Row> rows() const;
+    // The list's rows: the filtered applications, each with its id (or its path when it has none) under its name and
+    // whether it is the chosen one.
+    QList<ApplicationListRow> rows() const;
 
     // "Press F5 on your keyboard to instantly launch or switch to Safari."; "your application" when no name is
     // stored, or an empty one.

@@ -252,10 +252,11 @@ QString OptionCardPresenter::fieldText() const
 
 void OptionCardPresenter::setFieldText(const QString &text)
 {
+    // Typing is no use of the action: counting each keystroke would reorder the usage lists under the pointer.
     if (m_card == OptionCard::openWebURL)
-        m_picker.edit([&text](ConfiguredAction &config) { config.customURL = text; });
+        m_picker.edit([&text](ConfiguredAction &config) { config.customURL = text; }, KeyProfile::Use::notCounted);
     else if (m_card == OptionCard::textSnippet)
-        m_picker.edit([&text](ConfiguredAction &config) { config.textSnippet = text; });
+        m_picker.edit([&text](ConfiguredAction &config) { config.textSnippet = text; }, KeyProfile::Use::notCounted);
 }
 
 QString OptionCardPresenter::description() const { return info(m_card).description.toString(); }

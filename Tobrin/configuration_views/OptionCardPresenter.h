@@ -74,7 +74,7 @@ public:
     void chooseOption(int group, int row);
 
     // The one text of the web-page and snippet cards: what the field shows, and storing it on every edit exactly
-    // as typed.
+    // as typed, counting no use of the action.
     QString fieldSymbol() const;
     QString fieldPlaceholder() const;
     QString fieldText() const;

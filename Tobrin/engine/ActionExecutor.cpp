@@ -92,7 +92,7 @@ void ActionExecutor::execute(const ConfiguredAction &config)
     case KeyAction::keyboardShortcut: {
         const QList<CustomShortcut> shortcuts = config.allShortcuts();
         if (shortcuts.isEmpty()) {
-            status(u"No shortcut configured"_s);
+            m_statusLine.showFailure(u"No shortcut configured"_s);
             return;
         }
         m_keys.executeMultiKeyShortcuts(shortcuts, config.multiKeyMode);
@@ -102,7 +102,7 @@ void ActionExecutor::execute(const ConfiguredAction &config)
         if (config.customAppBundleId && !config.customAppBundleId->isEmpty())
             m_operations.applications.launchApp(*config.customAppBundleId, QString());
         else
-            status(u"No application configured"_s);
+            m_statusLine.showFailure(u"No application configured"_s);
         return;
     case KeyAction::openWebURL:
         openURL(config.customURL);
@@ -428,7 +428,7 @@ void ActionExecutor::openNotes()
         return;
     const std::optional<QUrl> installed = m_workspace.applicationURL(kNotesBundleId.toString());
     if (!m_workspace.openURL(installed.value_or(QUrl::fromLocalFile(kNotesPath.toString()))))
-        status(u"No App Configured"_s);
+        m_statusLine.showFailure(u"No App Configured"_s);
 }
 
 void ActionExecutor::openURL(const std::optional<QString> &url) { m_operations.applications.openURL(url); }

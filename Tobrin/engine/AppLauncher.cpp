@@ -46,7 +46,7 @@ void AppLauncher::launchApp(const QString &bundleId, const QString &path)
         requested = m_workspace.openURL(QUrl::fromLocalFile(path));
     // An application that is nowhere to be found is said, not passed over in silence.
     if (!requested)
-        m_statusLine.show(kNoApplicationText.toString());
+        m_statusLine.showFailure(kNoApplicationText.toString());
 }
 
 QStringList AppLauncher::applicationCandidates(const QString &name, const QString &home)
@@ -59,6 +59,14 @@ QStringList AppLauncher::applicationCandidates(const QString &name, const QStrin
 void AppLauncher::opened(const std::optional<QString> &name)
 {
     m_statusLine.show(name ? u"Opened "_s + *name : u"Opened App"_s);
+}
+
+void AppLauncher::startOrSay(const QUrl &application, const std::optional<QString> &name)
+{
+    if (m_workspace.openApplication(application))
+        opened(name);
+    else
+        m_statusLine.show(kProgramMissingText + (name && !name->isEmpty() ? *name : u"App"_s));
 }
 
 void AppLauncher::executeOpenApplication(const ConfiguredAction &config)
@@ -78,15 +86,13 @@ void AppLauncher::executeOpenApplication(const ConfiguredAction &config)
             return;
         }
         if (const std::optional<QUrl> installed = m_workspace.applicationURL(bundleId)) {
-            (void)m_workspace.openApplication(*installed);
-            opened(config.customAppName);
+            startOrSay(*installed, config.customAppName);
             return;
         }
     }
 
     if (present(config.customAppPath) && m_folders.exists(*config.customAppPath)) {
-        (void)m_workspace.openApplication(QUrl::fromLocalFile(*config.customAppPath));
-        opened(config.customAppName);
+        startOrSay(QUrl::fromLocalFile(*config.customAppPath), config.customAppName);
         return;
     }
 
@@ -94,19 +100,18 @@ void AppLauncher::executeOpenApplication(const ConfiguredAction &config)
         const QString &name = *config.customAppName;
         // A name is one file name inside the applications folders; a slash would reach outside them.
         if (name.contains(u'/')) {
-            m_statusLine.show(u"Invalid App Name"_s);
+            m_statusLine.showFailure(u"Invalid App Name"_s);
             return;
         }
         for (const QString &candidate : applicationCandidates(name, m_folders.home())) {
             if (m_folders.exists(candidate)) {
-                (void)m_workspace.openApplication(QUrl::fromLocalFile(candidate));
-                opened(name);
+                startOrSay(QUrl::fromLocalFile(candidate), name);
                 return;
             }
         }
     }
 
-    m_statusLine.show(kNoApplicationText.toString());
+    m_statusLine.showFailure(kNoApplicationText.toString());
     (void)m_workspace.openURL(QUrl::fromLocalFile(u"/Applications"_s));
 }
 
@@ -115,8 +120,10 @@ std::optional<QUrl> AppLauncher::webPageURL(const std::optional<QString> &addres
     const QString trimmed = address ? address->trimmed() : QString();
     if (trimmed.isEmpty())
         return QUrl(kDefaultWebPage.toString());
-    const QString text
-        = trimmed.startsWith(u"http://") || trimmed.startsWith(u"https://") ? trimmed : u"https://"_s + trimmed;
+    // Schemes are compared without case: "HTTP://EXAMPLE.COM" is a web address already.
+    const bool hasScheme
+        = trimmed.startsWith(u"http://", Qt::CaseInsensitive) || trimmed.startsWith(u"https://", Qt::CaseInsensitive);
+    const QString text = hasScheme ? trimmed : u"https://"_s + trimmed;
     const QUrl url(text);
     if (!url.isValid())
         return std::nullopt;
@@ -129,7 +136,7 @@ void AppLauncher::openURL(const std::optional<QString> &address)
         return;
     const std::optional<QUrl> url = webPageURL(address);
     if (url && !m_workspace.openURL(*url))
-        m_statusLine.show(kNoBrowserText.toString());
+        m_statusLine.showFailure(kNoBrowserText.toString());
 }
 
 QUrl AppLauncher::assistantURL(const QString &text)
@@ -152,7 +159,7 @@ void AppLauncher::triggerAIAssistant()
         if (m_pasteboard.changeCount() != before)
             text = m_pasteboard.plainText().value_or(QString()).trimmed();
         if (!m_workspace.openURL(assistantURL(text)))
-            m_statusLine.show(kNoBrowserText.toString());
+            m_statusLine.showFailure(kNoBrowserText.toString());
     });
 }
 

@@ -29,6 +29,8 @@ public:
     static constexpr QStringView kAssistantAddress = u"https://gemini.google.com/app";
     // Shown when an application to open is not installed.
     static constexpr QStringView kNoApplicationText = u"No App Configured";
+    // Shown, followed by the application's name, when its entry is there but its program is not.
+    static constexpr QStringView kProgramMissingText = u"Program not found: ";
     // Shown when a web page cannot be opened because no browser is installed.
     static constexpr QStringView kNoBrowserText = u"No web browser installed";
     // How long the assistant waits after its copy before it reads the pasteboard.
@@ -67,6 +69,8 @@ public:
 private:
     // Shows "Opened " and the name, or "Opened App" without one.
     void opened(const std::optional<QString> &name);
+    // Opens the application and says so, or says that its program is missing when it cannot be started.
+    void startOrSay(const QUrl &application, const std::optional<QString> &name);
 
     Workspace &m_workspace;
     const UserFolders &m_folders;

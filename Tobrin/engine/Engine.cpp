@@ -1,5 +1,9 @@
 #include "Tobrin/engine/Engine.h"
 
+#include "Tobrin/engine/RuntimeLog.h"
+
+using namespace Qt::Literals::StringLiterals;
+
 namespace tobrin {
 
 Engine::Engine(const EngineServices &s, EngineSurroundings with)
@@ -25,8 +29,16 @@ Engine::Engine(const EngineServices &s, EngineSurroundings with)
           { systemKeys, appLauncher, quickFlip, snapper, windowCommands, power, forceQuit })
 {
     eventTap.setExecutor(&executor);
+    m_failureLog = QObject::connect(&with.statusLine, &StatusLine::failureShown, &with.statusLine,
+        [&log = with.log](const QString &text) { log.write(u"[Tobrin] "_s + text); });
+    eventTap.setKeyGrabs(&keyGrabs);
 }
 
-Engine::~Engine() { eventTap.setExecutor(nullptr); }
+Engine::~Engine()
+{
+    QObject::disconnect(m_failureLog);
+    eventTap.setExecutor(nullptr);
+    eventTap.setKeyGrabs(nullptr);
+}
 
 } // namespace tobrin

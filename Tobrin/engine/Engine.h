@@ -10,6 +10,7 @@
 #include "Tobrin/engine/PowerCommands.h"
 #include "Tobrin/engine/ScreenCapture.h"
 #include "Tobrin/engine/ScriptLauncher.h"
+#include "Tobrin/engine/StatusLine.h"
 #include "Tobrin/engine/SystemKeys.h"
 #include "Tobrin/engine/TargetApplication.h"
 #include "Tobrin/engine/TestEnvironment.h"
@@ -97,6 +98,10 @@ public:
     PowerCommands power;
     ForceQuit forceQuit;
     ActionExecutor executor;
+
+private:
+    // Failures shown on the status line go to the runtime log too.
+    QMetaObject::Connection m_failureLog;
 };
 
 } // namespace tobrin

@@ -1,6 +1,7 @@
 #include "Tobrin/engine/EventTapManager.h"
 
 #include "Tobrin/engine/ActionExecuting.h"
+#include "Tobrin/engine/KeyGrabPlanner.h"
 #include "Tobrin/engine/RuntimeLog.h"
 #include "Tobrin/engine/StatusLine.h"
 #include "Tobrin/engine/StudioKeyIds.h"
@@ -225,7 +226,7 @@ void EventTapManager::stopPermissionMonitor()
 
 bool EventTapManager::triggerPhysicalKey(FKey key, QStringView source)
 {
-    if (!m_keyProfile.isInterceptionEnabled())
+    if (!m_keyProfile.isInterceptionEnabled() || (m_keyGrabs && m_keyGrabs->isHeld()))
         return false;
     std::optional<ConfiguredAction> config = m_keyProfile.runtimeCustomConfig(key);
     if (!config)

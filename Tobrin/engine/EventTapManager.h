@@ -20,6 +20,7 @@ class Accessibility;
 class ActionExecuting;
 class ApplicationShell;
 class Clock;
+class KeyGrabPlanner;
 class KeyProfile;
 class RuntimeLog;
 class StatusLine;
@@ -66,6 +67,9 @@ public:
 
     // Until an executor is set an accepted press is logged and shown but performs nothing.
     void setExecutor(ActionExecuting *executor) { m_executor = executor; }
+    // The grab plan; while it is held aside (the shortcut recorder records) no road performs a key's action, so
+    // the keys reach the focused window as typed.
+    void setKeyGrabs(const KeyGrabPlanner *keyGrabs) { m_keyGrabs = keyGrabs; }
 
     // Creates the taps when none is running. The first call also sets the manager up: it checks the permission
     // (which may already start the taps), installs the global and local monitors and the HID monitor, and from
@@ -163,6 +167,7 @@ private:
     StudioWindowService &m_studioWindow;
     TactileService &m_tactile;
     ActionExecuting *m_executor = nullptr;
+    const KeyGrabPlanner *m_keyGrabs = nullptr;
 
     InterceptionState m_state;
     Scheduler::TimerId m_permissionTimer = 0;

@@ -42,6 +42,8 @@ void FnKeyModeHelper::assign(bool dedicated)
 
 bool FnKeyModeHelper::readCurrentState()
 {
+    if (!m_preference.exists())
+        return false;
     const ProcessResult result = m_processes.run(kDefaultsTool, { u"read"_s, u"-g"_s, kKey }, kToolTimeoutMs);
     if (!result.started) {
         m_console.print(u"[Tobrin] Failed to read fnState: "_s + result.error);
@@ -59,6 +61,8 @@ bool FnKeyModeHelper::readCurrentState()
 void FnKeyModeHelper::restoreAppleDefaults()
 {
     assign(false);
+    if (!m_preference.exists())
+        return;
     // Whether the tool ran or not, the preferences service writes the same value next.
     (void)m_processes.run(kDefaultsTool, writeArguments(false), kToolTimeoutMs);
     writeThroughPreferences(false, u"[Tobrin] Successfully restored macOS keyboard to 100% Apple factory defaults."_s);
@@ -71,6 +75,10 @@ void FnKeyModeHelper::setDedicatedKeyMode(bool dedicated)
         return;
     }
     assign(true);
+    if (!m_preference.exists()) {
+        m_console.print(u"[Tobrin] This system has no global function-key preference; it is left alone."_s);
+        return;
+    }
     const ProcessResult result = m_processes.run(kDefaultsTool, writeArguments(true), kToolTimeoutMs);
     if (!result.started) {
         m_console.print(u"[Tobrin] Failed to write fnState: "_s + result.error);

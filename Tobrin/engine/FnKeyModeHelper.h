@@ -10,7 +10,9 @@ class ProcessRunner;
 
 // Reads and writes the system's global function-key mode: whether the top-row keys send their printed functions
 // (the standard mode) or plain F1-F12 (the dedicated mode). Every operation runs the defaults tool and waits for
-// it on the calling thread, the main thread. Messages go to standard output only.
+// it on the calling thread, the main thread. Messages go to standard output only. Where the system has no such
+// preference nothing is run: the mode reads as standard, restoring it is silent and choosing the dedicated mode
+// says that it is left alone.
 class FnKeyModeHelper : public QObject {
     Q_OBJECT
     Q_PROPERTY(bool isDedicatedKeyMode READ isDedicatedKeyMode NOTIFY isDedicatedKeyModeChanged)

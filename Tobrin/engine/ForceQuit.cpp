@@ -64,20 +64,25 @@ void ForceQuit::forceQuitFrontmostApplication()
         openSystemForceQuitDialog();
         return;
     }
+    const QString name = target->localizedName.isEmpty() ? u"Application"_s : target->localizedName;
+    // A process that only the window names may be anyone's: nothing is signalled on its word.
+    if (target->processIdentifierClaimed) {
+        m_statusLine.show(kUnverifiedText + name);
+        return;
+    }
     // Opened now, while this is the application chosen: a later signal can reach no other process.
     const std::unique_ptr<ControlledProcess> process
         = isSignallable(target->processIdentifier, m_processes.ownProcessIdentifier())
         ? m_processes.open(target->processIdentifier)
         : nullptr;
 
-    const QString name = target->localizedName.isEmpty() ? u"Application"_s : target->localizedName;
     const QString path = process ? process->executablePath() : QString();
     if (protectedMarker(target->bundleIdentifier, name, path)) {
         m_statusLine.show(u"Protected Development Environment: "_s + name);
         return;
     }
     if (!process) {
-        m_statusLine.show(u"Force Quit Failed: "_s + name);
+        m_statusLine.showFailure(u"Force Quit Failed: "_s + name);
         return;
     }
     if (target->bundleIdentifier == kFinderBundleId) {

@@ -23,6 +23,9 @@ class TestEnvironment;
 // process is ever signalled. Main thread only.
 class ForceQuit : public ForceQuitOperations {
 public:
+    // Shown, followed by the application's name, when nothing on the system vouches for its process.
+    static constexpr QStringView kUnverifiedText = u"Force Quit Refused: process not verified for ";
+
     ForceQuit(const TestEnvironment &testEnvironment, TargetApplication &target, KeySynthesizer &keys,
         ScriptLauncher &scripts, ProcessControl &processes, StatusLine &statusLine);
 

@@ -28,13 +28,13 @@ KeyGrabPlanner::KeyGrabPlanner(const KeyProfile &keyProfile, StudioWindowService
         connect(&keyProfile, signal, this, &KeyGrabPlanner::refresh);
     // The profile follows the frontmost application through its own observer, made before this one.
     m_activationObserver = m_workspace.addActivationObserver([this](const auto &) { refresh(); });
-    m_summonObserver = m_studioWindow.addSummonShortcutObserver([this] { refresh(); });
+    m_changeObserver = m_studioWindow.addChangeObserver([this] { refresh(); });
     refresh();
 }
 
 KeyGrabPlanner::~KeyGrabPlanner()
 {
-    m_studioWindow.removeSummonShortcutObserver(m_summonObserver);
+    m_studioWindow.removeChangeObserver(m_changeObserver);
     m_workspace.removeActivationObserver(m_activationObserver);
 }
 
@@ -57,6 +57,28 @@ QList<KeyGrab> KeyGrabPlanner::keyGrabs() const
     return grabs;
 }
 
-void KeyGrabPlanner::refresh() { m_inputSources.setKeyGrabs(keyGrabs()); }
+void KeyGrabPlanner::refresh()
+{
+    m_inputSources.setWatchesEveryKey(m_studioWindow.isStudioWindowVisible());
+    // Grabbing again costs round trips to the server; most changes (another application in front, a window shown)
+    // leave the keys as they were.
+    QList<KeyGrab> grabs = isHeld() ? QList<KeyGrab> {} : keyGrabs();
+    if (m_lastGrabs == grabs)
+        return;
+    m_lastGrabs = grabs;
+    m_inputSources.setKeyGrabs(std::move(grabs));
+}
+
+void KeyGrabPlanner::hold()
+{
+    if (m_holds++ == 0)
+        refresh();
+}
+
+void KeyGrabPlanner::release()
+{
+    if (m_holds > 0 && --m_holds == 0)
+        refresh();
+}
 
 } // namespace tobrin

@@ -7,13 +7,16 @@
 #include <QList>
 #include <QObject>
 
+#include <optional>
+
 namespace tobrin {
 
 class KeyProfile;
 
 // Decides which keys the session tap takes and tells the input sources: every key the profile runs now (the
 // master switch, the group switches and the frontmost application's profile decide), the media keys of those,
-// and the summon shortcut while it is on. Asks again whenever the bindings, a switch or the frontmost
+// and the summon shortcut while it is on; and whether every key is to be watched (while the studio window is shown,
+// so that its keyboard mirrors them). Asks again whenever the bindings, a switch, the studio window or the frontmost
 // application change. Main thread only.
 class KeyGrabPlanner : public QObject {
     Q_OBJECT
@@ -25,8 +28,15 @@ public:
 
     // The keys to take now.
     QList<KeyGrab> keyGrabs() const;
-    // Hands the keys to take now to the input sources.
+    // Hands the keys to take now to the input sources (none while held), unless they are the ones handed last.
     void refresh();
+
+    // While a hold is out no key is grabbed (and the event taps perform no key's action), so every key typed
+    // reaches the focused window, bound or not: the shortcut recorder takes keys the profile binds. The grabs come
+    // back when the last hold is released.
+    void hold();
+    void release();
+    bool isHeld() const { return m_holds > 0; }
 
 private:
     const KeyProfile &m_keyProfile;
@@ -34,7 +44,9 @@ private:
     Workspace &m_workspace;
     InputSources &m_inputSources;
     Workspace::ObserverId m_activationObserver = 0;
-    StudioWindowService::ObserverId m_summonObserver = 0;
+    StudioWindowService::ObserverId m_changeObserver = 0;
+    std::optional<QList<KeyGrab>> m_lastGrabs;
+    int m_holds = 0;
 };
 
 } // namespace tobrin

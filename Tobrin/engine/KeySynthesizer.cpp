@@ -44,8 +44,34 @@ void KeySynthesizer::simulateKeyStroke(std::uint16_t virtualKey, std::uint64_t f
     // Both events are made before either is posted: a stroke is sent whole or not at all.
     if (!m_poster.canCreateKeyboardEvents())
         return;
-    post(virtualKey, true, flags);
-    m_scheduler.after(kKeyUpDelay, [this, virtualKey, flags] { post(virtualKey, false, flags); });
+    play([this, virtualKey, flags] {
+        post(virtualKey, true, flags);
+        m_scheduler.after(kKeyUpDelay, [this, virtualKey, flags] {
+            post(virtualKey, false, flags);
+            next();
+        });
+    });
+}
+
+void KeySynthesizer::play(std::function<void()> unit)
+{
+    if (m_playing) {
+        m_waiting.push_back(std::move(unit));
+        return;
+    }
+    m_playing = true;
+    unit();
+}
+
+void KeySynthesizer::next()
+{
+    if (m_waiting.empty()) {
+        m_playing = false;
+        return;
+    }
+    const std::function<void()> unit = std::move(m_waiting.front());
+    m_waiting.pop_front();
+    unit();
 }
 
 void KeySynthesizer::executeCustomShortcutDirect(const CustomShortcut &shortcut)
@@ -83,11 +109,14 @@ void KeySynthesizer::executeSimultaneousKeys(const QList<CustomShortcut> &shortc
     std::uint64_t combined = 0;
     for (const CustomShortcut &shortcut : shortcuts)
         combined |= flags(shortcut);
-    for (const CustomShortcut &shortcut : shortcuts)
-        post(shortcut.keyCode, true, combined);
-    m_scheduler.after(kSimultaneousKeyUpDelay, [this, shortcuts, combined] {
-        for (auto it = shortcuts.crbegin(); it != shortcuts.crend(); ++it)
-            post(it->keyCode, false, combined);
+    play([this, shortcuts, combined] {
+        for (const CustomShortcut &shortcut : shortcuts)
+            post(shortcut.keyCode, true, combined);
+        m_scheduler.after(kSimultaneousKeyUpDelay, [this, shortcuts, combined] {
+            for (auto it = shortcuts.crbegin(); it != shortcuts.crend(); ++it)
+                post(it->keyCode, false, combined);
+            next();
+        });
     });
 }
 

@@ -6,6 +6,8 @@
 #include <QList>
 
 #include <cstdint>
+#include <deque>
+#include <functional>
 
 namespace tobrin {
 
@@ -16,7 +18,9 @@ class TestEnvironment;
 
 // Types for the user: single key strokes, recorded shortcuts and recorded lists of shortcuts played together or
 // one after another. Every keyboard event it posts carries the own-event marker, so the program's own taps let
-// it through. Main thread only; the waits are scheduled, never slept.
+// it through. A stroke, or keys played together, is one unit from its first key-down to its last key-up: a unit
+// asked for meanwhile waits for it, so that no shortcut ever arrives with another's keys inside it. Main thread only;
+// the waits are scheduled, never slept.
 class KeySynthesizer {
 public:
     // Between a stroke's key-down and its key-up.
@@ -29,8 +33,8 @@ public:
     KeySynthesizer(
         EventPoster &poster, Scheduler &scheduler, const TestEnvironment &testEnvironment, TargetApplication &target);
 
-    // One key stroke with exactly these flags: the key-down now, the key-up 15 ms later. Nothing in a test run
-    // or when the events cannot be made.
+    // One key stroke with exactly these flags: the key-down now (or when the unit before it is done), the key-up
+    // 15 ms later. Nothing in a test run or when the events cannot be made.
     void simulateKeyStroke(std::uint16_t virtualKey, std::uint64_t flags);
 
     // The shortcut as one key stroke, to whatever has the keyboard focus now; also a shortcut without a key.
@@ -51,11 +55,17 @@ public:
 
 private:
     void post(std::uint16_t keyCode, bool down, std::uint64_t flags);
+    // Plays the unit now when none is playing, else once those before it are done. A unit calls next() with its
+    // last key-up.
+    void play(std::function<void()> unit);
+    void next();
 
     EventPoster &m_poster;
     Scheduler &m_scheduler;
     const TestEnvironment &m_testEnvironment;
     TargetApplication &m_target;
+    bool m_playing = false;
+    std::deque<std::function<void()>> m_waiting;
 };
 
 } // namespace tobrin

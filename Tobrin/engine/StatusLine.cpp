@@ -25,6 +25,12 @@ void StatusLine::show(const QString &text, double seconds)
     });
 }
 
+void StatusLine::showFailure(const QString &text, double seconds)
+{
+    show(text, seconds);
+    Q_EMIT failureShown(text);
+}
+
 void StatusLine::setText(const QString &text)
 {
     m_text = text;

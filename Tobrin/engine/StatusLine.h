@@ -22,12 +22,16 @@ public:
 
     // Shows exactly this text, cleared after the given time.
     void show(const QString &text, double seconds = kActionSeconds);
+    // Shows a text that reports a failure, which the runtime log keeps as well.
+    void showFailure(const QString &text, double seconds = kActionSeconds);
 
     // Null when nothing is shown.
     const QString &text() const { return m_text; }
 
 Q_SIGNALS:
     void textChanged(const QString &text);
+    // A failure was shown; the line itself clears, the record of it should not.
+    void failureShown(const QString &text);
 
 private:
     void setText(const QString &text);

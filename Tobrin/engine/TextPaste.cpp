@@ -1,40 +1,43 @@
 #include "Tobrin/engine/TextPaste.h"
 
-#include "Tobrin/engine/KeySynthesizer.h"
-#include "Tobrin/engine/VirtualKeyCode.h"
-#include "Tobrin/platform/InputEvent.h"
 #include "Tobrin/platform/Pasteboard.h"
-#include "Tobrin/platform/Scheduler.h"
-#include "Tobrin/platform/Workspace.h"
 
 #include <optional>
+#include <utility>
 
 namespace tobrin {
 
 TextPaste::TextPaste(Pasteboard &pasteboard, KeySynthesizer &keys, Scheduler &scheduler, const Workspace &workspace)
     : m_pasteboard(pasteboard)
-    , m_keys(keys)
     , m_scheduler(scheduler)
-    , m_workspace(workspace)
+    , m_chord(pasteboard, keys, scheduler, workspace)
 {
+}
+
+TextPaste::~TextPaste()
+{
+    if (m_restoreTimer != 0)
+        m_scheduler.cancel(m_restoreTimer);
 }
 
 void TextPaste::pasteText(const QString &text)
 {
-    const std::optional<QString> previous = m_pasteboard.plainText();
+    const bool restorePending = m_restoreTimer != 0;
+    const std::optional<QString> previous = restorePending ? std::optional(m_saved) : m_pasteboard.plainText();
+    if (restorePending)
+        m_scheduler.cancel(std::exchange(m_restoreTimer, 0));
     m_pasteboard.clearContents();
     m_pasteboard.setPlainText(text);
     // The paste goes to whatever is frontmost now, after any activation of the target.
-    const std::optional<RunningApplication> front = m_workspace.frontmostApplication();
-    const bool terminal = front && m_workspace.isTerminalEmulator(*front);
-    m_keys.simulateKeyStroke(
-        VirtualKey::v, terminal ? ModifierFlag::command | ModifierFlag::shift : ModifierFlag::command);
+    m_chord.send();
     if (!previous)
         return;
     // Put back even when the pasteboard changed meanwhile.
-    m_scheduler.after(kRestoreDelay, [this, restored = *previous] {
+    m_saved = *previous;
+    m_restoreTimer = m_scheduler.after(kRestoreDelay, [this] {
+        m_restoreTimer = 0;
         m_pasteboard.clearContents();
-        m_pasteboard.setPlainText(restored);
+        m_pasteboard.setPlainText(m_saved);
     });
 }
 

@@ -24,6 +24,8 @@ constexpr std::uint16_t f5 = 96;
 constexpr std::uint16_t f6 = 97;
 constexpr std::uint16_t f3 = 99;
 constexpr std::uint16_t f11 = 103;
+// Help, where PC keyboards have Insert.
+constexpr std::uint16_t help = 114;
 constexpr std::uint16_t forwardDelete = 117;
 constexpr std::uint16_t leftArrow = 123;
 constexpr std::uint16_t rightArrow = 124;

@@ -9,6 +9,7 @@
 #include <QStringView>
 
 #include <algorithm>
+#include <array>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -46,7 +47,6 @@ AddAppSheetPresenter::AddAppSheetPresenter(
     , m_folders(folders)
     , m_scheduler(scheduler)
 {
-    m_collator.setCaseSensitivity(Qt::CaseInsensitive);
 }
 
 void AddAppSheetPresenter::loadInstalledApps()
@@ -55,7 +55,7 @@ void AddAppSheetPresenter::loadInstalledApps()
     // closed meanwhile is left alone.
     m_scheduler.background(
         [&folders = m_folders, &scheduler = m_scheduler, self = QPointer<AddAppSheetPresenter>(this)] {
-            QList<InstalledAppRecord> apps = scanInstalledAppRecords(folders);
+            QList<InstalledApplication> apps = scanInstalledApplications(folders);
             scheduler.nextTurn([self, apps = std::move(apps)]() mutable {
                 if (self)
                     self->setInstalledApps(std::move(apps));
@@ -63,9 +63,16 @@ void AddAppSheetPresenter::loadInstalledApps()
         });
 }
 
-void AddAppSheetPresenter::setInstalledApps(QList<InstalledAppRecord> apps)
+void AddAppSheetPresenter::setInstalledApps(QList<InstalledApplication> apps)
 {
     m_installedApps = std::move(apps);
+    // Lowered once, not at every keystroke.
+    m_lowerNames.clear();
+    m_lowerIds.clear();
+    for (const InstalledApplication &app : std::as_const(m_installedApps)) {
+        m_lowerNames.append(app.name.toLower());
+        m_lowerIds.append(app.bundleId.toLower());
+    }
     Q_EMIT changed();
 }
 
@@ -79,9 +86,13 @@ void AddAppSheetPresenter::setSearchText(const QString &text)
 
 bool AddAppSheetPresenter::isSearching() const { return !m_searchText.trimmed().isEmpty(); }
 
-int AddAppSheetPresenter::score(const InstalledAppRecord &record, const QString &query)
+int AddAppSheetPresenter::score(const InstalledApplication &record, const QString &query)
 {
-    const QString name = record.name.toLower();
+    return scoreLowered(record.name.toLower(), record.bundleId.toLower(), query);
+}
+
+int AddAppSheetPresenter::scoreLowered(const QString &name, const QString &id, const QString &query)
+{
     if (name == query)
         return exact;
     if (name.startsWith(query))
@@ -90,34 +101,30 @@ int AddAppSheetPresenter::score(const InstalledAppRecord &record, const QString 
         return wordPrefix;
     if (name.contains(query))
         return nameContains;
-    if (record.bundleId.toLower().contains(query))
+    if (id.contains(query))
         return idContains;
     return 0;
 }
 
-QList<InstalledAppRecord> AddAppSheetPresenter::filteredApps() const
+QList<InstalledApplication> AddAppSheetPresenter::filteredApps() const
 {
     const QString query = m_searchText.trimmed().toLower();
     if (query.isEmpty())
         return m_installedApps;
-    struct Scored {
-        int score;
-        const InstalledAppRecord *record;
-    };
-    std::vector<Scored> scored;
-    for (const InstalledAppRecord &record : m_installedApps) {
-        if (const int s = score(record, query); s > 0)
-            scored.push_back({ s, &record });
+    // The scan's list is already in name order (ignoring case, in the user's collation, ties in scan order), so
+    // gathering each score's records in list order gives the sorted result without sorting.
+    constexpr std::array scores { exact, prefix, wordPrefix, nameContains, idContains };
+    std::array<QList<InstalledApplication>, scores.size()> byScore;
+    for (qsizetype i = 0; i < m_installedApps.size(); ++i) {
+        const int s = scoreLowered(m_lowerNames.at(i), m_lowerIds.at(i), query);
+        if (s == 0)
+            continue;
+        const auto at = std::find(scores.begin(), scores.end(), s) - scores.begin();
+        byScore[static_cast<std::size_t>(at)].append(m_installedApps.at(i));
     }
-    std::stable_sort(scored.begin(), scored.end(), [this](const Scored &a, const Scored &b) {
-        if (a.score != b.score)
-            return a.score > b.score;
-        return m_collator.compare(a.record->name.toCaseFolded(), b.record->name.toCaseFolded()) < 0;
-    });
-    QList<InstalledAppRecord> out;
-    out.reserve(static_cast<qsizetype>(scored.size()));
-    for (const Scored &s : scored)
-        out.append(*s.record);
+    QList<InstalledApplication> out;
+    for (QList<InstalledApplication> &group : byScore)
+        out.append(std::move(group));
     return out;
 }
 
@@ -136,7 +143,7 @@ Srgb AddAppSheetPresenter::searchBorderColour() const
     return isSearching() ? palette::mintTeal.withOpacity(0.45) : palette::white.withOpacity(0.08);
 }
 
-void AddAppSheetPresenter::choose(const InstalledAppRecord &record)
+void AddAppSheetPresenter::choose(const InstalledApplication &record)
 {
     m_profile.addAppProfile(record.name, record.bundleId, profileIcon.toString());
     Q_EMIT closeRequested();

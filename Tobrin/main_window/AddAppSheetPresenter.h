@@ -1,12 +1,13 @@
 #pragma once
 
-#include "Tobrin/main_window/InstalledAppRecord.h"
+#include "Tobrin/model/AppProfile.h"
+#include "Tobrin/platform/InstalledApplication.h"
 #include "Tobrin/view_kit/Srgb.h"
 
-#include <QCollator>
 #include <QList>
 #include <QObject>
 #include <QString>
+#include <QStringList>
 
 namespace tobrin {
 
@@ -29,7 +30,7 @@ public:
     static constexpr QStringView clearSearchTitle = u"Clear Search";
     static constexpr QStringView rowSymbol = u"plus.circle.fill";
     // The icon name every profile added here carries.
-    static constexpr QStringView profileIcon = u"app.fill";
+    static constexpr QStringView profileIcon = AppProfile::applicationIcon;
 
     // Scores of the search, best first; a record that scores none of them is not shown.
     enum Score : int { exact = 1000, prefix = 600, wordPrefix = 450, nameContains = 300, idContains = 150 };
@@ -40,7 +41,7 @@ public:
     // Starts a scan of the applications folders; its result replaces installedApps() on the main thread. Each call
     // starts another scan; the last to finish wins.
     void loadInstalledApps();
-    const QList<InstalledAppRecord> &installedApps() const { return m_installedApps; }
+    const QList<InstalledApplication> &installedApps() const { return m_installedApps; }
 
     const QString &searchText() const { return m_searchText; }
     void setSearchText(const QString &text);
@@ -53,9 +54,11 @@ public:
 
     // The rows: every scanned application while not searching, else those that match, best score first, equal
     // scores by name ignoring case, then in scan order.
-    QList<InstalledAppRecord> filteredApps() const;
+    QList<InstalledApplication> filteredApps() const;
     // The score of a record for a query already trimmed and lower-cased; 0 when it does not match.
-    static int score(const InstalledAppRecord &record, const QString &query);
+    static int score(const InstalledApplication &record, const QString &query);
+    // The same for a name and an id already lower-cased.
+    static int scoreLowered(const QString &name, const QString &id, const QString &query);
 
     // The empty state replaces the list while a search matches nothing.
     bool showsEmptyState() const { return isSearching() && filteredApps().isEmpty(); }
@@ -66,7 +69,7 @@ public:
     Srgb searchBorderColour() const;
 
     // A click on a row: adds (or selects) the application's profile and closes the sheet.
-    void choose(const InstalledAppRecord &record);
+    void choose(const InstalledApplication &record);
     // The header's close button.
     void close();
 
@@ -76,14 +79,16 @@ Q_SIGNALS:
     void closeRequested();
 
 private:
-    void setInstalledApps(QList<InstalledAppRecord> apps);
+    void setInstalledApps(QList<InstalledApplication> apps);
 
     KeyProfile &m_profile;
     const ApplicationFolders &m_folders;
     Scheduler &m_scheduler;
     QString m_searchText;
-    QList<InstalledAppRecord> m_installedApps;
-    QCollator m_collator;
+    QList<InstalledApplication> m_installedApps;
+    // The names and ids of m_installedApps lower-cased, position for position.
+    QStringList m_lowerNames;
+    QStringList m_lowerIds;
 };
 
 } // namespace tobrin

@@ -3,6 +3,7 @@
 #include "Tobrin/app/BackgroundBehavior.h"
 #include "Tobrin/app/BackgroundModeManager.h"
 #include "Tobrin/app/BatteryHelper.h"
+#include "Tobrin/engine/StatusLine.h"
 #include "Tobrin/main_window/MainContentPresenter.h"
 #include "Tobrin/platform/Workspace.h"
 #include "Tobrin/view_kit/Palette.h"
@@ -14,12 +15,13 @@ using namespace Qt::Literals::StringLiterals;
 namespace tobrin {
 
 FooterPresenter::FooterPresenter(BatteryHelper &battery, BackgroundModeManager &bgManager,
-    MainContentPresenter &content, Workspace &workspace, QObject *parent)
+    MainContentPresenter &content, Workspace &workspace, StatusLine &statusLine, QObject *parent)
     : QObject(parent)
     , m_battery(battery)
     , m_bgManager(bgManager)
     , m_content(content)
     , m_workspace(workspace)
+    , m_statusLine(statusLine)
 {
     for (auto signal : { &BatteryHelper::percentageChanged, &BatteryHelper::isChargingChanged })
         connect(&m_battery, signal, this, &FooterPresenter::changed);
@@ -48,8 +50,8 @@ void FooterPresenter::openBackgroundSettings() { m_content.setShowBackgroundSett
 void FooterPresenter::openKeyboardSettings()
 {
     const QUrl url(keyboardSettingsUrl.toString());
-    if (url.isValid())
-        m_workspace.openURL(url);
+    if (!url.isValid() || !m_workspace.openURL(url))
+        m_statusLine.showFailure(noKeyboardSettingsText.toString());
 }
 
 } // namespace tobrin

@@ -10,6 +10,7 @@ namespace tobrin {
 class BackgroundModeManager;
 class BatteryHelper;
 class MainContentPresenter;
+class StatusLine;
 class Workspace;
 
 // The bar along the bottom of the studio window: the battery, the background mode (which opens the settings
@@ -34,16 +35,17 @@ public:
     static constexpr QStringView keyboardSettingsText = u"macOS Keyboard Settings";
     static constexpr QStringView keyboardSettingsUrl
         = u"x-apple.systempreferences:com.apple.Keyboard-Settings.extension";
+    static constexpr QStringView noKeyboardSettingsText = u"No keyboard settings tool installed";
 
     FooterPresenter(BatteryHelper &battery, BackgroundModeManager &bgManager, MainContentPresenter &content,
-        Workspace &workspace, QObject *parent = nullptr);
+        Workspace &workspace, StatusLine &statusLine, QObject *parent = nullptr);
 
     Battery battery() const;
     BackgroundButton backgroundButton() const;
 
     // Opens the settings sheet.
     void openBackgroundSettings();
-    // Asks the workspace to show the keyboard settings; the answer is not examined.
+    // Asks the workspace to show the keyboard settings; where nothing opens, the status line says so as a failure.
     void openKeyboardSettings();
 
 Q_SIGNALS:
@@ -54,6 +56,7 @@ private:
     BackgroundModeManager &m_bgManager;
     MainContentPresenter &m_content;
     Workspace &m_workspace;
+    StatusLine &m_statusLine;
 };
 
 } // namespace tobrin

@@ -18,7 +18,8 @@ class MainContentPresenter : public QObject {
     Q_OBJECT
 public:
     static constexpr std::optional<FKey> initialSelection = FKey::f4;
-    static constexpr QSize minimumSize { 1180, 760 };
+    // Low enough for a 1366 × 768 screen with a panel and a title bar; the width is the studio's own.
+    static constexpr QSize minimumSize { 1180, 680 };
     static constexpr QSize idealSize { 1260, 800 };
     static constexpr int mainColumnMinimumWidth = 780;
     static constexpr int keyboardMaximumWidth = 840;

@@ -10,6 +10,7 @@ class BackgroundModeManager;
 class BatteryHelper;
 class FnKeyModeHelper;
 class InterceptionState;
+class KeyGrabPlanner;
 class KeyProfile;
 class NativeKeyReader;
 class Scheduler;
@@ -34,6 +35,8 @@ struct MainWindowServices {
     const ApplicationFolders &applicationFolders;
     // How the shortcut recorder reads captured keys; none: from Qt's key codes.
     const NativeKeyReader *keyReader = nullptr;
+    // The key grabs the shortcut recorder holds aside while it records; none: nothing is grabbed.
+    KeyGrabPlanner *keyGrabs = nullptr;
 };
 
 } // namespace tobrin

@@ -12,6 +12,9 @@ namespace tobrin {
 // Its mappings are stored under its id; the profile itself is never stored.
 class AppProfile {
 public:
+    // The symbol of every profile added for an application.
+    static constexpr QStringView applicationIcon = u"app.fill";
+
     AppProfile(QString id, QString name, std::optional<QString> bundleIdentifier, QString iconName);
 
     // The key of the profile's mappings.

@@ -91,8 +91,8 @@ QString joinedShortcuts(const QList<CustomShortcut> &shortcuts)
 // text up to the first slash.
 QString hostPart(QString url)
 {
-    url.remove(u"https://"_s);
-    url.remove(u"http://"_s);
+    url.remove(u"https://"_s, Qt::CaseInsensitive);
+    url.remove(u"http://"_s, Qt::CaseInsensitive);
     return url.section(u'/', 0, 0);
 }
 

@@ -2,6 +2,7 @@
 
 #include "Tobrin/model/ActionUsageTracker.h"
 #include "Tobrin/model/Settings.h"
+#include "Tobrin/platform/ApplicationFolders.h"
 #include "Tobrin/platform/ConsoleSink.h"
 #include "Tobrin/platform/DataFolder.h"
 #include "Tobrin/platform/SettingsStore.h"
@@ -61,23 +62,49 @@ void KeyProfile::setCurrentProfile(const AppProfile &profile)
     Q_EMIT currentProfileChanged();
 }
 
-void KeyProfile::addAppProfile(const QString &name, const QString &bundleId, const QString &iconName)
+const AppProfile *KeyProfile::offeredProfileFor(const QString &bundleId) const
 {
     // A second profile for an application that already has one would never be reached at a key press.
-    for (const AppProfile &profile : std::as_const(m_availableProfiles)) {
-        if (profile.bundleIdentifier() == bundleId) {
-            setCurrentProfile(profile);
-            return;
-        }
+    for (const AppProfile &profile : m_availableProfiles) {
+        if (profile.bundleIdentifier() == bundleId)
+            return &profile;
     }
-    for (const AppProfile &profile : std::as_const(m_availableProfiles)) {
+    for (const AppProfile &profile : m_availableProfiles) {
         if (profile.id() == bundleId)
-            return;
+            return &profile;
+    }
+    return nullptr;
+}
+
+void KeyProfile::addAppProfile(const QString &name, const QString &bundleId, const QString &iconName)
+{
+    if (const AppProfile *offered = offeredProfileFor(bundleId)) {
+        // A profile whose id alone is taken is not the application's, and stays unselected.
+        if (offered->bundleIdentifier() == bundleId)
+            setCurrentProfile(*offered);
+        return;
     }
     m_availableProfiles.append(AppProfile(bundleId, name, bundleId, iconName));
     rebuildRoutes();
     Q_EMIT availableProfilesChanged();
     setCurrentProfile(m_availableProfiles.constLast());
+}
+
+void KeyProfile::offerStoredProfiles(const ApplicationFolders &folders)
+{
+    bool added = false;
+    for (const auto &[id, keys] : m_mappings) {
+        if (keys.empty() || offeredProfileFor(id))
+            continue;
+        const std::optional<DesktopEntry> entry = folders.entryFor(id);
+        const QString name = entry && entry->hasName ? entry->name : id;
+        m_availableProfiles.append(AppProfile(id, name, id, AppProfile::applicationIcon.toString()));
+        added = true;
+    }
+    if (!added)
+        return;
+    rebuildRoutes();
+    Q_EMIT availableProfilesChanged();
 }
 
 // ---- Editing the current profile
@@ -103,12 +130,13 @@ ConfiguredAction KeyProfile::actionConfig(FKey key) const
 
 KeyAction KeyProfile::actionInEditor(FKey key) const { return actionConfig(key).action; }
 
-void KeyProfile::setConfig(const ConfiguredAction &config, FKey key)
+void KeyProfile::setConfig(const ConfiguredAction &config, FKey key, Use use)
 {
     KeyMappings mappings = currentMappings();
     if (config.isEffectivelyCustom(key)) {
         mappings.insert_or_assign(key, config);
-        m_usage.recordUsage(config.action);
+        if (use == Use::counted)
+            m_usage.recordUsage(config.action);
     } else {
         mappings.erase(key);
     }
@@ -338,11 +366,20 @@ const KeyProfile::EffectiveKeys *KeyProfile::effectiveKeysOf(const QString &prof
 
 void KeyProfile::load()
 {
-    // Only this store writes these files, so a temporary file beside them is left over from an interrupted save.
+    // Only this store writes these files, so a temporary file of its own beside them is left over from an
+    // interrupted save.
     m_folder.removeInterruptedWrites(m_fileName);
     m_folder.removeInterruptedWrites(m_backupName);
-    if (m_folder.exists(m_fileName) && loadFromFile(m_fileName))
-        return;
+    if (m_folder.exists(m_fileName)) {
+        if (loadFromFile(m_fileName))
+            return;
+        // A file that cannot be read at all (a typo in a hand edit) is kept as it was before the backup or an
+        // empty set takes its place; until that copy is made nothing is saved over it.
+        if (const std::optional<QByteArray> bytes = m_folder.read(m_fileName)) {
+            m_partlyRead = PartlyReadFile { m_fileName, *bytes, true };
+            (void)keepPartlyReadFile();
+        }
+    }
     if (m_folder.exists(m_backupName)) {
         m_console.print(
             u"[Tobrin] Restoring profile mappings from safety backup: "_s + m_folder.filePath(m_backupName));
@@ -363,7 +400,8 @@ bool KeyProfile::loadFromFile(const QString &name)
     std::optional<ProfileMappings> mappings = readProfileMappings(*bytes, &partly);
     if (!mappings)
         return false;
-    if (partly)
+    // The main file's own copy, when it was not read, goes first; a backup read only in part adds nothing to it.
+    if (partly && !m_partlyRead)
         m_partlyRead = PartlyReadFile { name, *bytes };
     setProfileMappings(std::move(*mappings));
     // The file's parts are made from its text on the writer's thread, should it be saved: loading serialises
@@ -382,7 +420,9 @@ void KeyProfile::save()
     m_folder.writeInBackground(m_fileName, m_writer.content(), this,
         [this](const WriteResult &written) {
             if (!written)
-                m_console.print(u"[Tobrin] Failed to save profile mappings: "_s + written.error);
+                reportProblem(u"Failed to save profile mappings: "_s + written.error);
+            else if (!written.copyError.isEmpty())
+                reportProblem(u"Failed to save the backup of the profile mappings: "_s + written.copyError);
         },
         { m_backupName });
 }
@@ -401,14 +441,26 @@ bool KeyProfile::keepPartlyReadFile()
     for (int n = 2; m_folder.exists(keptName); ++n)
         keptName = dated + u'-' + QString::number(n) + suffix;
     if (const WriteResult kept = m_folder.writeAtomically(keptName, m_partlyRead->bytes); !kept) {
-        m_console.print(
-            u"[Tobrin] Failed to save profile mappings: the file as it was could not be kept: "_s + kept.error);
+        reportProblem(u"Failed to save profile mappings: the file as it was could not be kept: "_s + kept.error);
         return false;
     }
-    m_console.print(u"[Tobrin] Some profile mappings could not be read as stored; the file as it was is kept as "_s
-        + m_folder.filePath(keptName));
+    if (m_partlyRead->unreadable) {
+        reportProblem(u"The profile mappings could not be read; "_s
+            + (m_folder.exists(m_backupName) ? u"the backup is used"_s : u"no mappings are loaded"_s)
+            + u" and the file as it was is kept as "_s + m_folder.filePath(keptName));
+    } else {
+        reportProblem(u"Some profile mappings could not be read as stored; the file as it was is kept as "_s
+            + m_folder.filePath(keptName));
+    }
     m_partlyRead.reset();
     return true;
+}
+
+void KeyProfile::reportProblem(const QString &message)
+{
+    m_console.print(u"[Tobrin] "_s + message);
+    m_reportedProblems.append(message);
+    Q_EMIT problemReported(message);
 }
 
 } // namespace tobrin

@@ -10,6 +10,7 @@
 #include <QList>
 #include <QObject>
 #include <QString>
+#include <QStringList>
 
 #include <array>
 #include <optional>
@@ -18,6 +19,7 @@
 namespace tobrin {
 
 class ActionUsageTracker;
+class ApplicationFolders;
 class ConsoleSink;
 class DataFolder;
 class SettingsStore;
@@ -60,6 +62,12 @@ public:
     // (a preset included) that one is selected instead, and a profile whose id is taken is not added.
     void addAppProfile(const QString &name, const QString &bundleId, const QString &iconName);
 
+    // Offers again, after the profiles offered now, the profile of every application whose bindings are stored
+    // and that none of them covers, in identifier order, as adding the application made it: named from its
+    // desktop entry in the folders (by its identifier where none is found), with the added profiles' symbol.
+    // Selects nothing; the program calls it once, at start.
+    void offerStoredProfiles(const ApplicationFolders &folders);
+
     const ProfileMappings &profileMappings() const { return m_mappings; }
 
     // The editor's reading and writing of the current profile's bindings.
@@ -68,8 +76,12 @@ public:
     // The stored entry as it is, or the key's default action with default options.
     ConfiguredAction actionConfig(FKey key) const;
     KeyAction actionInEditor(FKey key) const;
-    // Stores an effective customization (counting one use of its action) or removes the key's entry; saves.
-    void setConfig(const ConfiguredAction &config, FKey key);
+    // Whether storing an entry counts one use of its action: choosing an action does; typing in its options
+    // does not, so the usage lists keep still while the user types.
+    enum class Use : bool { counted, notCounted };
+    // Stores an effective customization (counting one use of its action unless told not to) or removes the key's
+    // entry; saves.
+    void setConfig(const ConfiguredAction &config, FKey key, Use use = Use::counted);
     void setAction(KeyAction action, FKey key);
     void resetToDefault(FKey key);
     void resetCurrentProfileToDefaults();
@@ -101,7 +113,14 @@ public:
     // The bundle identifier last reported active; empty when none was.
     const QString &cachedFrontmostBundleId() const { return m_cachedFrontmostBundleId; }
 
+    // The problems with the mappings files that the user must hear of (a file not read whole and where it is kept,
+    // a failed save or backup), in order, since the store was made; each was also reported through
+    // problemReported. The start reads them, as they are met before anyone can listen.
+    const QStringList &reportedProblems() const { return m_reportedProblems; }
+
 Q_SIGNALS:
+    // A problem with the mappings files (see reportedProblems), without the "[Tobrin] " of the console line.
+    void problemReported(const QString &message);
     void currentProfileChanged();
     void availableProfilesChanged();
     void profileMappingsChanged();
@@ -118,6 +137,8 @@ private:
         const EffectiveKeys *keys; // null when the profile has no bindings
     };
 
+    // The profile already offered for the application (its id or bundle identifier); none when there is none.
+    const AppProfile *offeredProfileFor(const QString &bundleId) const;
     void setProfileMappings(ProfileMappings mappings);
     void storeCurrent(KeyMappings mappings);
     // The profile's effective entries by key.
@@ -133,7 +154,10 @@ private:
     void load();
     bool loadFromFile(const QString &name);
     void save();
+    // Keeps the file as it was under a dated name; false (and said) when that copy cannot be made.
     bool keepPartlyReadFile();
+    // Prints the line and reports it as a problem.
+    void reportProblem(const QString &message);
     void setupWorkspaceObserver();
     static QString bundleIdOf(const std::optional<RunningApplication> &application);
 
@@ -144,12 +168,16 @@ private:
     ActionUsageTracker &m_usage;
     QString m_fileName;
     QString m_backupName;
-    // A file whose read left entries behind, as it was, until a copy of it is kept before the first save.
+    // A file that was not read whole (entries left behind, or nothing read at all), as it was, until a copy of it
+    // is kept before anything replaces it.
     struct PartlyReadFile {
         QString name;
         QByteArray bytes;
+        // Nothing of it could be read.
+        bool unreadable = false;
     };
     std::optional<PartlyReadFile> m_partlyRead;
+    QStringList m_reportedProblems;
 
     AppProfile m_currentProfile;
     QList<AppProfile> m_availableProfiles;

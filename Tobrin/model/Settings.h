@@ -51,12 +51,14 @@ inline constexpr TextSetting backgroundBehavior { u"Tobrin_BackgroundBehavior", 
 // the picture).
 inline constexpr BoolSetting soundEnabled { u"Tobrin_SoundEnabled", true };
 inline constexpr NumberSetting backlightLevel { u"Tobrin_BacklightLevel", 0.85 };
-// The scratchpad's whole text, exactly as edited.
+// Where earlier versions kept the scratchpad's whole text and the clipboard history (its stored list as JSON
+// bytes). Both live in files of their own in the data folder now; these are read once, moved there and removed.
 inline constexpr TextSetting quickScratchpadContent { u"Tobrin_QuickScratchpadContent", u"" };
+inline constexpr TextSetting clipboardHistoryItems { u"Tobrin_ClipboardHistory_Items", u"" };
 
 } // namespace setting
 
-enum class SettingType : std::uint8_t { boolean, text, number };
+enum class SettingType : std::uint8_t { boolean, text, number, bytes };
 
 // One row of the settings table.
 struct SettingInfo {
@@ -66,7 +68,7 @@ struct SettingInfo {
     QStringView defaultValue;
 };
 
-inline constexpr std::array<SettingInfo, 11> kAllSettings { {
+inline constexpr std::array<SettingInfo, 12> kAllSettings { {
     { setting::interceptionEnabled.key, SettingType::boolean, u"true" },
     { setting::functionKeysEnabled.key, SettingType::boolean, u"true" },
     { setting::otherKeysEnabled.key, SettingType::boolean, u"true" },
@@ -78,6 +80,7 @@ inline constexpr std::array<SettingInfo, 11> kAllSettings { {
     { setting::soundEnabled.key, SettingType::boolean, u"true" },
     { setting::backlightLevel.key, SettingType::number, u"0.85" },
     { setting::quickScratchpadContent.key, SettingType::text, setting::quickScratchpadContent.defaultValue },
+    { setting::clipboardHistoryItems.key, SettingType::bytes, setting::clipboardHistoryItems.defaultValue },
 } };
 
 // The stored value, or the setting's default when nothing of its kind is stored.

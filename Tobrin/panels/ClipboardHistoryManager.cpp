@@ -1,13 +1,11 @@
 #include "Tobrin/panels/ClipboardHistoryManager.h"
 
-#include "Tobrin/engine/KeySynthesizer.h"
 #include "Tobrin/engine/RuntimeLog.h"
 #include "Tobrin/engine/TestEnvironment.h"
 #include "Tobrin/engine/VirtualKeyCode.h"
+#include "Tobrin/model/Settings.h"
 #include "Tobrin/platform/Clock.h"
-#include "Tobrin/platform/InputEvent.h"
 #include "Tobrin/platform/Pasteboard.h"
-#include "Tobrin/platform/SettingsStore.h"
 
 #include <QPointer>
 #include <QUuid>
@@ -18,9 +16,35 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace tobrin {
 
+namespace {
+
+bool isBlank(QStringView text)
+{
+    return std::all_of(text.begin(), text.end(), [](QChar c) { return c.isSpace(); });
+}
+
+std::optional<QByteArray> storedBytes(const QVariant &stored)
+{
+    if (stored.typeId() != QMetaType::QByteArray)
+        return std::nullopt;
+    return stored.toByteArray();
+}
+
+} // namespace
+
+struct ClipboardHistoryManager::Measured {
+    ClipboardItem item;
+    ClipboardItemFacts facts;
+    // Facts of entries that had none yet.
+    QHash<QUuid, ClipboardItemFacts> known;
+};
+
 ClipboardHistoryManager::ClipboardHistoryManager(Services services, QObject *parent)
     : QObject(parent)
     , m_services(services)
+    , m_pasteChord(services.pasteboard, services.keys, services.scheduler, services.workspace)
+    , m_file(services.storage, kFileName.toString(), setting::clipboardHistoryItems.key.toString(), storedBytes,
+          u"the clipboard history"_s)
 {
     loadHistory();
     // Whatever is on the pasteboard now was copied before the history existed: never recorded.
@@ -33,27 +57,53 @@ ClipboardHistoryManager::~ClipboardHistoryManager() { stopMonitoring(); }
 void ClipboardHistoryManager::setItems(QList<ClipboardItem> items)
 {
     m_items = std::move(items);
+    // Forget the facts of entries that are gone.
+    if (m_facts.size() > m_items.size()) {
+        QHash<QUuid, ClipboardItemFacts> kept;
+        for (const ClipboardItem &item : std::as_const(m_items)) {
+            if (const auto found = m_facts.constFind(item.id); found != m_facts.cend())
+                kept.insert(item.id, *found);
+        }
+        m_facts = std::move(kept);
+    }
     Q_EMIT itemsChanged();
+}
+
+const ClipboardItemFacts &ClipboardHistoryManager::facts(const ClipboardItem &item) const
+{
+    auto found = m_facts.find(item.id);
+    if (found == m_facts.end())
+        found = m_facts.insert(item.id, ClipboardItemFacts::of(item));
+    return *found;
 }
 
 void ClipboardHistoryManager::loadHistory()
 {
-    const QVariant stored = m_services.settings.value(itemsKey.toString());
-    if (stored.typeId() != QMetaType::QByteArray)
+    const std::optional<QByteArray> stored = m_file.load();
+    if (!stored)
         return;
-    QString error;
-    std::optional<QList<ClipboardItem>> items = ClipboardItem::decodeList(stored.toByteArray(), &error);
-    if (!items) {
-        // The stored value stays as it is until the next save replaces it.
-        m_services.log.write(u"[Tobrin] Failed to load clipboard history: "_s + error);
-        return;
+    QStringList problems;
+    QList<ClipboardItem> items = ClipboardItem::decodeList(*stored, &problems);
+    if (!problems.isEmpty()) {
+        // What could be read stays; the next save leaves out only what could not.
+        m_services.log.write(u"[Tobrin] Could not read all of the clipboard history (%1 entries read): %2"_s.arg(
+            QString::number(items.size()), problems.join(u"; "_s)));
     }
-    setItems(std::move(*items));
+    // Entries stored before copies were cut are cut as they are read.
+    for (ClipboardItem &item : items) {
+        if (std::optional<QString> cut = ClipboardItem::cutToLimit(item.text)) {
+            item.text = std::move(*cut);
+            item.isCut = true;
+        }
+    }
+    if (!items.isEmpty())
+        setItems(std::move(items));
 }
 
 void ClipboardHistoryManager::saveHistory()
 {
-    m_services.settings.setValue(itemsKey.toString(), ClipboardItem::encodeList(m_items));
+    // Encoded on the writer's thread: a list of long copies costs the main thread nothing.
+    m_file.save(FileContent([items = m_items] { return ClipboardItem::encodeList(items); }));
 }
 
 void ClipboardHistoryManager::startMonitoring()
@@ -71,45 +121,95 @@ void ClipboardHistoryManager::stopMonitoring()
 
 void ClipboardHistoryManager::checkForNewClips()
 {
+    if (m_busy)
+        return;
     const std::int64_t count = m_services.pasteboard.changeCount();
     if (count == m_lastChangeCount)
         return;
     // This change counts as seen whatever follows: content without plain text is not looked at again.
     m_lastChangeCount = count;
-    if (m_services.pasteboard.isConcealed())
+    m_busy = true;
+    m_services.pasteboard.readText(ClipboardItem::kMaxTextBytes, [self = QPointer(this)](PasteboardText read) {
+        if (self)
+            self->textRead(std::move(read));
+    });
+}
+
+void ClipboardHistoryManager::textRead(PasteboardText read)
+{
+    m_busy = false;
+    if (read.concealed || !read.text)
         return;
-    const std::optional<QString> text = m_services.pasteboard.plainText();
-    if (!text)
+    ClipboardItem item {
+        .id = QUuid::createUuid(),
+        .text = std::move(*read.text),
+        .timestamp = ClipboardItem::timestampFrom(m_services.clock.wallTime()),
+        .isPinned = false,
+        .isCut = read.cut,
+    };
+    if (std::optional<QString> cut = ClipboardItem::cutToLimit(item.text)) {
+        item.text = std::move(*cut);
+        item.isCut = true;
+    }
+    if (isBlank(item.text))
         return;
-    if (trimmedBlank(*text).isEmpty())
-        return;
+    m_busy = true;
+    m_services.scheduler.background([self = QPointer(this), item = std::move(item), entries = m_items, known = m_facts,
+                                        &scheduler = m_services.scheduler]() mutable {
+        Measured measured = measure(std::move(item), entries, known);
+        scheduler.nextTurn([self, measured = std::move(measured)]() mutable {
+            if (self) {
+                self->m_busy = false;
+                self->recordMeasured(std::move(measured));
+            }
+        });
+    });
+}
+
+ClipboardHistoryManager::Measured ClipboardHistoryManager::measure(
+    ClipboardItem item, const QList<ClipboardItem> &entries, const QHash<QUuid, ClipboardItemFacts> &known)
+{
+    Measured measured { .item = std::move(item), .facts = {}, .known = {} };
+    measured.facts = ClipboardItemFacts::of(measured.item);
+    for (const ClipboardItem &entry : entries) {
+        if (!known.contains(entry.id))
+            measured.known.insert(entry.id, ClipboardItemFacts::of(entry));
+    }
+    return measured;
+}
+
+void ClipboardHistoryManager::recordMeasured(Measured measured)
+{
+    for (auto it = measured.known.cbegin(); it != measured.known.cend(); ++it)
+        m_facts.insert(it.key(), it.value());
     // A repeat of the newest entry changes nothing, not even its time.
-    if (!m_items.isEmpty() && canonicallyEqual(m_items.first().text, *text))
+    if (!m_items.isEmpty() && facts(m_items.first()).canonical == measured.facts.canonical)
         return;
-    record(*text);
+    m_facts.insert(measured.item.id, measured.facts);
+    record(std::move(measured.item));
 }
 
 void ClipboardHistoryManager::addClipManually(const QString &text)
 {
     if (trimmedBlank(text).isEmpty())
         return;
-    record(text);
-}
-
-void ClipboardHistoryManager::record(const QString &text)
-{
-    QList<ClipboardItem> items;
-    items.reserve(m_items.size() + 1);
-    items.append(ClipboardItem {
+    record(ClipboardItem {
         .id = QUuid::createUuid(),
         .text = text,
         .timestamp = ClipboardItem::timestampFrom(m_services.clock.wallTime()),
         .isPinned = false,
     });
+}
+
+void ClipboardHistoryManager::record(ClipboardItem entry)
+{
+    const QByteArray &canonical = facts(entry).canonical;
+    QList<ClipboardItem> items;
+    items.reserve(m_items.size() + 1);
+    items.append(std::move(entry));
     // Pinned entries with the same text stay: a pinned text copied again is listed twice.
-    const QString normalized = text.normalized(QString::NormalizationForm_C);
     for (const ClipboardItem &item : std::as_const(m_items)) {
-        if (!item.isPinned && (item.text == text || item.text.normalized(QString::NormalizationForm_C) == normalized))
+        if (!item.isPinned && facts(item).canonical == canonical)
             continue;
         // The cap spares no entry, pinned or not.
         if (items.size() == kMaxItems)
@@ -176,12 +276,7 @@ void ClipboardHistoryManager::simulateCommandV()
 {
     if (m_services.testEnvironment.isRunningInTestEnvironment())
         return;
-    // The key synthesis maps the Command chord to the desktop's own paste chord; terminal emulators take
-    // Control+Shift+V as paste, Control+V being a key of their own.
-    const std::optional<RunningApplication> front = m_services.workspace.frontmostApplication();
-    const bool terminal = front && m_services.workspace.isTerminalEmulator(*front);
-    m_services.keys.simulateKeyStroke(
-        VirtualKey::v, terminal ? ModifierFlag::command | ModifierFlag::shift : ModifierFlag::command);
+    m_pasteChord.send();
 }
 
 } // namespace tobrin

@@ -1,9 +1,14 @@
 #pragma once
 
+#include "Tobrin/engine/PasteChord.h"
 #include "Tobrin/panels/ClipboardItem.h"
+#include "Tobrin/panels/ClipboardItemFacts.h"
+#include "Tobrin/panels/PanelDataFile.h"
+#include "Tobrin/platform/Pasteboard.h"
 #include "Tobrin/platform/Scheduler.h"
 #include "Tobrin/platform/Workspace.h"
 
+#include <QHash>
 #include <QList>
 #include <QObject>
 #include <QStringView>
@@ -14,22 +19,24 @@
 namespace tobrin {
 
 class Clock;
+class DataFolder;
 class KeySynthesizer;
 class Pasteboard;
 class RuntimeLog;
-class SettingsStore;
 class TestEnvironment;
 
 // The clipboard history: records the plain text copied anywhere, newest first, keeps at most 40 entries across
-// runs, and pastes a chosen entry back into an application. It watches the pasteboard from its creation on, so
-// nothing copied before it exists is recorded. Concealed content (a password manager's secret) is never recorded.
-// Main thread only.
+// runs (in "clipboard_history.json" in the data folder), and pastes a chosen entry back into an application. It
+// watches the pasteboard from its creation on, so nothing copied before it exists is recorded. Concealed content
+// (a password manager's secret) is never recorded. A copy longer than ClipboardItem::kMaxTextBytes is kept up to
+// that size and marked as cut. A copy is read, measured and stored off the main thread; the main thread only
+// puts the entry in the list. Main thread only.
 class ClipboardHistoryManager : public QObject {
     Q_OBJECT
     Q_PROPERTY(qint64 queueIndex READ queueIndex NOTIFY queueIndexChanged)
 
 public:
-    static constexpr QStringView itemsKey = u"Tobrin_ClipboardHistory_Items";
+    static constexpr QStringView kFileName = u"clipboard_history.json";
     static constexpr qsizetype kMaxItems = 40;
     static constexpr double kPollInterval = 0.5;
     // Between asking the target to activate and the paste chord.
@@ -37,7 +44,8 @@ public:
 
     struct Services {
         Pasteboard &pasteboard;
-        SettingsStore &settings;
+        // Where the history is stored, and the setting an earlier version kept it in.
+        PanelDataFile::Place storage;
         Scheduler &scheduler;
         const Clock &clock;
         RuntimeLog &log;
@@ -54,7 +62,12 @@ public:
     const QList<ClipboardItem> &items() const { return m_items; }
     qint64 queueIndex() const { return m_queueIndex; }
 
-    // Looks at the pasteboard once and records new plain text. Cheap when nothing changed.
+    // What the entry's row shows, and its canonical digest; made here when no copy's measuring made it yet.
+    const ClipboardItemFacts &facts(const ClipboardItem &item) const;
+
+    // Looks at the pasteboard once and records new plain text. Cheap when nothing changed. The text is read and
+    // measured off the main thread and recorded on a later turn; while one copy is on its way, a newer change is
+    // left for the next look.
     void checkForNewClips();
     // Puts the item's text on the pasteboard without recording it, then (outside a test run) activates the
     // target, when there is one, and sends the paste chord 0.12 s later to whatever is in front then.
@@ -78,16 +91,28 @@ Q_SIGNALS:
     void queueIndexChanged();
 
 private:
+    struct Measured;
+
     void loadHistory();
     void saveHistory();
     void startMonitoring();
+    void textRead(PasteboardText read);
+    // Measures a new text against the entries (their known facts given) on any thread.
+    static Measured measure(
+        ClipboardItem item, const QList<ClipboardItem> &entries, const QHash<QUuid, ClipboardItemFacts> &known);
+    void recordMeasured(Measured measured);
     // The recording rules shared by a copy and a manual addition.
-    void record(const QString &text);
+    void record(ClipboardItem entry);
     void simulateCommandV();
     void setItems(QList<ClipboardItem> items);
 
     Services m_services;
+    PasteChord m_pasteChord;
+    PanelDataFile m_file;
     QList<ClipboardItem> m_items;
+    mutable QHash<QUuid, ClipboardItemFacts> m_facts;
+    // A copy is being read or measured.
+    bool m_busy = false;
     qint64 m_queueIndex = 0;
     std::int64_t m_lastChangeCount = 0;
     std::optional<Scheduler::TimerId> m_monitorTimer;

@@ -1,6 +1,5 @@
 #include "Tobrin/panels/ClipboardHistoryView.h"
 
-#include "Tobrin/model/DisplayText.h"
 #include "Tobrin/panels/ClipboardHistoryManager.h"
 #include "Tobrin/view_kit/Palette.h"
 
@@ -141,13 +140,14 @@ int ClipboardHistoryView::rowCount() const
 ClipboardHistoryRow ClipboardHistoryView::row(int index) const
 {
     const ClipboardItem &item = m_filtered.at(index);
+    const ClipboardItemFacts &facts = m_manager.facts(item);
     const QDateTime local = item.date().toLocalTime();
     return ClipboardHistoryRow {
         .item = item,
         .index = index,
         .badge = index < kBadgedRows ? QString::number(index + 1) : QString(),
-        .preview = item.preview(),
-        .characterCount = u"%1 chars"_s.arg(displayLength(item.text)),
+        .preview = facts.preview,
+        .characterCount = (item.isCut ? u"%1 chars, cut at 1 MB"_s : u"%1 chars"_s).arg(facts.characters),
         .time = QLocale().toString(local.time(), QLocale::ShortFormat),
         .pinSymbol = (item.isPinned ? kPinnedSymbol : kPinSymbol).toString(),
         .pinColour = item.isPinned ? kStyle.pinnedGlyph : kStyle.pinGlyph,

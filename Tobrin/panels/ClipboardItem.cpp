@@ -5,6 +5,9 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 
+#include <algorithm>
+#include <cctype>
+
 using namespace Qt::Literals::StringLiterals;
 
 namespace tobrin {
@@ -16,6 +19,15 @@ constexpr qint64 kReferenceDateMs = 978'307'200'000;
 
 constexpr qsizetype kPreviewMax = 60;
 constexpr qsizetype kPreviewKeep = 57;
+// The preview looks at no more of a long text than this; it shows far fewer characters.
+constexpr qsizetype kPreviewWindow = 4096;
+
+// The stored keys, named once for writing and reading.
+constexpr QLatin1StringView kIdKey("id");
+constexpr QLatin1StringView kTextKey("text");
+constexpr QLatin1StringView kTimestampKey("timestamp");
+constexpr QLatin1StringView kPinnedKey("isPinned");
+constexpr QLatin1StringView kCutKey("isCut");
 
 // Only the canonical 36-character form is a UUID here; braces, URNs and other spellings are refused.
 bool isCanonicalUuid(const QString &text)
@@ -55,6 +67,56 @@ const char *typeName(QJsonValue::Type type)
     return "nothing";
 }
 
+// The top-level elements of a JSON array, found by following strings and brackets only, so that damage inside one
+// element leaves the others readable. A list cut short yields what comes before the cut and the cut element.
+QList<QByteArrayView> arrayElements(const QByteArray &data)
+{
+    QList<QByteArrayView> elements;
+    const QByteArrayView all(data);
+    qsizetype i = 0;
+    while (i < all.size() && std::isspace(static_cast<unsigned char>(all[i])))
+        ++i;
+    if (i == all.size() || all[i] != '[')
+        return elements;
+    qsizetype start = ++i;
+    auto add = [&](qsizetype end) {
+        const QByteArrayView element = all.sliced(start, end - start).trimmed();
+        if (!element.isEmpty())
+            elements.append(element);
+    };
+    int depth = 0;
+    bool inString = false;
+    bool escaped = false;
+    for (; i < all.size(); ++i) {
+        const char c = all[i];
+        if (inString) {
+            if (escaped)
+                escaped = false;
+            else if (c == '\\')
+                escaped = true;
+            else if (c == '"')
+                inString = false;
+            continue;
+        }
+        if (c == '"') {
+            inString = true;
+        } else if (c == '{' || c == '[') {
+            ++depth;
+        } else if (c == '}' || c == ']') {
+            if (depth == 0) {
+                add(i);
+                return elements;
+            }
+            --depth;
+        } else if (c == ',' && depth == 0) {
+            add(i);
+            start = i + 1;
+        }
+    }
+    add(all.size());
+    return elements;
+}
+
 } // namespace
 
 QString trimmedBlank(const QString &text)
@@ -72,13 +134,24 @@ bool canonicallyEqual(const QString &a, const QString &b)
 
 QString ClipboardItem::preview() const
 {
-    QString line = trimmedBlank(text);
-    line.replace(u'\n', u' ');
-    if (displayLength(line) > kPreviewMax)
-        return cutForDisplay(line, kPreviewMax, kPreviewKeep);
-    if (line.isEmpty())
+    // Trimmed in place, and only the start of a long text is copied: a row of a long copy costs no more than
+    // one of a short copy.
+    const QStringView whole(text);
+    qsizetype begin = 0;
+    qsizetype end = whole.size();
+    while (begin < end && whole[begin].isSpace())
+        ++begin;
+    while (end > begin && whole[end - 1].isSpace())
+        --end;
+    if (begin == end)
         return u"(Empty)"_s;
-    return line;
+    const qsizetype length = end - begin;
+    QString line = whole.sliced(begin, std::min(length, kPreviewWindow)).toString();
+    line.replace(u'\n', u' ');
+    const QString shown = cutForDisplay(line, kPreviewMax, kPreviewKeep);
+    if (length > kPreviewWindow && shown.size() == line.size())
+        return shown + u"..."_s;
+    return shown;
 }
 
 QDateTime ClipboardItem::date() const
@@ -93,12 +166,15 @@ double ClipboardItem::timestampFrom(const QDateTime &date)
 
 QJsonObject ClipboardItem::toJson() const
 {
-    return {
-        { u"id"_s, id.toString(QUuid::WithoutBraces).toUpper() },
-        { u"text"_s, text },
-        { u"timestamp"_s, timestamp },
-        { u"isPinned"_s, isPinned },
+    QJsonObject object {
+        { kIdKey, id.toString(QUuid::WithoutBraces).toUpper() },
+        { kTextKey, text },
+        { kTimestampKey, timestamp },
+        { kPinnedKey, isPinned },
     };
+    if (isCut)
+        object.insert(kCutKey, true);
+    return object;
 }
 
 std::optional<ClipboardItem> ClipboardItem::fromJson(const QJsonObject &object, QString *error)
@@ -109,14 +185,14 @@ std::optional<ClipboardItem> ClipboardItem::fromJson(const QJsonObject &object, 
         return std::nullopt;
     };
     struct Field {
-        QString key;
+        QLatin1StringView key;
         QJsonValue::Type type;
     };
     const Field fields[] = {
-        { u"id"_s, QJsonValue::String },
-        { u"text"_s, QJsonValue::String },
-        { u"timestamp"_s, QJsonValue::Double },
-        { u"isPinned"_s, QJsonValue::Bool },
+        { kIdKey, QJsonValue::String },
+        { kTextKey, QJsonValue::String },
+        { kTimestampKey, QJsonValue::Double },
+        { kPinnedKey, QJsonValue::Bool },
     };
     for (const Field &field : fields) {
         const QJsonValue value = object.value(field.key);
@@ -126,14 +202,15 @@ std::optional<ClipboardItem> ClipboardItem::fromJson(const QJsonObject &object, 
             return fail(u"key \"%1\" holds %2, expected %3"_s.arg(
                 field.key, QLatin1StringView(typeName(value.type())), QLatin1StringView(typeName(field.type))));
     }
-    const QString idText = object.value(u"id"_s).toString();
+    const QString idText = object.value(kIdKey).toString();
     if (!isCanonicalUuid(idText))
-        return fail(u"key \"id\" holds no valid UUID: \"%1\""_s.arg(idText));
+        return fail(u"key \"%1\" holds no valid UUID: \"%2\""_s.arg(kIdKey, idText));
     return ClipboardItem {
         .id = QUuid::fromString(idText),
-        .text = object.value(u"text"_s).toString(),
-        .timestamp = object.value(u"timestamp"_s).toDouble(),
-        .isPinned = object.value(u"isPinned"_s).toBool(),
+        .text = object.value(kTextKey).toString(),
+        .timestamp = object.value(kTimestampKey).toDouble(),
+        .isPinned = object.value(kPinnedKey).toBool(),
+        .isCut = object.value(kCutKey).toBool(false),
     };
 }
 
@@ -145,35 +222,68 @@ QByteArray ClipboardItem::encodeList(const QList<ClipboardItem> &items)
     return QJsonDocument(array).toJson(QJsonDocument::Compact);
 }
 
-std::optional<QList<ClipboardItem>> ClipboardItem::decodeList(const QByteArray &data, QString *error)
+QList<ClipboardItem> ClipboardItem::decodeList(const QByteArray &data, QStringList *problems)
 {
-    auto fail = [error](const QString &why) -> std::optional<QList<ClipboardItem>> {
-        if (error != nullptr)
-            *error = why;
-        return std::nullopt;
+    auto note = [problems](const QString &why) {
+        if (problems != nullptr)
+            problems->append(why);
+    };
+    QList<ClipboardItem> items;
+    auto read = [&](qsizetype index, const QJsonValue &element) {
+        if (!element.isObject()) {
+            note(u"element %1 holds %2, expected an object"_s.arg(index).arg(
+                QLatin1StringView(typeName(element.type()))));
+            return;
+        }
+        QString why;
+        if (std::optional<ClipboardItem> item = fromJson(element.toObject(), &why))
+            items.append(std::move(*item));
+        else
+            note(u"element %1: %2"_s.arg(index).arg(why));
     };
     QJsonParseError parseError;
     const QJsonDocument document = QJsonDocument::fromJson(data, &parseError);
-    if (parseError.error != QJsonParseError::NoError)
-        return fail(
-            u"the data is not valid JSON (%1 at offset %2)"_s.arg(parseError.errorString()).arg(parseError.offset));
-    if (!document.isArray())
-        return fail(u"the data holds no array"_s);
-    const QJsonArray array = document.array();
-    QList<ClipboardItem> items;
-    items.reserve(array.size());
-    for (qsizetype i = 0; i < array.size(); ++i) {
-        const QJsonValue element = array.at(i);
-        if (!element.isObject())
-            return fail(
-                u"element %1 holds %2, expected an object"_s.arg(i).arg(QLatin1StringView(typeName(element.type()))));
-        QString why;
-        std::optional<ClipboardItem> item = fromJson(element.toObject(), &why);
-        if (!item)
-            return fail(u"element %1: %2"_s.arg(i).arg(why));
-        items.append(std::move(*item));
+    if (parseError.error == QJsonParseError::NoError) {
+        if (!document.isArray()) {
+            note(u"the data holds no array"_s);
+            return items;
+        }
+        const QJsonArray array = document.array();
+        items.reserve(array.size());
+        for (qsizetype i = 0; i < array.size(); ++i)
+            read(i, array.at(i));
+        return items;
+    }
+    note(u"the data is not valid JSON (%1 at offset %2); its elements are read one by one"_s
+             .arg(parseError.errorString())
+             .arg(parseError.offset));
+    const QList<QByteArrayView> elements = arrayElements(data);
+    for (qsizetype i = 0; i < elements.size(); ++i) {
+        const QJsonDocument one = QJsonDocument::fromJson("[" + elements[i].toByteArray() + "]", &parseError);
+        if (parseError.error != QJsonParseError::NoError || one.array().size() != 1)
+            note(u"element %1 is not valid JSON"_s.arg(i));
+        else
+            read(i, one.array().at(0));
     }
     return items;
+}
+
+std::optional<QString> ClipboardItem::cutToLimit(const QString &text)
+{
+    if (text.size() * 3 <= kMaxTextBytes)
+        return std::nullopt;
+    qsizetype bytes = 0;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char16_t c = text[i].unicode();
+        const bool pair = QChar::isHighSurrogate(c) && i + 1 < text.size() && text[i + 1].isLowSurrogate();
+        const qsizetype size = pair ? 4 : c < 0x80 ? 1 : c < 0x800 ? 2 : 3;
+        if (bytes + size > kMaxTextBytes)
+            return text.left(i);
+        bytes += size;
+        if (pair)
+            ++i;
+    }
+    return std::nullopt;
 }
 
 } // namespace tobrin

@@ -38,9 +38,10 @@ void FloatingPanel::show()
     m_fadeOuts.clear();
     m_hiddenByDeactivation = false;
     m_window->setAlpha(0.0);
-    // The program first, so that activating it leaves the keyboard with the panel.
-    m_services.shell.activate();
+    // The panel first: activating the program then finds it on screen and keeps the keyboard there, leaving the
+    // program's other windows where they are.
     m_window->makeKeyAndOrderFront();
+    m_services.shell.activate();
     m_window->animateAlpha(1.0, m_fades.in);
     if (first)
         didBuild();

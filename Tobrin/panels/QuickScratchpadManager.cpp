@@ -1,16 +1,16 @@
 #include "Tobrin/panels/QuickScratchpadManager.h"
 
-#include "Tobrin/model/Settings.h"
 #include "Tobrin/panels/PanelWindow.h"
 #include "Tobrin/panels/QuickScratchpadView.h"
+#include "Tobrin/panels/ScratchpadStore.h"
 #include "Tobrin/platform/Screens.h"
 
 namespace tobrin {
 
 QuickScratchpadManager::QuickScratchpadManager(
-    Services services, SettingsStore &settings, Pasteboard &pasteboard, WindowFactory windowFactory, QObject *parent)
+    Services services, ScratchpadStore &store, Pasteboard &pasteboard, WindowFactory windowFactory, QObject *parent)
     : FloatingPanel(services, kFades, parent)
-    , m_settings(settings)
+    , m_store(store)
     , m_pasteboard(pasteboard)
     , m_windowFactory(std::move(windowFactory))
 {
@@ -18,21 +18,15 @@ QuickScratchpadManager::QuickScratchpadManager(
 
 QuickScratchpadManager::~QuickScratchpadManager() { destroyWindow(); }
 
-QString QuickScratchpadManager::storedContent() const
-{
-    return readSetting(m_settings, setting::quickScratchpadContent);
-}
+QString QuickScratchpadManager::storedContent() const { return m_store.text(); }
 
-void QuickScratchpadManager::setStoredContent(const QString &text)
-{
-    writeSetting(m_settings, setting::quickScratchpadContent, text);
-}
+void QuickScratchpadManager::setStoredContent(const QString &text) { m_store.setText(text); }
 
 void QuickScratchpadManager::clear() { setStoredContent({}); }
 
 std::unique_ptr<PanelWindow> QuickScratchpadManager::createWindow()
 {
-    m_view = std::make_unique<QuickScratchpadView>(m_settings, m_pasteboard, m_services.scheduler, [this] { hide(); });
+    m_view = std::make_unique<QuickScratchpadView>(m_store, m_pasteboard, m_services.scheduler, [this] { hide(); });
     std::unique_ptr<PanelWindow> window = m_windowFactory(*m_view);
     if (!window)
         m_view.reset();

@@ -11,7 +11,7 @@ namespace tobrin {
 
 class Pasteboard;
 class QuickScratchpadView;
-class SettingsStore;
+class ScratchpadStore;
 
 // The scratchpad panel: hosts the scratchpad's view, 520 by 380 points, always at the same place, centred
 // horizontally on the main screen's visible frame and 50 points above its middle. It also reads and writes the
@@ -27,7 +27,7 @@ public:
 
     using WindowFactory = std::function<std::unique_ptr<PanelWindow>(QuickScratchpadView &)>;
 
-    QuickScratchpadManager(Services services, SettingsStore &settings, Pasteboard &pasteboard,
+    QuickScratchpadManager(Services services, ScratchpadStore &store, Pasteboard &pasteboard,
         WindowFactory windowFactory, QObject *parent = nullptr);
     ~QuickScratchpadManager() override;
 
@@ -49,7 +49,7 @@ protected:
     void didBuild() override;
 
 private:
-    SettingsStore &m_settings;
+    ScratchpadStore &m_store;
     Pasteboard &m_pasteboard;
     WindowFactory m_windowFactory;
     std::unique_ptr<QuickScratchpadView> m_view;

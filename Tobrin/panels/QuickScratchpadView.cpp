@@ -1,10 +1,9 @@
 #include "Tobrin/panels/QuickScratchpadView.h"
 
 #include "Tobrin/model/DisplayText.h"
-#include "Tobrin/model/Settings.h"
+#include "Tobrin/panels/ScratchpadStore.h"
 #include "Tobrin/platform/Pasteboard.h"
 #include "Tobrin/platform/Scheduler.h"
-#include "Tobrin/platform/SettingsStore.h"
 #include "Tobrin/view_kit/Palette.h"
 
 #include <memory>
@@ -52,9 +51,9 @@ const QuickScratchpadView::Style kStyle {
 const QuickScratchpadView::Style &QuickScratchpadView::style() { return kStyle; }
 
 QuickScratchpadView::QuickScratchpadView(
-    SettingsStore &settings, Pasteboard &pasteboard, Scheduler &scheduler, Dismiss onDismiss, QObject *parent)
+    ScratchpadStore &store, Pasteboard &pasteboard, Scheduler &scheduler, Dismiss onDismiss, QObject *parent)
     : QObject(parent)
-    , m_settings(settings)
+    , m_store(store)
     , m_pasteboard(pasteboard)
     , m_scheduler(scheduler)
     , m_onDismiss(std::move(onDismiss))
@@ -72,14 +71,14 @@ void QuickScratchpadView::setText(const QString &text)
     if (text == m_text)
         return;
     m_text = text;
-    writeSetting(m_settings, setting::quickScratchpadContent, m_text);
+    m_store.setText(m_text);
     Q_EMIT textChanged();
 }
 
 void QuickScratchpadView::appear()
 {
-    if (m_settings.contains(setting::quickScratchpadContent.key.toString()))
-        setText(readSetting(m_settings, setting::quickScratchpadContent));
+    if (m_store.hasText())
+        setText(m_store.text());
 }
 
 qsizetype QuickScratchpadView::characterCount() const { return displayLength(m_text); }

@@ -15,7 +15,7 @@ namespace tobrin {
 
 class Pasteboard;
 class Scheduler;
-class SettingsStore;
+class ScratchpadStore;
 
 // The scratchpad panel's content in words, numbers and colours: the text bound to its stored copy (every change
 // stored at once), the live counts, Copy All with its short confirmation, Clear and the dismissal. Main thread
@@ -75,7 +75,7 @@ public:
 
     using Dismiss = std::function<void()>;
 
-    QuickScratchpadView(SettingsStore &settings, Pasteboard &pasteboard, Scheduler &scheduler, Dismiss onDismiss,
+    QuickScratchpadView(ScratchpadStore &store, Pasteboard &pasteboard, Scheduler &scheduler, Dismiss onDismiss,
         QObject *parent = nullptr);
     ~QuickScratchpadView() override;
 
@@ -111,7 +111,7 @@ Q_SIGNALS:
 private:
     void setCopiedFeedback(bool on);
 
-    SettingsStore &m_settings;
+    ScratchpadStore &m_store;
     Pasteboard &m_pasteboard;
     Scheduler &m_scheduler;
     Dismiss m_onDismiss;

@@ -24,10 +24,18 @@ public:
     // when the folder cannot be listed (missing, unreadable).
     virtual std::optional<QStringList> list(const QString &folder) const = 0;
     // The desktop entry in the file at the absolute path, localised for the user's language, with its path set and
-    // its id left empty; none when the file cannot be read or holds no entry.
+    // its id left empty; none when the file cannot be read or holds no entry. Only a regular file (after a few
+    // symbolic links) of at most 1 MB is read, so a link to a device or a FIFO is no entry and never blocks.
     virtual std::optional<DesktopEntry> read(const QString &path) const = 0;
-    // True when a file exists at the absolute path.
+    // True when a file or folder exists at the absolute path.
     virtual bool exists(const QString &path) const = 0;
+    // True when the program of a TryExec or Exec line can be started: an absolute path to an executable file, or a
+    // name found as one in $PATH.
+    virtual bool isProgramInstalled(const QString &program) const = 0;
+
+    // The application's desktop entry with its id set: the first readable "<id>.desktop" directly in the system's
+    // folders, then the user's; none when no folder has one.
+    std::optional<DesktopEntry> entryFor(const QString &id) const;
 };
 
 } // namespace tobrin

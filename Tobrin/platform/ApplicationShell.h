@@ -69,7 +69,8 @@ public:
 
     virtual ActivationPolicy activationPolicy() const = 0;
     virtual void setActivationPolicy(ActivationPolicy policy) = 0;
-    // Makes the program the active application, bringing all its windows forward.
+    // Makes the program the active application. Where activation belongs to a window, a floating panel on screen
+    // takes it before the program's other windows.
     virtual void activate() = 0;
     // Asks the program to quit; the delegate hears applicationWillTerminate before it ends.
     virtual void terminate() = 0;

@@ -1,10 +1,15 @@
 #include "Tobrin/platform/AtomicFile.h"
 
+#include <QCryptographicHash>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
+#include <QRandomGenerator>
 #include <QSaveFile>
 
 #include <algorithm>
+#include <filesystem>
+#include <system_error>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -12,16 +17,55 @@ namespace tobrin {
 
 namespace {
 
-// The temporary file of a write in progress is named after its file plus a dot and six letters or digits.
+// A temporary file is ".<file name>.tobrin-partial-<nonce>-<check>": hidden, a pattern nobody types, and a check
+// over the file's name and the nonce, so the clean-up removes only what this program made. A person's own copies
+// ("settings.ini.backup", "profiles_mappings.json.old123") never match.
+constexpr QStringView kMarker = u".tobrin-partial-";
+constexpr qsizetype kNonceLength = 12;
+constexpr qsizetype kCheckLength = 8;
+
+QString checkOf(const QString &fileName, QStringView nonce)
+{
+    const QByteArray input = "tobrin-partial\n" + fileName.toUtf8() + '\n' + nonce.toLatin1();
+    return QString::fromLatin1(QCryptographicHash::hash(input, QCryptographicHash::Sha256).toHex().left(kCheckLength));
+}
+
+bool isLowerHex(QStringView text)
+{
+    return std::all_of(
+        text.begin(), text.end(), [](QChar c) { return (c >= u'0' && c <= u'9') || (c >= u'a' && c <= u'f'); });
+}
+
+bool isAlphanumeric(QStringView text)
+{
+    return std::all_of(text.begin(), text.end(),
+        [](QChar c) { return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9'); });
+}
+
+QString temporaryNameFor(const QString &fileName)
+{
+    const quint64 random = QRandomGenerator::system()->generate64();
+    const QString nonce
+        = u"%1"_s.arg(static_cast<qulonglong>(random & 0xffffffffffffULL), int(kNonceLength), 16, QChar(u'0'));
+    return u'.' + fileName + kMarker + nonce + u'-' + checkOf(fileName, nonce);
+}
+
+// True for a temporary file this program made for the file: its own name with a valid check, or that name with the
+// six characters the saving file adds to its own work file.
 bool isTemporaryOf(const QString &candidate, const QString &fileName)
 {
-    constexpr qsizetype kSuffix = 6;
-    if (candidate.size() != fileName.size() + 1 + kSuffix || !candidate.startsWith(fileName)
-        || candidate.at(fileName.size()) != u'.')
+    const QString prefix = u'.' + fileName + kMarker;
+    if (!candidate.startsWith(prefix))
         return false;
-    const QStringView suffix = QStringView(candidate).last(kSuffix);
-    return std::all_of(suffix.begin(), suffix.end(),
-        [](QChar c) { return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9'); });
+    QStringView rest = QStringView(candidate).mid(prefix.size());
+    if (rest.size() == kNonceLength + 1 + kCheckLength + 7 && rest.at(rest.size() - 7) == u'.'
+        && isAlphanumeric(rest.last(6)))
+        rest.chop(7);
+    if (rest.size() != kNonceLength + 1 + kCheckLength || rest.at(kNonceLength) != u'-')
+        return false;
+    const QStringView nonce = rest.first(kNonceLength);
+    const QStringView check = rest.last(kCheckLength);
+    return isLowerHex(nonce) && check == checkOf(fileName, nonce);
 }
 
 QString describe(const QFileDevice &file)
@@ -35,20 +79,36 @@ QString describe(const QFileDevice &file)
 WriteResult writeFileAtomically(
     const QString &path, const QByteArray &bytes, std::optional<QFileDevice::Permissions> permissions)
 {
-    QSaveFile file(path);
-    // Unbuffered, so that every write reaches the file here: a buffer flushed only by commit() can fail there
-    // unnoticed (a full disk), and the empty or cut-off file would then replace the old one.
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
-        return { describe(file) };
-    if (permissions)
-        file.setPermissions(*permissions);
-    if (file.write(bytes) != bytes.size() || !file.flush()) {
-        const QString error = describe(file);
-        file.cancelWriting();
-        return { error };
+    // A link is written through, as the file it names.
+    const QFileInfo link(path);
+    const QFileInfo target(link.isSymLink() ? link.symLinkTarget() : link.absoluteFilePath());
+    if (!permissions && target.exists())
+        permissions = target.permissions();
+    const QString temporary = target.absolutePath() + u'/' + temporaryNameFor(target.fileName());
+    {
+        // The saving file syncs the bytes to the disk before the temporary name holds them.
+        QSaveFile file(temporary);
+        // Unbuffered, so that every write reaches the file here: a buffer flushed only by commit() can fail there
+        // unnoticed (a full disk), and the empty or cut-off file would then replace the old one.
+        if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
+            return { describe(file) };
+        if (permissions)
+            file.setPermissions(*permissions);
+        if (file.write(bytes) != bytes.size() || !file.flush()) {
+            const QString error = describe(file);
+            file.cancelWriting();
+            return { error };
+        }
+        if (!file.commit())
+            return { describe(file) };
     }
-    if (!file.commit())
-        return { describe(file) };
+    std::error_code error;
+    std::filesystem::rename(
+        QFile::encodeName(temporary).toStdString(), QFile::encodeName(target.absoluteFilePath()).toStdString(), error);
+    if (error) {
+        QFile::remove(temporary);
+        return { QString::fromLocal8Bit(error.message()) };
+    }
     return {};
 }
 
@@ -65,5 +125,7 @@ int removeInterruptedWrites(const QString &path)
     }
     return removed;
 }
+
+QString temporaryFileNameFor(const QString &fileName) { return temporaryNameFor(fileName); }
 
 } // namespace tobrin

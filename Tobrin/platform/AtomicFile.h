@@ -11,6 +11,8 @@ namespace tobrin {
 // Whether a file was written, and why not when it was not.
 struct WriteResult {
     QString error; // empty when the file was written
+    // For a write with copies: the first copy that could not be written and why; empty when all were.
+    QString copyError {};
 
     explicit operator bool() const { return error.isEmpty(); }
 };
@@ -21,7 +23,13 @@ WriteResult writeFileAtomically(
     const QString &path, const QByteArray &bytes, std::optional<QFileDevice::Permissions> permissions = std::nullopt);
 
 // Removes the temporary files that interrupted atomic writes of the file at the path left beside it; returns how
-// many were removed. Call only while nothing writes that file.
+// many were removed. Only names this program made and can prove (a hidden name with a check inside) go: a file a
+// person named, "settings.ini.backup" or "profiles_mappings.json.old123", always stays. Call only while nothing
+// writes that file.
 int removeInterruptedWrites(const QString &path);
+
+// A fresh name for a temporary file of the file with this name, as an atomic write makes one beside it; for tests
+// that leave one behind.
+QString temporaryFileNameFor(const QString &fileName);
 
 } // namespace tobrin

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+using namespace Qt::Literals::StringLiterals;
+
 namespace tobrin {
 
 BackgroundWriter::BackgroundWriter(WriteFunction write, std::chrono::milliseconds delay)
@@ -75,10 +77,13 @@ void BackgroundWriter::run()
         lock.unlock();
 
         const QByteArray bytes = job.content.bytes();
-        const WriteResult result = m_write(job.name, bytes);
+        WriteResult result = m_write(job.name, bytes);
         if (result) {
-            for (const QString &copy : std::as_const(job.copies))
-                (void)m_write(copy, bytes);
+            for (const QString &copy : std::as_const(job.copies)) {
+                // The first failure of a copy is the one told.
+                if (const WriteResult copied = m_write(copy, bytes); !copied && result.copyError.isEmpty())
+                    result.copyError = copy + u": "_s + copied.error;
+            }
         }
 
         lock.lock();

@@ -26,7 +26,7 @@ class BackgroundWriter {
 public:
     // Writes one file as a whole; called on the writer's thread.
     using WriteFunction = std::function<WriteResult(const QString &name, const QByteArray &bytes)>;
-    // The outcome of a file's write (not of its copies).
+    // The outcome of a file's write, and of its copies in copyError.
     using Report = std::function<void(const WriteResult &)>;
 
     // A request waits `delay` before its write begins, so that a burst of saves of one file costs one write.
@@ -37,10 +37,10 @@ public:
     BackgroundWriter(const BackgroundWriter &) = delete;
     BackgroundWriter &operator=(const BackgroundWriter &) = delete;
 
-    // Asks for the file to hold the content; once it does, each of the copies is written with the same bytes (a
-    // copy's failure is not reported). Content made by a function is made on the writer's thread as its write
-    // begins. The report runs on the writer's own thread, by the event loop or by flush(), unless the context was
-    // destroyed first.
+    // Asks for the file to hold the content; once it does, each of the copies is written with the same bytes (the
+    // first copy that fails is named in the report's copyError). Content made by a function is made on the writer's
+    // thread as its write begins. The report runs on the writer's own thread, by the event loop or by flush(), unless
+    // the context was destroyed first.
     void write(
         const QString &name, FileContent content, const QStringList &copies, const QObject *context, Report report);
 

@@ -1,8 +1,5 @@
 #include "Tobrin/platform/DesktopEntry.h"
 
-#include <QFile>
-#include <QFileInfo>
-
 #include <utility>
 
 using namespace Qt::Literals::StringLiterals;
@@ -82,6 +79,12 @@ bool DesktopEntry::hasCategory(QStringView category) const
 
 QString DesktopEntry::execProgram() const
 {
+    const QString command = execCommand();
+    return command.mid(command.lastIndexOf(u'/') + 1);
+}
+
+QString DesktopEntry::execCommand() const
+{
     QStringList words;
     QString word;
     bool quoted = false;
@@ -100,7 +103,7 @@ QString DesktopEntry::execProgram() const
     for (const QString &w : std::as_const(words)) {
         if (w == u"env" || w.contains(u'='))
             continue;
-        return w.mid(w.lastIndexOf(u'/') + 1);
+        return w;
     }
     return {};
 }
@@ -217,15 +220,6 @@ std::optional<DesktopEntry> DesktopEntry::parse(
     if (!found)
         return std::nullopt;
     return entry;
-}
-
-std::optional<DesktopEntry> DesktopEntry::read(const QString &path, const QString &id)
-{
-    QFile file(path);
-    // Desktop entries are small; a huge file is no entry.
-    if (!file.open(QIODevice::ReadOnly) || file.size() > 1024 * 1024)
-        return std::nullopt;
-    return parse(file.readAll(), id, QFileInfo(path).absoluteFilePath(), messagesLocale());
 }
 
 } // namespace tobrin

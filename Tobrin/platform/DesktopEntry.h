@@ -40,6 +40,8 @@ struct DesktopEntry {
     // without its folder ("xterm" for "/usr/bin/xterm -e ..."); empty when the line names none. Field codes and
     // arguments are never run or expanded here.
     QString execProgram() const;
+    // The same program as written on the Exec line, with its folder when it names one ("/usr/bin/xterm").
+    QString execCommand() const;
 
     // The id a file directly inside an applications folder has: its name without ".desktop" (compared with case);
     // empty when the name makes no valid id (another extension, a leading ".", characters outside letters, digits,
@@ -55,8 +57,6 @@ struct DesktopEntry {
     // group.
     static std::optional<DesktopEntry> parse(
         const QByteArray &text, const QString &id, const QString &path = {}, const QString &posixLocale = {});
-    // Reads the file in the language of the environment; none when it cannot be read or is no desktop entry.
-    static std::optional<DesktopEntry> read(const QString &path, const QString &id);
 };
 
 } // namespace tobrin

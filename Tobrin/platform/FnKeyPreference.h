@@ -8,6 +8,9 @@ class FnKeyPreference {
 public:
     virtual ~FnKeyPreference() = default;
 
+    // False where the system has no such preference, nor the command-line tool that reads and writes it.
+    virtual bool exists() const { return true; }
+
     // Sets the preference for every application of the current user and synchronises it; true when written,
     // false when it could not be (also where the system has no such preference).
     virtual bool write(bool dedicatedFunctionKeys) = 0;

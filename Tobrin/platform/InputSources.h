@@ -86,6 +86,11 @@ public:
     // anyway may ignore it; one that must grab keys one by one grabs exactly these while the session tap is on.
     virtual void setKeyGrabs(QList<KeyGrab> grabs) = 0;
 
+    // Whether the session tap also reports the keys it does not take, for the studio keyboard to mirror them; their
+    // verdict is not used. A system whose tap sees every key anyway may ignore it; one that must listen to every key
+    // for it listens only while this is on.
+    virtual void setWatchesEveryKey(bool watch) { (void)watch; }
+
     // Runs the work once the event being delivered has gone on or been kept, before the next event is delivered;
     // outside a delivery, at once. A system that keeps the keyboard to the program until a verdict is given (a
     // grab) lets it go first, so that the action's keys reach the focused window and no action, disk write or round

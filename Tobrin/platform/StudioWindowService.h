@@ -18,10 +18,11 @@ public:
     virtual bool isGlobalSummonShortcutEnabled() const = 0;
 
     using ObserverId = std::uint64_t;
-    // Calls the observer each time the summon switch is set; the id removes it.
-    virtual ObserverId addSummonShortcutObserver(std::function<void()> observer) = 0;
+    // Calls the observer on the main thread after the window was shown or hidden or the summon switch was set; the
+    // id removes it.
+    virtual ObserverId addChangeObserver(std::function<void()> observer) = 0;
     // Stops calling the observer; unknown ids are ignored.
-    virtual void removeSummonShortcutObserver(ObserverId id) = 0;
+    virtual void removeChangeObserver(ObserverId id) = 0;
 };
 
 } // namespace tobrin

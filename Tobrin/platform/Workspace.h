@@ -25,6 +25,9 @@ struct RunningApplication {
     bool isTerminated = false;
     // The name shown to the user; empty when the application has none.
     QString localizedName {};
+    // True when the process identifier is only what the application's window claims (no system service vouches for
+    // it), so it may name another process: good for telling applications apart, never for signalling one.
+    bool processIdentifierClaimed = false;
 
     friend bool operator==(const RunningApplication &, const RunningApplication &) = default;
 };
@@ -89,8 +92,7 @@ public:
     // made.
     virtual bool openApplication(const QUrl &applicationURL) = 0;
 
-    // True when the application is a terminal emulator, which reads Control+V as a key of its own and pastes
-    // with Control+Shift+V.
+    // True when the application is a terminal emulator, which reads Control+V as a key of its own.
     virtual bool isTerminalEmulator(const RunningApplication &application) const = 0;
 
     // How the desktop performs the command now (a window manager may come and go).

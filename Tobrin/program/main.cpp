@@ -44,16 +44,23 @@
 #include "Tobrin/platform/desktop/XdgApplicationFolders.h"
 #include "Tobrin/platform/desktop/XdgAutostartLoginItems.h"
 #include "Tobrin/platform/freedesktop/FreedesktopServices.h"
+#include "Tobrin/platform/x11/X11ClipboardReader.h"
 #include "Tobrin/platform/x11/X11Services.h"
 #include "Tobrin/studio_keyboard/KeyboardTactileEngine.h"
 
 #include <QApplication>
+#include <QThreadPool>
 
 #include <optional>
 
 using namespace Qt::Literals::StringLiterals;
 using namespace tobrin;
 using namespace tobrin::desktop;
+
+namespace {
+// How long quitting waits for work still running in the background (a desktop-entry scan, a clipboard read).
+constexpr int kBackgroundWorkGrace = 3000;
+} // namespace
 
 // The composition root: the desktop services, then the program's objects in dependency order, each installed as
 // the shared instance; then the launch on the first turn of the event loop.
@@ -103,30 +110,49 @@ int main(int argc, char **argv)
     const WindowList &windowList = x11 ? static_cast<const WindowList &>(x11->windowList()) : desktopWindowList;
     EventPoster &x11EventPoster = x11 ? static_cast<EventPoster &>(x11->eventPoster()) : desktopEventPoster;
     DesktopPasteboard pasteboard;
+    // On X11 the clipboard history reads copies on a connection and thread of its own, with a short timeout.
+    const std::unique_ptr<x11::X11ClipboardReader> clipboardReader = x11 ? x11::X11ClipboardReader::open() : nullptr;
+    if (clipboardReader) {
+        pasteboard.setReader([&reader = *clipboardReader](qsizetype maxBytes, Pasteboard::TextRead done) {
+            reader.read(maxBytes, std::move(done));
+        });
+    }
     DesktopUserFolders userFolders;
     DesktopScreens screens;
     DesktopPointer pointer;
     SysfsDisplayBrightness brightness;
     DesktopSessionControl session;
     // Power, screenshots, sound, players and brightness through the desktop's own services. A refusal or failure
-    // they meet reaches the status line, and the log where it can be read later; both on the main thread.
+    // they meet reaches the status line as a failure, which the log keeps; on the main thread.
     RuntimeLog runtimeLog(clock, scheduler, dataFolder);
     StatusLine statusLine(scheduler);
+    // Settings are written in the background; a failed write is told where the user sees it.
+    settings.setNotice([&statusLine, &runtimeLog](const QString &text) {
+        statusLine.show(text);
+        runtimeLog.write(u"[Tobrin] "_s + text);
+    });
     freedesktop::FreedesktopServices freedesktopServices(
-        scripts, processes, x11EventPoster, brightness, [&statusLine, &runtimeLog](const QString &text) {
+        scripts, processes, x11EventPoster, brightness, [&statusLine](const QString &text) {
             QMetaObject::invokeMethod(
-                &statusLine,
-                [&statusLine, &runtimeLog, text] {
-                    statusLine.show(text);
-                    runtimeLog.write(u"[Tobrin] "_s + text);
-                },
-                Qt::QueuedConnection);
+                &statusLine, [&statusLine, text] { statusLine.showFailure(text); }, Qt::QueuedConnection);
         });
     EventPoster &eventPoster = freedesktopServices.eventPoster();
     DesktopProcessControl processControl;
 
     ActionUsageTracker usage(settings, dataFolder, console, clock);
     KeyProfile keyProfile(settings, dataFolder, console, workspace, usage);
+    XdgApplicationFolders applicationFolders;
+    keyProfile.offerStoredProfiles(applicationFolders);
+    // A mappings file not read whole, or a failed save, is said where the user looks and where it can be read later;
+    // what the start met is said once the loop runs.
+    const auto reportMappingsProblem = [&statusLine, &runtimeLog](const QString &text) {
+        statusLine.show(text);
+        runtimeLog.write(u"[Tobrin] "_s + text);
+    };
+    QObject::connect(&keyProfile, &KeyProfile::problemReported, &statusLine, reportMappingsProblem);
+    for (const QString &problem : keyProfile.reportedProblems())
+        QMetaObject::invokeMethod(
+            &statusLine, [reportMappingsProblem, problem] { reportMappingsProblem(problem); }, Qt::QueuedConnection);
     KeyboardTactileEngine tactile(keyProfile, settings, scheduler, shell, clickSound, haptics);
     BackgroundModeManager backgroundMode(shell, settings, loginItems, freedesktopServices.scripts(), processInfo, clock,
         scheduler, [&runtimeLog](const QString &message) { runtimeLog.write(message); });
@@ -149,7 +175,7 @@ int main(int argc, char **argv)
                              .processControl = processControl,
                              .applicationShell = shell,
                              .tactile = tactile },
-        settings, usage, keyProfile, statusLine, runtimeLog, shell, backgroundMode);
+        settings, dataFolder, usage, keyProfile, statusLine, runtimeLog, shell, backgroundMode);
     EventTapManager &eventTap = engine.eventTap();
     if (x11)
         x11->setOwnApplicationId(processInfo.bundleIdentifier().value_or(QString()));
@@ -162,7 +188,6 @@ int main(int argc, char **argv)
     AppDelegate delegate(shell, scheduler, backgroundMode, eventTap, fnKeyMode, runtimeLog);
     shell.setDelegate(&delegate);
     MenuBarExtraView menu(backgroundMode, keyProfile, fnKeyMode, accessibilityHelper, shell);
-    XdgApplicationFolders applicationFolders;
     const MainWindowServices studioServices { .profile = keyProfile,
         .interception = eventTap.state(),
         .statusLine = statusLine,
@@ -175,7 +200,8 @@ int main(int argc, char **argv)
         .executor = engine.executor(),
         .scheduler = scheduler,
         .applicationFolders = applicationFolders,
-        .keyReader = x11 ? &x11->keyReader() : nullptr };
+        .keyReader = x11 ? &x11->keyReader() : nullptr,
+        .keyGrabs = &engine.engine().keyGrabs };
     TobrinApp app(shell, scheduler, delegate, menu, [&] {
         // The add-application sheet scans the installed applications off the main thread each time it opens.
         return new MainContentView(studioServices, tactile,
@@ -197,6 +223,11 @@ int main(int argc, char **argv)
     });
 
     const int status = QApplication::exec();
+    // Background work holds references to the services below; it ends before they do.
+    QThreadPool::globalInstance()->waitForDone(kBackgroundWorkGrace);
+    // What is still being written reaches the disk while the status line and the log can still hear of it.
+    settings.flush();
+    settings.setNotice({});
     shell.setDelegate(nullptr);
     return status;
 }

@@ -19,6 +19,9 @@ bool KeyboardGeometry::reportWidth(double width)
 void KeyboardGeometry::offerWidth(double width)
 {
     m_offeredWidth = std::isfinite(width) ? std::max(width, 0.0) : 0.0;
+    // A host narrower than the keyboard would cut it off: the keyboard shrinks to the offer, down to its floor.
+    if (m_offeredWidth < m_containerWidth - 1.0)
+        reportWidth(m_offeredWidth);
     layOut();
     // A report that is taken widens the rows, and the chassis reports again; the second report always matches.
     for (int i = 0; i < 4 && reportWidth(m_chassis.width()); ++i) { }

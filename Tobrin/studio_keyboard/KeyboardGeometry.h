@@ -11,8 +11,8 @@
 namespace tobrin {
 
 // The sizes of the drawn keyboard, all derived from its measured width, and the resting rectangle of every key in
-// the keyboard's own coordinates (origin at the chassis's top-left corner). The keyboard takes a wider offer and
-// keeps its width when offered less.
+// the keyboard's own coordinates (origin at the chassis's top-left corner). The keyboard takes a wider offer, and
+// shrinks to a narrower one so that it is never cut off.
 class KeyboardGeometry {
 public:
     static constexpr double kInitialContainerWidth = 740.0;

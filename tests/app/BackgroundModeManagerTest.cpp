@@ -354,19 +354,20 @@ TEST(BackgroundModeManager, QuickTogglesEndWithTheLastRequestApplied)
     EXPECT_FALSE(world.sys.scripts.runs()[2].source.contains(u"delete"_s));
 }
 
-// The key-grab planner learns of the summon switch through its observers; a removed one hears nothing more.
+// The key-grab planner learns of the window and the summon switch through its observers; a removed one hears
+// nothing more.
 TEST(BackgroundModeManager, SummonSwitchObserversHearEachSetting)
 {
     AppWorld world;
     auto &bg = world.build().background;
     int first = 0;
     int second = 0;
-    const auto firstId = bg.addSummonShortcutObserver([&first] { ++first; });
-    bg.addSummonShortcutObserver([&second] { ++second; });
+    const auto firstId = bg.addChangeObserver([&first] { ++first; });
+    bg.addChangeObserver([&second] { ++second; });
     bg.setGlobalSummonShortcutEnabled(false);
     bg.setGlobalSummonShortcutEnabled(false);
-    bg.removeSummonShortcutObserver(firstId);
-    bg.removeSummonShortcutObserver(firstId);
+    bg.removeChangeObserver(firstId);
+    bg.removeChangeObserver(firstId);
     bg.setGlobalSummonShortcutEnabled(true);
     EXPECT_EQ(first, 2);
     EXPECT_EQ(second, 3);

@@ -2,6 +2,8 @@
 
 #include "common/ApplicationsWorld.h"
 
+#include <QDir>
+
 #include <gtest/gtest.h>
 
 using namespace Qt::Literals::StringLiterals;
@@ -10,45 +12,6 @@ namespace tobrin::test {
 namespace {
 
 using W = ApplicationsWorld;
-
-QStringList describe(const QList<InstalledApplication> &apps)
-{
-    QStringList out;
-    for (const InstalledApplication &a : apps)
-        out.append(a.name + u" | "_s + a.bundleId + u" | "_s + a.path);
-    return out;
-}
-
-TEST(InstalledApplicationScan, FirstCopyWinsAndEntriesWithoutIdAreKept)
-{
-    W w;
-    w.sys.applicationFolders.setSystemFolders({ W::system.toString(), u"/opt/missing/applications"_s });
-    w.sys.applicationFolders.setLocale(u"fr_FR.UTF-8"_s);
-    w.add(W::system, u"org.mozilla.firefox.desktop"_s, W::entry(u"Firefox"_s));
-    w.add(W::system, u"two words.desktop"_s, W::entry(u"Spaced"_s));
-    w.add(W::system, u"broken.desktop"_s, std::nullopt);
-    w.add(W::system, u"Upper.DESKTOP"_s, W::entry(u"Upper"_s));
-    w.add(W::system, u"secret.desktop"_s, W::entry(u"Secret"_s, "NoDisplay=true\n"));
-    w.add(W::system, u"files.desktop"_s, W::entry(u"Files"_s, "Name[fr]=Fichiers\n"));
-    w.add(W::system, u"blank.desktop"_s, W::entry(QString()));
-    w.add(W::system, u"editor.desktop"_s, W::entry(u"editor"_s));
-    w.add(W::user, u"org.mozilla.firefox.desktop"_s, W::entry(u"My Firefox"_s));
-    w.add(W::user, u"my-editor.desktop"_s, W::entry(u"Editor"_s));
-    w.add(W::user, u"also broken.desktop"_s, std::nullopt);
-
-    EXPECT_EQ(describe(scanInstalledApplications(w.sys.applicationFolders)),
-        (QStringList {
-            u" | blank | /usr/share/applications/blank.desktop"_s,
-            u"also broken |  | /home/user/.local/share/applications/also broken.desktop"_s,
-            u"broken |  | /usr/share/applications/broken.desktop"_s,
-            // Same name but for case: scan order, the system's folder first.
-            u"editor | editor | /usr/share/applications/editor.desktop"_s,
-            u"Editor | my-editor | /home/user/.local/share/applications/my-editor.desktop"_s,
-            u"Fichiers | files | /usr/share/applications/files.desktop"_s,
-            u"Firefox | org.mozilla.firefox | /usr/share/applications/org.mozilla.firefox.desktop"_s,
-            u"Spaced |  | /usr/share/applications/two words.desktop"_s,
-        }));
-}
 
 class ChooserTest : public ::testing::Test {
 protected:
@@ -109,10 +72,38 @@ TEST_F(ChooserTest, FiltersByNameOrIdButNeverByPath)
     }
 }
 
+TEST(InstalledApplicationChooser, BrowseStartsInTheFirstApplicationsFolderThatExists)
+{
+    struct Case {
+        const char *what;
+        QStringList system;
+        QStringList made;
+        QString folder;
+    };
+    const QString user = W::user.toString();
+    const Case cases[] = {
+        { "the first system folder", { u"/a/applications"_s, u"/b/applications"_s },
+            { u"/a/applications"_s, u"/b/applications"_s, user }, u"/a/applications"_s },
+        { "a missing one is passed over", { u"/usr/local/share/applications"_s, u"/usr/share/applications"_s },
+            { u"/usr/share/applications"_s, user }, u"/usr/share/applications"_s },
+        { "then the user's own", { u"/a/applications"_s }, { user }, user },
+        { "else the home folder", { u"/a/applications"_s, u"/b/applications"_s }, {}, QDir::homePath() },
+        { "no system folders", {}, {}, QDir::homePath() },
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        W w;
+        w.sys.applicationFolders.setSystemFolders(c.system);
+        for (const QString &folder : c.made)
+            w.sys.applicationFolders.addFolder(folder);
+        const InstalledApplicationChooser chooser { w.keyProfile, w.sys.applicationFolders, w.sys.scheduler, FKey::f5 };
+        EXPECT_EQ(chooser.browseFolder(), c.folder);
+    }
+}
+
 TEST_F(ChooserTest, ABrowsedFileIsStoredByIdWithoutItsPath)
 {
     EXPECT_EQ(chooser.browseMessage(), u"Choose an application to assign to F5"_s);
-    EXPECT_EQ(chooser.browseFolder(), u"/usr/local/share/applications"_s);
     struct Case {
         QString path;
         QString name;

@@ -17,8 +17,8 @@ protected:
     {
         w.add(W::system, u"com.apple.Safari.desktop"_s, W::entry(u"Safari"_s));
         w.add(W::system, u"xterm.desktop"_s, W::entry(u"XTerm"_s));
+        // A file whose name makes no id is no installed application.
         w.add(W::system, u"no id.desktop"_s, W::entry(u"Loose"_s));
-        w.add(W::system, u"other loose.desktop"_s, W::entry(u"Other"_s));
     }
     void store(const std::function<void(ConfiguredAction &)> &change)
     {
@@ -58,7 +58,7 @@ TEST_F(OpenApplicationCardTest, FromNoApplicationToAChosenOneAndBack)
     EXPECT_EQ(card.sentence(), u"Press F5 on your keyboard to instantly launch or switch to your application."_s);
     w.sys.scheduler.runDue();
     EXPECT_FALSE(card.showsSpinner());
-    ASSERT_EQ(card.rows().size(), 4);
+    ASSERT_EQ(card.rows().size(), 2);
 
     chooser.setAppSearchText(u"term"_s);
     ASSERT_EQ(card.rows().size(), 1);
@@ -119,7 +119,9 @@ TEST_F(OpenApplicationCardTest, AnApplicationWithoutANameShowsNoRowAndTheHeaderO
     }
 }
 
-TEST_F(OpenApplicationCardTest, AStoredEmptyIdMarksEveryApplicationWithoutOne)
+// A stored empty id (a file chosen through "Browse..." that makes none) marks no listed application, as every one
+// has an id; the stored path still marks its own entry.
+TEST_F(OpenApplicationCardTest, AStoredEmptyIdMarksOnlyTheEntryOfTheStoredPath)
 {
     store([](ConfiguredAction &c) {
         c.action = KeyAction::openApplication;
@@ -129,8 +131,10 @@ TEST_F(OpenApplicationCardTest, AStoredEmptyIdMarksEveryApplicationWithoutOne)
     chooser.setAppPickerPresented(true);
     card.appeared();
     w.sys.scheduler.runDue();
-    EXPECT_EQ(chosenRows(), (QStringList { u"Loose"_s, u"Other"_s }));
-    EXPECT_EQ(card.rows().at(0).detail, u"/usr/share/applications/no id.desktop"_s);
+    EXPECT_EQ(chosenRows(), QStringList());
+    store([](ConfiguredAction &c) { c.customAppPath = u"/usr/share/applications/xterm.desktop"_s; });
+    EXPECT_EQ(chosenRows(), QStringList { u"XTerm"_s });
+    EXPECT_EQ(card.rows().at(1).detail, u"xterm"_s);
 }
 
 TEST_F(OpenApplicationCardTest, OnlyTheHeaderChangeAndAppearingSelectedStartTheScan)

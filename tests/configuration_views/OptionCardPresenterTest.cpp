@@ -88,10 +88,15 @@ TEST(OptionCardPresenter, WebAddressIsFilledOnlyWhenMissingAndStoredAsTyped)
     EXPECT_EQ(web.fieldText(), fallback);
     EXPECT_FALSE(f.profile.isCustomized(FKey::f6));
 
+    const qint64 uses = f.usage.useCount(KeyAction::openWebURL);
     web.tapHeader();
     EXPECT_EQ(f.stored().customURL, fallback);
     web.setFieldText(u"not a url"_s);
+    EXPECT_EQ(f.usage.useCount(KeyAction::openWebURL), uses + 1);
+    // Pressing the header or the action's row is choosing it: each counts a use.
     web.tapHeader();
+    f.picker.selectAction(KeyAction::openWebURL);
+    EXPECT_EQ(f.usage.useCount(KeyAction::openWebURL), uses + 3);
     EXPECT_EQ(f.stored().customURL, u"not a url"_s);
 
     // Emptied by hand: the field stays empty; the next press fills the default again.
@@ -107,13 +112,15 @@ TEST(OptionCardPresenter, SnippetIsFilledOnlyWhenAbsentAndEachKeystrokeSaves)
     CardFixture f;
     OptionCardPresenter snippet = f.card(OptionCard::textSnippet);
     EXPECT_EQ(OptionCardPresenter::defaultSnippet.size(), 18);
+    const qint64 uses = f.usage.useCount(KeyAction::textSnippet);
     snippet.tapHeader();
     EXPECT_EQ(f.stored().textSnippet, OptionCardPresenter::defaultSnippet.toString());
+    EXPECT_EQ(f.usage.useCount(KeyAction::textSnippet), uses + 1);
 
-    const qint64 uses = f.usage.useCount(KeyAction::textSnippet);
     for (const QString &typed : { u"h"_s, u"hi"_s, u""_s })
         snippet.setFieldText(typed);
-    EXPECT_EQ(f.usage.useCount(KeyAction::textSnippet), uses + 3);
+    // Each keystroke is stored, but typing is no use of the action.
+    EXPECT_EQ(f.usage.useCount(KeyAction::textSnippet), uses + 1);
     // An empty snippet is kept, and the header does not refill it.
     snippet.tapHeader();
     EXPECT_EQ(f.stored().textSnippet, u""_s);

@@ -255,7 +255,8 @@ TEST(ActionDispatch, ConfiguredShortcutAndSnippetGoToTheTargetWhenTheProgramIsIn
     w.front(kProgram);
     w.executor.execute(ConfiguredAction({ .action = KeyAction::textSnippet, .textSnippet = u"Hi"_s }));
     w.at(1);
-    EXPECT_EQ(w.keyEvents().filter(u"down"_s), (QStringList { u"down 3 0x100000 @80"_s, u"down 9 0x100000 @90"_s }));
+    // The paste waits for the shortcut's key-up: a stroke never comes inside another.
+    EXPECT_EQ(w.keyEvents().filter(u"down"_s), (QStringList { u"down 3 0x100000 @80"_s, u"down 9 0x100000 @95"_s }));
     EXPECT_EQ(w.sys.trace.ofKind(u"activate"_s).size(), 2);
 }
 

@@ -24,6 +24,8 @@ struct LauncherWorld : KeyPathWorld {
             if (!text.isNull())
                 statuses.append(text);
         });
+        QObject::connect(&statusLine, &tobrin::StatusLine::failureShown, &statusLine,
+            [this](const QString &text) { failures.append(text); });
     }
 
     // "openURL file:///Applications", "openApp file:///Applications/Notes.app", "activate com.apple.Notes":
@@ -46,6 +48,8 @@ struct LauncherWorld : KeyPathWorld {
     AppLauncher launcher { sys.workspace, sys.userFolders, sys.pasteboard, keys, sys.scheduler, testEnvironment,
         statusLine };
     QStringList statuses;
+    // The statuses shown as failures, which the runtime log keeps too.
+    QStringList failures;
 };
 
 ConfiguredAction openApplication(
@@ -75,8 +79,12 @@ TEST(AppLauncher, WebAddressesGetASchemeWhenTheyLackAPlainWebOne)
         { u"http://example.com"_s, u"http://example.com"_s },
         { u"https://example.com/a"_s, u"https://example.com/a"_s },
         { u"\thttps://example.com\t"_s, u"https://example.com"_s },
-        // Only the exact lower-case schemes count; anything else is treated as a host name.
-        { u"HTTPS://example.com"_s, QString::fromUtf8(QUrl(u"https://HTTPS://example.com"_s).toEncoded()) },
+        // The web schemes in any letter case are kept (the URL writes scheme and host in lower case); anything
+        // else is treated as a host name.
+        { u"HTTPS://example.com"_s, u"https://example.com"_s },
+        { u"HTTP://EXAMPLE.COM"_s, u"http://example.com"_s },
+        { u"Http://Example.com/Path"_s, u"http://example.com/Path"_s },
+        { u"hTtPs://example.com"_s, u"https://example.com"_s },
         { u"ftp://files.example.com"_s, QString::fromUtf8(QUrl(u"https://ftp://files.example.com"_s).toEncoded()) },
         // No URL can be made of these, and the default page is not used instead.
         { u"exa mple.com"_s, std::nullopt },
@@ -158,11 +166,12 @@ TEST(AppLauncher, AWebPageWithNoBrowserSaysSo)
     w.launcher.openURL(u"example.org"_s);
     EXPECT_TRUE(w.requests().isEmpty());
     EXPECT_EQ(w.statuses, QStringList { u"No web browser installed"_s });
-    // The assistant's page too.
+    // The assistant's page too; both are failures the log keeps.
     w.statuses.clear();
     w.launcher.triggerAIAssistant();
     w.at(1.0);
     EXPECT_EQ(w.statuses, QStringList { u"No web browser installed"_s });
+    EXPECT_EQ(w.failures, (QStringList { u"No web browser installed"_s, u"No web browser installed"_s }));
     // A page that opens shows nothing.
     w.statuses.clear();
     w.launcher.openURL(u"http://example.org"_s);

@@ -176,3 +176,20 @@ TEST_F(FnKeyModeHelperTest, UnwrittenPreferenceIsNotReportedAsSuccess)
     // Other programs are still told: the tool may have written it.
     EXPECT_EQ(sys.fnKeyPreference.notificationCount(), 2);
 }
+
+// Where there is no such preference nothing is run and start and stop say nothing; only choosing the dedicated
+// mode says it is left alone.
+TEST_F(FnKeyModeHelperTest, MissingPreferenceIsNeitherAskedNorReported)
+{
+    sys.fnKeyPreference.setExists(false);
+    sys.fnKeyPreference.setValue(true);
+    auto helper = make();
+    EXPECT_FALSE(helper->isDedicatedKeyMode());
+    helper->restoreAppleDefaults();
+    EXPECT_EQ(story(), QStringList());
+    helper->setDedicatedKeyMode(true);
+    EXPECT_TRUE(helper->isDedicatedKeyMode());
+    EXPECT_EQ(
+        story(), QStringList { u"[Tobrin] This system has no global function-key preference; it is left alone."_s });
+    EXPECT_EQ(sys.fnKeyPreference.notificationCount(), 0);
+}

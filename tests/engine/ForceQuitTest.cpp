@@ -194,3 +194,17 @@ TEST(ForceQuit, DialogScriptIsTheFixedText)
         "                    click (first menu item whose name starts with \"Force Quit\")\n"
         "                end tell\n            end tell\n        end tell\n    end tell\nend tell"_s);
 }
+
+// A process named only by its window's claim may be any process of the user's: nothing is opened or signalled, and
+// the status line says why.
+TEST(ForceQuit, AProcessOnlyTheWindowClaimsIsNeverSignalled)
+{
+    ForceQuitWorld world;
+    RunningApplication claimed = *world.sys.workspace.runningApplication(kSafariPid);
+    claimed.processIdentifierClaimed = true;
+    world.sys.workspace.setFrontmostApplication(claimed, false);
+    world.forceQuit.forceQuitFrontmostApplication();
+    EXPECT_FALSE(world.terminated(kSafariPid));
+    EXPECT_EQ(world.effects(), QStringList());
+    EXPECT_EQ(world.statuses, QStringList({ ForceQuit::kUnverifiedText + u"Safari"_s }));
+}

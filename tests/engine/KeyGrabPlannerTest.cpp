@@ -165,3 +165,58 @@ TEST(KeyGrabPlanner, GrabsOnlyKeysTheTapTakes)
         EXPECT_GT(w.sys.inputSources.keyGrabs().size(), 1);
     }
 }
+
+// The recorder holds the grabs aside while it records, so every key reaches the program's window; the grabs come
+// back, as the bindings are then, when the last hold goes.
+TEST(KeyGrabPlanner, HoldsLetEveryKeyThroughUntilTheLastIsReleased)
+{
+    KeyPathWorld w;
+    w.profile.resetAllProfilesToDefaults();
+    KeyGrabPlanner planner(w.profile, w.sys.studioWindow, w.sys.workspace, w.sys.inputSources);
+    w.bind(FKey::f5);
+    const QStringList bound { u"summon"_s, u"key 96"_s, u"media 22"_s };
+    EXPECT_EQ(describe(w.sys.inputSources.keyGrabs()), bound);
+
+    planner.hold();
+    EXPECT_TRUE(planner.isHeld());
+    EXPECT_EQ(describe(w.sys.inputSources.keyGrabs()), QStringList {});
+    // A binding made while held (the recorder stores each key) grabs nothing yet.
+    w.bind(FKey::f6);
+    planner.hold();
+    planner.release();
+    EXPECT_EQ(describe(w.sys.inputSources.keyGrabs()), QStringList {});
+    planner.release();
+    EXPECT_FALSE(planner.isHeld());
+    EXPECT_EQ(describe(w.sys.inputSources.keyGrabs()),
+        QStringList({ u"summon"_s, u"key 96"_s, u"key 97"_s, u"media 21"_s, u"media 22"_s }));
+    // A release without a hold changes nothing.
+    planner.release();
+    EXPECT_EQ(w.sys.inputSources.keyGrabs(), planner.keyGrabs());
+}
+
+// While held, a key the profile binds goes to the window it is typed in on every road: the raw HID road, which
+// sees every key, performs nothing either. Released, the key runs its action again.
+TEST(KeyGrabPlanner, WhileHeldNoRoadPerformsAKeysAction)
+{
+    KeyPathWorld w;
+    w.profile.resetAllProfilesToDefaults();
+    KeyGrabPlanner planner(w.profile, w.sys.studioWindow, w.sys.workspace, w.sys.inputSources);
+    w.manager.setKeyGrabs(&planner);
+    w.bind(FKey::f5);
+    planner.hold();
+    w.at(1.0);
+    w.send(InputRoad::hidMonitor, ev::hid(7, 0x3E, 1));
+    w.send(InputRoad::hidMonitor, ev::hid(7, 0x3E, 0));
+    w.send(InputRoad::localMonitor, ev::keyDown(code::f5));
+    w.send(InputRoad::localMonitor, ev::keyUp(code::f5));
+    w.at(2.0);
+    EXPECT_TRUE(w.executor.runs.isEmpty());
+
+    planner.release();
+    w.at(3.0);
+    w.send(InputRoad::hidMonitor, ev::hid(7, 0x3E, 1));
+    w.at(4.0);
+    ASSERT_EQ(w.executor.runs.size(), 1);
+    EXPECT_EQ(w.executor.runs.at(0).config.action, KeyAction::calculator);
+    w.manager.setKeyGrabs(nullptr);
+}

@@ -25,13 +25,58 @@ TEST_F(KeySynthesizerTest, StrokePostsDownNowAndUpAfter15msWithExactFlagsAndMark
         EXPECT_EQ(e.userData, std::optional<std::int64_t>(kOwnEventMarker));
 }
 
-TEST_F(KeySynthesizerTest, TwoStrokesInARowPostBothDownsThenBothUpsInOrder)
+// A unit asked for while another plays waits for its last key-up: no shortcut arrives with another's keys inside.
+TEST_F(KeySynthesizerTest, UnitsAskedForMeanwhilePlayOneAfterAnother)
+{
+    struct Case {
+        const char *name;
+        std::function<void(KeySynthesizer &)> ask;
+        QStringList events;
+    };
+    const Case cases[] = {
+        { "two strokes in a row",
+            [](KeySynthesizer &keys) {
+                keys.simulateKeyStroke(103, 0);
+                keys.simulateKeyStroke(99, cmd);
+            },
+            { u"down 103 0x0 @0"_s, u"up 103 0x0 @15"_s, u"down 99 0x100000 @15"_s, u"up 99 0x100000 @30"_s } },
+        { "a stroke during keys played together",
+            [](KeySynthesizer &keys) {
+                keys.executeSimultaneousKeys({ shortcut(8, cmd), shortcut(2, shift) });
+                keys.simulateKeyStroke(11, cmd);
+            },
+            { u"down 8 0x120000 @0"_s, u"down 2 0x120000 @0"_s, u"up 2 0x120000 @25"_s, u"up 8 0x120000 @25"_s,
+                u"down 11 0x100000 @25"_s, u"up 11 0x100000 @40"_s } },
+        { "three strokes, the third asked for while the second waits",
+            [](KeySynthesizer &keys) {
+                keys.simulateKeyStroke(1, 0);
+                keys.simulateKeyStroke(2, 0);
+                keys.simulateKeyStroke(3, 0);
+            },
+            { u"down 1 0x0 @0"_s, u"up 1 0x0 @15"_s, u"down 2 0x0 @15"_s, u"up 2 0x0 @30"_s, u"down 3 0x0 @30"_s,
+                u"up 3 0x0 @45"_s } },
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        DispatchWorld world;
+        c.ask(world.keys);
+        world.at(1);
+        EXPECT_EQ(world.keyEvents(), c.events);
+        // Done units leave nothing waiting: the next stroke plays at once.
+        world.keys.simulateKeyStroke(4, 0);
+        EXPECT_EQ(world.keyEvents().last(), u"down 4 0x0 @1000"_s);
+    }
+}
+
+TEST_F(KeySynthesizerTest, AStrokeAskedForMidwayWaitsForTheOneThatPlays)
 {
     w.keys.simulateKeyStroke(103, 0);
+    w.at(0.010);
     w.keys.simulateKeyStroke(99, cmd);
     w.at(1);
     EXPECT_EQ(w.keyEvents(),
-        (QStringList { u"down 103 0x0 @0"_s, u"down 99 0x100000 @0"_s, u"up 103 0x0 @15"_s, u"up 99 0x100000 @15"_s }));
+        (QStringList {
+            u"down 103 0x0 @0"_s, u"up 103 0x0 @15"_s, u"down 99 0x100000 @15"_s, u"up 99 0x100000 @30"_s }));
 }
 
 TEST_F(KeySynthesizerTest, NothingIsPostedWhenEventsCannotBeMade)

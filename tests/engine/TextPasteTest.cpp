@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 using namespace dispatch;
+using tobrin::PasteChord;
+using tobrin::PasteRoute;
 using namespace Qt::Literals::StringLiterals;
 
 namespace {
@@ -85,6 +87,79 @@ TEST(TextPasteTarget, TerminalEmulatorsGetShiftToo)
         w.executor.execute(ConfiguredAction(fields));
         w.at(0.5);
         EXPECT_EQ(w.effects(), c.effects);
+    }
+}
+
+// One route table: xterm and rxvt paste only a selection from the keyboard, other terminals paste the clipboard with
+// Shift added, everything else with the plain chord. Window classes count as much as desktop-entry ids.
+TEST(PasteRoute, ByTheApplicationInFront)
+{
+    sim::SimSystem sys;
+    sys.workspace.setTerminalEmulators(
+        { u"debian-xterm"_s, u"rxvt-unicode"_s, u"lxterminal"_s, u"com.apple.Terminal"_s });
+    auto named = [](const QString &id, const QString &windowClass) {
+        RunningApplication a = app(id, 300);
+        a.localizedName = windowClass;
+        return a;
+    };
+    const struct {
+        std::optional<RunningApplication> front;
+        PasteRoute route;
+    } cases[] = {
+        { named(u"debian-xterm"_s, u"XTerm"_s), PasteRoute::primarySelection },
+        { named(QString(), u"XTerm"_s), PasteRoute::primarySelection },
+        { named(QString(), u"UXTerm"_s), PasteRoute::primarySelection },
+        { named(u"rxvt-unicode"_s, u"URxvt"_s), PasteRoute::primarySelection },
+        { named(QString(), u"urxvt"_s), PasteRoute::primarySelection },
+        { named(u"lxterminal"_s, u"Lxterminal"_s), PasteRoute::terminal },
+        { named(u"com.apple.Terminal"_s, QString()), PasteRoute::terminal },
+        { named(u"org.gnome.TextEditor"_s, u"Gnome-text-editor"_s), PasteRoute::standard },
+        // A name that merely contains a terminal's is not that terminal.
+        { named(u"xterm-notes"_s, u"XTermNotes"_s), PasteRoute::standard },
+        { std::nullopt, PasteRoute::standard },
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(
+            c.front ? QString(c.front->bundleIdentifier + u'/' + c.front->localizedName).toStdString() : "none");
+        EXPECT_EQ(PasteChord::routeFor(c.front, sys.workspace), c.route);
+    }
+}
+
+// Into xterm the text goes on the primary selection too and Shift+Insert pastes it; both the clipboard and the
+// selection hold what they held before once the restore delay has passed, also after pastes in quick succession.
+TEST(PasteRoute, ThroughThePrimarySelectionBothSelectionsComeBack)
+{
+    const struct {
+        const char *name;
+        std::optional<QString> selectionBefore;
+        QString restoreEffect;
+    } cases[] = {
+        { "a selection before", u"selected"_s, u"pasteboard writeSelection selected"_s },
+        { "no selection before", std::nullopt, u"pasteboard clearSelection"_s },
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        DispatchWorld w;
+        RunningApplication xterm = app(u"debian-xterm"_s, 300);
+        xterm.localizedName = u"XTerm"_s;
+        w.sys.workspace.setRunningApplications({ app(kProgram, 100), xterm });
+        w.sys.workspace.setTerminalEmulators({ u"debian-xterm"_s });
+        w.front(u"debian-xterm"_s);
+        w.sys.pasteboard.copyFromOtherProgram(u"copied"_s);
+        w.sys.pasteboard.selectFromOtherProgram(c.selectionBefore);
+        w.executor.textPaste().pasteText(u"one"_s);
+        w.at(0.3);
+        w.executor.textPaste().pasteText(u"two"_s);
+        EXPECT_EQ(w.effects().mid(0, 4),
+            (QStringList { u"pasteboard clear"_s, u"pasteboard write one"_s, u"pasteboard writeSelection one"_s,
+                u"key 114 0x20000"_s }));
+        w.at(0.89);
+        EXPECT_EQ(w.sys.pasteboard.selectionText(), std::optional<QString>(u"two"_s));
+        w.at(2);
+        EXPECT_EQ(w.sys.pasteboard.plainText(), std::optional<QString>(u"copied"_s));
+        EXPECT_EQ(w.sys.pasteboard.selectionText(), c.selectionBefore);
+        EXPECT_TRUE(w.effects().contains(c.restoreEffect)) << w.effects().join(u", "_s).toStdString();
+        EXPECT_EQ(w.sys.trace.ofKind(u"postKey"_s).size(), 4u);
     }
 }
 

@@ -11,56 +11,12 @@ using namespace Qt::Literals::StringLiterals;
 namespace tobrin::test {
 namespace {
 
-QStringList namesOf(const QList<InstalledAppRecord> &records)
+QStringList namesOf(const QList<InstalledApplication> &records)
 {
     QStringList names;
-    for (const InstalledAppRecord &r : records)
+    for (const InstalledApplication &r : records)
         names.append(r.name);
     return names;
-}
-
-// Every rule of the sheet's scan on one tree: what is passed over, what is listed twice, and the order.
-TEST(AddAppSheetScan, ListsTheSystemsApplicationEntriesSortedByName)
-{
-    ApplicationsWorld w;
-    w.sys.applicationFolders.setSystemFolders(
-        { ApplicationsWorld::local.toString(), u"/opt/missing/applications"_s, ApplicationsWorld::system.toString() });
-    w.sys.applicationFolders.setLocale(u"de_DE.UTF-8"_s);
-    using W = ApplicationsWorld;
-    w.add(W::local, u"zed.desktop"_s, W::entry(u"Zed"_s));
-    w.add(W::local, u"org.example.Viewer.desktop"_s, W::entry(u"Viewer"_s));
-    w.add(W::local, u"same-1.desktop"_s, W::entry(u"Same"_s));
-    w.add(W::local, u"beta.desktop"_s, W::entry(u"beta"_s));
-    w.add(W::system, u"org.example.Viewer.desktop"_s, W::entry(u"Viewer"_s));
-    w.add(W::system, u"Upper.DESKTOP"_s, W::entry(u"Upper"_s));
-    w.add(W::system, u"no id.desktop"_s, W::entry(u"Spaces"_s));
-    w.add(W::system, u".dotted.desktop"_s, W::entry(u"Dotted"_s));
-    w.add(W::system, u"secret.desktop"_s, W::entry(u"Secret"_s, "Hidden=true\n"));
-    w.add(W::system, u"menu-only.desktop"_s, W::entry(u"Menu"_s, "NoDisplay=true\n"));
-    w.add(W::system, u"link.desktop"_s, "[Desktop Entry]\nType=Link\nName=Link\nURL=https://example.org\n");
-    w.add(W::system, u"broken.desktop"_s, std::nullopt);
-    w.add(W::system, u"plain.desktop"_s, "[Something Else]\nName=Plain\n");
-    w.add(W::system, u"noname.desktop"_s, "[Desktop Entry]\nType=Application\nExec=x\n");
-    w.add(W::system, u"empty.desktop"_s, W::entry(QString()));
-    w.add(W::system, u"german.desktop"_s, W::entry(u"Calculator"_s, "Name[de]=Rechner\nName[fr]=Calculatrice\n"));
-    w.add(W::system, u"Charlie.desktop"_s, W::entry(u"Charlie"_s));
-    w.add(W::system, u"same-2.desktop"_s, W::entry(u"same"_s));
-    // The user's own folder is not offered by the sheet.
-    w.add(W::user, u"mine.desktop"_s, W::entry(u"Mine"_s));
-
-    const QList<InstalledAppRecord> records = scanInstalledAppRecords(w.sys.applicationFolders);
-
-    EXPECT_EQ(namesOf(records),
-        (QStringList { QString(), u"beta"_s, u"Charlie"_s, u"noname"_s, u"Rechner"_s, u"Same"_s, u"same"_s, u"Viewer"_s,
-            u"Viewer"_s, u"Zed"_s }));
-    ASSERT_EQ(records.size(), 10);
-    EXPECT_EQ(records.at(5).bundleId, u"same-1"_s);
-    EXPECT_EQ(records.at(6).bundleId, u"same-2"_s);
-    // One application in two folders is listed once per copy, the earlier folder's first.
-    EXPECT_EQ(records.at(7).bundleId, u"org.example.Viewer"_s);
-    EXPECT_EQ(records.at(7).path, W::local + u"/org.example.Viewer.desktop"_s);
-    EXPECT_EQ(records.at(8).path, W::system + u"/org.example.Viewer.desktop"_s);
-    EXPECT_EQ(records.at(9).icon, u"icon-Zed"_s);
 }
 
 TEST(AddAppSheetScore, FirstRuleThatHoldsGivesTheScore)
@@ -86,7 +42,7 @@ TEST(AddAppSheetScore, FirstRuleThatHoldsGivesTheScore)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(QString(c.name + u" / "_s + c.query).toStdString());
-        EXPECT_EQ(AddAppSheetPresenter::score({ .name = c.name, .bundleId = c.id, .icon = {}, .path = {} }, c.query),
+        EXPECT_EQ(AddAppSheetPresenter::score({ .name = c.name, .bundleId = c.id, .path = {}, .icon = {} }, c.query),
             c.score);
     }
 }
@@ -153,6 +109,11 @@ public:
         return m_inner.read(path);
     }
     bool exists(const QString &path) const override { return m_inner.exists(path); }
+    bool isProgramInstalled(const QString &program) const override
+    {
+        readOnMain = readOnMain || !m_scheduler.isOffMainThread();
+        return m_inner.isProgramInstalled(program);
+    }
 
     mutable bool readOnMain = false;
     mutable int lists = 0;
@@ -190,7 +151,7 @@ TEST_F(AddAppSheetPresenterTest, ScansOffTheMainThreadAndASearchTypedBeforeItEnd
 TEST_F(AddAppSheetPresenterTest, ChoosingAddsAndSelectsTheProfileAndCloses)
 {
     QSignalSpy closes(&presenter, &AddAppSheetPresenter::closeRequested);
-    const InstalledAppRecord xterm { .name = u"XTerm"_s, .bundleId = u"xterm"_s, .icon = {}, .path = {} };
+    const InstalledApplication xterm { .name = u"XTerm"_s, .bundleId = u"xterm"_s, .path = {}, .icon = {} };
     const qsizetype before = w.keyProfile.availableProfiles().size();
 
     presenter.choose(xterm);

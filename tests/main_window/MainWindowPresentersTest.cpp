@@ -25,7 +25,7 @@ struct Fixture : MainWindowWorld {
         content };
     StatusSectionPresenter status { app.keyProfile, app.eventTap.state(), app.statusLine };
     SettingsRowPresenter settingsRow { app.keyProfile, app.fnKeyMode, app.accessibility, content };
-    FooterPresenter footer { battery, app.background, content, world.sys.workspace };
+    FooterPresenter footer { battery, app.background, content, world.sys.workspace, app.statusLine };
     ProfileDockPresenter dock { app.keyProfile, content };
 };
 
@@ -263,6 +263,14 @@ TEST(FooterPresenter, BackgroundTextsBatteryAndKeyboardLink)
     ASSERT_EQ(f.world.sys.workspace.openedURLs().size(), 1);
     EXPECT_EQ(f.world.sys.workspace.openedURLs().first().toString(),
         u"x-apple.systempreferences:com.apple.Keyboard-Settings.extension"_s);
+    EXPECT_TRUE(f.app.statusLine.text().isNull());
+    // Where no settings tool opens the link, the status line says so as a failure.
+    QSignalSpy failures(&f.app.statusLine, &StatusLine::failureShown);
+    f.world.sys.workspace.setUnhandledScheme(u"x-apple.systempreferences"_s);
+    f.footer.openKeyboardSettings();
+    EXPECT_EQ(f.world.sys.workspace.openedURLs().size(), 1);
+    ASSERT_EQ(failures.count(), 1);
+    EXPECT_EQ(failures.at(0).at(0).toString(), u"No keyboard settings tool installed"_s);
     f.footer.openBackgroundSettings();
     EXPECT_TRUE(f.content.showBackgroundSettings());
 }

@@ -307,13 +307,15 @@ TEST(ConfiguredAction, SummaryLinesByActionAndOptions)
             { u"Open Website"_s, u"example.org"_s } },
         { with(KeyAction::openWebURL, [](auto &c) { c.customURL = u"example.org"_s; }),
             { u"Open Website"_s, u"example.org"_s } },
-        // The scheme markers go wherever they stand, and only in lower case.
+        // The scheme markers go wherever they stand, in any letter case, as the address keeps its scheme.
         { with(KeyAction::openWebURL, [](auto &c) { c.customURL = u"a.example/https://b"_s; }),
             { u"Open Website"_s, u"a.example"_s } },
         { with(KeyAction::openWebURL, [](auto &c) { c.customURL = u"xhttp://host/p"_s; }),
             { u"Open Website"_s, u"xhost"_s } },
         { with(KeyAction::openWebURL, [](auto &c) { c.customURL = u"HTTPS://Host/p"_s; }),
-            { u"Open Website"_s, u"HTTPS:"_s } },
+            { u"Open Website"_s, u"Host"_s } },
+        { with(KeyAction::openWebURL, [](auto &c) { c.customURL = u"HTTP://EXAMPLE.COM"_s; }),
+            { u"Open Website"_s, u"EXAMPLE.COM"_s } },
         { with(KeyAction::openWebURL, [](auto &c) { c.customURL = u"https:///path"_s; }),
             { u"Open Website"_s, u""_s } },
         { ConfiguredAction(KeyAction::aiAssistant), { u"AI Assistant"_s, u"Prompt Selection"_s } },

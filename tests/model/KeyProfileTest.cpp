@@ -435,6 +435,56 @@ TEST(KeyProfileProfiles, StartsWithThePresetsAndTheAllApplicationsProfile)
     EXPECT_EQ(f.store->currentProfile(), AppProfile::global());
 }
 
+TEST(KeyProfileProfiles, ApplicationsWithStoredBindingsAreOfferedAgainAtStart)
+{
+    ProfileStoreFixture f;
+    QJsonObject file = mappingsFile({
+        { u"xterm"_s, FKey::f5, KeyAction::notes },
+        { u"org.example.Nameless"_s, FKey::f6, KeyAction::calculator },
+        { u"com.example.Gone"_s, FKey::f7, KeyAction::notes },
+        { u"safari"_s, FKey::f8, KeyAction::notes },
+        // Under a preset's application identifier: the preset covers it.
+        { kSafari, FKey::f9, KeyAction::notes },
+        { u"global"_s, FKey::f2, KeyAction::notes },
+    });
+    // A profile whose bindings were all removed is not offered again.
+    file.insert(u"org.example.Emptied"_s, QJsonObject {});
+    f.writeFile(f.mappingsName, file);
+    const QString apps = u"/usr/share/applications"_s;
+    f.sys.applicationFolders.setSystemFolders({ u"/usr/local/share/applications"_s, apps });
+    f.sys.applicationFolders.addFile(apps + u"/xterm.desktop"_s, "[Desktop Entry]\nType=Application\nName=XTerm\n");
+    f.sys.applicationFolders.addFile(apps + u"/org.example.Nameless.desktop"_s, "[Desktop Entry]\nType=Application\n");
+    f.sys.applicationFolders.addFile(apps + u"/org.example.Emptied.desktop"_s, "[Desktop Entry]\nType=Application\n");
+    f.build();
+    QSignalSpy offered(f.store.get(), &KeyProfile::availableProfilesChanged);
+    f.store->offerStoredProfiles(f.sys.applicationFolders);
+
+    QList<AppProfile> expected = AppProfile::presets();
+    // In identifier order, as adding the application names and draws them.
+    expected.append(AppProfile(u"com.example.Gone"_s, u"com.example.Gone"_s, u"com.example.Gone"_s, u"app.fill"_s));
+    expected.append(
+        AppProfile(u"org.example.Nameless"_s, u"org.example.Nameless"_s, u"org.example.Nameless"_s, u"app.fill"_s));
+    expected.append(AppProfile(u"xterm"_s, u"XTerm"_s, u"xterm"_s, u"app.fill"_s));
+    EXPECT_EQ(f.store->availableProfiles(), expected);
+    EXPECT_EQ(offered.count(), 1);
+    EXPECT_EQ(f.store->currentProfile(), AppProfile::global());
+
+    // Each answers its application's keys at a press, as a profile added by hand does.
+    f.sys.workspace.setFrontmostApplication(application(u"xterm"_s));
+    EXPECT_EQ(f.store->runtimeCustomAction(FKey::f5), KeyAction::notes);
+    // Adding the application again selects the offered profile instead of a second one.
+    f.store->addAppProfile(u"XTerm"_s, u"xterm"_s, u"app.fill"_s);
+    EXPECT_EQ(f.store->availableProfiles().size(), expected.size());
+    EXPECT_EQ(f.store->currentProfile().id(), u"xterm"_s);
+
+    // Offering again adds nothing.
+    f.store->offerStoredProfiles(f.sys.applicationFolders);
+    EXPECT_EQ(f.store->availableProfiles().size(), expected.size());
+    EXPECT_EQ(offered.count(), 1);
+    // Offering profiles writes nothing: the file stays as it was.
+    EXPECT_EQ(f.file(f.mappingsName), QJsonDocument(file).toJson(QJsonDocument::Indented));
+}
+
 // ---- Switches
 
 TEST(KeyProfileSwitches, ReadTheirSettingsAndDefaultToOn)

@@ -1,4 +1,5 @@
 #include "ProfileStoreFixture.h"
+#include "Tobrin/platform/AtomicFile.h"
 #include "common/WriteFailures.h"
 
 #include <QDir>
@@ -112,6 +113,18 @@ TEST(ProfileMappingsFile, DamagedFilesFallBackWithoutLosingTheBackup)
 
         EXPECT_EQ(f.store->profileMappings(), c.expected);
         EXPECT_EQ(f.printed().contains(kRestoring + f.sys.dataFolder.filePath(f.backupName)), c.restoringPrinted);
+        // A file that could not be read at all is kept as it was, at once, and said so: a hand edit with a typo
+        // is never lost to the backup or to an empty set.
+        const bool unreadable = c.mappings && !readProfileMappings(*c.mappings);
+        const QStringList kept = keptCopies(f.sys.dataFolder, u"profiles_mappings"_s);
+        ASSERT_EQ(kept.size(), unreadable ? 1 : 0);
+        if (unreadable) {
+            EXPECT_EQ(f.file(kept.at(0)), c.mappings);
+            ASSERT_EQ(f.store->reportedProblems().size(), 1);
+            EXPECT_TRUE(f.store->reportedProblems().at(0).endsWith(f.sys.dataFolder.filePath(kept.at(0))));
+            EXPECT_TRUE(f.store->reportedProblems().at(0).contains(
+                c.backup ? u"the backup is used"_s : u"no mappings are loaded"_s));
+        }
         EXPECT_FALSE(f.printed().join(u'\n').contains(u"Error reading"_s));
         if (c.rewrittenAtLoad) {
             EXPECT_EQ(readProfileMappings(f.file(f.mappingsName).value_or(QByteArray())), c.expected);
@@ -167,6 +180,26 @@ TEST(ProfileMappingsFile, AFailedSaveKeepsTheBackupAndTheBindingsInMemory)
     ASSERT_TRUE(saved.has_value());
     EXPECT_EQ(saved->at(u"global"_s).at(FKey::f12).action, KeyAction::lockScreen);
     EXPECT_EQ(f.file(f.backupName), f.file(f.mappingsName));
+}
+
+// A save whose backup copy cannot be written says so (the console, and the status line through the signal); the
+// mappings file itself is written.
+TEST(ProfileMappingsFile, AFailedBackupWriteIsReported)
+{
+    ProfileStoreFixture f;
+    f.writeFile(f.mappingsName, goodFile());
+    f.build();
+    QStringList reported;
+    QObject::connect(f.store.get(), &KeyProfile::problemReported, [&](const QString &text) { reported.append(text); });
+    f.sys.dataFolder.setWriteFails(f.backupName, true);
+    f.store->setConfig(configured(KeyAction::lockScreen), FKey::f12);
+    ASSERT_EQ(reported.size(), 1);
+    EXPECT_TRUE(reported.at(0).startsWith(u"Failed to save the backup of the profile mappings: "_s));
+    EXPECT_TRUE(reported.at(0).contains(f.backupName));
+    EXPECT_TRUE(f.printed().contains(u"[Tobrin] "_s + reported.at(0)));
+    EXPECT_EQ(f.store->reportedProblems(), reported);
+    EXPECT_EQ(readProfileMappings(f.file(f.mappingsName).value())->at(u"global"_s).at(FKey::f12).action,
+        KeyAction::lockScreen);
 }
 
 TEST(ProfileMappingsFile, WritingAndReadingKeepEveryProfileAndEntry)
@@ -243,8 +276,9 @@ TEST(ProfileMappingsFile, RandomDamageNeverLosesTheBackup)
         (void)readProfileMappings(damaged, &partly);
         f.store->resetToDefault(FKey::f12); // saves, and counts no use
 
+        // A file not read at all is kept as it was too, before the backup replaced it.
         const QStringList kept = keptCopies(f.sys.dataFolder, u"profiles_mappings"_s);
-        if (readable && partly) {
+        if (!readable || partly) {
             if (kept.size() != 1 || f.file(kept.at(0)) != damaged)
                 ++lost;
         } else {
@@ -404,18 +438,21 @@ TEST(ProfileMappingsFile, APartialReadKeepsTheFileAsItWasBeforeTheFirstSave)
     }
 }
 
-TEST(ProfileMappingsFile, LeftoversOfInterruptedSavesGoAtStart)
+TEST(ProfileMappingsFile, LeftoversOfInterruptedSavesGoAtStartAndTheUsersCopiesStay)
 {
     ProfileStoreFixture f;
     f.writeFile(f.mappingsName, goodFile());
-    const QStringList leftovers { u"profiles_mappings.json.Ab3xYz"_s, u"profiles_mappings.backup.json.Zz9Yy8"_s,
-        u"action_usage.json.Q1w2E3"_s };
-    for (const QString &name : leftovers)
+    const QStringList leftovers { temporaryFileNameFor(u"profiles_mappings.json"_s),
+        temporaryFileNameFor(u"profiles_mappings.backup.json"_s), temporaryFileNameFor(u"action_usage.json"_s) };
+    // A person's own copies, and what an earlier version left under names a person could have chosen.
+    const QStringList kept { u"profiles_mappings.json.backup"_s, u"profiles_mappings.json.before"_s,
+        u"action_usage.json.old123"_s, u"profiles_mappings.json.Ab3xYz"_s, u"notes.txt.Q1w2E3"_s };
+    for (const QString &name : leftovers + kept)
         f.writeFile(name, "{\"global\": {");
-    f.writeFile(u"notes.txt.Q1w2E3"_s, "not ours");
     f.build();
     for (const QString &name : leftovers)
         EXPECT_FALSE(f.sys.dataFolder.exists(name)) << name.toStdString();
-    EXPECT_TRUE(f.sys.dataFolder.exists(u"notes.txt.Q1w2E3"_s));
+    for (const QString &name : kept)
+        EXPECT_TRUE(f.sys.dataFolder.exists(name)) << name.toStdString();
     EXPECT_EQ(f.store->profileMappings(), goodMappings());
 }

@@ -1,10 +1,10 @@
 #include "ClipboardWorld.h"
-#include "Tobrin/platform/desktop/QSettingsStore.h"
+#include "Tobrin/model/Settings.h"
+#include "Tobrin/panels/ClipboardHistoryView.h"
 
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
-#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -34,7 +34,7 @@ protected:
             else if (verb == u"pin")
                 w.history().togglePin(w.entry(arg));
             if (verb != u"pin")
-                w.history().checkForNewClips();
+                w.poll();
         }
     }
 
@@ -143,7 +143,7 @@ TEST_F(ClipboardHistoryManagerTest, TheCapKeepsFortyAndSparesNoPin)
     w.history().togglePin(w.entry(u"0"_s)); // the oldest, at position 40
     ASSERT_EQ(w.history().items().size(), 40);
     w.copy(u"new"_s);
-    w.history().checkForNewClips();
+    w.poll();
     ASSERT_EQ(w.history().items().size(), 40);
     EXPECT_EQ(w.history().items().first().text, u"new"_s);
     EXPECT_EQ(w.history().items().last().text, u"1"_s);
@@ -211,51 +211,74 @@ TEST_F(ClipboardHistoryManagerTest, StoredFormRoundTrip)
             + 0.5);
 }
 
-TEST_F(ClipboardHistoryManagerTest, OneBadElementRejectsTheWholeList)
+// A damaged entry is left out alone: the others, pinned ones above all, are kept, and the next save keeps them.
+TEST_F(ClipboardHistoryManagerTest, ADamagedEntrySpoilsOnlyItself)
 {
-    const QByteArray good
-        = R"({"id":"6F1C3B7A-2D4E-4F5A-9B8C-0D1E2F3A4B5C","text":"a","timestamp":1.5,"isPinned":false})";
+    const QByteArray pinned
+        = R"({"id":"6F1C3B7A-2D4E-4F5A-9B8C-0D1E2F3A4B5C","text":"pinned","timestamp":1.5,"isPinned":true})";
+    const QByteArray plain
+        = R"({"id":"6F1C3B7A-2D4E-4F5A-9B8C-0D1E2F3A4B5E","text":"plain, with [brackets] and \"quotes\"","timestamp":2,"isPinned":false})";
     struct Case {
         const char *name;
         QByteArray data;
+        QStringList kept;
         const char *why;
     };
     const Case cases[] = {
         { "missing isPinned",
-            "[" + good + R"(,{"id":"6F1C3B7A-2D4E-4F5A-9B8C-0D1E2F3A4B5D","text":"b","timestamp":2})" + "]",
-            R"(element 1: missing key "isPinned")" },
-        { "wrong type", R"([{"id":"6F1C3B7A-2D4E-4F5A-9B8C-0D1E2F3A4B5C","text":5,"timestamp":1,"isPinned":false}])",
-            R"(element 0: key "text" holds a number, expected a string)" },
+            "[" + pinned + R"(,{"id":"6F1C3B7A-2D4E-4F5A-9B8C-0D1E2F3A4B5D","text":"b","timestamp":2},)" + plain + "]",
+            { u"*pinned"_s, u"plain, with [brackets] and \"quotes\""_s }, R"(element 1: missing key "isPinned")" },
+        { "wrong type",
+            "[" + pinned + R"(,{"id":"6F1C3B7A-2D4E-4F5A-9B8C-0D1E2F3A4B5D","text":5,"timestamp":1,"isPinned":false}])",
+            { u"*pinned"_s }, R"(element 1: key "text" holds a number, expected a string)" },
         { "malformed UUID",
-            R"([{"id":"{6F1C3B7A-2D4E-4F5A-9B8C-0D1E2F3A4B5C}","text":"a","timestamp":1,"isPinned":false}])",
-            R"(element 0: key "id" holds no valid UUID)" },
+            R"([{"id":"{6F1C3B7A-2D4E-4F5A-9B8C-0D1E2F3A4B5C}","text":"a","timestamp":1,"isPinned":false},)" + pinned
+                + "]",
+            { u"*pinned"_s }, R"(element 0: key "id" holds no valid UUID)" },
         { "pin flag as a number",
-            R"([{"id":"6F1C3B7A-2D4E-4F5A-9B8C-0D1E2F3A4B5C","text":"a","timestamp":1,"isPinned":0}])",
-            R"(key "isPinned" holds a number, expected a Boolean)" },
-        { "element not an object", "[" + good + ",7]", "element 1 holds a number" },
-        { "damaged JSON", "[" + good, "not valid JSON" },
-        { "no array", good, "holds no array" },
+            "[" + pinned + R"(,{"id":"6F1C3B7A-2D4E-4F5A-9B8C-0D1E2F3A4B5D","text":"a","timestamp":1,"isPinned":0}])",
+            { u"*pinned"_s }, R"(key "isPinned" holds a number, expected a Boolean)" },
+        { "element not an object", "[7," + pinned + "]", { u"*pinned"_s }, "element 0 holds a number" },
+        { "a file cut short", "[" + pinned + "," + plain + "," + plain.left(40),
+            { u"*pinned"_s, u"plain, with [brackets] and \"quotes\""_s }, "element 2 is not valid JSON" },
+        { "a broken element between good ones", "[" + pinned + R"(,{"id": tru},)" + plain + "]",
+            { u"*pinned"_s, u"plain, with [brackets] and \"quotes\""_s }, "element 1 is not valid JSON" },
+        { "no array", pinned, {}, "holds no array" },
+        { "no JSON at all", "\x00\x01garbage", {}, "not valid JSON" },
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         ClipboardWorld world;
         world.store(c.data);
-        EXPECT_TRUE(world.history().items().isEmpty());
+        EXPECT_EQ(world.texts(), c.kept);
         ASSERT_EQ(world.logLines.size(), 1);
-        EXPECT_TRUE(world.logLines[0].startsWith(u"[Tobrin] Failed to load clipboard history: "_s));
+        EXPECT_TRUE(world.logLines[0].startsWith(u"[Tobrin] Could not read all of the clipboard history"_s));
         EXPECT_TRUE(world.logLines[0].contains(QLatin1StringView(c.why))) << world.logLines[0].toStdString();
-        // The stored value waits for the next save.
+        // The file waits for the next save, which keeps what was read.
         world.at(3);
         EXPECT_EQ(world.stored(), c.data);
         world.copy(u"new"_s);
         world.at(3.5);
+        EXPECT_EQ(world.texts(), QStringList { u"new"_s } + c.kept);
         EXPECT_EQ(world.stored(), ClipboardItem::encodeList(world.history().items()));
     }
 }
 
+// An earlier version kept the history in the settings: it is read from there once, moved into its file and the
+// setting removed.
+TEST_F(ClipboardHistoryManagerTest, TheHistoryOfAnEarlierVersionMovesToItsFile)
+{
+    const QList<ClipboardItem> stored = numbered(3, u"t"_s);
+    const QString key = setting::clipboardHistoryItems.key.toString();
+    w.sys.settings.setValue(key, ClipboardItem::encodeList(stored));
+    EXPECT_EQ(w.history().items(), stored);
+    EXPECT_EQ(w.stored(), ClipboardItem::encodeList(stored));
+    EXPECT_FALSE(w.sys.settings.contains(key));
+}
+
 TEST_F(ClipboardHistoryManagerTest, ValuesOfAnotherTypeAreIgnoredSilently)
 {
-    w.sys.settings.setValue(ClipboardHistoryManager::itemsKey.toString(), u"[]"_s);
+    w.sys.settings.setValue(setting::clipboardHistoryItems.key.toString(), u"[]"_s);
     EXPECT_TRUE(w.history().items().isEmpty());
     EXPECT_TRUE(w.logLines.isEmpty());
 }
@@ -375,22 +398,91 @@ TEST(ClipboardItemTest, Preview)
     }
 }
 
-TEST(ClipboardSettingsFileTest, TheHistoryIsStoredInAFileOnlyTheUserCanRead)
+TEST(ClipboardItemTest, ThePreviewOfALongTextLooksOnlyAtItsStart)
 {
-    QTemporaryDir dir;
+    const QString accents = u"e"_s + QString(5000, QChar(0x0301));
+    struct Case {
+        const char *name;
+        QString text;
+        QString preview;
+    };
+    const Case cases[] = {
+        { "a megabyte of letters", QString(1 << 20, u'x'), QString(57, u'x') + u"..."_s },
+        { "blanks before and after", QString(5000, u' ') + u"abc"_s + QString(5000, u'\n'), u"abc"_s },
+        // One user-perceived character longer than the part looked at is shown as far as that part, and cut.
+        { "one endless character", accents, accents.left(4096) + u"..."_s },
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ((ClipboardItem { QUuid::createUuid(), c.text, 0, false }.preview()), c.preview);
+    }
+}
+
+// A copy above 1 MB of UTF-8 is kept as far as 1 MB, never inside a character, and its row says it was cut.
+TEST_F(ClipboardHistoryManagerTest, ACopyAboveTheLimitIsKeptUpToItAndSaysSo)
+{
+    const QString emoji = u"\U0001F600"_s;
+    struct Case {
+        const char *name;
+        QString text;
+        qsizetype keptUnits; // -1: kept whole
+    };
+    const Case cases[] = {
+        { "exactly the limit", QString(ClipboardItem::kMaxTextBytes, u'a'), -1 },
+        { "three megabytes of letters", QString(3 * ClipboardItem::kMaxTextBytes, u'a'), ClipboardItem::kMaxTextBytes },
+        { "two-byte letters", QString(600'000, QChar(0x00e9)), ClipboardItem::kMaxTextBytes / 2 },
+        { "four-byte emoji", emoji.repeated(300'000), ClipboardItem::kMaxTextBytes / 2 },
+        { "one byte over before an emoji", QString(ClipboardItem::kMaxTextBytes - 2, u'a') + emoji,
+            ClipboardItem::kMaxTextBytes - 2 },
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        ClipboardWorld world;
+        world.history();
+        world.copy(c.text);
+        world.poll();
+        ASSERT_EQ(world.history().items().size(), 1);
+        const ClipboardItem &item = world.history().items().first();
+        const bool cut = c.keptUnits >= 0;
+        EXPECT_EQ(item.isCut, cut);
+        EXPECT_EQ(item.text, cut ? c.text.left(c.keptUnits) : c.text);
+        EXPECT_LE(item.text.toUtf8().size(), ClipboardItem::kMaxTextBytes);
+        const ClipboardHistoryView view(world.history(), {}, {});
+        EXPECT_EQ(view.row(0).characterCount.endsWith(u", cut at 1 MB"_s), cut)
+            << view.row(0).characterCount.toStdString();
+        // The cut is stored, and read back as such.
+        ClipboardWorld next;
+        next.store(world.stored());
+        EXPECT_EQ(next.history().items(), world.history().items());
+    }
+}
+
+// While one copy is read and measured, a newer change waits for the next look instead of overtaking it.
+TEST_F(ClipboardHistoryManagerTest, ACopyWhileAnotherIsMeasuredIsRecordedAfterIt)
+{
+    w.history();
+    w.copy(u"first"_s);
+    w.history().checkForNewClips();
+    w.copy(u"second"_s);
+    w.history().checkForNewClips();
+    w.sys.scheduler.runDue();
+    EXPECT_EQ(w.texts(), (QStringList { u"first"_s }));
+    w.poll();
+    EXPECT_EQ(w.texts(), (QStringList { u"second"_s, u"first"_s }));
+}
+
+TEST(ClipboardHistoryFileTest, TheHistoryIsStoredInAFileOnlyTheUserCanRead)
+{
     ClipboardWorld w;
-    const QString path = dir.filePath(u"settings.ini"_s);
-    desktop::QSettingsStore settings(path);
-    ClipboardHistoryManager history(w.services(settings));
-    history.addClipManually(u"private text"_s);
+    w.history().addClipManually(u"private text"_s);
+    const QString path = w.sys.dataFolder.filePath(ClipboardHistoryManager::kFileName.toString());
     const QFileDevice::Permissions others = QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ExeGroup
         | QFileDevice::ReadOther | QFileDevice::WriteOther | QFileDevice::ExeOther;
     EXPECT_EQ(QFileInfo(path).permissions() & others, QFileDevice::Permissions());
     EXPECT_TRUE(QFileInfo(path).permissions() & QFileDevice::ReadOwner);
 
-    desktop::QSettingsStore reopened(path);
-    ClipboardHistoryManager again(w.services(reopened));
-    EXPECT_EQ(again.items(), history.items());
+    ClipboardHistoryManager again(w.services(w.sys.settings));
+    EXPECT_EQ(again.items(), w.history().items());
 }
 
 } // namespace

@@ -34,6 +34,7 @@ struct ClipboardWorld {
     RuntimeLog log { sys.clock, sys.scheduler, sys.dataFolder };
     LazyClipboardHistory lazy { services(sys.settings) };
     QStringList logLines;
+    QStringList notices;
 
     ClipboardHistoryManager &history() { return lazy.shared(); }
 
@@ -41,7 +42,9 @@ struct ClipboardWorld {
     ClipboardHistoryManager::Services services(SettingsStore &settings)
     {
         return { .pasteboard = sys.pasteboard,
-            .settings = settings,
+            .storage = { .folder = sys.dataFolder,
+                .settings = settings,
+                .notice = [this](const QString &text) { notices.append(text); } },
             .scheduler = sys.scheduler,
             .clock = sys.clock,
             .log = log,
@@ -50,6 +53,12 @@ struct ClipboardWorld {
             .testEnvironment = testEnvironment };
     }
     void at(double t) { sys.scheduler.advanceTo(t); }
+    // Looks at the pasteboard now, and lets the copy's reading and measuring finish.
+    void poll()
+    {
+        history().checkForNewClips();
+        sys.scheduler.runDue();
+    }
     void copy(const QString &text) { sys.pasteboard.copyFromOtherProgram(text); }
     void setTestRun(bool on) { testEnvironment.setSuppressSystemPowerCommandsForTesting(on); }
 
@@ -69,8 +78,15 @@ struct ClipboardWorld {
         }
         throw std::runtime_error("no such entry");
     }
-    QByteArray stored() const { return sys.settings.value(ClipboardHistoryManager::itemsKey.toString()).toByteArray(); }
-    void store(const QByteArray &data) { sys.settings.setValue(ClipboardHistoryManager::itemsKey.toString(), data); }
+    // The history's file, as the data folder holds it.
+    QByteArray stored() const
+    {
+        return sys.dataFolder.read(ClipboardHistoryManager::kFileName.toString()).value_or(QByteArray());
+    }
+    void store(const QByteArray &data)
+    {
+        (void)sys.dataFolder.writeAtomically(ClipboardHistoryManager::kFileName.toString(), data);
+    }
 };
 
 } // namespace clipboard

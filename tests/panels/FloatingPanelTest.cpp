@@ -210,6 +210,8 @@ TEST_F(FloatingPanelTest, TheFirstShowMakesTheHistoryAndTakesInThePasteboard)
     w.copy(u"copied while open"_s);
     w.clipboardPanel.hide();
     w.clipboardPanel.show(); // looks at the pasteboard at once, before the next poll
+    // The copy is measured off the main thread and recorded on the next turn, before any poll is due.
+    w.sys.scheduler.runDue();
     EXPECT_EQ(w.texts(), QStringList { u"copied while open"_s });
     ASSERT_TRUE(w.clipboardPanel.view());
     EXPECT_EQ(w.clipboardPanel.view()->rowCount(), 1);

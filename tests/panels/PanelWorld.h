@@ -8,6 +8,7 @@
 #include "Tobrin/panels/PanelWindow.h"
 #include "Tobrin/panels/QuickScratchpadManager.h"
 #include "Tobrin/panels/QuickScratchpadView.h"
+#include "Tobrin/panels/ScratchpadStore.h"
 
 #include <QStringList>
 
@@ -93,7 +94,8 @@ struct PanelWorld : clipboard::ClipboardWorld {
     ClipboardHistoryHUDManager clipboardPanel { panelServices(), sys.workspace, sys.processInfo,
         [this]() -> ClipboardHistoryManager & { return history(); },
         [this](ClipboardHistoryView &) { return window(QStringLiteral("clipboard"), QSizeF(460, 480)); } };
-    QuickScratchpadManager scratchpad { panelServices(), sys.settings, sys.pasteboard,
+    ScratchpadStore scratchpadText { { .folder = sys.dataFolder, .settings = sys.settings, .notice = {} } };
+    QuickScratchpadManager scratchpad { panelServices(), scratchpadText, sys.pasteboard,
         [this](QuickScratchpadView &) { return window(QStringLiteral("scratchpad"), QSizeF(520, 380)); } };
     ActionsRingManager ring { panelServices(),
         [this](const ConfiguredAction &action) { performed.append(action.action); },

@@ -2,6 +2,9 @@
 
 #include "ClipboardWorld.h"
 #include "Tobrin/model/Settings.h"
+#include "Tobrin/panels/ScratchpadStore.h"
+
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -14,14 +17,16 @@ class QuickScratchpadViewTest : public ::testing::Test {
 protected:
     ClipboardWorld w;
     int dismissals = 0;
-    QuickScratchpadView view { w.sys.settings, w.sys.pasteboard, w.sys.scheduler, [this] { ++dismissals; } };
+    ScratchpadStore store { { .folder = w.sys.dataFolder, .settings = w.sys.settings, .notice = {} } };
+    QuickScratchpadView view { store, w.sys.pasteboard, w.sys.scheduler, [this] { ++dismissals; } };
 
+    // The scratchpad's file as the data folder holds it.
     std::optional<QString> stored() const
     {
-        const QString key = setting::quickScratchpadContent.key.toString();
-        if (!w.sys.settings.contains(key))
+        const std::optional<QByteArray> bytes = w.sys.dataFolder.read(ScratchpadStore::kFileName.toString());
+        if (!bytes)
             return std::nullopt;
-        return w.sys.settings.stringValue(key);
+        return QString::fromUtf8(*bytes);
     }
 };
 
@@ -64,11 +69,51 @@ TEST_F(QuickScratchpadViewTest, EveryEditIsStoredAtOnceAndTheStoredTextComesBack
     view.clear();
     EXPECT_EQ(stored(), u""_s);
 
+    view.setText(u"kept \U0001F600\n"_s);
+
     // The next run.
-    w.sys.settings.setValue(setting::quickScratchpadContent.key.toString(), u"kept\n"_s);
-    QuickScratchpadView next { w.sys.settings, w.sys.pasteboard, w.sys.scheduler, {} };
+    ScratchpadStore nextStore { { .folder = w.sys.dataFolder, .settings = w.sys.settings, .notice = {} } };
+    QuickScratchpadView next { nextStore, w.sys.pasteboard, w.sys.scheduler, {} };
     next.appear();
-    EXPECT_EQ(next.text(), u"kept\n"_s);
+    EXPECT_EQ(next.text(), u"kept \U0001F600\n"_s);
+}
+
+// An earlier version kept the text in the settings: it is read from there once, moved into the scratchpad's file
+// and the setting removed; a file already there wins over a setting left behind.
+TEST_F(QuickScratchpadViewTest, TheTextOfAnEarlierVersionMovesToItsFile)
+{
+    const QString key = setting::quickScratchpadContent.key.toString();
+    w.sys.settings.setValue(key, u"from the settings\n"_s);
+    view.appear();
+    EXPECT_EQ(view.text(), u"from the settings\n"_s);
+    EXPECT_EQ(stored(), u"from the settings\n"_s);
+    EXPECT_FALSE(w.sys.settings.contains(key));
+
+    w.sys.settings.setValue(key, u"left behind"_s);
+    ScratchpadStore again { { .folder = w.sys.dataFolder, .settings = w.sys.settings, .notice = {} } };
+    EXPECT_EQ(again.text(), u"from the settings\n"_s);
+    EXPECT_FALSE(w.sys.settings.contains(key));
+}
+
+// A write that fails keeps the earlier file and says so once; the text is written once space returns.
+TEST_F(QuickScratchpadViewTest, AFailedSaveKeepsTheFileSaysSoAndIsWrittenLater)
+{
+    QStringList notices;
+    ScratchpadStore failing { { .folder = w.sys.dataFolder,
+        .settings = w.sys.settings,
+        .notice = [&](const QString &text) { notices.append(text); },
+        .retryInterval = std::chrono::milliseconds(10) } };
+    failing.setText(u"first"_s);
+    w.sys.dataFolder.setWritesFail(true);
+    failing.setText(u"second"_s);
+    failing.setText(u"third"_s);
+    ASSERT_EQ(notices.size(), 1);
+    EXPECT_TRUE(notices[0].startsWith(u"Could not save the scratchpad"_s)) << notices[0].toStdString();
+    EXPECT_EQ(stored(), u"first"_s);
+    w.sys.dataFolder.setWritesFail(false);
+    QTRY_COMPARE_WITH_TIMEOUT(notices.size(), 2, 5000);
+    EXPECT_EQ(notices[1], u"Saved the scratchpad again"_s);
+    EXPECT_EQ(stored(), u"third"_s);
 }
 
 TEST_F(QuickScratchpadViewTest, CopyAllConfirmsFor1Point2SecondsPerPress)

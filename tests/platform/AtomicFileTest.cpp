@@ -6,6 +6,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -54,54 +55,86 @@ TEST(AtomicFile, AWriteThatFailsPartWayKeepsTheOldFileAndSaysWhy)
         EXPECT_EQ(readAll(path), QByteArray("{\"old\": 1}"));
         EXPECT_EQ(readAll(entry.entryPath()), oldEntry);
         // No temporary file stays behind.
-        EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList { u"profiles_mappings.json"_s });
-        EXPECT_EQ(QDir(dir.filePath(u"autostart"_s)).entryList(QDir::Files), QStringList { u"tobrin.desktop"_s });
+        EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList { u"profiles_mappings.json"_s });
+        EXPECT_EQ(QDir(dir.filePath(u"autostart"_s)).entryList(QDir::Files | QDir::Hidden),
+            QStringList { u"tobrin.desktop"_s });
     }
 }
 
-TEST(AtomicFile, OnlyLeftoversOfInterruptedWritesOfTheFileGo)
+// Only what the program can prove it made goes; every name a person may have given a copy stays, and the
+// leftovers of the previous naming are left alone rather than risk a person's file.
+TEST(AtomicFile, OnlyProvenLeftoversOfInterruptedWritesOfTheFileGo)
 {
     QTemporaryDir dir;
+    const QString ours = temporaryFileNameFor(u"profiles_mappings.json"_s);
+    QString forged = ours;
+    forged[forged.size() - 1] = forged.back() == u'0' ? u'1' : u'0';
     const struct {
-        const char *name;
+        QString name;
         bool removed;
     } entries[] = {
-        { "profiles_mappings.json.Ab3xYz", true },
-        { "profiles_mappings.json.123456", true },
-        { "profiles_mappings.json", false },
-        { "profiles_mappings.json.bak", false },
-        { "profiles_mappings.json.Ab3xY", false },
-        { "profiles_mappings.json.Ab3xYz7", false },
-        { "profiles_mappings.json.Ab-xYz", false },
-        { "profiles_mappings.backup.json", false },
-        { "profiles_mappings.2026-12-14-214358.json", false },
-        { "other.json.Ab3xYz", false },
+        { ours, true },
+        // The saving file's own work file of that temporary name.
+        { temporaryFileNameFor(u"profiles_mappings.json"_s) + u".Ab3xYz"_s, true },
+        { forged, false },
+        { temporaryFileNameFor(u"other.json"_s), false },
+        { u"profiles_mappings.json"_s, false },
+        { u"profiles_mappings.json.backup"_s, false },
+        { u"profiles_mappings.json.before"_s, false },
+        { u"profiles_mappings.json.old123"_s, false },
+        { u"profiles_mappings.json.Ab3xYz"_s, false },
+        { u"profiles_mappings.json.bak"_s, false },
+        { u"profiles_mappings.backup.json"_s, false },
+        { u"profiles_mappings.2026-12-14-214358.json"_s, false },
+        { u".profiles_mappings.json.tobrin-partial-"_s, false },
     };
     for (const auto &entry : entries)
-        ASSERT_TRUE(touch(dir.filePath(QString::fromLatin1(entry.name))));
-    ASSERT_TRUE(QDir(dir.path()).mkdir(u"profiles_mappings.json.Folder"_s));
+        ASSERT_TRUE(touch(dir.filePath(entry.name)));
 
     EXPECT_EQ(removeInterruptedWrites(dir.filePath(u"profiles_mappings.json"_s)), 2);
     for (const auto &entry : entries) {
-        SCOPED_TRACE(entry.name);
-        EXPECT_EQ(QFile::exists(dir.filePath(QString::fromLatin1(entry.name))), !entry.removed);
+        SCOPED_TRACE(entry.name.toStdString());
+        EXPECT_EQ(QFile::exists(dir.filePath(entry.name)), !entry.removed);
     }
-    EXPECT_TRUE(QFileInfo(dir.filePath(u"profiles_mappings.json.Folder"_s)).isDir());
 }
 
-TEST(AtomicFile, TheAutostartEntryAndTheSettingsDropTheirLeftoversAtStart)
+// A write goes through a temporary name of the proven kind, keeps the permissions the file had, and writes a
+// link's target rather than replacing the link.
+TEST(AtomicFile, AWriteKeepsTheFilesPermissionsAndItsLink)
+{
+    QTemporaryDir dir;
+    const QString real = dir.filePath(u"real.json"_s);
+    ASSERT_TRUE(writeFileAtomically(real, "old", QFileDevice::ReadOwner | QFileDevice::WriteOwner));
+    ASSERT_TRUE(QFile::link(real, dir.filePath(u"link.json"_s)));
+    ASSERT_TRUE(writeFileAtomically(dir.filePath(u"link.json"_s), "new"));
+    EXPECT_TRUE(QFileInfo(dir.filePath(u"link.json"_s)).isSymLink());
+    EXPECT_EQ(readAll(real), QByteArray("new"));
+    EXPECT_EQ(QFileInfo(real).permissions() & (QFileDevice::ReadGroup | QFileDevice::ReadOther), 0);
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden | QDir::System),
+        (QStringList { u"link.json"_s, u"real.json"_s }));
+}
+
+TEST(AtomicFile, TheAutostartEntryAndTheSettingsDropOnlyTheirOwnLeftoversAtStart)
 {
     QTemporaryDir dir;
     const QString autostart = dir.filePath(u"autostart"_s);
     ASSERT_TRUE(QDir().mkpath(autostart));
-    for (const QString &name : { u"tobrin.desktop.Q1w2E3"_s, u"other.desktop.Q1w2E3"_s, u"settings.ini.Q1w2E3"_s }) {
-        ASSERT_TRUE(touch((name.startsWith(u"settings") ? dir.path() : autostart) + u'/' + name));
-    }
+    const QString entryTemporary = temporaryFileNameFor(u"tobrin.desktop"_s);
+    const QString settingsTemporary = temporaryFileNameFor(u"settings.ini"_s);
+    const QStringList kept { u"other.desktop.Q1w2E3"_s, u"tobrin.desktop.Q1w2E3"_s };
+    const QStringList keptSettings { u"settings.ini.backup"_s, u"settings.ini.2024ab"_s };
+    for (const QString &name : kept + QStringList { entryTemporary })
+        ASSERT_TRUE(touch(autostart + u'/' + name));
+    for (const QString &name : keptSettings + QStringList { settingsTemporary })
+        ASSERT_TRUE(touch(dir.filePath(name)));
     desktop::XdgAutostartLoginItems entry(autostart, u"/usr/bin/tobrin"_s);
     desktop::QSettingsStore settings(dir.filePath(u"settings.ini"_s));
-    EXPECT_FALSE(QFile::exists(autostart + u"/tobrin.desktop.Q1w2E3"_s));
-    EXPECT_TRUE(QFile::exists(autostart + u"/other.desktop.Q1w2E3"_s));
-    EXPECT_FALSE(QFile::exists(dir.filePath(u"settings.ini.Q1w2E3"_s)));
+    EXPECT_FALSE(QFile::exists(autostart + u'/' + entryTemporary));
+    EXPECT_FALSE(QFile::exists(dir.filePath(settingsTemporary)));
+    for (const QString &name : kept)
+        EXPECT_TRUE(QFile::exists(autostart + u'/' + name)) << name.toStdString();
+    for (const QString &name : keptSettings)
+        EXPECT_TRUE(QFile::exists(dir.filePath(name))) << name.toStdString();
 }
 
 } // namespace

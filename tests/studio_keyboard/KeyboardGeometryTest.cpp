@@ -23,7 +23,8 @@ TEST(KeyboardGeometry, SizesFollowTheContainerWidth)
         double chassisWidth;
     } rows[] = {
         { 740.0, 740.0, 43.810, 38.553, 696.0, 740.0 }, // as made
-        { 600.0, 740.0, 43.810, 38.553, 696.0, 740.0 }, // a narrower offer keeps the keyboard's width
+        { 600.0, 600.0, 34.155, 30.057, 556.0, 600.0 }, // a narrower offer shrinks the keyboard to fit
+        { 500.0, 568.75, 32.0, 28.16, 524.75, 568.75 }, // down to its floor, where the host must give more
         { 840.0, 840.0, 50.707, 39.0, 796.0, 840.0 },
         { 747.364, 747.364, 44.318, 39.0, 703.364, 747.364 }, // the key height's cap
         { 741.0, 740.0, 43.810, 38.553, 696.0, 741.0 }, // within a point: ignored, the rows are centred
@@ -56,7 +57,6 @@ TEST(KeyboardGeometry, UnitAndKeyHeightHaveFloors)
     for (const auto &row : rows) {
         SCOPED_TRACE(row.containerWidth);
         KeyboardGeometry geometry;
-        // Reports are what set the width; the offer alone would never shrink it.
         ASSERT_TRUE(geometry.reportWidth(row.containerWidth));
         EXPECT_NEAR(geometry.unitWidth(), row.unit, kEpsilon);
         EXPECT_NEAR(geometry.keyHeight(), row.keyHeight, kEpsilon);

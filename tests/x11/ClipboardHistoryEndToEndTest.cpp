@@ -25,15 +25,7 @@ protected:
         WorldOnTestDisplay::SetUp();
         if (IsSkipped() || HasFatalFailure())
             return;
-        lazy = std::make_unique<LazyClipboardHistory>(
-            ClipboardHistoryManager::Services { .pasteboard = world->pasteboard,
-                .settings = world->sys.settings,
-                .scheduler = world->scheduler,
-                .clock = world->clock,
-                .log = world->log,
-                .workspace = world->x->workspace(),
-                .keys = world->engine.keys,
-                .testEnvironment = world->engine.testEnvironment });
+        lazy = std::make_unique<LazyClipboardHistory>(world->clipboardHistoryServices());
     }
     void TearDown() override
     {
@@ -65,13 +57,10 @@ TEST_F(ClipboardHistoryEndToEnd, CopiesAreRecordedAndAChosenEntryIsPastedIntoThe
 {
     QTemporaryDir dir;
     const QString typed = dir.filePath(u"typed"_s);
-    // xterm pastes the clipboard on Control-V, and cat writes what arrives to the file.
+    // A stock xterm: the paste goes through the primary selection, and cat writes what arrives to the file.
     const QString name = u"tobrin-clipboard-target"_s;
     Client terminal(u"xterm"_s,
-        { u"-title"_s, name, u"-xrm"_s,
-            u"XTerm*VT100.translations: #override Ctrl<Key>v: insert-selection(CLIPBOARD)"_s, u"-e"_s, u"sh"_s, u"-c"_s,
-            u"stty raw -echo; exec cat > \"$0\""_s, typed },
-        name);
+        { u"-title"_s, name, u"-e"_s, u"sh"_s, u"-c"_s, u"stty raw -echo; exec cat > \"$0\""_s, typed }, name);
     ASSERT_TRUE(terminal.isReady());
     ASSERT_TRUE(terminal.activate());
     ASSERT_TRUE(eventually([&] {

@@ -92,6 +92,49 @@ TEST_F(X11ShortcutRecorder, RecordsTheProgramsOwnKeysAheadOfTheEnginesMonitorThr
     EXPECT_EQ(w.list.size(), 4);
 }
 
+TEST_F(X11ShortcutRecorder, RecordsAKeyTheProfileBindsAndTheKeyRunsItsActionOnceDone)
+{
+    // F5 plays Command-B: the engine grabs it on the root window (and hears it on the raw road), so without the
+    // keys stepping aside it would run and never reach the recorder.
+    CustomShortcut b;
+    b.keyCode = 11;
+    b.command = true;
+    world->bind(FKey::f5, ConfiguredAction({ .action = KeyAction::keyboardShortcut, .customShortcut = b }));
+    auto runs = [this] { return world->usage.useCount(KeyAction::keyboardShortcut); };
+    const qint64 before = runs();
+    RecorderInWindow w(*world);
+    w.view->capture().setKeyGrabs(&world->keyGrabs);
+    const QString id = QString::number(w.window.winId());
+    ASSERT_TRUE(eventually([&] {
+        run(u"xdotool"_s, { u"windowactivate"_s, u"--sync"_s, id }, 1000);
+        return w.window.isActiveWindow();
+    }));
+    w.field->setFocus();
+    ASSERT_FALSE(world->x->inputSources().grabbedKeycodes().isEmpty());
+
+    w.view->recorder().startSequenceCapture();
+    EXPECT_TRUE(world->x->inputSources().grabbedKeycodes().isEmpty());
+    run(u"xdotool"_s, { u"key"_s, u"F5"_s });
+    ASSERT_TRUE(eventually([&] { return w.list.size() == 1; })) << w.list.size();
+    EXPECT_EQ(w.list.constFirst().keyCode, virtualKeyCode(FKey::f5));
+    settle(100);
+    EXPECT_EQ(runs(), before);
+
+    // Done: the grab is back and F5 runs its action again.
+    w.view->recorder().stopRecording();
+    EXPECT_FALSE(world->x->inputSources().grabbedKeycodes().isEmpty());
+    run(u"xdotool"_s, { u"key"_s, u"F5"_s });
+    EXPECT_TRUE(eventually([&] { return runs() == before + 1; })) << runs() - before;
+    EXPECT_EQ(w.list.size(), 1);
+
+    // A recording that ends with its window (closed while recording) gives the grabs back too.
+    w.view->recorder().startSequenceCapture();
+    EXPECT_TRUE(world->x->inputSources().grabbedKeycodes().isEmpty());
+    w.window.close();
+    EXPECT_FALSE(w.view->recorder().isRecording());
+    EXPECT_FALSE(world->x->inputSources().grabbedKeycodes().isEmpty());
+}
+
 TEST(X11KeyReaderText, OnlyPrintableSymbolsGiveCharacters)
 {
     struct Case {

@@ -1,3 +1,4 @@
+#include "Tobrin/engine/SummonShortcut.h"
 #include "Tobrin/engine/TextPaste.h"
 #include "X11World.h"
 #include "XDesktop.h"
@@ -5,6 +6,7 @@
 #include <QDir>
 #include <QFile>
 #include <QGuiApplication>
+#include <QProcess>
 #include <QRandomGenerator>
 #include <QScreen>
 #include <QTemporaryDir>
@@ -79,8 +81,9 @@ protected:
         XkbLockModifiers(world->x->connection().display(), XkbUseCoreKbd, LockMask, on ? LockMask : 0);
         world->x->connection().sync();
     }
-    // Presses and lets go of the key the keymap names so, as a keyboard would, whatever symbol the layout gives it.
-    static bool tapPhysicalKey(const char *xkbName)
+    // Presses and lets go of the key the keymap names so, as a keyboard would, whatever symbol the layout gives it;
+    // it is held down for the time given, while the program runs on.
+    static bool tapPhysicalKey(const char *xkbName, int holdMs = 0)
     {
         Display *dpy = XOpenDisplay(nullptr);
         if (!dpy)
@@ -97,6 +100,10 @@ protected:
         }
         if (keycode != 0) {
             XTestFakeKeyEvent(dpy, static_cast<unsigned>(keycode), True, CurrentTime);
+            if (holdMs > 0) {
+                XSync(dpy, False);
+                settle(holdMs);
+            }
             XTestFakeKeyEvent(dpy, static_cast<unsigned>(keycode), False, CurrentTime);
             XSync(dpy, False);
         }
@@ -255,11 +262,12 @@ TEST_F(X11EndToEnd, ModifiersTheUserHoldsAreLiftedForTheStrokeAndPutBack)
     bind(FKey::f5, ConfiguredAction({ .action = KeyAction::keyboardShortcut, .customShortcut = shortcut(kB, true) }));
     xdotool({ u"keydown"_s, u"shift"_s });
     xdotool({ u"key"_s, u"F5"_s });
-    ASSERT_TRUE(eventually([&] { return watcher->events().contains(u"release Control_L 0x4"_s); }))
+    ASSERT_TRUE(eventually([&] { return watcher->events().contains(u"release Control_L 0x5"_s); }))
         << watcher->events().join(u", "_s).toStdString();
     settle(200);
-    // Shift is let go before Control-B and pressed again after it: b arrives with Control alone.
+    // Shift is let go for the press of Control-B and pressed again right after it: b arrives with Control alone.
     EXPECT_TRUE(watcher->events().contains(u"press b 0x4"_s)) << watcher->events().join(u", "_s).toStdString();
+    EXPECT_TRUE(watcher->events().contains(u"press Shift_L 0x4"_s)) << watcher->events().join(u", "_s).toStdString();
     char keys[32] = {};
     Display *dpy = world->x->connection().display();
     XQueryKeymap(dpy, keys);
@@ -272,15 +280,11 @@ TEST_F(X11EndToEnd, TextSnippetArrivesInATerminalAndTheClipboardIsPutBack)
 {
     QTemporaryDir dir;
     const QString typed = dir.filePath(u"typed"_s);
-    // xterm is a terminal emulator by its desktop entry: it pastes the clipboard on Control+Shift+V, a plain
-    // Control+V would reach cat as the character ^V, and cat writes what arrives to the file.
+    // A stock xterm pastes no clipboard from the keyboard: the text goes on the primary selection too and
+    // Shift+Insert pastes it. Control+V would reach cat as the character ^V; cat writes what arrives to the file.
     const QString name = u"tobrin-xterm"_s;
     Client terminal(u"xterm"_s,
-        { u"-title"_s, name, u"-xrm"_s,
-            u"XTerm*VT100.translations: #override Shift Ctrl<Key>V: insert-selection(CLIPBOARD)\\n"
-            u"Shift Ctrl<Key>v: insert-selection(CLIPBOARD)"_s,
-            u"-e"_s, u"sh"_s, u"-c"_s, u"stty raw -echo; exec cat > \"$0\""_s, typed },
-        name);
+        { u"-title"_s, name, u"-e"_s, u"sh"_s, u"-c"_s, u"stty raw -echo; exec cat > \"$0\""_s, typed }, name);
     ASSERT_TRUE(terminal.isReady());
     ASSERT_TRUE(terminal.activate());
     ASSERT_TRUE(world->pasteboard.setPlainText(u"before"_s));
@@ -434,6 +438,31 @@ TEST_F(X11EndToEnd, NoKeyIsLeftHeldAfterRandomBursts)
     }
 }
 
+// On the server's keymap as it starts (evdev, pc105, us: FK13 is keycode 191 with the symbol XF86Tools, which
+// keycode 179 has too), F13 and a bound Caps Lock each type Shift-B as "B", each key held as a person holds it:
+// the Lock never shows in what the action types (while Caps Lock is down the server adds Lock to every key) and
+// is off afterwards.
+TEST_F(X11EndToEnd, F13AndABoundCapsLockTypeShiftBOnTheDefaultKeymap)
+{
+    bind(FKey::f13,
+        ConfiguredAction({ .action = KeyAction::keyboardShortcut, .customShortcut = shortcut(kB, false, true) }));
+    bind(FKey::capsLock,
+        ConfiguredAction({ .action = KeyAction::keyboardShortcut, .customShortcut = shortcut(kB, false, true) }));
+    int typed = 0;
+    for (const char *name : { "FK13", "CAPS", "FK13", "CAPS" }) {
+        SCOPED_TRACE(name);
+        ASSERT_TRUE(tapPhysicalKey(name, 80));
+        ++typed;
+        EXPECT_TRUE(eventually([&] { return watcher->count(u"press B 0x1"_s) == typed; }))
+            << watcher->events().join(u", "_s).toStdString();
+        settle(100);
+        EXPECT_FALSE(capsLockIsOn());
+        waitForNextPress();
+    }
+    EXPECT_EQ(watcher->count(u"press b 0x3"_s), 0) << watcher->events().join(u", "_s).toStdString();
+    EXPECT_EQ(watcher->count(u"press Caps_Lock 0x0"_s) + watcher->count(u"press XF86Tools 0x0"_s), 0);
+}
+
 TEST_F(X11EndToEnd, KeysAreTakenWhereTheyAreOnTheKeyboardInEveryLayout)
 {
     bind(FKey::rightOption,
@@ -461,6 +490,104 @@ TEST_F(X11EndToEnd, KeysAreTakenWhereTheyAreOnTheKeyboardInEveryLayout)
     settle(300);
     EXPECT_EQ(watcher->count(u"press b 0x4"_s), presses) << watcher->events().join(u", "_s).toStdString();
     EXPECT_EQ(watcher->count(u"press Alt_R 0x0"_s) + watcher->count(u"press ISO_Level3_Shift 0x0"_s), 0);
+}
+
+// The drawn keyboard mirrors the real keys while the studio window is shown, and only then; nothing is grabbed for it.
+TEST_F(X11EndToEnd, RealPressesLightTheStudioKeyboardWhileItIsShown)
+{
+    const auto lit = [&](const QString &keyId) {
+        int n = 0;
+        for (const sim::TraceEntry &e : world->sys.trace.ofKind(u"tactile"_s))
+            n += e.fields.value(u"keyId"_s).toString() == keyId && e.fields.value(u"action"_s) == u"press"_s;
+        return n;
+    };
+    world->sys.applicationShell.setActive(true);
+    world->sys.studioWindow.setStudioWindowVisible(true);
+    EXPECT_TRUE(world->x->inputSources().listensToRawEvents());
+    // The summon shortcut is all that is grabbed.
+    EXPECT_EQ(world->x->inputSources().grabbedKeycodes(),
+        QList<unsigned> { world->x->keyboard().keycodeForMac(SummonShortcut::keyCode).value_or(0) });
+    for (const QString &key : { u"j"_s, u"F8"_s }) {
+        SCOPED_TRACE(key.toStdString());
+        xdotool({ u"key"_s, key });
+        const QString id = key == u"j" ? u"J"_s : u"F8"_s;
+        EXPECT_TRUE(eventually([&] { return lit(id) == 1; }));
+        // The key still reaches the focused window.
+        EXPECT_TRUE(eventually([&] { return watcher->count(u"press "_s + key + u" 0x0"_s) == 1; }))
+            << watcher->events().join(u", "_s).toStdString();
+    }
+    world->sys.studioWindow.setStudioWindowVisible(false);
+    EXPECT_FALSE(world->x->inputSources().listensToRawEvents());
+    xdotool({ u"key"_s, u"j"_s });
+    EXPECT_TRUE(eventually([&] { return watcher->count(u"press j 0x0"_s) == 2; }));
+    settle(100);
+    EXPECT_EQ(lit(u"J"_s), 1);
+}
+
+// Ten bound keys tapped 20 ms apart with the studio window shown: every shortcut the program plays arrives whole,
+// Control, b, b's release and Control's release, with nothing of another's inside. TOBRIN_SHORTCUT_TAPS sets
+// the number of taps (500 unless set).
+TEST_F(X11EndToEnd, ShortcutsOfFastTapsArriveWhole)
+{
+    const int taps = qEnvironmentVariableIntValue("TOBRIN_SHORTCUT_TAPS") > 0
+        ? qEnvironmentVariableIntValue("TOBRIN_SHORTCUT_TAPS")
+        : 500;
+    const QList<FKey> keys
+        = { FKey::f1, FKey::f2, FKey::f3, FKey::f4, FKey::f5, FKey::f6, FKey::f7, FKey::f8, FKey::f9, FKey::f10 };
+    for (FKey key : keys)
+        world->bind(
+            key, ConfiguredAction({ .action = KeyAction::keyboardShortcut, .customShortcut = shortcut(kB, true) }));
+    m_shortcutUsesAtStart = static_cast<int>(world->usage.useCount(KeyAction::keyboardShortcut));
+    world->sys.applicationShell.setActive(true);
+    world->sys.studioWindow.setStudioWindowVisible(true);
+
+    // One xdotool per 100 taps: ten rounds over the ten keys, 20 ms from one tap to the next.
+    for (int done = 0; done < taps; done += 100) {
+        QStringList script;
+        for (int i = done; i < std::min(taps, done + 100); ++i)
+            script << u"key"_s << u"F"_s + QString::number(i % 10 + 1) << u"sleep"_s << u"0.02"_s;
+        QProcess tapper;
+        tapper.start(u"xdotool"_s, script);
+        ASSERT_TRUE(tapper.waitForStarted());
+        ASSERT_TRUE(eventually([&] { return tapper.state() == QProcess::NotRunning; }, 60000));
+    }
+    // Every run's shortcut has arrived once the watcher saw as many Control releases.
+    const auto controlReleases = [&] { return watcher->events().filter(u"release Control_L"_s).size(); };
+    EXPECT_TRUE(eventually([&] { return controlReleases() >= shortcutRuns(); }, 20000));
+    settle(500);
+    // The releases of the bound keys reach the window (the grabs take only the presses); they are the user's keys.
+    QStringList events = watcher->events();
+    events.removeIf([](const QString &e) { return e.startsWith(u"release F"); });
+    // A whole unit: Control, b, b's release, Control's release. Should the program be held up longer than the
+    // server's repeat delay while b is down, the server repeats b (a release and a press) inside the unit; that is
+    // still this shortcut's key and nothing of another's.
+    int whole = 0;
+    int repeated = 0;
+    QStringList broken;
+    for (qsizetype i = 0; i < events.size(); ++i) {
+        if (events[i] != u"press Control_L 0x0")
+            continue;
+        qsizetype at = i + 1;
+        bool ok = at < events.size() && events[at++] == u"press b 0x4";
+        bool repeats = false;
+        while (ok && at + 1 < events.size() && events[at] == u"release b 0x4" && events[at + 1] == u"press b 0x4") {
+            at += 2;
+            repeats = true;
+        }
+        ok = ok && at + 1 < events.size() && events[at] == u"release b 0x4"
+            && events[at + 1] == u"release Control_L 0x4";
+        whole += ok;
+        repeated += ok && repeats;
+        if (!ok && broken.size() < 5)
+            broken << events.mid(i, 6).join(u", "_s);
+    }
+    EXPECT_EQ(events.filter(u"press Control_L"_s).size(), whole) << broken.join(u" | "_s).toStdString();
+    EXPECT_EQ(whole, shortcutRuns()) << broken.join(u" | "_s).toStdString();
+    EXPECT_EQ(events.filter(u"release Control_L"_s).size(), whole);
+    // Presses closer than the core's 0.18 s to the same key's last are one press; on a busy machine a few merge.
+    EXPECT_GE(shortcutRuns(), taps * 9 / 10);
+    std::printf("%d taps, %d shortcuts run, %d arrived whole (%d with b repeated by the server)\n", taps,
+        shortcutRuns(), whole, repeated);
 }
 
 TEST_F(X11EndToEnd, RightClickArrivesWhereThePointerIs)

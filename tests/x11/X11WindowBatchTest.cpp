@@ -119,6 +119,8 @@ TEST_F(X11WindowBatchTest, AGoneWindowAmongOthersIsMarkedGoneAndTheOthersKeepThe
         EXPECT_EQ(f.instanceName(), e.className.toLower());
         EXPECT_EQ(f.declaredApplicationIds, e.declared);
         EXPECT_EQ(f.processIdentifier, e.pid);
+        // Only the server's word vouches for a process; a window's claim stays marked as one.
+        EXPECT_EQ(f.processClaimed, !serverNamesProcesses && e.pid != 0);
         EXPECT_EQ(f.frame.has_value(), e.exists);
     }
     // The frame of the shown window holds its client area.

@@ -1,3 +1,4 @@
+#include "Tobrin/engine/ForceQuit.h"
 #include "X11World.h"
 #include "XDesktop.h"
 
@@ -207,11 +208,24 @@ TEST_F(X11Applications, ForceQuitSignalsOnlyTheWindowsRealOwner)
             QString::number(bystander.processId()) });
     ASSERT_TRUE(second->activate());
     ASSERT_TRUE(eventually([&] { return frontName(*world) == u"TobrinSecond"; }));
-    EXPECT_NE(world->x->workspace().frontmostApplication()->processIdentifier, bystander.processId());
+    // Without X-Resource the server vouches for no process: the window's claim is all there is, and it is not
+    // enough to signal anything.
+    const bool serverNamesProcesses = world->x->connection().hasClientIds();
+    if (serverNamesProcesses)
+        EXPECT_NE(world->x->workspace().frontmostApplication()->processIdentifier, bystander.processId());
+    else
+        EXPECT_TRUE(world->x->workspace().frontmostApplication()->processIdentifierClaimed);
 
     world->executor.execute(KeyAction::forceQuit);
-    // The terminal, the window's real owner, is the one that ends.
-    EXPECT_TRUE(eventually([&] { return !world->x->windows().frameOf(second->windowId().toULong()); }));
+    if (serverNamesProcesses) {
+        // The terminal, the window's real owner, is the one that ends.
+        EXPECT_TRUE(eventually([&] { return !world->x->windows().frameOf(second->windowId().toULong()); }));
+    } else {
+        EXPECT_TRUE(eventually([&] { return world->statusLine.text().startsWith(ForceQuit::kUnverifiedText); }))
+            << world->statusLine.text().toStdString();
+        settle(200);
+        EXPECT_TRUE(world->x->windows().frameOf(second->windowId().toULong())) << "the terminal was ended";
+    }
     settle(200);
     EXPECT_EQ(bystander.state(), QProcess::Running) << "a process the window only named was signalled";
     bystander.kill();

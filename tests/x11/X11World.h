@@ -5,6 +5,7 @@
 #include "Tobrin/engine/StatusLine.h"
 #include "Tobrin/model/ActionUsageTracker.h"
 #include "Tobrin/model/KeyProfile.h"
+#include "Tobrin/panels/ClipboardHistoryManager.h"
 #include "Tobrin/platform/desktop/DesktopClock.h"
 #include "Tobrin/platform/desktop/DesktopPasteboard.h"
 #include "Tobrin/platform/desktop/DesktopPointer.h"
@@ -38,6 +39,18 @@ struct X11World {
     }
 
     void bind(FKey key, const ConfiguredAction &config) { profile.setConfig(config, key); }
+    // What the clipboard history takes, as the program gives it.
+    ClipboardHistoryManager::Services clipboardHistoryServices()
+    {
+        return { .pasteboard = pasteboard,
+            .storage = { .folder = sys.dataFolder, .settings = sys.settings, .notice = {} },
+            .scheduler = scheduler,
+            .clock = clock,
+            .log = log,
+            .workspace = x->workspace(),
+            .keys = engine.keys,
+            .testEnvironment = engine.testEnvironment };
+    }
 
     std::unique_ptr<x11::X11Services> x;
     sim::SimSystem sys;

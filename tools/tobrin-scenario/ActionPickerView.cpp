@@ -3,12 +3,12 @@
 
 #include "Tobrin/configuration_views/widgets/ActionPickerView.h"
 
+#include "PickerElements.h"
 #include "ScenarioContext.h"
 #include "ScenarioError.h"
 #include "ScenarioProgram.h"
 #include "Tobrin/configuration_views/InstalledApplicationChooser.h"
 #include "Tobrin/configuration_views/widgets/ActionChainCard.h"
-#include "Tobrin/configuration_views/widgets/ApplicationRowButton.h"
 #include "Tobrin/configuration_views/widgets/CustomizationBanner.h"
 #include "Tobrin/configuration_views/widgets/KeyboardShortcutCard.h"
 #include "Tobrin/configuration_views/widgets/OpenApplicationCard.h"
@@ -20,6 +20,7 @@
 #include "Tobrin/configuration_views/widgets/ShortcutRecorderView.h"
 #include "Tobrin/configuration_views/widgets/TextFieldCard.h"
 #include "Tobrin/view_kit/Palette.h"
+#include "Tobrin/view_kit/widgets/ApplicationListView.h"
 #include "Tobrin/view_kit/widgets/BadgeWidget.h"
 #include "Tobrin/view_kit/widgets/ChipButton.h"
 #include "Tobrin/view_kit/widgets/SymbolWidget.h"
@@ -88,8 +89,8 @@ QJsonValue cardJson(PickerEntryWidget &entry)
         if (!shown.editor().isVisible())
             return QJsonObject { { u"editor"_s, false } };
         QJsonArray rows;
-        for (const ApplicationRowButton *row : shown.rows())
-            rows.append(row->row().app.name);
+        for (const ApplicationListRow &row : shown.list().rows().rows())
+            rows.append(row.app.name);
         return QJsonObject { { u"editor"_s, true }, { u"list"_s, shown.listArea().isVisible() }, { u"rows"_s, rows },
             { u"sentence"_s, shown.sentence().text() } };
     }
@@ -149,6 +150,51 @@ QJsonArray entriesJson(PickerSectionWidget &section)
     return out;
 }
 
+} // namespace
+
+QWidget *pickerElement(ActionPickerView &picker, const QString &name)
+{
+    // "row.<action>": the line or card header of the action's entry as a person finds it; "testButton": the
+    // first one on screen.
+    if (name.startsWith(u"row."_s)) {
+        const std::optional<KeyAction> action = fromRaw<KeyAction>(QStringView(name).mid(4));
+        PickerEntryWidget *entry = action ? picker.entryFor(*action) : nullptr;
+        return entry ? &entry->selectButton() : nullptr;
+    }
+    // "card.<action>.<part>": a part of the action's card as a person finds it ("card.open_web_url.field",
+    // "card.action_chain.step.2.deleteButton").
+    if (name.startsWith(u"card."_s)) {
+        const QStringList parts = name.split(u'.');
+        const std::optional<KeyAction> action = parts.size() >= 3 ? fromRaw<KeyAction>(parts.at(1)) : std::nullopt;
+        QWidget *at = action ? picker.entryFor(*action) : nullptr;
+        for (qsizetype i = 2; at && i < parts.size(); ++i) {
+            // Names made of a word and numbers ("option.0.1", "step.2") are one object name.
+            QString part = parts.at(i);
+            while (i + 1 < parts.size() && !parts.at(i + 1).isEmpty() && parts.at(i + 1).front().isDigit())
+                part += u'.' + parts.at(++i);
+            at = at->findChild<QWidget *>(part);
+        }
+        return at;
+    }
+    if (name == u"testButton"_s) {
+        for (PickerSection which :
+            { PickerSection::searchResults, PickerSection::frequentlyUsed, PickerSection::recommended,
+                PickerSection::windowManagement, PickerSection::smartActions, PickerSection::otherActions }) {
+            PickerSectionWidget &section = picker.section(which);
+            if (!section.isVisible() || !section.entryArea().isVisible())
+                continue;
+            for (PickerEntryWidget *entry : section.entries()) {
+                if (QAbstractButton *test = entry->testButton())
+                    return test;
+            }
+        }
+        return nullptr;
+    }
+    return nullptr;
+}
+
+namespace {
+
 class ActionPickerScenarioView : public ScenarioView {
 public:
     ActionPickerScenarioView(ScenarioContext &ctx, FKey key)
@@ -169,43 +215,24 @@ public:
 
     QWidget *element(const QString &name) override
     {
-        // "row.<action>": the line or card header of the action's entry as a person finds it; "testButton": the
-        // first one on screen.
-        if (name.startsWith(u"row."_s)) {
-            const std::optional<KeyAction> action = fromRaw<KeyAction>(QStringView(name).mid(4));
-            PickerEntryWidget *entry = action ? m_picker->entryFor(*action) : nullptr;
-            return entry ? &entry->selectButton() : nullptr;
+        // "card.open_application.app.<n>": a row of the installed applications, painted inside the card's list.
+        if (const std::optional<int> row = applicationRowOf(name)) {
+            ApplicationListView *list = openApplicationList();
+            if (!list || list->rowRect(*row).isEmpty())
+                return nullptr;
+            list->scrollTo(list->rows().index(*row));
+            return list->viewport();
         }
-        // "card.<action>.<part>": a part of the action's card as a person finds it ("card.open_web_url.field",
-        // "card.action_chain.step.2.deleteButton").
-        if (name.startsWith(u"card."_s)) {
-            const QStringList parts = name.split(u'.');
-            const std::optional<KeyAction> action = parts.size() >= 3 ? fromRaw<KeyAction>(parts.at(1)) : std::nullopt;
-            QWidget *at = action ? m_picker->entryFor(*action) : nullptr;
-            for (qsizetype i = 2; at && i < parts.size(); ++i) {
-                // Names made of a word and numbers ("option.0.1", "step.2") are one object name.
-                QString part = parts.at(i);
-                while (i + 1 < parts.size() && !parts.at(i + 1).isEmpty() && parts.at(i + 1).front().isDigit())
-                    part += u'.' + parts.at(++i);
-                at = at->findChild<QWidget *>(part);
-            }
-            return at;
-        }
-        if (name == u"testButton"_s) {
-            for (PickerSection which :
-                { PickerSection::searchResults, PickerSection::frequentlyUsed, PickerSection::recommended,
-                    PickerSection::windowManagement, PickerSection::smartActions, PickerSection::otherActions }) {
-                PickerSectionWidget &section = m_picker->section(which);
-                if (!section.isVisible() || !section.entryArea().isVisible())
-                    continue;
-                for (PickerEntryWidget *entry : section.entries()) {
-                    if (QAbstractButton *test = entry->testButton())
-                        return test;
-                }
-            }
-            return nullptr;
-        }
+        if (QWidget *found = pickerElement(*m_picker, name))
+            return found;
         return ScenarioView::element(name);
+    }
+
+    QRect elementRect(const QString &name, QWidget &widget) override
+    {
+        if (const std::optional<int> row = applicationRowOf(name); row && openApplicationList())
+            return openApplicationList()->rowRect(*row);
+        return ScenarioView::elementRect(name, widget);
     }
 
     QJsonObject dump() override
@@ -276,6 +303,19 @@ public:
     }
 
 private:
+    static std::optional<int> applicationRowOf(const QString &name)
+    {
+        const QString prefix = u"card.open_application.app."_s;
+        bool ok = false;
+        const int row = name.startsWith(prefix) ? name.mid(prefix.size()).toInt(&ok) : -1;
+        return ok ? std::optional<int>(row) : std::nullopt;
+    }
+    ApplicationListView *openApplicationList() const
+    {
+        auto *entry = dynamic_cast<OpenApplicationEntry *>(m_picker->entryFor(KeyAction::openApplication));
+        return entry ? &entry->card().list() : nullptr;
+    }
+
     // Declared first so that it outlives the cards in the window.
     InstalledApplicationChooser m_chooser;
     QWidget m_window;

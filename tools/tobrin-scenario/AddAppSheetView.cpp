@@ -5,8 +5,8 @@
 #include "ScenarioError.h"
 #include "ScenarioProgram.h"
 #include "ScenarioRegistry.h"
-#include "Tobrin/main_window/widgets/AddAppRowButton.h"
 #include "Tobrin/main_window/widgets/AddAppSheet.h"
+#include "Tobrin/view_kit/widgets/ApplicationListView.h"
 #include "Tobrin/view_kit/widgets/ChipButton.h"
 #include "Tobrin/view_kit/widgets/SymbolWidget.h"
 #include "ViewRegistry.h"
@@ -39,13 +39,23 @@ public:
     QWidget *element(const QString &name) override
     {
         if (name.startsWith(u"row.")) {
-            for (AddAppRowButton *row : m_sheet->rows()) {
-                if (row->objectName() == name)
-                    return row;
-            }
-            return nullptr;
+            bool ok = false;
+            const int position = name.mid(4).toInt(&ok);
+            ApplicationListView &list = m_sheet->list();
+            if (!ok || list.rowRect(position).isEmpty())
+                return nullptr;
+            list.scrollTo(list.rows().index(position));
+            return list.viewport();
         }
         return ScenarioView::element(name);
+    }
+
+    // A row is painted inside the list: a person points at it there.
+    QRect elementRect(const QString &name, QWidget &widget) override
+    {
+        if (name.startsWith(u"row."))
+            return m_sheet->list().rowRect(name.mid(4).toInt());
+        return ScenarioView::elementRect(name, widget);
     }
 
     QJsonObject dump() override
@@ -53,9 +63,10 @@ public:
         AddAppSheet &sheet = *m_sheet;
         const AddAppSheetPresenter &p = sheet.presenter();
         QJsonArray rows;
-        for (AddAppRowButton *row : sheet.rows()) {
-            const InstalledAppRecord &r = row->record();
-            rows.append(QJsonObject { { u"element"_s, row->objectName() }, { u"name"_s, r.name },
+        const QList<ApplicationListRow> &shown = sheet.list().rows().rows();
+        for (qsizetype i = 0; i < shown.size(); ++i) {
+            const InstalledApplication &r = shown.at(i).app;
+            rows.append(QJsonObject { { u"element"_s, u"row.%1"_s.arg(i) }, { u"name"_s, r.name },
                 { u"bundleId"_s, r.bundleId }, { u"icon"_s, r.icon }, { u"symbol"_s, p.rowSymbol.toString() } });
         }
         QJsonObject out { { u"title"_s, p.title.toString() }, { u"searchText"_s, sheet.searchField().text() },

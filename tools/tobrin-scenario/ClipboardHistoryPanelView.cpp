@@ -41,7 +41,9 @@ public:
         auto &program = ctx.program();
         m_history = std::make_unique<LazyClipboardHistory>(
             ClipboardHistoryManager::Services { .pasteboard = ctx.system.pasteboard,
-                .settings = ctx.system.settings,
+                .storage = { .folder = ctx.system.dataFolder,
+                    .settings = ctx.system.settings,
+                    .notice = [&program](const QString &text) { program.reports.log.write(text); } },
                 .scheduler = ctx.system.scheduler,
                 .clock = ctx.system.clock,
                 .log = program.reports.log,

@@ -172,8 +172,14 @@ const ScenarioRegistry::Registration registration([](ScenarioRegistry &registry)
             ctx.system.pasteboard.copyFromOtherProgram(value.toString());
         else if (value.isNull())
             ctx.system.pasteboard.copyFromOtherProgram(std::nullopt);
+        else if (value.isObject() && value[u"text"_s].isString() && value[u"concealed"_s].isBool()
+            && value.toObject().size() == 2)
+            // As a password manager copies: the text, marked as concealed or not.
+            ctx.system.pasteboard.copyFromOtherProgram(value[u"text"_s].toString(), value[u"concealed"_s].toBool());
         else
-            throw ScenarioError { u"world.pasteboard must be a string or null"_s };
+            throw ScenarioError {
+                u"world.pasteboard must be a string, null or {\"text\": string, \"concealed\": bool}"_s
+            };
     });
 });
 

@@ -6,9 +6,9 @@
 #include "ScenarioError.h"
 #include "ScenarioProgram.h"
 #include "ScenarioRegistry.h"
-#include "Tobrin/configuration_views/widgets/ApplicationRowButton.h"
 #include "Tobrin/configuration_views/widgets/OpenApplicationCard.h"
 #include "Tobrin/view_kit/Palette.h"
+#include "Tobrin/view_kit/widgets/ApplicationListView.h"
 #include "Tobrin/view_kit/widgets/ChipButton.h"
 #include "ViewRegistry.h"
 
@@ -70,13 +70,23 @@ public:
     QWidget *element(const QString &name) override
     {
         if (name.startsWith(u"app.")) {
-            for (ApplicationRowButton *row : m_card->rows()) {
-                if (row->objectName() == name)
-                    return row;
-            }
-            return nullptr;
+            bool ok = false;
+            const int position = name.mid(4).toInt(&ok);
+            ApplicationListView &list = m_card->list();
+            if (!ok || list.rowRect(position).isEmpty())
+                return nullptr;
+            list.scrollTo(list.rows().index(position));
+            return list.viewport();
         }
         return ScenarioView::element(name);
+    }
+
+    // A row is painted inside the list: a person points at it there.
+    QRect elementRect(const QString &name, QWidget &widget) override
+    {
+        if (name.startsWith(u"app."))
+            return m_card->list().rowRect(name.mid(4).toInt());
+        return ScenarioView::elementRect(name, widget);
     }
 
     QJsonObject dump() override
@@ -102,11 +112,12 @@ public:
         }
         if (card.listArea().isVisible()) {
             QJsonArray rows;
-            for (ApplicationRowButton *row : card.rows()) {
-                const OpenApplicationCardPresenter::Row &r = row->row();
-                rows.append(QJsonObject { { u"element"_s, row->objectName() }, { u"name"_s, r.app.name },
+            const QList<ApplicationListRow> &shown = card.list().rows().rows();
+            for (qsizetype i = 0; i < shown.size(); ++i) {
+                const ApplicationListRow &r = shown.at(i);
+                rows.append(QJsonObject { { u"element"_s, u"app.%1"_s.arg(i) }, { u"name"_s, r.app.name },
                     { u"detail"_s, r.detail }, { u"icon"_s, r.app.icon }, { u"chosen"_s, r.chosen },
-                    { u"fill"_s, toJson(r.fill) } });
+                    { u"fill"_s, toJson(OpenApplicationCardPresenter::rowLook(r.chosen).fill) } });
             }
             out.insert(u"list"_s,
                 QJsonObject { { u"searchText"_s, card.searchField().text() },

@@ -158,10 +158,24 @@ const ScenarioRegistry::Registration registration([](ScenarioRegistry &registry)
         const qint64 limit = args.contains(u"limit") ? ScenarioContext::requireInteger(args, u"limit"_s) : 5;
         if (limit < 0 || limit > kKeyActionCount)
             throw ScenarioError { u"argument \"limit\" must be from 0 to %1"_s.arg(kKeyActionCount) };
-        return QJsonObject {
-            { u"frequent"_s, actionNames(usage.actions(ActionUsageFilter::frequentlyUsed, static_cast<int>(limit))) },
-            { u"recent"_s, actionNames(usage.actions(ActionUsageFilter::recentlyUsed, static_cast<int>(limit))) }
-        };
+        QJsonObject out { { u"frequent"_s,
+                              actionNames(usage.actions(ActionUsageFilter::frequentlyUsed, static_cast<int>(limit))) },
+            { u"recent"_s, actionNames(usage.actions(ActionUsageFilter::recentlyUsed, static_cast<int>(limit))) } };
+        // The use counts of the actions named, on request.
+        if (args.contains(u"counts")) {
+            const QJsonValue names = args.value(u"counts");
+            if (!names.isArray())
+                throw ScenarioError { u"argument \"counts\" must be a list of action names"_s };
+            QJsonObject counts;
+            for (const QJsonValue &name : names.toArray()) {
+                const std::optional<KeyAction> action = fromRaw<KeyAction>(name.toString());
+                if (!action)
+                    throw ScenarioError { u"\"%1\" is no action"_s.arg(name.toString()) };
+                counts.insert(name.toString(), usage.useCount(*action));
+            }
+            out.insert(u"counts"_s, counts);
+        }
+        return out;
     });
 });
 

@@ -1,10 +1,11 @@
 // The scratchpad panel in scenarios: the view "scratchpad" is the panel as its manager shows it, on the program's
-// settings and the simulated pasteboard. Its close button and Escape hide the panel.
+// data folder and the simulated pasteboard. Its close button and Escape hide the panel.
 
 #include "PanelViews.h"
 #include "ScenarioContext.h"
 #include "Tobrin/panels/QuickScratchpadManager.h"
 #include "Tobrin/panels/QuickScratchpadView.h"
+#include "Tobrin/panels/ScratchpadStore.h"
 #include "Tobrin/panels/widgets/FloatingPanelWindow.h"
 #include "Tobrin/panels/widgets/QuickScratchpadWidget.h"
 #include "Tobrin/view_kit/widgets/ChipButton.h"
@@ -21,15 +22,16 @@ namespace {
 class QuickScratchpadScenarioView : public ScenarioView {
 public:
     explicit QuickScratchpadScenarioView(ScenarioContext &ctx)
-        : m_panel(FloatingPanel::Services { .scheduler = ctx.system.scheduler,
+        : m_store({ .folder = ctx.system.dataFolder, .settings = ctx.system.settings, .notice = {} })
+        , m_panel(FloatingPanel::Services { .scheduler = ctx.system.scheduler,
                       .screens = ctx.system.screens,
                       .pointer = ctx.system.pointer,
                       .shell = ctx.system.applicationShell },
-            ctx.system.settings, ctx.system.pasteboard, [this](QuickScratchpadView &view) {
-                auto window = FloatingPanelWindow::hosting<QuickScratchpadWidget>(view, true);
-                m_window = window.get();
-                return window;
-            })
+              m_store, ctx.system.pasteboard, [this](QuickScratchpadView &view) {
+                  auto window = FloatingPanelWindow::hosting<QuickScratchpadWidget>(view, true);
+                  m_window = window.get();
+                  return window;
+              })
     {
         m_panel.show();
         m_widget = static_cast<QuickScratchpadWidget *>(&m_window->content());
@@ -52,6 +54,7 @@ public:
 private:
     FloatingPanelWindow *m_window = nullptr;
     QuickScratchpadWidget *m_widget = nullptr;
+    ScratchpadStore m_store;
     QuickScratchpadManager m_panel;
 };
 

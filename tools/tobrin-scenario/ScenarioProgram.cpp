@@ -1,17 +1,23 @@
 #include "ScenarioProgram.h"
 
 #include "ScenarioError.h"
+#include "ScenarioRegistry.h"
 
 namespace tobrin::scenario {
 
 ScenarioContext::Program::Program(ScenarioContext &ctx, const QJsonObject &setup)
     : context(ctx)
 {
-    Q_UNUSED(setup);
     const QJsonValue inTestRun = setup.value(QStringLiteral("testEnvironment"));
     if (!inTestRun.isUndefined() && !inTestRun.isBool())
         throw ScenarioError { QStringLiteral("setup.testEnvironment must be true or false") };
     engine.testEnvironment.setSuppressSystemPowerCommandsForTesting(inTestRun.toBool());
+    // Stored application profiles are named from the desktop entries there are when the program starts.
+    const QJsonValue folders
+        = setup.value(QStringLiteral("world")).toObject().value(QStringLiteral("applicationFolders"));
+    if (!folders.isUndefined())
+        (*ScenarioRegistry::instance().worldField(QStringLiteral("applicationFolders")))(context, folders);
+    keyProfile.offerStoredProfiles(context.system.applicationFolders);
     // The world of the setup is the world the program starts in.
     const QJsonValue trusted
         = setup.value(QStringLiteral("world")).toObject().value(QStringLiteral("accessibilityTrusted"));

@@ -51,13 +51,13 @@ public:
         return ScenarioView::element(name);
     }
 
-    QPoint elementPoint(const QString &name, QWidget &widget) override
+    QRect elementRect(const QString &name, QWidget &widget) override
     {
         if (name.startsWith(u"key."_s)) {
             if (const std::optional<int> key = studioKeyIndex(QStringView(name).mid(4)))
-                return m_keyboard->keyRect(*key).center().toPoint();
+                return m_keyboard->keyRect(*key).toRect();
         }
-        return ScenarioView::elementPoint(name, widget);
+        return ScenarioView::elementRect(name, widget);
     }
 
     QJsonObject dump() override

@@ -1,6 +1,7 @@
 // The studio window in scenarios: the view "studioWindow", the main window's content over the simulated system,
 // dumped from what its presenters say and acted on by element name.
 
+#include "PickerElements.h"
 #include "ScenarioContext.h"
 #include "ScenarioProgram.h"
 #include "Tobrin/main_window/FooterPresenter.h"
@@ -19,6 +20,8 @@
 #include "Tobrin/main_window/widgets/PickerPanel.h"
 #include "Tobrin/main_window/widgets/ProfileDockWidget.h"
 #include "Tobrin/main_window/widgets/SettingsRowWidget.h"
+#include "Tobrin/studio_keyboard/StudioKey.h"
+#include "Tobrin/studio_keyboard/widgets/MacBookAirKeyboardView.h"
 #include "Tobrin/view_kit/widgets/ChipButton.h"
 #include "Tobrin/view_kit/widgets/ToggleSwitch.h"
 #include "ViewRegistry.h"
@@ -57,7 +60,8 @@ public:
             .usage = program.actionUsage,
             .executor = program.engine.executor,
             .scheduler = ctx.system.scheduler,
-            .applicationFolders = ctx.system.applicationFolders };
+            .applicationFolders = ctx.system.applicationFolders,
+            .keyGrabs = &program.engine.keyGrabs };
         // The content alone as a window, at the studio window's size.
         // The dock's "+" opens the add-application sheet over the simulated applications folders.
         MainContentView::Parts parts { .keyboard = {}, .addAppSheet = [&ctx](QWidget *parent) -> QDialog * {
@@ -73,22 +77,35 @@ public:
 
     QWidget &window() override { return *m_window; }
 
-    // "profile:<id>" and "addProfile" are drawn in the dock; everything else is a widget of that name.
+    // "profile:<id>", "moreProfiles" and "addProfile" are drawn in the dock, "key.<id>" on the keyboard; everything
+    // else is a widget of that name.
     QWidget *element(const QString &name) override
     {
-        if (name.startsWith(u"profile:") || name == u"addProfile")
+        if (name.startsWith(u"profile:") || name == u"addProfile" || name == u"moreProfiles")
             return m_content->header()->dock();
+        if (name.startsWith(u"key."))
+            return studioKeyIndex(QStringView(name).mid(4)) ? drawnKeyboard() : nullptr;
+        if (ActionPickerView *picker = m_content->sidePanel()->picker()) {
+            if (QWidget *found = pickerElement(*picker, name))
+                return found;
+        }
         return ScenarioView::element(name);
     }
 
-    QPoint elementPoint(const QString &name, QWidget &widget) override
+    QRect elementRect(const QString &name, QWidget &widget) override
     {
         ProfileDockWidget *dock = m_content->header()->dock();
         if (name == u"addProfile")
-            return dock->addButtonRect().center().toPoint();
+            return dock->addButtonRect().toRect();
+        if (name == u"moreProfiles")
+            return dock->moreButtonRect().toRect();
         if (name.startsWith(u"profile:"))
-            return dock->pillRect(name.mid(8)).center().toPoint();
-        return ScenarioView::elementPoint(name, widget);
+            return dock->pillRect(name.mid(8)).toRect();
+        if (const std::optional<int> key
+            = name.startsWith(u"key.") ? studioKeyIndex(QStringView(name).mid(4)) : std::nullopt;
+            key && drawnKeyboard())
+            return drawnKeyboard()->keyRect(*key).toRect();
+        return ScenarioView::elementRect(name, widget);
     }
 
     QJsonObject dump() override
@@ -138,6 +155,7 @@ public:
             { u"permissionBanner"_s, m_content->permissionBanner()->isVisible() },
             { u"backgroundSettingsShown"_s, content.showBackgroundSettings() },
             { u"addAppSheetShown"_s, content.showAddAppSheet() }, { u"profiles"_s, pills },
+            { u"foldedProfiles"_s, QJsonArray::fromStringList(header.dock()->foldedProfiles()) },
             { u"quickControls"_s, controls }, { u"master"_s, masterJson }, { u"groupSwitches"_s, groups },
             { u"status"_s,
                 QJsonObject {
@@ -151,6 +169,11 @@ public:
     }
 
 private:
+    MacBookAirKeyboardView *drawnKeyboard() const
+    {
+        return qobject_cast<MacBookAirKeyboardView *>(m_content->keyboard());
+    }
+
     MainContentView *m_content = nullptr;
     std::unique_ptr<MainContentView> m_window;
 };

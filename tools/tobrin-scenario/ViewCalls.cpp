@@ -6,9 +6,11 @@
 #include "ScenarioRegistry.h"
 #include "Tobrin/configuration_views/widgets/RecorderKeyCapture.h"
 #include "Tobrin/platform/InputEvent.h"
+#include "Tobrin/view_kit/widgets/WidgetVisibility.h"
 #include "ViewRegistry.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QDir>
 #include <QEnterEvent>
 #include <QJsonArray>
@@ -19,6 +21,7 @@
 #include <QtTest/QTest>
 
 #include <algorithm>
+#include <optional>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -92,6 +95,19 @@ QWidget &requireElement(ScenarioView &view, const QJsonObject &args)
 // Whether a person could reach the element now: it is on screen in an open view.
 bool reachable(QWidget &widget) { return widget.isVisible() && widget.window()->isVisible(); }
 
+// Where a person would point at the element, once its scroll areas show it; nothing when it cannot be seen (hidden,
+// of no size, clipped by a parent, covered by another widget, or outside its window).
+std::optional<QPoint> seenAt(ScenarioView &view, const QJsonObject &args, QWidget &widget)
+{
+    const QString name = args.value(u"element").toString();
+    WidgetVisibility::scrollIntoView(widget, view.elementRect(name, widget));
+    settle();
+    const QRect area = view.elementRect(name, widget);
+    if (WidgetVisibility::hiddenBecause(widget, area))
+        return std::nullopt;
+    return area.center();
+}
+
 QJsonValue open(ScenarioContext &ctx, const QJsonObject &args)
 {
     const QString name = requireViewName(args);
@@ -121,9 +137,10 @@ QJsonValue click(ScenarioContext &ctx, const QJsonObject &args)
 {
     ScenarioView &view = openView(ctx, args);
     QWidget &widget = requireElement(view, args);
-    if (!reachable(widget))
+    const std::optional<QPoint> point = seenAt(view, args, widget);
+    if (!point)
         return false;
-    QTest::mouseClick(&widget, Qt::LeftButton, {}, view.elementPoint(args.value(u"element").toString(), widget));
+    QTest::mouseClick(&widget, Qt::LeftButton, {}, *point);
     settle();
     return widget.isEnabled();
 }
@@ -132,25 +149,45 @@ QJsonValue hover(ScenarioContext &ctx, const QJsonObject &args)
 {
     ScenarioView &view = openView(ctx, args);
     QWidget &widget = requireElement(view, args);
-    if (!reachable(widget))
+    const std::optional<QPoint> point = seenAt(view, args, widget);
+    if (!point)
         return false;
-    const QPoint point = view.elementPoint(args.value(u"element").toString(), widget);
-    const QPointF at(point);
+    const QPointF at(*point);
     QEnterEvent enter(at, widget.mapTo(widget.window(), at), widget.mapToGlobal(at));
     QApplication::sendEvent(&widget, &enter);
-    QTest::mouseMove(&widget, point);
+    QTest::mouseMove(&widget, *point);
     settle();
     return widget.isEnabled();
 }
 
 QJsonValue typeText(ScenarioContext &ctx, const QJsonObject &args)
 {
-    QWidget &widget = requireElement(openView(ctx, args), args);
+    ScenarioView &view = openView(ctx, args);
+    QWidget &widget = requireElement(view, args);
     const QString text = ScenarioContext::requireString(args, u"text"_s);
-    if (!reachable(widget))
+    if (!seenAt(view, args, widget))
         return false;
     widget.setFocus(Qt::OtherFocusReason);
     QTest::keyClicks(&widget, text);
+    settle();
+    return widget.isEnabled();
+}
+
+// Puts the text (repeated "repeat" times, default once) on the program's own clipboard and presses the paste key
+// on the element, as a person pastes.
+QJsonValue pasteText(ScenarioContext &ctx, const QJsonObject &args)
+{
+    QWidget &widget = requireElement(openView(ctx, args), args);
+    const QString text = ScenarioContext::requireString(args, u"text"_s);
+    const qint64 repeat = args.contains(u"repeat") ? ScenarioContext::requireInteger(args, u"repeat"_s) : 1;
+    if (repeat < 1 || repeat > 1'000'000)
+        throw ScenarioError { u"argument \"repeat\" must be from 1 to 1000000"_s };
+    if (!reachable(widget))
+        return false;
+    QGuiApplication::clipboard()->setText(text.repeated(repeat));
+    widget.setFocus(Qt::OtherFocusReason);
+    const QKeyCombination paste = QKeySequence(QKeySequence::Paste)[0];
+    QTest::keyClick(&widget, paste.key(), paste.keyboardModifiers());
     settle();
     return widget.isEnabled();
 }
@@ -223,6 +260,7 @@ const ScenarioRegistry::Registration registration([](ScenarioRegistry &registry)
     registry.addCall(u"click"_s, click);
     registry.addCall(u"hover"_s, hover);
     registry.addCall(u"typeText"_s, typeText);
+    registry.addCall(u"pasteText"_s, pasteText);
     registry.addCall(u"pressKey"_s, pressKey);
     registry.addCall(u"screenshot"_s, screenshot);
 });

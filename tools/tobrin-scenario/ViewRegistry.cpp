@@ -15,7 +15,7 @@ QWidget *ScenarioView::element(const QString &name)
     return top.findChild<QWidget *>(name);
 }
 
-QPoint ScenarioView::elementPoint(const QString &, QWidget &widget) { return widget.rect().center(); }
+QRect ScenarioView::elementRect(const QString &, QWidget &widget) { return widget.rect(); }
 
 ViewRegistry &ViewRegistry::instance()
 {

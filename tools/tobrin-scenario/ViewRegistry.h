@@ -2,7 +2,7 @@
 
 #include <QHash>
 #include <QJsonObject>
-#include <QPoint>
+#include <QRect>
 #include <QString>
 
 #include <functional>
@@ -27,9 +27,9 @@ public:
     // The element a person acts on, by the name the view documents; null for a name it does not have. By default
     // the window's child widget of that object name.
     virtual QWidget *element(const QString &name);
-    // Where in the element's widget a person points at it; by default its centre. A view that draws several
-    // elements in one widget answers each one's own place.
-    virtual QPoint elementPoint(const QString &name, QWidget &widget);
+    // Where in the element's widget the element is drawn; by default the whole widget. A view that draws several
+    // elements in one widget answers each one's own place. A person points at its centre.
+    virtual QRect elementRect(const QString &name, QWidget &widget);
 };
 
 // The views a scenario can open, by name. Each view registers itself from its own source file with a static

@@ -1,6 +1,8 @@
 #include "Tobrin/app/desktop/DesktopEngine.h"
 
 #include "Tobrin/app/BackgroundModeManager.h"
+#include "Tobrin/engine/RuntimeLog.h"
+#include "Tobrin/engine/StatusLine.h"
 #include "Tobrin/panels/ActionsRingView.h"
 #include "Tobrin/panels/ClipboardHistoryView.h"
 #include "Tobrin/panels/LazyClipboardHistory.h"
@@ -39,6 +41,15 @@ WindowCommands::OwnWindows ownWindows(DesktopApplicationShell &shell, const Back
     };
 }
 
+// A panel's data that could not be saved: the status line says so now, the log keeps it.
+KeptFile::Notice saveNotice(StatusLine &statusLine, RuntimeLog &log)
+{
+    return [&statusLine, &log](const QString &text) {
+        statusLine.show(text);
+        log.write(u"[Tobrin] "_s + text);
+    };
+}
+
 FloatingPanel::Services panelServices(const EngineServices &services)
 {
     return { .scheduler = services.scheduler,
@@ -49,17 +60,18 @@ FloatingPanel::Services panelServices(const EngineServices &services)
 
 } // namespace
 
-DesktopEngine::DesktopEngine(const EngineServices &services, SettingsStore &settings, ActionUsageTracker &usage,
-    KeyProfile &keyProfile, StatusLine &statusLine, RuntimeLog &log, DesktopApplicationShell &shell,
-    BackgroundModeManager &backgroundMode)
-    : m_actionsRing(
-        panelServices(services), [this](const ConfiguredAction &action) { m_engine.executor.execute(action); },
-        [](ActionsRingView &view) { return FloatingPanelWindow::hosting<ActionsRingWidget>(view, false); })
+DesktopEngine::DesktopEngine(const EngineServices &services, SettingsStore &settings, DataFolder &dataFolder,
+    ActionUsageTracker &usage, KeyProfile &keyProfile, StatusLine &statusLine, RuntimeLog &log,
+    DesktopApplicationShell &shell, BackgroundModeManager &backgroundMode)
+    : m_scratchpadText({ .folder = dataFolder, .settings = settings, .notice = saveNotice(statusLine, log) })
+    , m_actionsRing(
+          panelServices(services), [this](const ConfiguredAction &action) { m_engine.executor.execute(action); },
+          [](ActionsRingView &view) { return FloatingPanelWindow::hosting<ActionsRingWidget>(view, false); })
     , m_clipboardHistory(
           panelServices(services), services.workspace, services.processInfo,
           [this]() -> ClipboardHistoryManager & { return m_history->shared(); },
           [](ClipboardHistoryView &view) { return FloatingPanelWindow::hosting<ClipboardHistoryWidget>(view, true); })
-    , m_scratchpad(panelServices(services), settings, services.pasteboard,
+    , m_scratchpad(panelServices(services), m_scratchpadText, services.pasteboard,
           [](QuickScratchpadView &view) { return FloatingPanelWindow::hosting<QuickScratchpadWidget>(view, true); })
     , m_engine(services,
           { .usage = usage,
@@ -72,7 +84,7 @@ DesktopEngine::DesktopEngine(const EngineServices &services, SettingsStore &sett
 {
     m_history
         = std::make_unique<LazyClipboardHistory>(ClipboardHistoryManager::Services { .pasteboard = services.pasteboard,
-            .settings = settings,
+            .storage = { .folder = dataFolder, .settings = settings, .notice = saveNotice(statusLine, log) },
             .scheduler = services.scheduler,
             .clock = services.clock,
             .log = log,

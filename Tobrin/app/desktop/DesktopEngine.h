@@ -4,11 +4,13 @@
 #include "Tobrin/panels/ActionsRingManager.h"
 #include "Tobrin/panels/ClipboardHistoryHUDManager.h"
 #include "Tobrin/panels/QuickScratchpadManager.h"
+#include "Tobrin/panels/ScratchpadStore.h"
 
 #include <memory>
 
 namespace tobrin {
 class BackgroundModeManager;
+class DataFolder;
 class LazyClipboardHistory;
 class SettingsStore;
 } // namespace tobrin
@@ -21,9 +23,9 @@ class DesktopApplicationShell;
 // program's own windows as the widgets know them.
 class DesktopEngine {
 public:
-    DesktopEngine(const EngineServices &services, SettingsStore &settings, ActionUsageTracker &usage,
-        KeyProfile &keyProfile, StatusLine &statusLine, RuntimeLog &log, DesktopApplicationShell &shell,
-        BackgroundModeManager &backgroundMode);
+    DesktopEngine(const EngineServices &services, SettingsStore &settings, DataFolder &dataFolder,
+        ActionUsageTracker &usage, KeyProfile &keyProfile, StatusLine &statusLine, RuntimeLog &log,
+        DesktopApplicationShell &shell, BackgroundModeManager &backgroundMode);
     ~DesktopEngine();
 
     DesktopEngine(const DesktopEngine &) = delete;
@@ -37,6 +39,7 @@ private:
     // Made once the engine stands, as it pastes through the engine's key synthesis; the panel makes the history
     // itself at its first show.
     std::unique_ptr<LazyClipboardHistory> m_history;
+    ScratchpadStore m_scratchpadText;
     ActionsRingManager m_actionsRing;
     ClipboardHistoryHUDManager m_clipboardHistory;
     QuickScratchpadManager m_scratchpad;

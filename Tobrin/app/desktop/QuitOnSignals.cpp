@@ -31,7 +31,9 @@ QuitOnSignals::QuitOnSignals(QObject *parent)
     connect(m_notifier, &QSocketNotifier::activated, this, [] {
         char byte = 0;
         (void)!::read(s_pipe[1], &byte, 1);
-        QCoreApplication::quit();
+        // exit() rather than quit(): quit() first asks every window to close, and a shown panel that declines
+        // would keep the program running. The event loop ends here; what is pending is saved on the way out.
+        QCoreApplication::exit(0);
     });
     struct sigaction action { };
     action.sa_handler = onSignal;

@@ -1,6 +1,11 @@
 #include "Tobrin/app/desktop/StudioWindow.h"
 
+#include "Tobrin/main_window/WindowPlacement.h"
+
+#include <QEvent>
+#include <QScreen>
 #include <QVBoxLayout>
+#include <QWindow>
 
 namespace tobrin::desktop {
 
@@ -23,6 +28,51 @@ StudioWindow::StudioWindow(QWidget *content, QWidget *parent)
         setMinimumSize(m_content->minimumSize());
     }
     resize(defaultSize.expandedTo(minimumSize()));
+}
+
+bool StudioWindow::event(QEvent *event)
+{
+    switch (event->type()) {
+    case QEvent::Show:
+        m_placing = true;
+        place();
+        break;
+    case QEvent::Move:
+    case QEvent::Resize:
+        // The window manager's frame is known only once it has taken the window; it moves it then.
+        if (m_placing)
+            place();
+        break;
+    case QEvent::Hide:
+        m_placing = false;
+        break;
+    default:
+        break;
+    }
+    return QWidget::event(event);
+}
+
+void StudioWindow::place()
+{
+    QScreen *display = screen();
+    if (!display || isMaximized() || isFullScreen())
+        return;
+    const QRect workArea = display->availableGeometry();
+    const QMargins frame = windowHandle() ? windowHandle()->frameMargins() : QMargins();
+    const bool framed = !frame.isNull();
+    // Sized once on the first show, and once more when the real frame is known; never again after, so a size
+    // the user chose is kept.
+    if (!m_sizedInFrame && (!m_sized || framed)) {
+        resize(WindowPlacement::openingSize(defaultSize, minimumSize(), workArea, frame));
+        m_sized = true;
+        m_sizedInFrame = framed;
+    }
+    if (!framed)
+        return;
+    m_placing = false;
+    const QRect kept = WindowPlacement::keptInside(geometry(), minimumSize(), workArea, frame);
+    if (kept != geometry())
+        setGeometry(kept);
 }
 
 } // namespace tobrin::desktop

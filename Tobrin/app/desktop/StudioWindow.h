@@ -20,8 +20,18 @@ public:
 
     QWidget *content() const { return m_content; }
 
+protected:
+    bool event(QEvent *event) override;
+
 private:
+    // Fits the window into its screen's work area once the window manager has framed it: at the default size
+    // where that fits, else the largest that does, and put back inside the screen when it is shown again.
+    void place();
+
     QWidget *m_content;
+    bool m_placing = false;
+    bool m_sized = false;
+    bool m_sizedInFrame = false;
 };
 
 } // namespace tobrin::desktop

@@ -15,8 +15,8 @@ TobrinApp::TobrinApp(DesktopApplicationShell &shell, Scheduler &scheduler, AppDe
     , m_makeContent(std::move(makeContent))
     , m_menuBarExtra(menu)
 {
+    // The window is made when it is first opened: a program started in the background holds no view.
     m_shell.setStudioScene(StudioWindow::sceneId.toString(), [this] { return makeStudioWindow(); });
-    makeStudioWindow();
 }
 
 TobrinApp::~TobrinApp() { delete m_studioWindow.data(); }

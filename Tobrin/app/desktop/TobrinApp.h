@@ -18,9 +18,9 @@ namespace tobrin::desktop {
 
 class DesktopApplicationShell;
 
-// The application's two scenes: the studio window and the tray with its menu. The studio window is made at start
-// without being shown; the launch decides whether it comes up. The application delegate adopts it one turn after
-// it is made, so closing it only hides it.
+// The application's two scenes: the studio window and the tray with its menu. The studio window is made the first
+// time it opens, so a program started in the background holds no view; the launch decides whether it comes up. The
+// application delegate adopts it one turn after it is made, so closing it only hides it.
 class TobrinApp : public QObject {
     Q_OBJECT
 public:

@@ -6,13 +6,17 @@
 #include "Tobrin/configuration_views/widgets/PickerEntryWidget.h"
 #include "Tobrin/configuration_views/widgets/PickerPainting.h"
 #include "Tobrin/configuration_views/widgets/PickerSearchBar.h"
+#include "Tobrin/configuration_views/widgets/ShortcutRecorderView.h"
 #include "Tobrin/view_kit/Palette.h"
 #include "Tobrin/view_kit/widgets/BadgeWidget.h"
 #include "Tobrin/view_kit/widgets/ChipButton.h"
+#include "Tobrin/view_kit/widgets/DarkChrome.h"
 #include "Tobrin/view_kit/widgets/Painting.h"
 #include "Tobrin/view_kit/widgets/SymbolWidget.h"
 
+#include <QApplication>
 #include <QHBoxLayout>
+#include <QInputMethod>
 #include <QLabel>
 #include <QPainter>
 #include <QScrollArea>
@@ -93,6 +97,13 @@ ActionPickerView::ActionPickerView(KeyProfile &profile, ActionUsageTracker &usag
     refresh();
 }
 
+ActionPickerView::~ActionPickerView()
+{
+    // The cards read this presenter until they go (a recorder still recording writes its list back as it ends),
+    // so they go before it.
+    qDeleteAll(findChildren<QWidget *>(Qt::FindDirectChildrenOnly));
+}
+
 QWidget *ActionPickerView::makeHeader()
 {
     auto *band = new Band(this, palette::barBackground, true);
@@ -152,11 +163,7 @@ QWidget *ActionPickerView::makeList()
     m_list->setWidgetResizable(true);
     m_list->viewport()->setAutoFillBackground(false);
     // A thin indicator on the dark panel, as an overlay scroller looks.
-    m_list->verticalScrollBar()->setStyleSheet(
-        u"QScrollBar:vertical { width: 6px; background: transparent; margin: 2px 0; }"
-        u"QScrollBar::handle:vertical { background: rgba(255, 255, 255, 56); border-radius: 3px; min-height: 24px; }"
-        u"QScrollBar::add-line:vertical, QScrollBar::sub-line:vertical { height: 0; }"
-        u"QScrollBar::add-page:vertical, QScrollBar::sub-page:vertical { background: transparent; }"_s);
+    chrome::darkScrollBars(*m_list);
     auto *content = new QWidget;
     content->setObjectName(u"actionListContent"_s);
     content->setAutoFillBackground(false);
@@ -231,10 +238,55 @@ QWidget *ActionPickerView::makeFooter()
 
 void ActionPickerView::setKey(FKey key)
 {
+    finishEditing();
     // The cards read the chooser's key when the presenter announces the change.
     if (m_sources.applications)
         m_sources.applications->setKey(key);
     m_presenter.setKey(key);
+    showSelectedEntry();
+}
+
+void ActionPickerView::finishEditing()
+{
+    // A recording is an edit too: the next key's card would go on recording into that key.
+    for (ShortcutRecorderView *recorder : m_list->findChildren<ShortcutRecorderView *>())
+        recorder->recorder().stopRecording();
+    QWidget *focused = QApplication::focusWidget();
+    if (!focused || !m_list->isAncestorOf(focused))
+        return;
+    // Text still being composed goes to the key it was typed for, and the focus leaves the cards before they
+    // show another key, so it never passes on to a field of that key.
+    QGuiApplication::inputMethod()->commit();
+    focused->clearFocus();
+}
+
+void ActionPickerView::showSelectedEntry()
+{
+    PickerEntryWidget *selected = nullptr;
+    for (PickerSection which : catalogueSections()) {
+        if (which == PickerSection::frequentlyUsed || !section(which).isVisible())
+            continue;
+        for (PickerEntryWidget *entry : section(which).entries()) {
+            if (entry->shown().selected && entry->isVisible())
+                selected = entry;
+        }
+    }
+    if (m_presenter.isSearching()) {
+        for (PickerEntryWidget *entry : section(PickerSection::searchResults).entries()) {
+            if (entry->shown().selected && entry->isVisible())
+                selected = entry;
+        }
+    }
+    if (!selected)
+        return;
+    // The editors the switch opened and closed change the list's height; the list scrolls only when the key's
+    // selected entry is not in view where it stands now.
+    // The layouts nest (editor, card, section, list) and each pass settles one level of them.
+    for (int level = 0; level < 4; ++level) {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        m_list->widget()->layout()->activate();
+    }
+    m_list->ensureWidgetVisible(selected, 0, 12);
 }
 
 void ActionPickerView::refresh()

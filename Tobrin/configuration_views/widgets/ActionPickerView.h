@@ -21,12 +21,15 @@ class PickerSearchBar;
 // The action picker for one key: a fixed column 330 wide with the header, the customization banner, the search
 // bar, the scrolling list (the five sections, or the search results) and the footer with the reset button. It
 // draws what its presenter says, hands every press to it, and updates in place when the store changes. Showing
-// another key keeps its search text and collapsed sections; the close button asks the host to close it.
+// another key keeps its search text and collapsed sections, ends the typing in a card's field first (the focus
+// never stays in a field that now shows the other key) and keeps the list where it is unless the key's selected
+// entry is out of view; the close button asks the host to close it.
 class ActionPickerView : public QWidget {
     Q_OBJECT
 public:
     ActionPickerView(KeyProfile &profile, ActionUsageTracker &usage, ActionExecuting &executor, Scheduler &scheduler,
         FKey key, QWidget *parent = nullptr, PickerCardSources sources = {});
+    ~ActionPickerView() override;
 
     ActionPickerPresenter &presenter() { return m_presenter; }
     void setKey(FKey key);
@@ -56,6 +59,10 @@ private:
     QWidget *makeFooter();
     void refresh();
     void scrollToTop();
+    // Ends the typing in a card's field before another key is shown.
+    void finishEditing();
+    // Scrolls the list to the shown key's selected entry unless it is in view already.
+    void showSelectedEntry();
 
     ActionPickerPresenter m_presenter;
     PickerCardSources m_sources;

@@ -4,10 +4,13 @@
 #include "Tobrin/configuration_views/widgets/TestActionButton.h"
 #include "Tobrin/view_kit/Palette.h"
 #include "Tobrin/view_kit/widgets/Painting.h"
+#include "Tobrin/view_kit/widgets/PlainToolTip.h"
 #include "Tobrin/view_kit/widgets/SymbolRegistry.h"
 
 #include <QFontMetricsF>
+#include <QHelpEvent>
 #include <QPainter>
+#include <QToolTip>
 #include <QVBoxLayout>
 
 #include <cmath>
@@ -55,14 +58,16 @@ void ActionRowButton::setEntry(const ActionPickerPresenter::Entry &entry)
     update();
 }
 
-QSize ActionRowButton::sizeHint() const
+QSize ActionRowButton::sizeHint() const { return sizeHintFor(m_style.hugsContent); }
+
+QSize ActionRowButton::sizeHintFor(bool hugging) const
 {
     double height = QFontMetricsF(paint::uiFont(titleFont(true))).height();
     if (!m_entry.subtitle.isEmpty())
         height += 2.0 + QFontMetricsF(paint::uiFont(kSubtitleFont)).height();
     height = std::max(height, picker::kRadioSide);
     int width = 300;
-    if (m_style.hugsContent) {
+    if (hugging) {
         // Up to the end of the title and its badge (or the subtitle, when longer).
         double content = QFontMetricsF(paint::uiFont(titleFont(m_entry.selected))).horizontalAdvance(m_entry.title);
         if (m_entry.badge)
@@ -129,6 +134,21 @@ void ActionRowButton::paintEvent(QPaintEvent *)
         painter.drawText(QRectF(x, y, available, subMetrics.height()), Qt::AlignLeft | Qt::TextSingleLine,
             subMetrics.elidedText(m_entry.subtitle, Qt::ElideRight, available));
     }
+}
+
+bool ActionRowButton::event(QEvent *event)
+{
+    // Where the title or the subtitle ends in an ellipsis, the tooltip gives both whole.
+    if (event->type() == QEvent::ToolTip) {
+        if (width() < sizeHintFor(true).width()) {
+            const QString whole = m_entry.subtitle.isEmpty() ? m_entry.title : m_entry.title + u'\n' + m_entry.subtitle;
+            QToolTip::showText(static_cast<QHelpEvent *>(event)->globalPos(), plainToolTip(whole), this);
+        } else {
+            QToolTip::hideText();
+        }
+        return true;
+    }
+    return QAbstractButton::event(event);
 }
 
 ActionRowWidget::ActionRowWidget(ActionPickerPresenter &presenter, KeyAction action, QWidget *parent)

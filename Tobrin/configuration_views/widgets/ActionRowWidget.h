@@ -31,9 +31,12 @@ public:
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
+    // The size that shows the whole title and subtitle, or the row's full width.
+    QSize sizeHintFor(bool hugging) const;
 
 protected:
     void paintEvent(QPaintEvent *event) override;
+    bool event(QEvent *event) override;
 
 private:
     Style m_style;

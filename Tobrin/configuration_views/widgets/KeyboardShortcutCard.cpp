@@ -1,5 +1,6 @@
 #include "Tobrin/configuration_views/widgets/KeyboardShortcutCard.h"
 
+#include "Tobrin/configuration_views/widgets/RecorderKeyCapture.h"
 #include "Tobrin/configuration_views/widgets/ShortcutRecorderView.h"
 #include "Tobrin/engine/ActionExecuting.h"
 
@@ -30,8 +31,12 @@ void KeyboardShortcutCard::buildEditor(QWidget &editor, QVBoxLayout &column)
 
 void KeyboardShortcutCard::refreshEditor()
 {
-    if (m_recorder)
-        m_recorder->refresh();
+    if (!m_recorder)
+        return;
+    // The picker's host may hand these over after the card was made.
+    m_recorder->capture().setKeyReader(m_presenter.keyReader());
+    m_recorder->capture().setKeyGrabs(m_presenter.keyGrabs());
+    m_recorder->refresh();
 }
 
 void KeyboardShortcutCard::editorClosing()

@@ -1,12 +1,12 @@
 #include "Tobrin/configuration_views/widgets/OpenApplicationCard.h"
 
-#include "Tobrin/configuration_views/widgets/ApplicationRowButton.h"
+#include "Tobrin/configuration_views/widgets/ApplicationRowPainter.h"
 #include "Tobrin/view_kit/Palette.h"
 #include "Tobrin/view_kit/widgets/ApplicationIcon.h"
+#include "Tobrin/view_kit/widgets/ApplicationListView.h"
 #include "Tobrin/view_kit/widgets/ChipButton.h"
 #include "Tobrin/view_kit/widgets/Painting.h"
 #include "Tobrin/view_kit/widgets/PlainLabel.h"
-#include "Tobrin/view_kit/widgets/RowList.h"
 #include "Tobrin/view_kit/widgets/SymbolRegistry.h"
 #include "Tobrin/view_kit/widgets/SymbolWidget.h"
 
@@ -377,9 +377,10 @@ QWidget *OpenApplicationCard::makeListArea()
     spinnerRow->addStretch();
     stack->addWidget(m_spinnerRow);
 
-    const RowList list = RowList::make(m_listArea, QMargins(20, 0, 20, 0), 2);
-    m_list = list.area;
-    m_rowColumn = list.column;
+    m_list = new ApplicationListView(m_listArea, QMargins(20, 0, 20, 0), ApplicationRowPainter::kSpacing,
+        ApplicationRowPainter::kHeight, &ApplicationRowPainter::paint);
+    connect(m_list, &ApplicationListView::rowChosen, &m_presenter,
+        [this](const ApplicationListRow &row) { m_presenter.chooseRow(row.app); });
     stack->addWidget(m_list);
     return m_listArea;
 }
@@ -403,8 +404,6 @@ void OpenApplicationCard::setTestButton(QWidget *button)
     row->addWidget(button);
     m_editorColumn->addWidget(m_testRow);
 }
-
-QList<ApplicationRowButton *> OpenApplicationCard::rows() const { return m_rows.first(m_shownRows); }
 
 void OpenApplicationCard::paintEvent(QPaintEvent *)
 {
@@ -468,23 +467,12 @@ void OpenApplicationCard::refresh()
     m_spinnerRow->setVisible(p.showsSpinner());
     m_list->setVisible(!p.showsSpinner());
 
-    const QList<OpenApplicationCardPresenter::Row> rows = p.rows();
-    while (m_rows.size() < rows.size()) {
-        auto *row = new ApplicationRowButton(m_list->widget());
-        row->setObjectName(u"app.%1"_s.arg(m_rows.size()));
-        connect(row, &QAbstractButton::clicked, &m_presenter, [this, row] { m_presenter.chooseRow(row->row().app); });
-        m_rowColumn->insertWidget(static_cast<int>(m_rows.size()), row);
-        m_rows.append(row);
-    }
-    m_shownRows = static_cast<int>(rows.size());
-    for (qsizetype i = 0; i < m_rows.size(); ++i) {
-        if (i < rows.size())
-            m_rows.at(i)->setRow(rows.at(i));
-        m_rows.at(i)->setVisible(i < rows.size());
-    }
+    // Only the rows in sight are made; the list updates in place.
+    QList<ApplicationListRow> rows = p.rows();
+    const auto count = static_cast<int>(rows.size());
+    m_list->rows().setRows(std::move(rows));
     // At most 180 high; fewer rows take less.
-    const int content = rows.isEmpty() ? 0 : static_cast<int>(rows.size()) * (ApplicationRowButton::kHeight + 2) - 2;
-    m_list->setFixedHeight(std::min(kListMaxHeight, content));
+    m_list->setFixedHeight(std::min(kListMaxHeight, m_list->contentHeight(count)));
 
     m_sentence->setText(p.sentence());
 }

@@ -12,12 +12,11 @@
 
 class QLabel;
 class QLineEdit;
-class QScrollArea;
 class QVBoxLayout;
 
 namespace tobrin {
 
-class ApplicationRowButton;
+class ApplicationListView;
 class ChipButton;
 class ApplicationCardHeader;
 class ChosenApplicationRow;
@@ -47,10 +46,9 @@ public:
     QLineEdit &searchField() { return *m_searchField; }
     ChipButton &browseButton() { return *m_browse; }
     ApplicationScanSpinner &spinner() { return *m_spinner; }
-    QScrollArea &list() { return *m_list; }
+    // The installed applications, made as they come into view; row n is the element "app.n".
+    ApplicationListView &list() { return *m_list; }
     QLabel &sentence() { return *m_sentence; }
-    // The rows shown now, top to bottom ("app.0", "app.1" ...).
-    QList<ApplicationRowButton *> rows() const;
     // The "Browse..." file dialog while it is open.
     QFileDialog *browseDialog() const { return m_dialog; }
 
@@ -76,10 +74,7 @@ private:
     ChipButton *m_browse = nullptr;
     QWidget *m_spinnerRow = nullptr;
     ApplicationScanSpinner *m_spinner = nullptr;
-    QScrollArea *m_list = nullptr;
-    QVBoxLayout *m_rowColumn = nullptr;
-    QList<ApplicationRowButton *> m_rows;
-    int m_shownRows = 0;
+    ApplicationListView *m_list = nullptr;
     QLabel *m_sentence = nullptr;
     QWidget *m_testRow = nullptr;
     // Cleared by Qt once the dialog is gone, whoever deletes it.

@@ -1,5 +1,6 @@
 #include "Tobrin/configuration_views/widgets/RecorderKeyCapture.h"
 
+#include "Tobrin/engine/KeyGrabPlanner.h"
 #include "Tobrin/platform/InputEvent.h"
 #include "Tobrin/platform/NativeKeyReader.h"
 
@@ -151,6 +152,21 @@ void RecorderKeyCapture::setInstalled(bool installed)
         app->installEventFilter(this);
     else
         app->removeEventFilter(this);
+    if (m_grabs && installed)
+        m_grabs->hold();
+    else if (m_grabs)
+        m_grabs->release();
+}
+
+void RecorderKeyCapture::setKeyGrabs(KeyGrabPlanner *grabs)
+{
+    if (grabs == m_grabs)
+        return;
+    if (m_installed && m_grabs)
+        m_grabs->release();
+    m_grabs = grabs;
+    if (m_installed && m_grabs)
+        m_grabs->hold();
 }
 
 std::uint64_t RecorderKeyCapture::flagsOf(Qt::KeyboardModifiers modifiers)

@@ -3,6 +3,7 @@
 #include "Tobrin/configuration_views/ShortcutRecorder.h"
 
 #include <QObject>
+#include <QPointer>
 
 #include <cstdint>
 #include <optional>
@@ -11,13 +12,16 @@ class QKeyEvent;
 
 namespace tobrin {
 
+class KeyGrabPlanner;
 class NativeKeyReader;
 
 // The recorder's hook on the program's own key-downs: an application-wide event filter, installed only while a
 // recording runs and removed as soon as it stops or the recorder goes. Installed last, it sees each key before the
 // engine's monitor of the program's windows, so keys the engine acts on there (F5 and the like) are recorded
 // too. A recorded key-down reaches no widget and no other filter; a key that passes goes on unchanged. Only key
-// events the window system delivers to the program's own windows come here: nothing is grabbed.
+// events the window system delivers to the program's own windows come here: nothing is grabbed, and the
+// program's own key grabs are held aside while it is installed, so that a key the profile binds reaches the
+// window too.
 class RecorderKeyCapture : public QObject {
     Q_OBJECT
 public:
@@ -26,6 +30,9 @@ public:
     ~RecorderKeyCapture() override;
 
     bool isInstalled() const { return m_installed; }
+    // The grabs to hold aside while recording; none: there are none to hold (tests, no window system grabs).
+    void setKeyGrabs(KeyGrabPlanner *grabs);
+    void setKeyReader(const NativeKeyReader *reader) { m_reader = reader; }
 
     // The key-down as the recorder takes it; none when neither the reader nor Qt's key code names the key.
     static std::optional<RecorderKeyPress> translate(const QKeyEvent &event, const NativeKeyReader *reader);
@@ -44,6 +51,8 @@ private:
 
     ShortcutRecorder &m_recorder;
     const NativeKeyReader *m_reader;
+    // Guarded: the program may take its engine down before the window's widgets.
+    QPointer<KeyGrabPlanner> m_grabs;
     bool m_installed = false;
 };
 

@@ -5,6 +5,7 @@
 #include "Tobrin/view_kit/Palette.h"
 #include "Tobrin/view_kit/widgets/BadgeWidget.h"
 #include "Tobrin/view_kit/widgets/ChipButton.h"
+#include "Tobrin/view_kit/widgets/FlowLayout.h"
 #include "Tobrin/view_kit/widgets/Painting.h"
 #include "Tobrin/view_kit/widgets/SymbolWidget.h"
 
@@ -12,8 +13,6 @@
 #include <QHideEvent>
 #include <QLabel>
 #include <QPainter>
-#include <QScrollArea>
-#include <QScrollBar>
 #include <QVBoxLayout>
 
 using namespace Qt::Literals::StringLiterals;
@@ -130,7 +129,7 @@ ShortcutRecorderView::ShortcutRecorderView(ShortcutBinding binding, Scheduler &s
     m_rowLayout->setSpacing(6);
     column->addWidget(m_rows);
     column->addWidget(makeBanner());
-    column->addLayout(makeStrip());
+    column->addWidget(makeStrip());
     column->addWidget(makePresets());
     column->addWidget(makeTestRow());
     m_tip = plain::makeLabel(this, { 9.5, FontWeight::regular }, palette::white.withOpacity(0.42), true);
@@ -222,10 +221,12 @@ QWidget *ShortcutRecorderView::makeBanner()
     return m_banner;
 }
 
-QHBoxLayout *ShortcutRecorderView::makeStrip()
+QWidget *ShortcutRecorderView::makeStrip()
 {
-    auto *strip = new QHBoxLayout;
-    strip->setSpacing(8);
+    // The buttons keep their whole texts; where they do not fit the picker's width side by side, they wrap.
+    auto *strip = new QWidget(this);
+    strip->setObjectName(u"strip"_s);
+    auto *buttons = new FlowLayout(strip, 8, 6);
     m_record = makeButton(this, u"recordButton"_s,
         ChipButton::Style { .font = { 11.0, FontWeight::bold, true },
             .symbolSize = 11.0,
@@ -249,9 +250,6 @@ QHBoxLayout *ShortcutRecorderView::makeStrip()
             .verticalPadding = 6.0 });
     m_sequence->setSymbol(u"record.circle"_s);
     m_sequence->setText(u"Record sequence"_s);
-    // The strip never widens the picker: where the three buttons do not fit, this one gives way.
-    m_sequence->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
-    m_sequence->setMinimumWidth(30);
     m_sequence->setToolTip(
         u"Press multiple keys on your keyboard one after another to record a multi-key combo"_s.toHtmlEscaped());
     connect(m_sequence, &QAbstractButton::clicked, this, [this] { m_recorder.startSequenceCapture(); });
@@ -265,10 +263,9 @@ QHBoxLayout *ShortcutRecorderView::makeStrip()
             .verticalPadding = 6.0 });
     m_clear->setText(u"Clear"_s);
     connect(m_clear, &QAbstractButton::clicked, this, [this] { m_recorder.clear(); });
-    strip->addWidget(m_record);
-    strip->addWidget(m_sequence);
-    strip->addWidget(m_clear);
-    strip->addStretch();
+    buttons->addWidget(m_record);
+    buttons->addWidget(m_sequence);
+    buttons->addWidget(m_clear);
     return strip;
 }
 
@@ -283,19 +280,10 @@ QWidget *ShortcutRecorderView::makePresets()
     heading->setText(u"QUICK MULTI-KEY PRESETS"_s);
     stack->addWidget(heading);
 
-    auto *scroll = new QScrollArea(section);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->setWidgetResizable(true);
-    // The pills scroll sideways inside the width the card gives; they never widen it.
-    scroll->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
-    scroll->viewport()->setAutoFillBackground(false);
-    auto *strip = new QWidget;
-    strip->setAutoFillBackground(false);
-    auto *pills = new QHBoxLayout(strip);
-    pills->setContentsMargins(0, 2, 0, 2);
-    pills->setSpacing(6);
+    // The pills wrap onto further lines inside the width the card gives; they never widen it.
+    auto *strip = new QWidget(section);
+    strip->setObjectName(u"presetPills"_s);
+    auto *pills = new FlowLayout(strip, 6, 6);
     const QList<ShortcutRecorder::Preset> presets = ShortcutRecorder::presets();
     for (qsizetype i = 0; i < presets.size(); ++i) {
         ChipButton *pill = makeButton(strip, u"preset.%1"_s.arg(i),
@@ -313,12 +301,7 @@ QWidget *ShortcutRecorderView::makePresets()
         m_pills.append(pill);
         pills->addWidget(pill);
     }
-    pills->addStretch();
-    scroll->setWidget(strip);
-    scroll->setFixedHeight(strip->sizeHint().height());
-    // A wheel turned over the pills moves them sideways.
-    scroll->horizontalScrollBar()->setSingleStep(20);
-    stack->addWidget(scroll);
+    stack->addWidget(strip);
     return section;
 }
 
@@ -326,9 +309,8 @@ QWidget *ShortcutRecorderView::makeTestRow()
 {
     m_testRow = new QWidget(this);
     m_testRow->setObjectName(u"testRow"_s);
-    auto *line = new QHBoxLayout(m_testRow);
-    line->setContentsMargins(0, 0, 0, 0);
-    line->setSpacing(8);
+    // The feedback stands beside the button where it fits, else on a line of its own under it.
+    auto *line = new FlowLayout(m_testRow, 8, 6);
     m_test = makeButton(m_testRow, u"testButton"_s,
         ChipButton::Style { .font = { 11.0, FontWeight::bold },
             .symbolSize = 9.0,
@@ -353,10 +335,8 @@ QWidget *ShortcutRecorderView::makeTestRow()
             .verticalPadding = 0.0,
             .spacing = 4.0 });
     m_feedback->setSymbol(u"checkmark.circle.fill"_s);
-    m_feedback->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
     line->addWidget(m_test);
-    line->addWidget(m_feedback, 1);
-    line->addStretch();
+    line->addWidget(m_feedback);
     return m_testRow;
 }
 

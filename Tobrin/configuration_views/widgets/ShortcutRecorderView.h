@@ -59,7 +59,7 @@ protected:
 private:
     QWidget *makeSelector();
     QWidget *makeBanner();
-    QHBoxLayout *makeStrip();
+    QWidget *makeStrip();
     QWidget *makePresets();
     QWidget *makeTestRow();
     void refreshRows();

@@ -20,6 +20,13 @@ constexpr double kSymbolSize = 10.0;
 constexpr double kSpacing = 6.0;
 constexpr double kVerticalPadding = 6.0;
 
+// The confirmation's text opens with its own check mark; beside the check-mark symbol one mark is enough.
+QString paintedText(const QString &text)
+{
+    static const QString mark = QStringLiteral("✓ ");
+    return text.startsWith(mark) ? text.mid(mark.size()) : text;
+}
+
 } // namespace
 
 TestActionButton::TestActionButton(QWidget *parent)
@@ -40,7 +47,7 @@ void TestActionButton::setSymbol(const QString &name)
 QSize TestActionButton::sizeHint() const
 {
     const QFontMetricsF metrics(paint::uiFont(kFont));
-    const double width = metrics.horizontalAdvance(text()) + kSymbolSize * 1.2 + kSpacing;
+    const double width = metrics.horizontalAdvance(paintedText(text())) + kSymbolSize * 1.2 + kSpacing;
     return QSize(static_cast<int>(std::ceil(width)) + 16,
         static_cast<int>(std::ceil(std::max(metrics.height(), kSymbolSize * 1.2) + 2.0 * kVerticalPadding)));
 }
@@ -60,7 +67,8 @@ void TestActionButton::paintEvent(QPaintEvent *)
     const QFont font = paint::uiFont(kFont);
     const QFontMetricsF metrics(font);
     const double symbolSide = kSymbolSize * 1.2;
-    const double textWidth = metrics.horizontalAdvance(text());
+    const QString shown = paintedText(text());
+    const double textWidth = metrics.horizontalAdvance(shown);
     double x = area.center().x() - (symbolSide + kSpacing + textWidth) / 2.0;
     SymbolRegistry::draw(painter, QRectF(x, area.center().y() - symbolSide / 2.0, symbolSide, symbolSide), m_symbol,
         kSymbolSize, paint::qColor(palette::black));
@@ -68,7 +76,7 @@ void TestActionButton::paintEvent(QPaintEvent *)
     painter.setFont(font);
     painter.setPen(paint::qColor(palette::black));
     painter.drawText(QRectF(x, area.top(), textWidth + 1.0, area.height()),
-        Qt::AlignVCenter | Qt::AlignLeft | Qt::TextSingleLine, text());
+        Qt::AlignVCenter | Qt::AlignLeft | Qt::TextSingleLine, shown);
 }
 
 } // namespace tobrin

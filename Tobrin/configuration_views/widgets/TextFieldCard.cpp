@@ -9,6 +9,8 @@
 #include <QPainter>
 #include <QVBoxLayout>
 
+#include <limits>
+
 using namespace Qt::Literals::StringLiterals;
 
 namespace tobrin {
@@ -47,6 +49,8 @@ void TextFieldCard::buildEditor(QWidget &editor, QVBoxLayout &column)
     m_field = new QLineEdit(box);
     m_field->setObjectName(u"field"_s);
     m_field->setFrame(false);
+    // A snippet is kept whole, however long: a line edit would cut it at 32767 characters.
+    m_field->setMaxLength(std::numeric_limits<int>::max());
     m_field->setPlaceholderText(m_card.fieldPlaceholder());
     m_field->setFont(paint::uiFont({ 11.0, FontWeight::regular }));
     QPalette colours = m_field->palette();

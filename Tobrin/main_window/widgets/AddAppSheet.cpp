@@ -1,18 +1,20 @@
 #include "Tobrin/main_window/widgets/AddAppSheet.h"
 
-#include "Tobrin/main_window/widgets/AddAppRowButton.h"
+#include "Tobrin/main_window/widgets/AddAppRowPainter.h"
 #include "Tobrin/view_kit/Palette.h"
+#include "Tobrin/view_kit/widgets/ApplicationListView.h"
 #include "Tobrin/view_kit/widgets/ChipButton.h"
+#include "Tobrin/view_kit/widgets/DarkChrome.h"
 #include "Tobrin/view_kit/widgets/Painting.h"
 #include "Tobrin/view_kit/widgets/PlainLabel.h"
-#include "Tobrin/view_kit/widgets/RowList.h"
+#include "Tobrin/view_kit/widgets/PlainToolTip.h"
 #include "Tobrin/view_kit/widgets/SymbolWidget.h"
 
+#include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
-#include <QScrollArea>
 #include <QShowEvent>
 #include <QStackedWidget>
 #include <QVBoxLayout>
@@ -24,6 +26,7 @@ namespace tobrin {
 namespace {
 
 constexpr Srgb kBackground { 0.1, 0.1, 0.12 };
+constexpr int kEmptyStateInset = 20;
 
 // The search field's box: a faint fill and an outline that lights up while searching.
 class SearchBox : public QWidget {
@@ -74,7 +77,7 @@ AddAppSheet::AddAppSheet(KeyProfile &profile, const ApplicationFolders &folders,
 {
     setObjectName(u"addAppSheet"_s);
     setWindowTitle(AddAppSheetPresenter::title.toString());
-    setWindowModality(Qt::WindowModal);
+    chrome::makeSheet(*this);
     setFixedSize(kSize);
     setAutoFillBackground(true);
     QPalette colours = palette();
@@ -91,9 +94,10 @@ AddAppSheet::AddAppSheet(KeyProfile &profile, const ApplicationFolders &folders,
     column->addWidget(new Divider(this));
 
     m_body = new QStackedWidget(this);
-    const RowList list = RowList::make(m_body, QMargins(20, 10, 20, 10), 4);
-    m_list = list.area;
-    m_rowColumn = list.column;
+    m_list = new ApplicationListView(m_body, QMargins(20, 10, 20, 10), AddAppRowPainter::kSpacing,
+        AddAppRowPainter::kHeight, &AddAppRowPainter::paint);
+    connect(m_list, &ApplicationListView::rowChosen, &m_presenter,
+        [this](const ApplicationListRow &row) { m_presenter.choose(row.app); });
     m_body->addWidget(m_list);
     m_body->addWidget(makeEmptyState());
     column->addWidget(m_body, 1);
@@ -217,7 +221,7 @@ QWidget *AddAppSheet::makeEmptyState()
     connect(m_clearSearchButton, &QAbstractButton::clicked, &m_presenter, &AddAppSheetPresenter::clearSearch);
 
     auto *stack = new QVBoxLayout(m_emptyState);
-    stack->setContentsMargins(20, 40, 20, 0);
+    stack->setContentsMargins(kEmptyStateInset, 40, kEmptyStateInset, 0);
     stack->setSpacing(12);
     stack->addWidget(icon, 0, Qt::AlignHCenter);
     stack->addWidget(title, 0, Qt::AlignHCenter);
@@ -228,8 +232,6 @@ QWidget *AddAppSheet::makeEmptyState()
     return m_emptyState;
 }
 
-QList<AddAppRowButton *> AddAppSheet::rows() const { return m_rows.first(m_shownRows); }
-
 void AddAppSheet::refresh()
 {
     if (m_searchField->text() != m_presenter.searchText())
@@ -238,25 +240,23 @@ void AddAppSheet::refresh()
     m_searchIcon->setSymbolColour(m_presenter.searchSymbolColour());
     static_cast<SearchBox *>(m_searchBox)->setBorder(m_presenter.searchBorderColour());
 
-    const QList<InstalledAppRecord> apps = m_presenter.filteredApps();
+    const QList<InstalledApplication> apps = m_presenter.filteredApps();
     const bool empty = m_presenter.isSearching() && apps.isEmpty();
     m_body->setCurrentWidget(empty ? m_emptyState : static_cast<QWidget *>(m_list));
-    m_emptyMessage->setText(empty ? m_presenter.emptyStateMessage() : QString());
+    // A search too long for the sheet's width is shortened in its middle; the tooltip gives the message whole.
+    const QString message = empty ? m_presenter.emptyStateMessage() : QString();
+    const QFontMetrics metrics(m_emptyMessage->font());
+    const int room = kSize.width() - 2 * kEmptyStateInset;
+    const bool fits = metrics.horizontalAdvance(message) <= room;
+    m_emptyMessage->setText(fits ? message : metrics.elidedText(message, Qt::ElideMiddle, room));
+    m_emptyMessage->setToolTip(fits ? QString() : plainToolTip(message));
 
-    while (m_rows.size() < apps.size()) {
-        auto *row = new AddAppRowButton(m_list->widget());
-        row->setObjectName(u"row.%1"_s.arg(m_rows.size()));
-        connect(row, &QAbstractButton::clicked, &m_presenter, [this, row] { m_presenter.choose(row->record()); });
-        // Before the closing stretch.
-        m_rowColumn->insertWidget(static_cast<int>(m_rows.size()), row);
-        m_rows.append(row);
-    }
-    m_shownRows = static_cast<int>(apps.size());
-    for (qsizetype i = 0; i < m_rows.size(); ++i) {
-        if (i < apps.size())
-            m_rows.at(i)->setRecord(apps.at(i));
-        m_rows.at(i)->setVisible(i < apps.size());
-    }
+    // Only the rows in sight are made; the list updates in place.
+    QList<ApplicationListRow> rows;
+    rows.reserve(apps.size());
+    for (const InstalledApplication &app : apps)
+        rows.append(ApplicationListRow { .app = app, .detail = app.bundleId, .chosen = false });
+    m_list->rows().setRows(std::move(rows));
 }
 
 } // namespace tobrin

@@ -7,13 +7,11 @@
 
 class QLabel;
 class QLineEdit;
-class QScrollArea;
 class QStackedWidget;
-class QVBoxLayout;
 
 namespace tobrin {
 
-class AddAppRowButton;
+class ApplicationListView;
 class ChipButton;
 class SymbolWidget;
 
@@ -44,9 +42,8 @@ public:
     QWidget &emptyState() { return *m_emptyState; }
     QLabel &emptyMessage() { return *m_emptyMessage; }
     ChipButton &clearSearchButton() { return *m_clearSearchButton; }
-    QScrollArea &list() { return *m_list; }
-    // The rows shown now, top to bottom ("row.0", "row.1" ...).
-    QList<AddAppRowButton *> rows() const;
+    // The applications, made as they come into view; row n is the element "row.n".
+    ApplicationListView &list() { return *m_list; }
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -65,10 +62,7 @@ private:
     QLineEdit *m_searchField = nullptr;
     ChipButton *m_clearButton = nullptr;
     QStackedWidget *m_body = nullptr;
-    QScrollArea *m_list = nullptr;
-    QVBoxLayout *m_rowColumn = nullptr;
-    QList<AddAppRowButton *> m_rows;
-    int m_shownRows = 0;
+    ApplicationListView *m_list = nullptr;
     QWidget *m_emptyState = nullptr;
     QLabel *m_emptyMessage = nullptr;
     ChipButton *m_clearSearchButton = nullptr;

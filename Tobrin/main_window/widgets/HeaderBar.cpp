@@ -11,6 +11,7 @@
 #include "Tobrin/view_kit/widgets/Painting.h"
 #include "Tobrin/view_kit/widgets/PlainToolTip.h"
 
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
@@ -85,12 +86,15 @@ HeaderBar::HeaderBar(ProfileDockPresenter &dock, QuickControlsPresenter &control
     setObjectName(u"header"_s);
     setFixedHeight(kHeight);
     auto *row = new QHBoxLayout(this);
+    // The header fits itself to the width it is given (fitToWidth); its layout sets no minimum of its own.
+    row->setSizeConstraint(QLayout::SetNoConstraint);
     row->setContentsMargins(kLeadingInset, 4, kTrailingInset, 4);
     row->setSpacing(12);
     row->addWidget(brandBlock(this));
     row->addStretch(1);
     row->addWidget(m_dock);
     row->addStretch(1);
+    m_dock->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Fixed);
 
     auto *controlsRow = new QHBoxLayout;
     controlsRow->setSpacing(6);
@@ -137,11 +141,41 @@ void HeaderBar::refresh()
         button->setSymbol(chip.symbol);
         button->setText(chip.text);
         button->setStyle(quickChipStyle(chip));
-        button->setToolTip(plainToolTip(chip.tooltip));
+        button->setChipToolTip(chip.tooltip);
         button->setEnabled(chip.enabled);
         if (chip.control == QuickControlsPresenter::Control::resetProfile)
             button->setFixedChipSize(QSize(28, 26));
     }
+    fitToWidth();
+}
+
+void HeaderBar::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    fitToWidth();
+}
+
+void HeaderBar::fitToWidth()
+{
+    // Every control stays whole and reachable: where the row would not fit, the chips with the longest texts show
+    // their symbols alone, then the dock folds pills into its menu, then the master switch drops its words. Only
+    // what changes is set, so the layout requests this raises settle.
+    QList<ChipButton *> compacting;
+    for (const QString &id : { u"backgroundMode"_s, u"settings"_s, u"backlight"_s }) {
+        if (ChipButton *button = m_buttons.value(id))
+            compacting.append(button);
+    }
+    int others = layout()->minimumSize().width() - m_master->sizeHint().width();
+    for (const ChipButton *button : compacting)
+        others -= button->sizeHint().width();
+    // The chips give up their words before the dock folds pills away; the master switch only when even the
+    // dock's narrowest form leaves no room.
+    const int foldable = m_dock->sizeHint().width() - m_dock->minimumSizeHint().width();
+    ChipButton::compactToFit(compacting, others + foldable + m_master->sizeHintWhen(false).width(), width());
+    int need = others + m_master->sizeHintWhen(false).width();
+    for (const ChipButton *button : compacting)
+        need += button->sizeHint().width();
+    m_master->setCompact(need > width());
 }
 
 void HeaderBar::paintEvent(QPaintEvent *)
@@ -149,6 +183,17 @@ void HeaderBar::paintEvent(QPaintEvent *)
     QPainter painter(this);
     painter.fillRect(rect(), paint::qColor(palette::barBackground));
     painter.fillRect(QRectF(0, height() - 1, width(), 1), paint::qColor(palette::divider));
+}
+
+bool HeaderBar::event(QEvent *event)
+{
+    // A child's size changed (the dock's pills, a chip's text): the row is fitted again.
+    if (event->type() == QEvent::LayoutRequest) {
+        const bool handled = QWidget::event(event);
+        fitToWidth();
+        return handled;
+    }
+    return QWidget::event(event);
 }
 
 } // namespace tobrin

@@ -27,9 +27,12 @@ public:
 
 protected:
     void paintEvent(QPaintEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+    bool event(QEvent *event) override;
 
 private:
     void refresh();
+    void fitToWidth();
 
     QuickControlsPresenter &m_controls;
     ProfileDockWidget *m_dock;

@@ -53,8 +53,8 @@ MainContentView::MainContentView(
           services.profile, services.fnHelper, services.accessibility, *m_content))
     , m_statusPresenter(
           std::make_unique<StatusSectionPresenter>(services.profile, services.interception, services.statusLine))
-    , m_footerPresenter(
-          std::make_unique<FooterPresenter>(services.batteryHelper, services.bgManager, *m_content, services.workspace))
+    , m_footerPresenter(std::make_unique<FooterPresenter>(
+          services.batteryHelper, services.bgManager, *m_content, services.workspace, services.statusLine))
 {
     setObjectName(u"mainContent"_s);
     setMinimumSize(MainContentPresenter::minimumSize);
@@ -81,7 +81,8 @@ MainContentView::MainContentView(
     m_keyboard = parts.keyboard ? parts.keyboard(*m_content, mainColumn) : makeDrawnKeyboard(tactile, mainColumn);
     m_keyboard->setObjectName(u"keyboard"_s);
     m_keyboard->setMaximumWidth(MainContentPresenter::keyboardMaximumWidth);
-    studio->addWidget(m_keyboard);
+    // Centred in a column wider than its greatest width, as the rows under it are.
+    studio->addWidget(m_keyboard, 0, Qt::AlignHCenter);
     m_status = new StatusSectionWidget(*m_statusPresenter, mainColumn);
     studio->addWidget(m_status);
     column->addLayout(studio);

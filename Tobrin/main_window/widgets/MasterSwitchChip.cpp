@@ -40,16 +40,34 @@ MasterSwitchChip::MasterSwitchChip(QuickControlsPresenter &presenter, QWidget *p
     refresh();
 }
 
+void MasterSwitchChip::setCompact(bool compact)
+{
+    if (compact == m_compact)
+        return;
+    m_compact = compact;
+    refresh();
+}
+
+QSize MasterSwitchChip::sizeHintWhen(bool compact) const
+{
+    const double words
+        = QFontMetricsF(paint::uiFont(kTextFont)).horizontalAdvance(m_presenter.masterSwitch().text) + kSpacing;
+    const int text = static_cast<int>(std::ceil(words));
+    return sizeHint() + QSize((compact ? 0 : text) - (m_compact ? 0 : text), 0);
+}
+
 void MasterSwitchChip::refresh()
 {
     m_state = m_presenter.masterSwitch();
     const QFontMetricsF metrics(paint::uiFont(kTextFont));
     // The dot and the text are painted; the layout keeps their room free before the switch.
-    const double leading = kPadding + kDot + kSpacing + metrics.horizontalAdvance(m_state.text) + kSpacing;
+    const double text = m_compact ? 0.0 : metrics.horizontalAdvance(m_state.text) + kSpacing;
+    const double leading = kPadding + kDot + kSpacing + text;
     layout()->setContentsMargins(static_cast<int>(std::ceil(leading)), 4, static_cast<int>(kPadding), 4);
     if (m_toggle->isChecked() != m_state.on)
         m_toggle->setChecked(m_state.on);
-    setToolTip(plainToolTip(m_state.tooltip));
+    // Compact, the words the chip no longer shows lead its tooltip.
+    setToolTip(plainToolTip(m_compact ? m_state.text + u'\n' + m_state.tooltip : m_state.tooltip));
     updateGeometry();
     update();
 }
@@ -65,6 +83,8 @@ void MasterSwitchChip::paintEvent(QPaintEvent *)
         paint::shadow(painter, dot, kDot / 2.0, 3, paint::qColor(palette::mintTeal));
     }
     paint::disc(painter, dotCentre, kDot, m_state.dotColour);
+    if (m_compact)
+        return;
     painter.setFont(paint::uiFont(kTextFont));
     painter.setPen(paint::qColor(m_state.textColour));
     const double x = kPadding + kDot + kSpacing;

@@ -15,6 +15,12 @@ public:
     explicit MasterSwitchChip(QuickControlsPresenter &presenter, QWidget *parent = nullptr);
 
     ToggleSwitch *toggle() const { return m_toggle; }
+    // Short of room, the chip shows the dot and the switch and says its words in the tooltip.
+    void setCompact(bool compact);
+    bool isCompact() const { return m_compact; }
+    // Never squeezed: the header makes it compact instead.
+    QSize minimumSizeHint() const override { return sizeHint(); }
+    QSize sizeHintWhen(bool compact) const;
 
 protected:
     void paintEvent(QPaintEvent *event) override;
@@ -25,6 +31,7 @@ private:
     QuickControlsPresenter &m_presenter;
     QuickControlsPresenter::MasterSwitch m_state;
     ToggleSwitch *m_toggle;
+    bool m_compact = false;
 };
 
 } // namespace tobrin

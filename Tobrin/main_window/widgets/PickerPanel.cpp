@@ -41,6 +41,7 @@ void PickerPanel::follow()
     m_picker = new ActionPickerView(
         s.profile, s.usage, s.executor, s.scheduler, *key, this, PickerCardSources { .applications = m_chooser.get() });
     m_picker->presenter().setKeyReader(s.keyReader);
+    m_picker->presenter().setKeyGrabs(s.keyGrabs);
     // The close button is pressed inside the picker, which goes once that press is over.
     connect(&m_picker->presenter(), &ActionPickerPresenter::closeRequested, this, [this] {
         m_content.services().scheduler.nextTurn([self = QPointer<PickerPanel>(this)] {

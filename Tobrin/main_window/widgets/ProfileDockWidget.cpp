@@ -8,6 +8,7 @@
 
 #include <QFontMetricsF>
 #include <QHelpEvent>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QToolTip>
@@ -25,8 +26,17 @@ constexpr double kNameSpacing = 5.0;
 constexpr double kVerticalPadding = 5.0;
 constexpr FontSpec kNameFont { 11.0, FontWeight::bold };
 constexpr double kAddSymbolSize = 10.0;
+// Longer names end in an ellipsis; the pill's tooltip carries the whole name.
+constexpr double kNameMaximumWidth = 150.0;
+constexpr QStringView kMoreSymbol = u"chevron.down";
+constexpr QStringView kMoreTooltip = u"More profiles";
 
 double symbolSide() { return kSymbolSize * 1.2; }
+double buttonWidth() { return kAddSymbolSize * 1.2 + 16.0; }
+double pillHeight()
+{
+    return std::max(symbolSide(), QFontMetricsF(paint::uiFont(kNameFont)).height()) + 2.0 * kVerticalPadding;
+}
 
 } // namespace
 
@@ -85,32 +95,115 @@ void ProfileDockWidget::refresh()
 void ProfileDockWidget::layoutSlots()
 {
     const QFontMetricsF metrics(paint::uiFont(kNameFont));
-    const double height = std::max(symbolSide(), metrics.height()) + 2.0 * kVerticalPadding;
-    double x = kInset;
+    const double height = pillHeight();
     for (Slot &slot : m_slots) {
         double width = symbolSide() + 2.0 * slot.pill.horizontalPadding;
         if (slot.pill.showsName)
-            width += kNameSpacing + metrics.horizontalAdvance(slot.pill.name);
-        slot.rect = QRectF(x, kInset, std::ceil(width), height);
-        x += slot.rect.width() + kSpacing;
+            width += kNameSpacing + std::min(metrics.horizontalAdvance(slot.pill.name), kNameMaximumWidth);
+        slot.width = std::ceil(width);
+        slot.shown = true;
+    }
+    if (width() > 0 && width() + 0.5 < naturalWidth() && !m_slots.isEmpty()) {
+        // The active pill first, then the others in dock order as long as they fit beside the two buttons.
+        double room = width() - 2.0 * kInset - 2.0 * buttonWidth() - kSpacing;
+        for (Slot &slot : m_slots)
+            slot.shown = false;
+        for (Slot &slot : m_slots) {
+            if (slot.pill.active) {
+                slot.shown = true;
+                room -= slot.width + kSpacing;
+            }
+        }
+        for (Slot &slot : m_slots) {
+            if (slot.shown)
+                continue;
+            if (slot.width + kSpacing > room)
+                break;
+            slot.shown = true;
+            room -= slot.width + kSpacing;
+        }
+    }
+    double x = kInset;
+    for (Slot &slot : m_slots) {
+        slot.rect = slot.shown ? QRectF(x, kInset, slot.width, height) : QRectF();
+        if (slot.shown)
+            x += slot.width + kSpacing;
     }
     const double addHeight = kAddSymbolSize * 1.2 + 12.0;
-    m_add = QRectF(x, kInset + (height - addHeight) / 2.0, kAddSymbolSize * 1.2 + 16.0, addHeight);
+    const double buttonTop = kInset + (height - addHeight) / 2.0;
+    const bool folds = std::any_of(m_slots.cbegin(), m_slots.cend(), [](const Slot &slot) { return !slot.shown; });
+    m_more = folds ? QRectF(x, buttonTop, buttonWidth(), addHeight) : QRectF();
+    if (folds)
+        x += buttonWidth() + kSpacing;
+    m_add = QRectF(x, buttonTop, buttonWidth(), addHeight);
+}
+
+double ProfileDockWidget::naturalWidth() const
+{
+    double width = 2.0 * kInset + buttonWidth();
+    for (const Slot &slot : m_slots)
+        width += slot.width + kSpacing;
+    return width;
 }
 
 std::optional<QRectF> ProfileDockWidget::activeRect() const
 {
     for (const Slot &slot : m_slots) {
-        if (slot.pill.active)
+        if (slot.pill.active && slot.shown)
             return slot.rect;
     }
     return std::nullopt;
 }
 
+QStringList ProfileDockWidget::foldedProfiles() const
+{
+    QStringList out;
+    for (const Slot &slot : m_slots) {
+        if (!slot.shown)
+            out.append(slot.pill.profileId);
+    }
+    return out;
+}
+
 QSize ProfileDockWidget::sizeHint() const
 {
-    const double height = m_slots.isEmpty() ? m_add.height() : m_slots.first().rect.height();
-    return QSize(static_cast<int>(std::ceil(m_add.right() + kInset)), static_cast<int>(std::ceil(height + 2 * kInset)));
+    const double height = m_slots.isEmpty() ? m_add.height() : pillHeight();
+    return QSize(static_cast<int>(std::ceil(naturalWidth())), static_cast<int>(std::ceil(height + 2 * kInset)));
+}
+
+QSize ProfileDockWidget::minimumSizeHint() const
+{
+    // The active pill, the "more" button and the add button.
+    double width = 2.0 * kInset + 2.0 * buttonWidth() + kSpacing;
+    for (const Slot &slot : m_slots) {
+        if (slot.pill.active)
+            width += slot.width + kSpacing;
+    }
+    return QSize(std::min(static_cast<int>(std::ceil(width)), sizeHint().width()), sizeHint().height());
+}
+
+void ProfileDockWidget::resizeEvent(QResizeEvent *)
+{
+    layoutSlots();
+    m_glide.stop();
+    m_highlight = activeRect().value_or(QRectF());
+}
+
+void ProfileDockWidget::showFoldedMenu()
+{
+    delete m_menu.data();
+    m_menu = new QMenu(this);
+    m_menu->setObjectName(QStringLiteral("foldedProfiles"));
+    m_menu->setAttribute(Qt::WA_DeleteOnClose);
+    for (const Slot &slot : m_slots) {
+        if (slot.shown)
+            continue;
+        // A profile's name comes from the user; menu entries show it as plain text (an ampersand stays one).
+        QAction *entry = m_menu->addAction(QString(slot.pill.name).replace(u'&', QStringLiteral("&&")));
+        entry->setObjectName(QStringLiteral("profile:") + slot.pill.profileId);
+        connect(entry, &QAction::triggered, this, [this, id = slot.pill.profileId] { m_presenter.choose(id); });
+    }
+    m_menu->popup(mapToGlobal(m_more.bottomLeft().toPoint()));
 }
 
 QRectF ProfileDockWidget::pillRect(const QString &profileId) const
@@ -139,6 +232,8 @@ void ProfileDockWidget::paintEvent(QPaintEvent *)
     const QFont nameFont = paint::uiFont(kNameFont);
     const QFontMetricsF metrics(nameFont);
     for (const Slot &slot : m_slots) {
+        if (!slot.shown)
+            continue;
         const ProfileDockPresenter::Pill &pill = slot.pill;
         const double side = symbolSide();
         double x = slot.rect.left() + pill.horizontalPadding;
@@ -149,9 +244,17 @@ void ProfileDockWidget::paintEvent(QPaintEvent *)
             painter.setFont(nameFont);
             painter.setPen(Qt::white);
             // A profile's name comes from the user; it is drawn as plain text.
-            painter.drawText(QRectF(x, slot.rect.top(), metrics.horizontalAdvance(pill.name) + 1.0, slot.rect.height()),
-                Qt::AlignVCenter | Qt::AlignLeft | Qt::TextSingleLine, pill.name);
+            const double room = slot.rect.right() - pill.horizontalPadding - x;
+            painter.drawText(QRectF(x, slot.rect.top(), room + 1.0, slot.rect.height()),
+                Qt::AlignVCenter | Qt::AlignLeft | Qt::TextSingleLine,
+                metrics.elidedText(pill.name, Qt::ElideRight, room + 0.5));
         }
+    }
+
+    if (!m_more.isNull()) {
+        paint::roundedCard(painter, m_more, 6.0, palette::white.withOpacity(0.05));
+        SymbolRegistry::draw(
+            painter, m_more, kMoreSymbol.toString(), kAddSymbolSize, paint::qColor(palette::white.withOpacity(0.65)));
     }
 
     paint::roundedCard(painter, m_add, 6.0, palette::white.withOpacity(0.05));
@@ -168,8 +271,12 @@ void ProfileDockWidget::mouseReleaseEvent(QMouseEvent *event)
         m_presenter.add();
         return;
     }
+    if (m_more.contains(at)) {
+        showFoldedMenu();
+        return;
+    }
     for (const Slot &slot : m_slots) {
-        if (slot.rect.contains(at)) {
+        if (slot.shown && slot.rect.contains(at)) {
             m_presenter.choose(slot.pill.profileId);
             return;
         }
@@ -179,7 +286,7 @@ void ProfileDockWidget::mouseReleaseEvent(QMouseEvent *event)
 void ProfileDockWidget::mouseMoveEvent(QMouseEvent *event)
 {
     const QPointF at = event->position();
-    const bool overButton = m_add.contains(at)
+    const bool overButton = m_add.contains(at) || m_more.contains(at)
         || std::any_of(m_slots.cbegin(), m_slots.cend(), [&](const Slot &s) { return s.rect.contains(at); });
     setCursor(overButton ? Qt::PointingHandCursor : Qt::ArrowCursor);
 }
@@ -193,8 +300,10 @@ bool ProfileDockWidget::event(QEvent *event)
         QString tip;
         if (m_add.contains(help->pos()))
             tip = ProfileDockPresenter::addTooltip.toString();
+        if (m_more.contains(help->pos()))
+            tip = kMoreTooltip.toString();
         for (const Slot &slot : m_slots) {
-            if (slot.rect.contains(help->pos()))
+            if (slot.shown && slot.rect.contains(help->pos()))
                 tip = slot.pill.tooltip;
         }
         if (tip.isEmpty())

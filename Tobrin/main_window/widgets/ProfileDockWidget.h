@@ -3,6 +3,8 @@
 #include "Tobrin/main_window/ProfileDockPresenter.h"
 
 #include <QList>
+#include <QMenu>
+#include <QPointer>
 #include <QRectF>
 #include <QVariantAnimation>
 #include <QWidget>
@@ -10,18 +12,25 @@
 namespace tobrin {
 
 // The profile dock, painted in one piece: the pills, the gliding highlight behind the active one, and the add
-// button. Hit testing and tooltips are its own.
+// button. Hit testing and tooltips are its own. Given less than its natural width it shows the active pill and as
+// many others as fit, and folds the rest into a menu behind a "more" button; the add button always stays.
 class ProfileDockWidget : public QWidget {
     Q_OBJECT
 public:
     explicit ProfileDockWidget(ProfileDockPresenter &presenter, QWidget *parent = nullptr);
 
     QSize sizeHint() const override;
-    QSize minimumSizeHint() const override { return sizeHint(); }
+    QSize minimumSizeHint() const override;
 
-    // Where each pill and the add button are, for clicks by name.
+    // Where each pill and the add button are, for clicks by name; a folded pill has none.
     QRectF pillRect(const QString &profileId) const;
     QRectF addButtonRect() const;
+    // The button that lists the folded profiles; empty while every pill is shown.
+    QRectF moreButtonRect() const { return m_more; }
+    // The profiles folded into the menu, in dock order.
+    QStringList foldedProfiles() const;
+    // The menu of folded profiles while it is open.
+    QMenu *foldedMenu() const { return m_menu; }
     // The highlight as drawn now; it reaches the active pill once its spring settles.
     QRectF highlightRect() const { return m_highlight; }
 
@@ -29,6 +38,7 @@ protected:
     bool event(QEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
     void mouseMoveEvent(QMouseEvent *event) override;
     void leaveEvent(QEvent *event) override;
 
@@ -36,15 +46,22 @@ private:
     struct Slot {
         ProfileDockPresenter::Pill pill;
         QRectF rect;
+        double width = 0.0;
+        bool shown = true;
     };
 
     void refresh();
     void layoutSlots();
+    void placeHighlight();
+    void showFoldedMenu();
     std::optional<QRectF> activeRect() const;
+    double naturalWidth() const;
 
     ProfileDockPresenter &m_presenter;
     QList<Slot> m_slots;
     QRectF m_add;
+    QRectF m_more;
+    QPointer<QMenu> m_menu;
     QRectF m_highlight;
     QRectF m_highlightFrom;
     QVariantAnimation m_glide;

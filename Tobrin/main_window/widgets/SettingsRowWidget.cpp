@@ -7,6 +7,7 @@
 #include "Tobrin/view_kit/widgets/ChipButton.h"
 #include "Tobrin/view_kit/widgets/PlainToolTip.h"
 
+#include <QEvent>
 #include <QHBoxLayout>
 
 using namespace Qt::Literals::StringLiterals;
@@ -19,6 +20,8 @@ SettingsRowWidget::SettingsRowWidget(SettingsRowPresenter &presenter, QWidget *p
 {
     setObjectName(u"settingsRow"_s);
     auto *row = new QHBoxLayout(this);
+    // The row fits itself to the width it is given (fitToWidth); its layout sets no minimum of its own.
+    row->setSizeConstraint(QLayout::SetNoConstraint);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(10);
     row->addWidget(new LegendCard(this));
@@ -45,7 +48,7 @@ SettingsRowWidget::SettingsRowWidget(SettingsRowPresenter &presenter, QWidget *p
                 .horizontalPadding = 9.0,
                 .verticalPadding = 5.0,
                 .spacing = 4.0 });
-        button->setToolTip(plainToolTip(b.tooltip));
+        button->setChipToolTip(b.tooltip);
         m_buttons.insert(b.id, button);
         row->addWidget(button);
         connect(button, &QAbstractButton::clicked, this, [this, settings] {
@@ -63,6 +66,31 @@ void SettingsRowWidget::refresh()
 {
     for (const SettingsRowPresenter::GroupCard &card : m_presenter.groupCards())
         m_cards.value(card.id)->setCard(card);
+    fitToWidth();
+}
+
+void SettingsRowWidget::fitToWidth()
+{
+    // The legend and the switches keep their words; short of room, the two buttons show their symbols alone.
+    const QList<ChipButton *> compacting { m_buttons.value(u"openSettings"_s), m_buttons.value(u"restoreDefaults"_s) };
+    int others = layout()->minimumSize().width();
+    for (const ChipButton *button : compacting)
+        others -= button->sizeHint().width();
+    ChipButton::compactToFit(compacting, others, width());
+}
+
+void SettingsRowWidget::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    fitToWidth();
+}
+
+bool SettingsRowWidget::event(QEvent *event)
+{
+    const bool handled = QWidget::event(event);
+    if (event->type() == QEvent::LayoutRequest)
+        fitToWidth();
+    return handled;
 }
 
 } // namespace tobrin

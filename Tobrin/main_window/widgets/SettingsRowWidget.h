@@ -19,8 +19,13 @@ public:
     GroupSwitchCard *groupCard(const QString &id) const { return m_cards.value(id); }
     ChipButton *button(const QString &id) const { return m_buttons.value(id); }
 
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+    bool event(QEvent *event) override;
+
 private:
     void refresh();
+    void fitToWidth();
 
     SettingsRowPresenter &m_presenter;
     QHash<QString, GroupSwitchCard *> m_cards;

@@ -60,18 +60,17 @@ QSize StatusSectionWidget::sizeHint() const
         * (2 * kItemSpacing + textWidth(StatusSectionPresenter::separator.toString(), kSeparatorFont));
     if (m_capsule)
         width = std::max(width, m_capsuleRect.width());
-    const double height = rowHeight() + (m_capsule ? capsuleHeight() + kSpacing : 0.0);
+    // The capsule's room is kept while it is away, so nothing above or below moves when a status comes and goes.
+    const double height = rowHeight() + capsuleHeight() + kSpacing;
     return QSize(static_cast<int>(std::ceil(width)), static_cast<int>(std::ceil(height)));
 }
 
 void StatusSectionWidget::refresh()
 {
-    const bool hadCapsule = m_capsule.has_value();
     m_capsule = m_presenter.capsule();
     m_row = m_presenter.row();
     layoutParts();
-    if (hadCapsule != m_capsule.has_value())
-        updateGeometry();
+    updateGeometry();
     update();
 }
 
@@ -79,14 +78,13 @@ void StatusSectionWidget::resizeEvent(QResizeEvent *) { layoutParts(); }
 
 void StatusSectionWidget::layoutParts()
 {
-    double y = 0.0;
+    const double y = capsuleHeight() + kSpacing;
     m_capsuleRect = {};
     if (m_capsule) {
         // A status too long for the window is cut at the window's width.
         const double capsuleWidth = std::min(static_cast<double>(width()),
             14.0 * 2 + kCapsuleSymbol * 1.2 + 7.0 + textWidth(m_capsule->text, kCapsuleFont));
         m_capsuleRect = QRectF((width() - capsuleWidth) / 2.0, 0.0, capsuleWidth, capsuleHeight());
-        y = capsuleHeight() + kSpacing;
     }
     const double separator = textWidth(StatusSectionPresenter::separator.toString(), kSeparatorFont);
     double total = 0.0;

@@ -2,6 +2,7 @@
 
 #include "Tobrin/panels/widgets/ClipboardHistoryList.h"
 #include "Tobrin/view_kit/Palette.h"
+#include "Tobrin/view_kit/widgets/DarkChrome.h"
 #include "Tobrin/view_kit/widgets/Painting.h"
 #include "Tobrin/view_kit/widgets/SymbolRegistry.h"
 
@@ -131,11 +132,8 @@ ClipboardHistoryWidget::ClipboardHistoryWidget(ClipboardHistoryView &presenter, 
     m_scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     m_scroll->setAttribute(Qt::WA_TranslucentBackground);
     m_scroll->viewport()->setAutoFillBackground(false);
-    m_scroll->setStyleSheet(u"QScrollArea { background: transparent; }"
-                            "QScrollBar:vertical { background: transparent; width: 6px; margin: 2px; }"
-                            "QScrollBar::handle:vertical { background: rgba(255,255,255,60); border-radius: 2px; }"
-                            "QScrollBar::add-line, QScrollBar::sub-line { height: 0; }"
-                            "QScrollBar::add-page, QScrollBar::sub-page { background: transparent; }"_s);
+    m_scroll->setStyleSheet(u"QScrollArea { background: transparent; }"_s);
+    chrome::darkScrollBars(*m_scroll);
     m_scroll->setGeometry(contentRect());
     m_list = new ClipboardHistoryList(m_presenter);
     m_scroll->setWidget(m_list);

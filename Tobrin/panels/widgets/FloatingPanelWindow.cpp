@@ -20,6 +20,13 @@ FloatingPanelWindow::FloatingPanelWindow(
     // The native window exists from here on, so the desktop hears of the workspaces before it first maps it.
     create();
     windowHandle()->setProperty(kAllWorkspacesProperty, allWorkspaces);
+    // A tool window with no parent is made transient for the program's whole window group, and window managers
+    // then raise the group (the studio window) with it and give the group the keyboard when it hides. Transient
+    // for a window that is never shown, the panel comes and goes alone, and the window the user was in gets the
+    // keyboard back.
+    m_anchor = std::make_unique<QWindow>();
+    m_anchor->create();
+    windowHandle()->setTransientParent(m_anchor.get());
     m_content->setParent(this);
     m_content->move(0, 0);
     resize(m_content->size());

@@ -9,6 +9,7 @@
 #include <memory>
 
 class QPropertyAnimation;
+class QWindow;
 
 namespace tobrin {
 
@@ -49,6 +50,8 @@ public:
 private:
     QWidget *m_content;
     QPointer<QPropertyAnimation> m_fade;
+    // Never shown; the window is transient for it (see the constructor).
+    std::unique_ptr<QWindow> m_anchor;
 };
 
 } // namespace tobrin

@@ -2,6 +2,7 @@
 
 #include "Tobrin/view_kit/Palette.h"
 #include "Tobrin/view_kit/widgets/ChipButton.h"
+#include "Tobrin/view_kit/widgets/DarkChrome.h"
 #include "Tobrin/view_kit/widgets/Painting.h"
 #include "Tobrin/view_kit/widgets/SymbolRegistry.h"
 
@@ -80,11 +81,7 @@ QuickScratchpadWidget::QuickScratchpadWidget(QuickScratchpadView &presenter, QWi
     editorPalette.setColor(QPalette::HighlightedText, paint::qColor(style.editorText));
     m_editor->setPalette(editorPalette);
     m_editor->viewport()->setAutoFillBackground(true);
-    m_editor->verticalScrollBar()->setStyleSheet(
-        u"QScrollBar:vertical { background: transparent; width: 6px; margin: 2px; }"
-        "QScrollBar::handle:vertical { background: rgba(255,255,255,60); border-radius: 2px; }"
-        "QScrollBar::add-line, QScrollBar::sub-line { height: 0; }"
-        "QScrollBar::add-page, QScrollBar::sub-page { background: transparent; }"_s);
+    chrome::darkScrollBars(*m_editor);
     m_editor->setGeometry(editorRect());
     m_editor->installEventFilter(this);
     connect(m_editor, &QPlainTextEdit::textChanged, this, [this] { m_presenter.setText(m_editor->toPlainText()); });

@@ -1,5 +1,6 @@
 #include "Tobrin/platform/desktop/CanberraClickSound.h"
 
+#include <QDir>
 #include <QFileInfo>
 
 #include <canberra.h>
@@ -51,6 +52,31 @@ void CanberraClickSound::play(SoundId id)
     });
 }
 
+std::optional<QByteArray> CanberraClickSound::outputDriver(bool soundServerListens, bool soundCardPresent)
+{
+    // Named, the server's driver never falls back to the sound cards, whose absence the card library reports
+    // on standard error.
+    if (soundServerListens)
+        return soundCardPresent ? QByteArray() : QByteArray("pulse");
+    if (soundCardPresent)
+        return QByteArray();
+    return std::nullopt;
+}
+
+bool CanberraClickSound::soundServerListens()
+{
+    if (!qEnvironmentVariableIsEmpty("PULSE_SERVER"))
+        return true;
+    const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
+    // PipeWire serves the same protocol on the same socket.
+    return !runtime.isEmpty() && QFileInfo::exists(runtime + QStringLiteral("/pulse/native"));
+}
+
+bool CanberraClickSound::soundCardPresent()
+{
+    return !QDir(QStringLiteral("/dev/snd")).entryList({ QStringLiteral("pcmC*p") }, QDir::System).isEmpty();
+}
+
 void CanberraClickSound::waitForPlays() { m_pool.waitForDone(); }
 
 void CanberraClickSound::playOnWorker(const QByteArray &file)
@@ -58,7 +84,14 @@ void CanberraClickSound::playOnWorker(const QByteArray &file)
     if (m_unavailable)
         return;
     if (!m_context) {
-        if (ca_context_create(&m_context) != CA_SUCCESS || ca_context_open(m_context) != CA_SUCCESS) {
+        const std::optional<QByteArray> driver = outputDriver(soundServerListens(), soundCardPresent());
+        if (!driver) {
+            m_unavailable = true;
+            return;
+        }
+        if (ca_context_create(&m_context) != CA_SUCCESS
+            || (!driver->isEmpty() && ca_context_set_driver(m_context, driver->constData()) != CA_SUCCESS)
+            || ca_context_open(m_context) != CA_SUCCESS) {
             if (m_context)
                 ca_context_destroy(m_context);
             m_context = nullptr;

@@ -6,6 +6,7 @@
 #include <QThreadPool>
 
 #include <atomic>
+#include <optional>
 
 struct ca_context;
 
@@ -24,6 +25,14 @@ public:
 
     SoundId registerSound(const QString &path) override;
     void play(SoundId id) override;
+
+    // The library's output driver that can reach a device: the sound server's while one listens, else the
+    // library's own choice where the kernel has a sound card; none without either, when the library would only
+    // print errors.
+    static std::optional<QByteArray> outputDriver(bool soundServerListens, bool soundCardPresent);
+    // Whether a sound server's socket is there for this session, and whether the kernel has a playback device.
+    static bool soundServerListens();
+    static bool soundCardPresent();
 
     // Waits until every play asked for so far has been handed to the library (tests and shutdown).
     void waitForPlays();

@@ -49,16 +49,27 @@ bool DesktopApplicationShell::isActive() const { return QGuiApplication::applica
 
 void DesktopApplicationShell::activate()
 {
-    // Activation belongs to a window here; the first visible one takes it.
-    for (const Window &w : windows()) {
-        if (w.isVisible && !w.isPanel) {
-            widget(w.id)->activateWindow();
-            return;
+    // Activation belongs to a window here, and activating one raises it. A panel on screen is where the user works
+    // now: it takes the activation, so that the studio window does not come up over the user's windows with it.
+    // Else the first visible window takes it.
+    const QList<Window> all = windows();
+    for (const bool panels : { true, false }) {
+        for (const Window &w : all) {
+            if (w.isVisible && w.isPanel == panels) {
+                widget(w.id)->activateWindow();
+                return;
+            }
         }
     }
 }
 
-void DesktopApplicationShell::terminate() { QCoreApplication::quit(); }
+void DesktopApplicationShell::terminate()
+{
+    // quit() first asks every visible window to close and gives up at the first that declines, such as the
+    // studio window, which only hides; which windows it reached depends on their order, so it sometimes quit and
+    // sometimes left the program running. exit() ends the event loop whatever is open; aboutToQuit still comes.
+    QCoreApplication::exit(0);
+}
 
 std::optional<bool> DesktopApplicationShell::listedKind(const QWidget *widget)
 {

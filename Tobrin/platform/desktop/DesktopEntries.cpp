@@ -1,8 +1,10 @@
 #include "Tobrin/platform/desktop/DesktopEntries.h"
 
+#include "Tobrin/platform/desktop/DesktopEntryFile.h"
+#include "Tobrin/platform/desktop/RegularFile.h"
+
 #include <QDir>
 #include <QDirIterator>
-#include <QFile>
 #include <QFileInfo>
 #include <QMap>
 #include <QStandardPaths>
@@ -34,11 +36,11 @@ QString homeFolder(const char *variable, const QString &underHome)
 // The values of one key in one group of an ini-like file (mimeapps.list, xdg-terminals.list).
 QStringList listValues(const QString &path, QStringView group, QStringView key)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly) || file.size() > 1024 * 1024)
+    const std::optional<QByteArray> text = RegularFile::read(path, DesktopEntryFile::kMaxSize);
+    if (!text)
         return {};
     bool inGroup = false;
-    for (const QByteArray &raw : file.readAll().split('\n')) {
+    for (const QByteArray &raw : text->split('\n')) {
         const QString line = QString::fromUtf8(raw).trimmed();
         if (line.startsWith(u'[')) {
             inGroup = line.mid(1, line.size() - 2) == group;
@@ -81,6 +83,23 @@ DesktopEntries::Folders DesktopEntries::standardFolders()
     return folders;
 }
 
+bool DesktopEntries::isProgramInstalled(const QString &program)
+{
+    if (QDir::isAbsolutePath(program)) {
+        const QFileInfo info(program);
+        return info.isFile() && info.isExecutable();
+    }
+    return !program.contains(u'/') && !QStandardPaths::findExecutable(program).isEmpty();
+}
+
+bool DesktopEntries::canRun(const DesktopEntry &entry)
+{
+    if (!entry.tryExec.isEmpty() && !isProgramInstalled(entry.tryExec))
+        return false;
+    const QString command = entry.execCommand();
+    return !command.isEmpty() && isProgramInstalled(command);
+}
+
 bool DesktopEntries::isValidId(const QString &id)
 {
     return !id.isEmpty() && DesktopEntry::idForFileName(id + u".desktop"_s) == id;
@@ -92,14 +111,13 @@ std::optional<DesktopEntry> DesktopEntries::installed(const QString &id) const
         return std::nullopt;
     for (const QString &folder : m_folders.data) {
         const QString path = folder + u"/applications/"_s + id + u".desktop"_s;
-        if (!QFileInfo(path).isFile())
+        // The first folder with a readable entry of the id decides, also when it hides the application.
+        std::optional<DesktopEntry> entry = DesktopEntryFile::read(path, id);
+        if (!entry)
             continue;
-        // The first folder that holds the id decides, also when it hides the application.
-        std::optional<DesktopEntry> entry = DesktopEntry::read(path, id);
-        if (!entry || entry->hidden || !entry->isApplication())
+        if (entry->hidden || !entry->isApplication())
             return std::nullopt;
-        if (!entry->tryExec.isEmpty() && QStandardPaths::findExecutable(entry->tryExec).isEmpty()
-            && !QFileInfo(entry->tryExec).isExecutable())
+        if (!entry->tryExec.isEmpty() && !isProgramInstalled(entry->tryExec))
             return std::nullopt;
         return entry;
     }
@@ -154,7 +172,7 @@ QList<DesktopEntry> DesktopEntries::applications() const
     }
     QList<DesktopEntry> out;
     for (auto it = firstPath.cbegin(); it != firstPath.cend(); ++it) {
-        std::optional<DesktopEntry> e = DesktopEntry::read(it.value(), it.key());
+        std::optional<DesktopEntry> e = DesktopEntryFile::read(it.value(), it.key());
         if (e && !e->hidden && e->isApplication())
             out.append(std::move(*e));
     }
@@ -222,10 +240,11 @@ std::optional<DesktopEntry> DesktopEntries::defaultApplication(const QString &mi
 std::optional<DesktopEntry> DesktopEntries::defaultTerminal() const
 {
     for (const QString &folder : m_folders.config) {
-        QFile list(folder + u"/xdg-terminals.list"_s);
-        if (!list.open(QIODevice::ReadOnly) || list.size() > 1024 * 1024)
+        const std::optional<QByteArray> list
+            = RegularFile::read(folder + u"/xdg-terminals.list"_s, DesktopEntryFile::kMaxSize);
+        if (!list)
             continue;
-        for (const QByteArray &raw : list.readAll().split('\n')) {
+        for (const QByteArray &raw : list->split('\n')) {
             const QString line = QString::fromUtf8(raw).trimmed();
             if (line.isEmpty() || line.startsWith(u'#'))
                 continue;

@@ -34,6 +34,11 @@ public:
 
     // An application identifier names one entry file: letters, digits, ".", "-" and "_", not starting with ".".
     static bool isValidId(const QString &id);
+    // True when the program of a TryExec or Exec line can be started: an absolute path to an executable file, or a
+    // name found as one in $PATH.
+    static bool isProgramInstalled(const QString &program);
+    // True when the entry's TryExec program (when it names one) and its Exec program are installed.
+    static bool canRun(const DesktopEntry &entry);
 
     // The installed application entry with the id; none when no folder holds it, it is hidden or no application.
     std::optional<DesktopEntry> entry(const QString &id) const;

@@ -1,6 +1,7 @@
 #include "Tobrin/platform/desktop/DesktopEntryResolver.h"
 
 #include "Tobrin/platform/DesktopEntry.h"
+#include "Tobrin/platform/desktop/DesktopEntryFile.h"
 
 #include <QDirIterator>
 #include <QFileInfo>
@@ -66,7 +67,7 @@ void DesktopEntryResolver::reloadIfChanged() const
             if (seen.contains(id))
                 continue;
             seen.insert(id);
-            const std::optional<DesktopEntry> read = DesktopEntry::read(path, id);
+            const std::optional<DesktopEntry> read = DesktopEntryFile::read(path, id);
             // A window names its application also by an entry that leaves out its type.
             const bool usable = read && !read->hidden && (read->type.isEmpty() || read->isApplication());
             if (usable)

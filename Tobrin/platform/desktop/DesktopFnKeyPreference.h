@@ -4,15 +4,12 @@
 
 namespace tobrin::desktop {
 
-// This system has no global function-key preference: writes fail, the first one saying so in the log output,
-// and there is nobody to notify.
+// This system has no global function-key preference: it says so, writes fail and there is nobody to notify.
 class DesktopFnKeyPreference : public FnKeyPreference {
 public:
-    bool write(bool dedicatedFunctionKeys) override;
+    bool exists() const override { return false; }
+    bool write(bool) override { return false; }
     void postChanged() override { }
-
-private:
-    bool m_told = false;
 };
 
 } // namespace tobrin::desktop

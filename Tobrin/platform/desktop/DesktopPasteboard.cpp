@@ -55,4 +55,36 @@ bool DesktopPasteboard::setPlainText(const QString &text)
     return true;
 }
 
+std::optional<QString> DesktopPasteboard::selectionText() const
+{
+    if (m_clipboard == nullptr || !m_clipboard->supportsSelection())
+        return std::nullopt;
+    const QMimeData *data = m_clipboard->mimeData(QClipboard::Selection);
+    if (data == nullptr || !data->hasText())
+        return std::nullopt;
+    return data->text();
+}
+
+bool DesktopPasteboard::setSelectionText(const QString &text)
+{
+    if (m_clipboard == nullptr || !m_clipboard->supportsSelection())
+        return false;
+    m_clipboard->setText(text, QClipboard::Selection);
+    return true;
+}
+
+void DesktopPasteboard::clearSelection()
+{
+    if (m_clipboard != nullptr && m_clipboard->supportsSelection())
+        m_clipboard->clear(QClipboard::Selection);
+}
+
+void DesktopPasteboard::readText(qsizetype maxBytes, TextRead done)
+{
+    if (m_reader)
+        m_reader(maxBytes, std::move(done));
+    else
+        Pasteboard::readText(maxBytes, std::move(done));
+}
+
 } // namespace tobrin::desktop

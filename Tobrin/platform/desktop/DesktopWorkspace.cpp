@@ -1,6 +1,7 @@
 #include "Tobrin/platform/desktop/DesktopWorkspace.h"
 
 #include "Tobrin/platform/desktop/BuiltInApplications.h"
+#include "Tobrin/platform/desktop/DesktopEntryFile.h"
 #include "Tobrin/platform/desktop/SettingsPanes.h"
 
 #include <QDesktopServices>
@@ -37,6 +38,13 @@ QString desktopEntryPath(const QUrl &url)
     if (info.suffix() != QStringLiteral("desktop") || !info.isFile())
         return {};
     return info.absoluteFilePath();
+}
+
+// The launcher would start nothing and say nothing for an entry whose program is gone.
+bool launchRunnableEntry(const QString &path)
+{
+    const std::optional<DesktopEntry> entry = DesktopEntryFile::read(path, {});
+    return entry && DesktopEntries::canRun(*entry) && DesktopWorkspace::launchDesktopEntry(path);
 }
 
 } // namespace
@@ -78,7 +86,7 @@ bool DesktopWorkspace::openURL(const QUrl &url)
 {
     // Like an application's file URL on other systems, a desktop entry's launches it rather than showing the file.
     if (const QString entry = desktopEntryPath(url); !entry.isEmpty())
-        return launchDesktopEntry(entry);
+        return launchRunnableEntry(entry);
     if (url.isLocalFile() && !QFileInfo::exists(url.toLocalFile()))
         return false;
     // A system-settings pane opens in the desktop's own settings tool, where one is installed.
@@ -92,7 +100,7 @@ bool DesktopWorkspace::openURL(const QUrl &url)
 bool DesktopWorkspace::openApplication(const QUrl &applicationURL)
 {
     if (const QString entry = desktopEntryPath(applicationURL); !entry.isEmpty())
-        return launchDesktopEntry(entry);
+        return launchRunnableEntry(entry);
     if (applicationURL.isLocalFile()) {
         const QFileInfo info(applicationURL.toLocalFile());
         if (info.isFile() && info.isExecutable())

@@ -1,11 +1,15 @@
 #include "Tobrin/platform/desktop/QSettingsStore.h"
 
 #include "Tobrin/platform/AtomicFile.h"
+#include "Tobrin/platform/desktop/IniText.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSettings>
 #include <QStandardPaths>
+
+using namespace Qt::Literals::StringLiterals;
 
 namespace tobrin::desktop {
 
@@ -17,8 +21,7 @@ QSettingsStore::QSettingsStore()
 
 namespace {
 
-// Creates the file empty and private before QSettings writes it; its atomic saves keep the permissions. What
-// interrupted saves left beside it goes.
+// Creates the file empty and private before it is first written. What interrupted saves left beside it goes.
 const QString &createPrivately(const QString &filePath)
 {
     removeInterruptedWrites(filePath);
@@ -30,37 +33,49 @@ const QString &createPrivately(const QString &filePath)
     return filePath;
 }
 
-} // namespace
-
-QSettingsStore::QSettingsStore(const QString &filePath)
-    : m_settings(createPrivately(filePath), QSettings::IniFormat)
+QMap<QString, QVariant> readAll(const QString &filePath)
 {
-    restrictPermissions();
+    const QSettings file(createPrivately(filePath), QSettings::IniFormat);
+    QMap<QString, QVariant> values;
+    for (const QString &key : file.allKeys())
+        values.insert(key, file.value(key));
+    return values;
 }
 
-QVariant QSettingsStore::value(const QString &key) const { return m_settings.value(key); }
+} // namespace
+
+QSettingsStore::QSettingsStore(
+    const QString &filePath, KeptFile::Notice notice, std::chrono::milliseconds retryInterval)
+    : m_values(readAll(filePath))
+    , m_folder(QFileInfo(filePath).absolutePath())
+    , m_file(m_folder, QFileInfo(filePath).fileName(), u"the settings"_s, std::move(notice), retryInterval)
+{
+    // The settings hold private choices: nobody else may read them, whatever an older version left.
+    QFile::setPermissions(filePath, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+}
+
+QSettingsStore::~QSettingsStore() = default;
+
+QVariant QSettingsStore::value(const QString &key) const { return m_values.value(key); }
 
 void QSettingsStore::setValue(const QString &key, const QVariant &value)
 {
-    m_settings.setValue(key, value);
-    m_settings.sync();
-    restrictPermissions();
+    m_values.insert(key, value);
+    save();
 }
 
 void QSettingsStore::remove(const QString &key)
 {
-    m_settings.remove(key);
-    m_settings.sync();
+    if (m_values.remove(key) > 0)
+        save();
 }
 
-bool QSettingsStore::contains(const QString &key) const { return m_settings.contains(key); }
+bool QSettingsStore::contains(const QString &key) const { return m_values.contains(key); }
 
-void QSettingsStore::restrictPermissions()
+void QSettingsStore::save()
 {
-    // The settings hold clipboard history and scratchpad text: nobody else may read them.
-    const QString path = m_settings.fileName();
-    if (QFile::exists(path))
-        QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    // The text is made on the writer's thread from a copy of the values as they are now.
+    m_file.save(FileContent([values = m_values] { return iniText(values); }));
 }
 
 } // namespace tobrin::desktop

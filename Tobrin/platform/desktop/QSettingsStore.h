@@ -1,28 +1,42 @@
 #pragma once
 
+#include "Tobrin/platform/DataFolder.h"
+#include "Tobrin/platform/KeptFile.h"
 #include "Tobrin/platform/SettingsStore.h"
 
-#include <QSettings>
+#include <QMap>
 
 namespace tobrin::desktop {
 
-// The user's settings in an INI file readable by the user only.
+// The user's settings in an INI file readable by the user only. The file is read once; the values live in memory
+// and every change is written off the calling thread, atomically, so no key press or keystroke waits for the disk
+// and a failed write (a full disk) keeps the old file and says so.
 class QSettingsStore : public SettingsStore {
 public:
     // Opens the program's settings file in the user's configuration folder.
     QSettingsStore();
     // Opens the settings file at the path (tests and tools).
-    explicit QSettingsStore(const QString &filePath);
+    explicit QSettingsStore(const QString &filePath, KeptFile::Notice notice = {},
+        std::chrono::milliseconds retryInterval = KeptFile::kRetryInterval);
+    // Writes what is pending before it returns.
+    ~QSettingsStore() override;
 
     QVariant value(const QString &key) const override;
     void setValue(const QString &key, const QVariant &value) override;
     void remove(const QString &key) override;
     bool contains(const QString &key) const override;
 
-private:
-    void restrictPermissions();
+    // Where a failed write, and the first good one after it, are told.
+    void setNotice(KeptFile::Notice notice) { m_file.setNotice(std::move(notice)); }
+    // Waits until every change so far is written (or failed to be).
+    void flush() const { m_folder.flushWrites(); }
 
-    mutable QSettings m_settings;
+private:
+    void save();
+
+    QMap<QString, QVariant> m_values;
+    DataFolder m_folder;
+    KeptFile m_file;
 };
 
 } // namespace tobrin::desktop

@@ -1,8 +1,10 @@
 #include "Tobrin/platform/desktop/XdgApplicationFolders.h"
 
+#include "Tobrin/platform/desktop/DesktopEntries.h"
+#include "Tobrin/platform/desktop/DesktopEntryFile.h"
+
 #include <QDir>
 #include <QDirIterator>
-#include <QFile>
 #include <QFileInfo>
 
 #include <utility>
@@ -53,13 +55,14 @@ std::optional<QStringList> XdgApplicationFolders::list(const QString &folder) co
 
 std::optional<DesktopEntry> XdgApplicationFolders::read(const QString &path) const
 {
-    QFile file(path);
-    // Desktop entries are small; a huge file is no entry.
-    if (!QFileInfo(path).isFile() || !file.open(QIODevice::ReadOnly) || file.size() > 1024 * 1024)
-        return std::nullopt;
-    return DesktopEntry::parse(file.readAll(), {}, QFileInfo(path).absoluteFilePath(), m_locale);
+    return DesktopEntryFile::read(path, {}, m_locale);
 }
 
 bool XdgApplicationFolders::exists(const QString &path) const { return QFileInfo::exists(path); }
+
+bool XdgApplicationFolders::isProgramInstalled(const QString &program) const
+{
+    return DesktopEntries::isProgramInstalled(program);
+}
 
 } // namespace tobrin::desktop

@@ -18,6 +18,7 @@ public:
     std::optional<QStringList> list(const QString &folder) const override;
     std::optional<DesktopEntry> read(const QString &path) const override;
     bool exists(const QString &path) const override;
+    bool isProgramInstalled(const QString &program) const override;
 
 private:
     QStringList m_system;

@@ -34,6 +34,8 @@ std::optional<DesktopEntry> SimApplicationFolders::read(const QString &path) con
 
 bool SimApplicationFolders::exists(const QString &path) const
 {
+    if (m_folders.contains(path))
+        return true;
     const auto it = m_folders.constFind(folderOf(path));
     if (it == m_folders.cend())
         return false;
@@ -60,6 +62,7 @@ void SimApplicationFolders::clear()
 {
     m_folders.clear();
     m_unreadable.clear();
+    m_missingPrograms.clear();
 }
 
 } // namespace tobrin::sim

@@ -21,6 +21,8 @@ public:
     std::optional<QStringList> list(const QString &folder) const override;
     std::optional<DesktopEntry> read(const QString &path) const override;
     bool exists(const QString &path) const override;
+    // Every program is installed unless a test says it is missing.
+    bool isProgramInstalled(const QString &program) const override { return !m_missingPrograms.contains(program); }
 
     void setSystemFolders(const QStringList &folders) { m_system = folders; }
     void setUserFolder(const QString &folder) { m_user = folder; }
@@ -32,6 +34,8 @@ public:
     void addFolder(const QString &folder);
     // A folder that exists but cannot be listed.
     void setUnreadable(const QString &folder) { m_unreadable.insert(folder); }
+    // A program of a TryExec or Exec line that is not installed (a name or an absolute path, as the line writes it).
+    void setProgramMissing(const QString &program) { m_missingPrograms.insert(program); }
     // Forgets every folder and file.
     void clear();
 
@@ -46,6 +50,7 @@ private:
     QString m_locale;
     QHash<QString, QList<File>> m_folders;
     QSet<QString> m_unreadable;
+    QSet<QString> m_missingPrograms;
 };
 
 } // namespace tobrin::sim

@@ -25,11 +25,25 @@ WriteResult SimDataFolder::writeAtomically(const QString &name, const QByteArray
     }
     if (const std::chrono::milliseconds delay = m_writeDelay; delay.count() > 0)
         std::this_thread::sleep_for(delay);
-    const WriteResult written = m_writesFail ? WriteResult { QStringLiteral("No space left on device") }
-                                             : DataFolder::writeAtomically(name, bytes);
+    bool fails = m_writesFail;
+    {
+        const std::lock_guard lock(m_countsMutex);
+        fails = fails || m_failingNames.contains(name);
+    }
+    const WriteResult written
+        = fails ? WriteResult { QStringLiteral("No space left on device") } : DataFolder::writeAtomically(name, bytes);
     const std::lock_guard lock(m_countsMutex);
     ++m_finished[name];
     return written;
+}
+
+void SimDataFolder::setWriteFails(const QString &name, bool fail)
+{
+    const std::lock_guard lock(m_countsMutex);
+    if (fail)
+        m_failingNames.insert(name);
+    else
+        m_failingNames.remove(name);
 }
 
 int SimDataFolder::writesBegun(const QString &name) const
@@ -55,10 +69,12 @@ void SimDataFolder::writeInBackground(const QString &name, FileContent content, 
     if (m_inBackground)
         return DataFolder::writeInBackground(name, std::move(content), context, std::move(report), copies);
     const QByteArray bytes = content.bytes();
-    const WriteResult written = writeAtomically(name, bytes);
+    WriteResult written = writeAtomically(name, bytes);
     if (written) {
-        for (const QString &copy : copies)
-            (void)writeAtomically(copy, bytes);
+        for (const QString &copy : copies) {
+            if (const WriteResult copied = writeAtomically(copy, bytes); !copied && written.copyError.isEmpty())
+                written.copyError = copy + QStringLiteral(": ") + copied.error;
+        }
     }
     if (context && report)
         report(written);

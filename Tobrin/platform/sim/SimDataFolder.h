@@ -3,6 +3,7 @@
 #include "Tobrin/platform/DataFolder.h"
 
 #include <QHash>
+#include <QSet>
 #include <QTemporaryDir>
 
 #include <atomic>
@@ -26,6 +27,8 @@ public:
 
     // While set, every write and append fails without touching the files, as on a full disk.
     void setWritesFail(bool fail) { m_writesFail = fail; }
+    // While set, writes of this one file fail as on a full disk; the others are written.
+    void setWriteFails(const QString &name, bool fail);
     // Each atomic write takes this much longer, as on a slow disk.
     void setWriteDelay(std::chrono::milliseconds delay) { m_writeDelay = delay; }
     // Whether background writes go to the writer thread as on a real desktop.
@@ -42,6 +45,7 @@ private:
     mutable std::mutex m_countsMutex;
     QHash<QString, int> m_begun;
     QHash<QString, int> m_finished;
+    QSet<QString> m_failingNames;
     bool m_inBackground = false;
 };
 

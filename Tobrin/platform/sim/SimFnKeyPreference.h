@@ -23,6 +23,7 @@ public:
     SimFnKeyPreference(const SimFnKeyPreference &) = delete;
     SimFnKeyPreference &operator=(const SimFnKeyPreference &) = delete;
 
+    bool exists() const override { return m_exists; }
     bool write(bool dedicatedFunctionKeys) override;
     void postChanged() override;
 
@@ -32,6 +33,8 @@ public:
     void setValue(std::optional<bool> value) { m_value = value; }
     // While false, writes through the preferences service fail.
     void setWritable(bool writable) { m_writable = writable; }
+    // While false, the system has no such preference (nor the tool, though it stays installed).
+    void setExists(bool exists) { m_exists = exists; }
     int notificationCount() const { return m_notifications; }
 
 private:
@@ -42,6 +45,7 @@ private:
     SimProcessRunner &m_processes;
     std::optional<bool> m_value;
     bool m_writable = true;
+    bool m_exists = true;
     int m_notifications = 0;
 };
 

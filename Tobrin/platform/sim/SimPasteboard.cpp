@@ -31,6 +31,19 @@ bool SimPasteboard::setPlainText(const QString &text)
     return true;
 }
 
+bool SimPasteboard::setSelectionText(const QString &text)
+{
+    m_trace.record(u"pasteboard"_s, { { u"action"_s, u"writeSelection"_s }, { u"text"_s, text } });
+    m_selection = text;
+    return true;
+}
+
+void SimPasteboard::clearSelection()
+{
+    m_trace.record(u"pasteboard"_s, { { u"action"_s, u"clearSelection"_s } });
+    m_selection.reset();
+}
+
 void SimPasteboard::copyFromOtherProgram(std::optional<QString> text, bool concealed)
 {
     m_otherContent = !text.has_value();

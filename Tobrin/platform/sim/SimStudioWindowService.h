@@ -20,18 +20,20 @@ public:
     bool isStudioWindowVisible() const override { return m_visible; }
     bool isGlobalSummonShortcutEnabled() const override { return m_summonEnabled; }
 
-    ObserverId addSummonShortcutObserver(std::function<void()> observer) override;
-    void removeSummonShortcutObserver(ObserverId id) override { m_summonObservers.erase(id); }
+    ObserverId addChangeObserver(std::function<void()> observer) override;
+    void removeChangeObserver(ObserverId id) override { m_changeObservers.erase(id); }
 
-    void setStudioWindowVisible(bool visible) { m_visible = visible; }
+    void setStudioWindowVisible(bool visible);
     void setGlobalSummonShortcutEnabled(bool enabled);
 
 private:
     SimTrace &m_trace;
     bool m_visible = false;
     bool m_summonEnabled = true;
-    std::map<ObserverId, std::function<void()>> m_summonObservers;
+    std::map<ObserverId, std::function<void()>> m_changeObservers;
     ObserverId m_nextObserver = 1;
+
+    void changed();
 };
 
 } // namespace tobrin::sim

@@ -53,6 +53,8 @@ bool SimWorkspace::openURL(const QUrl &url)
 
 bool SimWorkspace::openApplication(const QUrl &applicationURL)
 {
+    if (m_unstartable.contains(applicationURL))
+        return false;
     m_openedApplications.append(applicationURL);
     m_trace.record(u"openApp"_s,
         { { u"url"_s, applicationURL.toString() }, { u"encoded"_s, QString::fromUtf8(applicationURL.toEncoded()) } });

@@ -46,6 +46,8 @@ public:
     // URLs of the scheme ("https") then find no handler: opening them fails and records nothing.
     void setUnhandledScheme(const QString &scheme) { m_unhandledSchemes.insert(scheme); }
     static QString commandName(DesktopCommand command);
+    // The application at the URL cannot be started (its program is gone): opening it fails and records nothing.
+    void setUnstartable(const QUrl &applicationURL) { m_unstartable.insert(applicationURL); }
 
     void setRunningApplications(QList<RunningApplication> applications) { m_running = std::move(applications); }
     // Makes the system know where the application with the bundle identifier is installed.
@@ -73,6 +75,7 @@ private:
     QSet<QString> m_terminalEmulators;
     std::map<DesktopCommand, DesktopCommandSupport> m_commandSupport;
     QSet<QString> m_unhandledSchemes;
+    QSet<QUrl> m_unstartable;
     std::map<ObserverId, ActivationObserver> m_observers;
     QList<QUrl> m_openedURLs;
     QList<QUrl> m_openedApplications;

@@ -45,6 +45,12 @@ bool OwnKeyEvents::take(Road road, unsigned keycode, bool down)
     return false;
 }
 
+void OwnKeyEvents::settle(std::uint8_t roads)
+{
+    for (Note &n : m_notes)
+        n.takenBy |= roads;
+}
+
 void OwnKeyEvents::forgetOld()
 {
     const auto now = std::chrono::steady_clock::now();

@@ -34,6 +34,8 @@ public:
     void note(unsigned keycode, bool down, std::uint8_t roads = kAllRoads);
     // True (once per road) when the event matches a note.
     bool take(Road road, unsigned keycode, bool down);
+    // Counts every note so far as taken by the roads: a road that begins to listen now never sees those events.
+    void settle(std::uint8_t roads);
 
 private:
     struct Note {

@@ -7,6 +7,7 @@
 #include <QByteArray>
 
 #include <X11/Xlib.h>
+#include <X11/extensions/XInput.h>
 #include <X11/extensions/XInput2.h>
 #include <X11/extensions/XTest.h>
 #include <cmath>
@@ -40,6 +41,8 @@ X11EventPoster::X11EventPoster(X11Connection &connection, X11Keyboard &keyboard,
 X11EventPoster::~X11EventPoster()
 {
     releaseAll();
+    for (void *device : std::as_const(m_testDevices))
+        XCloseDevice(m_connection.display(), static_cast<XDevice *>(device));
     m_connection.removeListener(m_listener);
 }
 
@@ -50,18 +53,51 @@ void X11EventPoster::findTestKeyboards()
     int count = 0;
     XIDeviceInfo *devices = XIQueryDevice(m_connection.display(), XIAllDevices, &count);
     for (int i = 0; i < count; ++i) {
-        if (devices[i].use == XISlaveKeyboard && QByteArray(devices[i].name).contains("XTEST"))
+        if (devices[i].use == XISlaveKeyboard && QByteArray(devices[i].name).contains("XTEST")) {
             m_testKeyboards.append(devices[i].deviceid);
+            if (XDevice *device = XOpenDevice(m_connection.display(), static_cast<XID>(devices[i].deviceid)))
+                m_testDevices.append(device);
+        }
     }
     if (devices)
         XIFreeDeviceInfo(devices);
 }
 
+QSet<unsigned> X11EventPoster::keysHeldOnTestKeyboards() const
+{
+    QSet<unsigned> held;
+    for (void *device : m_testDevices) {
+        XDeviceState *state = XQueryDeviceState(m_connection.display(), static_cast<XDevice *>(device));
+        if (!state)
+            continue;
+        const auto *item = reinterpret_cast<const char *>(state->data);
+        for (int i = 0; i < state->num_classes; ++i) {
+            const auto *inputClass = reinterpret_cast<const XInputClass *>(item);
+            if (inputClass->c_class == KeyClass) {
+                const auto *keys = reinterpret_cast<const XKeyState *>(inputClass);
+                for (unsigned keycode = 0; keycode < 256; ++keycode) {
+                    if (keys->keys[keycode / 8] & (1 << (keycode % 8)))
+                        held.insert(keycode);
+                }
+            }
+            item += inputClass->length;
+        }
+        XFreeDeviceState(state);
+    }
+    return held;
+}
+
+void X11EventPoster::endHoldWhenDone()
+{
+    if (m_downKeys.isEmpty() && m_ourModifiers.isEmpty() && m_restoring.isEmpty())
+        m_inputSources.holdRawEvents(false);
+}
+
 void X11EventPoster::onRawKey(unsigned keycode, bool down, int sourceDevice)
 {
     if (m_connection.ownKeyEvents().take(OwnKeyEvents::held, keycode, down)) {
-        if (down)
-            m_restoring.removeOne(keycode);
+        if (down && m_restoring.removeOne(keycode))
+            endHoldWhenDone();
         return;
     }
     if (!m_testKeyboards.contains(sourceDevice))
@@ -75,6 +111,7 @@ void X11EventPoster::onRawKey(unsigned keycode, bool down, int sourceDevice)
     if (m_restoring.removeOne(keycode)) {
         fake(keycode, false);
         m_connection.flush();
+        endHoldWhenDone();
     }
 }
 
@@ -94,15 +131,24 @@ void X11EventPoster::fake(unsigned keycode, bool down, bool noteAsOwn)
         send();
 }
 
-void X11EventPoster::setModifiers(std::uint64_t flags, unsigned exceptKeycode)
+QList<unsigned> X11EventPoster::modifierKeycodes(std::uint64_t flags, unsigned exceptKeycode) const
 {
-    QList<unsigned> wanted;
+    QList<unsigned> keycodes;
     for (std::uint64_t flag : kModifierFlags) {
         if (flags & flag) {
             if (const auto keycode = m_keyboard.modifierKeycode(flag); keycode && *keycode != exceptKeycode)
-                wanted.append(*keycode);
+                keycodes.append(*keycode);
         }
     }
+    return keycodes;
+}
+
+void X11EventPoster::setModifiers(std::uint64_t flags, unsigned exceptKeycode)
+{
+    QList<unsigned> wanted = modifierKeycodes(flags, exceptKeycode);
+    // A modifier the user holds already serves the stroke as it is.
+    for (unsigned borrowed : std::as_const(m_borrowed))
+        wanted.removeAll(borrowed);
     for (qsizetype i = m_ourModifiers.size() - 1; i >= 0; --i) {
         if (!wanted.contains(m_ourModifiers[i])) {
             fake(m_ourModifiers[i], false);
@@ -125,14 +171,44 @@ bool X11EventPoster::postKeyboardEvent(const SyntheticKeyEvent &event)
     if (!keycode)
         return false;
     const bool own = event.userData == kOwnEventMarker;
-    if (event.down && m_downKeys.isEmpty() && m_ourModifiers.isEmpty()) {
-        m_userModifiers = m_keyboard.heldModifierKeycodes();
-        m_userModifiers.removeAll(*keycode);
-        for (unsigned held : m_userModifiers)
+    Display *dpy = m_connection.display();
+    // Each post is one unit: no other client's keys come in between, and a grab of the program's own that a bound
+    // key started meanwhile ends first, so that these keys reach the focused window rather than this program.
+    XGrabServer(dpy);
+    XUngrabKeyboard(dpy, CurrentTime);
+    // The user's other modifiers held through XTest are let go for exactly the press and come back with it. Inside
+    // the server grab a release of the user's while such a key is up cannot slip in (it would be dropped, the key
+    // being up already, and the key pressed again would stay down for good). For the same reason a modifier the
+    // stroke needs and the user holds is left alone. Keys held on a real keyboard stay as they are: no synthesised
+    // release lets them go.
+    QList<unsigned> lifted;
+    if (event.down) {
+        const QList<unsigned> wanted = modifierKeycodes(event.flags, *keycode);
+        QList<unsigned> others;
+        for (unsigned held : m_keyboard.heldModifierKeycodes()) {
+            if (held == *keycode || m_ourModifiers.contains(held) || m_borrowed.contains(held))
+                continue;
+            if (wanted.contains(held))
+                m_borrowed.append(held);
+            else
+                others.append(held);
+        }
+        if (!others.isEmpty()) {
+            // The user's keys are followed from here until those given back are reported; what the XTest keyboards
+            // hold already is read after that.
+            m_inputSources.holdRawEvents(true);
+            m_userHeld = keysHeldOnTestKeyboards();
+            for (unsigned held : std::as_const(others)) {
+                if (m_userHeld.contains(held))
+                    lifted.append(held);
+            }
+        }
+        for (unsigned held : std::as_const(lifted))
             fake(held, false);
     }
     setModifiers(event.flags, *keycode);
     fake(*keycode, event.down, own);
+    pressAgain(lifted);
     if (event.down) {
         if (!m_downKeys.contains(*keycode))
             m_downKeys.append(*keycode);
@@ -141,7 +217,9 @@ bool X11EventPoster::postKeyboardEvent(const SyntheticKeyEvent &event)
         if (m_downKeys.isEmpty())
             releaseAll();
     }
+    XUngrabServer(dpy);
     m_connection.flush();
+    endHoldWhenDone();
     return true;
 }
 
@@ -150,15 +228,19 @@ void X11EventPoster::releaseAll()
     for (unsigned keycode : std::as_const(m_downKeys))
         fake(keycode, false);
     m_downKeys.clear();
+    m_borrowed.clear();
     setModifiers(0, 0);
-    for (unsigned held : std::as_const(m_userModifiers)) {
+    m_connection.flush();
+}
+
+void X11EventPoster::pressAgain(const QList<unsigned> &keycodes)
+{
+    for (unsigned held : keycodes) {
         if (m_userHeld.contains(held)) {
             fake(held, true);
             m_restoring.append(held);
         }
     }
-    m_userModifiers.clear();
-    m_connection.flush();
 }
 
 bool X11EventPoster::postSystemDefinedEvent(const SystemDefinedKeyEvent &event)

@@ -9,10 +9,10 @@
 
 namespace tobrin::x11 {
 
-// Synthesises input with XTest. A key event carries exactly its flags: modifier keys the user holds are let go
-// for the stroke and pressed again when the program's last key is up, if the user still holds them then; the
-// modifiers the flags ask for are pressed around it. Every key event is noted so that the program's roads
-// recognise it as the program's own, and the program's own grab of a key steps aside for it.
+// Synthesises input with XTest. A key press carries exactly its flags: modifier keys the user holds are let go for
+// the press and pressed again right after it, if the user still holds them then; the modifiers the flags ask for
+// are pressed around the stroke, unless the user holds them already. Every key event is noted so that the program's
+// roads recognise it as the program's own, and the program's own grab of a key steps aside for it.
 class X11EventPoster : public EventPoster {
 public:
     X11EventPoster(X11Connection &connection, X11Keyboard &keyboard, X11InputSources &inputSources);
@@ -29,9 +29,17 @@ public:
 
 private:
     void fake(unsigned keycode, bool down, bool noteAsOwn = true);
+    // The keys that press the flags' modifiers, the excepted one left out.
+    QList<unsigned> modifierKeycodes(std::uint64_t flags, unsigned exceptKeycode) const;
     void setModifiers(std::uint64_t flags, unsigned exceptKeycode);
+    // Presses again the user's keys among these that the user still holds through XTest.
+    void pressAgain(const QList<unsigned> &keycodes);
     void onRawKey(unsigned keycode, bool down, int sourceDevice);
     void findTestKeyboards();
+    // The keys the XTest keyboards hold now.
+    QSet<unsigned> keysHeldOnTestKeyboards() const;
+    // Lets the raw road stop once nothing of the program's is down and nothing is being given back.
+    void endHoldWhenDone();
 
     X11Connection &m_connection;
     X11Keyboard &m_keyboard;
@@ -39,12 +47,16 @@ private:
     X11InputSources &m_inputSources;
     QList<unsigned> m_downKeys;
     QList<unsigned> m_ourModifiers;
-    QList<unsigned> m_userModifiers;
+    // Modifiers the user held when the stroke began that stand in for the stroke's own, until its last key is up.
+    QList<unsigned> m_borrowed;
     int m_listener = 0;
     // The XTest keyboards: a key held through one of them is let go by a synthesised release, unlike a key held
     // on a real keyboard.
     QList<int> m_testKeyboards;
-    // Keys the user holds through XTest, as the raw road reports them (the program's own events left out).
+    // The same keyboards opened for reading their keys (Xlib's XDevice, whose type has no name to declare).
+    QList<void *> m_testDevices;
+    // Keys the user holds through XTest: read when a stroke begins, then followed on the raw road (the program's own
+    // events left out) until the stroke is done.
     QSet<unsigned> m_userHeld;
     // Keys pressed again for the user whose press the server has not reported back yet.
     QList<unsigned> m_restoring;

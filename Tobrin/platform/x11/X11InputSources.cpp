@@ -26,21 +26,13 @@ X11InputSources::X11InputSources(X11Connection &connection, X11Keyboard &keyboar
     m_listener = connection.addListener([this](XEvent &event) { onEvent(event); });
     // Another layout or keyboard may put the keys on other keycodes.
     keyboard.setChangeListener([this] { refreshGrabs(); });
-    // Raw events of every keyboard, also while another client grabs it; they tell repeats apart even when no
-    // HID monitor is made.
-    if (connection.xinputOpcode()) {
-        unsigned char bits[XIMaskLen(XI_LASTEVENT)] = {};
-        XISetMask(bits, XI_RawKeyPress);
-        XISetMask(bits, XI_RawKeyRelease);
-        XIEventMask mask { XIAllMasterDevices, static_cast<int>(sizeof bits), bits };
-        XISelectEvents(connection.display(), connection.root(), &mask, 1);
-        connection.flush();
-    }
 }
 
 X11InputSources::~X11InputSources()
 {
     m_keyboard.setChangeListener({});
+    if (m_rawSelected)
+        selectRawEvents(false);
     ungrabAll();
     m_connection.removeListener(m_listener);
     m_connection.flush();
@@ -50,6 +42,77 @@ void X11InputSources::setKeyGrabs(QList<KeyGrab> grabs)
 {
     m_keyGrabs = std::move(grabs);
     refreshGrabs();
+}
+
+void X11InputSources::setWatchesEveryKey(bool watch)
+{
+    m_watchesEveryKey = watch;
+    updateRawSelection();
+}
+
+void X11InputSources::holdRawEvents(bool hold)
+{
+    m_rawHeld = hold;
+    updateRawSelection();
+}
+
+bool X11InputSources::needsRawEvents() const
+{
+    return m_watchesEveryKey || m_rawHeld || !m_keptPresses.isEmpty() || !m_refused.isEmpty();
+}
+
+void X11InputSources::selectRawEvents(bool on)
+{
+    // Raw events of every keyboard, also while another client grabs it; an empty mask stops them.
+    unsigned char bits[XIMaskLen(XI_LASTEVENT)] = {};
+    if (on) {
+        XISetMask(bits, XI_RawKeyPress);
+        XISetMask(bits, XI_RawKeyRelease);
+    }
+    XIEventMask mask { XIAllMasterDevices, static_cast<int>(sizeof bits), bits };
+    XISelectEvents(m_connection.display(), m_connection.root(), &mask, 1);
+}
+
+void X11InputSources::updateRawSelection()
+{
+    if (!m_connection.xinputOpcode() || needsRawEvents() == m_rawSelected)
+        return;
+    m_rawSelected = !m_rawSelected;
+    selectRawEvents(m_rawSelected);
+    if (!m_rawSelected) {
+        m_connection.flush();
+        m_repeating.clear();
+        m_heldModifiers.clear();
+        return;
+    }
+    // The program's earlier keys went by before the road listened. What the keyboard did meanwhile is read after
+    // the selection, so that nothing falls between the two.
+    m_connection.ownKeyEvents().settle(OwnKeyEvents::raw | OwnKeyEvents::held);
+    char keys[32] = {};
+    XQueryKeymap(m_connection.display(), keys);
+    const auto isDown
+        = [&keys](unsigned keycode) { return keycode < 256 && (keys[keycode / 8] & (1 << (keycode % 8))); };
+    for (unsigned keycode = 8; keycode < 256; ++keycode) {
+        if (isDown(keycode) && m_keyboard.modifierMaskOf(keycode) != 0)
+            m_heldModifiers.insert(keycode);
+    }
+    QList<unsigned> letGo;
+    for (auto it = m_keptPresses.cbegin(); it != m_keptPresses.cend(); ++it) {
+        if (!isDown(it.key()))
+            letGo.append(it.key());
+    }
+    for (unsigned keycode : std::as_const(letGo))
+        releaseKeptPress(keycode);
+    if (!letGo.isEmpty())
+        updateRawSelection();
+}
+
+std::uint64_t X11InputSources::heldFlags() const
+{
+    unsigned state = 0;
+    for (unsigned keycode : m_heldModifiers)
+        state |= m_keyboard.modifierMaskOf(keycode);
+    return m_keyboard.flagsFromState(state);
 }
 
 bool X11InputSources::create(InputRoad r, Handler handler)
@@ -94,8 +157,10 @@ void X11InputSources::disable(InputRoad r)
     if (!road(r).exists)
         return;
     road(r).enabled = false;
-    if (r == InputRoad::sessionTap)
+    if (r == InputRoad::sessionTap) {
         ungrabAll();
+        updateRawSelection();
+    }
     if (r == InputRoad::localMonitor && m_localFilter)
         m_localFilter->setEnabled(false);
 }
@@ -105,8 +170,10 @@ void X11InputSources::remove(InputRoad r)
     if (!road(r).exists)
         return;
     road(r) = {};
-    if (r == InputRoad::sessionTap)
+    if (r == InputRoad::sessionTap) {
         ungrabAll();
+        updateRawSelection();
+    }
     if (r == InputRoad::localMonitor)
         m_localFilter.reset();
 }
@@ -178,12 +245,14 @@ std::optional<unsigned> X11InputSources::keycodeOf(const KeyGrab &k) const
 void X11InputSources::refreshGrabs()
 {
     ungrabAll();
-    if (!isEnabled(InputRoad::sessionTap))
-        return;
-    for (const KeyGrab &k : std::as_const(m_keyGrabs)) {
-        if (const std::optional<unsigned> keycode = keycodeOf(k))
-            grab(*keycode, m_keyboard.stateFromFlags(k.requiredFlags));
+    if (isEnabled(InputRoad::sessionTap)) {
+        for (const KeyGrab &k : std::as_const(m_keyGrabs)) {
+            if (const std::optional<unsigned> keycode = keycodeOf(k))
+                grab(*keycode, m_keyboard.stateFromFlags(k.requiredFlags));
+        }
     }
+    // A key another client holds in some combination reaches the core on the raw road only.
+    updateRawSelection();
     m_connection.flush();
 }
 
@@ -214,15 +283,10 @@ void X11InputSources::onEvent(XEvent &event)
         onRawKey(event);
 }
 
-void X11InputSources::onGrabbedKey(XEvent &event)
+InputEvent X11InputSources::keyEvent(unsigned keycode, bool down, bool repeat, std::uint64_t flags) const
 {
-    const XKeyEvent &key = event.xkey;
-    const bool down = event.type == KeyPress;
-    const unsigned keycode = key.keycode;
-
     InputEvent input;
-    input.flags = m_keyboard.flagsFromState(key.state);
-    const bool repeat = down && m_repeating.value(keycode, false);
+    input.flags = flags;
     if (const auto media = m_keyboard.mediaKeyTypeFor(keycode)) {
         input.type = InputEventType::systemDefined;
         input.subtype = kMediaKeySubtype;
@@ -237,6 +301,17 @@ void X11InputSources::onGrabbedKey(XEvent &event)
             input.autorepeat = repeat ? 1 : 0;
         }
     }
+    return input;
+}
+
+void X11InputSources::onGrabbedKey(XEvent &event)
+{
+    const XKeyEvent &key = event.xkey;
+    const bool down = event.type == KeyPress;
+    const unsigned keycode = key.keycode;
+
+    const bool repeat = down && m_repeating.value(keycode, false);
+    InputEvent input = keyEvent(keycode, down, repeat, m_keyboard.flagsFromState(key.state));
     if (m_connection.ownKeyEvents().take(OwnKeyEvents::grab, keycode, down))
         input.userData = kOwnEventMarker;
 
@@ -244,9 +319,11 @@ void X11InputSources::onGrabbedKey(XEvent &event)
     const InputVerdict verdict = deliver(InputRoad::sessionTap, input);
     m_deciding = false;
     Display *dpy = m_connection.display();
+    const bool takenCapsLock = down && verdict == InputVerdict::swallow && input.type == InputEventType::flagsChanged
+        && input.keyCode == kCapsLockKeyCode;
     if (down && verdict == InputVerdict::swallow) {
         m_keptPresses.insert(keycode, input);
-        if (input.type == InputEventType::flagsChanged && input.keyCode == kCapsLockKeyCode) {
+        if (takenCapsLock) {
             // The server toggled the lock on the press already; the state before it is in the event.
             m_capsLockBefore = (key.state & LockMask) != 0;
             restoreCapsLock();
@@ -260,9 +337,24 @@ void X11InputSources::onGrabbedKey(XEvent &event)
         XUngrabKeyboard(dpy, key.time);
         m_connection.flush();
     }
+    // A kept press's release comes on the raw road, unless it came through the grab: a quick tap's release is
+    // mostly read with its press, so the road opens once the events read so far are handled. One missed meanwhile
+    // is read from the keymap as the road opens.
+    if (!m_keptPresses.isEmpty() && !m_rawSelected)
+        QMetaObject::invokeMethod(
+            &m_context, [this] { updateRawSelection(); }, Qt::QueuedConnection);
+    else
+        updateRawSelection();
     // Only now, with the keyboard running again, does the action take its time.
     std::vector<std::function<void()>> work;
     work.swap(m_afterVerdict);
+    if (takenCapsLock && m_connection.xinputOpcode()) {
+        // While Caps Lock is held the server adds Lock to every key, whatever the lock's state: what the action
+        // types waits for the release, which the raw road reports.
+        for (std::function<void()> &w : work)
+            m_afterCapsLockRelease.push_back(std::move(w));
+        return;
+    }
     for (const std::function<void()> &w : work)
         w();
 }
@@ -302,6 +394,28 @@ InputEvent X11InputSources::releaseOf(const InputEvent &press)
     return release;
 }
 
+void X11InputSources::releaseKeptPress(unsigned keycode)
+{
+    const auto kept = m_keptPresses.constFind(keycode);
+    if (kept == m_keptPresses.cend())
+        return;
+    const InputEvent release = releaseOf(*kept);
+    m_keptPresses.erase(kept);
+    // A lock that was on before the press goes off on the release: put it back once more.
+    const bool capsLock = release.type == InputEventType::flagsChanged && release.keyCode == kCapsLockKeyCode;
+    if (capsLock) {
+        restoreCapsLock();
+        m_capsLockBefore.reset();
+    }
+    deliver(InputRoad::sessionTap, release);
+    if (capsLock) {
+        std::vector<std::function<void()>> work;
+        work.swap(m_afterCapsLockRelease);
+        for (const std::function<void()> &w : work)
+            w();
+    }
+}
+
 void X11InputSources::onRawKey(XEvent &event)
 {
     const auto *raw = static_cast<const XIRawEvent *>(event.xcookie.data);
@@ -309,19 +423,23 @@ void X11InputSources::onRawKey(XEvent &event)
     const auto keycode = static_cast<unsigned>(raw->detail);
     const bool repeat = down && (raw->flags & XIKeyRepeat) != 0;
     m_repeating.insert(keycode, repeat);
-    if (!down) {
-        if (const auto kept = m_keptPresses.constFind(keycode); kept != m_keptPresses.cend()) {
-            const InputEvent release = releaseOf(*kept);
-            m_keptPresses.erase(kept);
-            // A lock that was on before the press goes off on the release: put it back once more.
-            if (release.type == InputEventType::flagsChanged && release.keyCode == kCapsLockKeyCode) {
-                restoreCapsLock();
-                m_capsLockBefore.reset();
-            }
-            deliver(InputRoad::sessionTap, release);
-        }
+    if (m_keyboard.modifierMaskOf(keycode) != 0) {
+        if (down)
+            m_heldModifiers.insert(keycode);
+        else
+            m_heldModifiers.remove(keycode);
     }
-    if (repeat || m_connection.ownKeyEvents().take(OwnKeyEvents::raw, keycode, down))
+    if (!down && m_keptPresses.contains(keycode)) {
+        releaseKeptPress(keycode);
+        updateRawSelection();
+    }
+    if (!repeat && m_connection.ownKeyEvents().take(OwnKeyEvents::raw, keycode, down))
+        return;
+    // The keys the grabs do not take, for the studio keyboard (a held key's repeats keep it lit); what the tap
+    // answers changes nothing.
+    if (m_watchesEveryKey && !m_grabbed.contains(keycode))
+        deliver(InputRoad::sessionTap, keyEvent(keycode, down, repeat, heldFlags()));
+    if (repeat)
         return;
     const auto usage = m_keyboard.hidUsageFor(keycode);
     if (!usage)

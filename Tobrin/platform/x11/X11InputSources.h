@@ -6,6 +6,7 @@
 #include <QHash>
 #include <QList>
 #include <QObject>
+#include <QSet>
 
 #include <array>
 #include <cstdint>
@@ -22,6 +23,10 @@ class LocalKeyFilter;
 // the core takes: a grabbed press reaches the core only, and its release goes to the focused window. The HID monitor is
 // XInput2's raw key events of every keyboard (observe only). The local monitor is the program's own Qt key events. The
 // HID tap and the global monitor do not exist here.
+// The server sends raw events of every key to whoever listens, so the program listens only while it needs them:
+// while every key is watched (then the session tap reports the keys it does not take as well), while a key the tap
+// took is down (its release and repeats come that way), while another client holds some combination of a bound key,
+// and while the event poster types. Keys it does not take then cost it nothing.
 class X11InputSources : public InputSources {
 public:
     X11InputSources(X11Connection &connection, X11Keyboard &keyboard);
@@ -41,7 +46,12 @@ public:
     bool exists(InputRoad road) const override;
     bool isEnabled(InputRoad road) const override;
     void setKeyGrabs(QList<KeyGrab> grabs) override;
+    void setWatchesEveryKey(bool watch) override;
     void runAfterVerdict(std::function<void()> work) override;
+    // Keeps the raw events coming while held: the event poster follows the keys the user holds during its strokes.
+    void holdRawEvents(bool hold);
+    // Whether the program listens to the raw key events now.
+    bool listensToRawEvents() const { return m_rawSelected; }
     // Sends the program's own stroke of a key with the key's grab lifted around it, so that it reaches the
     // focused window.
     void withoutGrab(unsigned keycode, const std::function<void()> &send);
@@ -58,7 +68,17 @@ private:
     void onEvent(union _XEvent &event);
     void onGrabbedKey(union _XEvent &event);
     void onRawKey(union _XEvent &event);
+    // The event the core sees for a transition of the key, with the modifier flags given.
+    InputEvent keyEvent(unsigned keycode, bool down, bool repeat, std::uint64_t flags) const;
     static InputEvent releaseOf(const InputEvent &press);
+    // Ends the kept press of the key: the session tap hears its release.
+    void releaseKeptPress(unsigned keycode);
+    bool needsRawEvents() const;
+    // Starts or stops listening to the raw events as needed; on start, catches up with what was missed.
+    void updateRawSelection();
+    void selectRawEvents(bool on);
+    // The modifier flags of the keys held now, as the raw road reports them.
+    std::uint64_t heldFlags() const;
     // Sets the Caps Lock state to what it was before the last taken Caps Lock press.
     void restoreCapsLock();
     void ungrabAll();
@@ -74,6 +94,11 @@ private:
     QList<unsigned> m_refused;
     // Per key, whether its last raw press was the keyboard's own repeat.
     QHash<unsigned, bool> m_repeating;
+    bool m_watchesEveryKey = false;
+    bool m_rawHeld = false;
+    bool m_rawSelected = false;
+    // Modifier keys held, while the raw road listens.
+    QSet<unsigned> m_heldModifiers;
     // Keys whose press the session tap kept, with the event it made of it: their release goes to the focused
     // window (the grab ends with the press), and the tap learns of it from the raw road.
     QHash<unsigned, InputEvent> m_keptPresses;
@@ -87,6 +112,8 @@ private:
     // until the keyboard is let go.
     bool m_deciding = false;
     std::vector<std::function<void()>> m_afterVerdict;
+    // What a taken Caps Lock press started, until the key is let go.
+    std::vector<std::function<void()>> m_afterCapsLockRelease;
     // Receives the late run of held work.
     QObject m_context;
 };

@@ -65,6 +65,8 @@ public:
 
     // Modifier keys held down now (by anyone), the lock keys left out.
     QList<unsigned> heldModifierKeycodes() const;
+    // The X modifier bit a key sets while held; 0 for other keys and the lock keys.
+    unsigned modifierMaskOf(unsigned keycode) const { return m_maskByModifierKeycode.value(keycode, 0); }
     // The keycode that presses the flag's modifier (Control_L for Command and so on).
     std::optional<unsigned> modifierKeycode(std::uint64_t flag) const;
 
@@ -80,6 +82,7 @@ private:
     QHash<unsigned, int> m_mediaByKeycode;
     QHash<int, unsigned> m_keycodeByMedia;
     QList<unsigned> m_modifierKeycodes;
+    QHash<unsigned, unsigned> m_maskByModifierKeycode;
     unsigned m_altMask = 0;
     unsigned m_superMask = 0;
     unsigned m_numLockMask = 0;

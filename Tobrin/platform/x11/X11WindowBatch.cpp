@@ -212,8 +212,10 @@ std::vector<X11WindowFacts> X11WindowBatch::read(std::span<const XId> windows, s
             // Any client may write any number into _NET_WM_PID; only a window of this machine's is believed.
             const QByteArray from = bytesOf(machine.get());
             const QList<XId> claimed = itemsOf(pid.get(), XA_CARDINAL);
-            if (f.exists && !host.isEmpty() && from == host && !claimed.isEmpty())
+            if (f.exists && !host.isEmpty() && from == host && !claimed.isEmpty()) {
                 f.processIdentifier = static_cast<std::int64_t>(claimed.first());
+                f.processClaimed = true;
+            }
         }
         if (namingAsked) {
             const auto wmClass = takeProperty(c, k.wmClass);

@@ -33,6 +33,8 @@ struct X11WindowFacts {
     // owner: the process as the server knows it; without the server's word, the window's own claim when it
     // comes from this machine; else 0.
     std::int64_t processIdentifier = 0;
+    // True when the process identifier is only the window's own claim, which any client may forge.
+    bool processClaimed = false;
 
     // naming
     // The WM_CLASS property: "instance\0class\0".

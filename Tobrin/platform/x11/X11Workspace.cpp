@@ -58,6 +58,7 @@ std::vector<std::optional<RunningApplication>> X11Workspace::applicationsOf(
             continue;
         RunningApplication application;
         application.processIdentifier = window.processIdentifier;
+        application.processIdentifierClaimed = window.processClaimed;
         application.localizedName = names[static_cast<qsizetype>(i)].wmClassClass;
         const bool own = !m_ownApplicationId.isEmpty() && application.processIdentifier == m_ownProcess;
         application.bundleIdentifier = own ? m_ownApplicationId : ids[static_cast<qsizetype>(i)];

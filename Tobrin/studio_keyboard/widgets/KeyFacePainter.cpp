@@ -16,6 +16,8 @@
 #include <array>
 #include <cmath>
 #include <memory>
+#include <optional>
+#include <utility>
 #include <vector>
 
 namespace tobrin {
@@ -146,7 +148,13 @@ void drawSymbol(QPainter &painter, const QRectF &rect, const LegendItem &item)
 
 void drawText(QPainter &painter, const QRectF &rect, const LegendItem &item, Qt::Alignment alignment, bool elide)
 {
-    const QFont font = fontFor(item);
+    QFont font = fontFor(item);
+    if (elide) {
+        // A label too long for its key first takes a smaller size, down to three quarters; only then is it cut.
+        const double whole = QFontMetricsF(font).horizontalAdvance(item.text);
+        if (whole > rect.width() && whole > 0.0)
+            font.setPointSizeF(font.pointSizeF() * std::max(rect.width() / whole * 0.97, 0.75));
+    }
     painter.setFont(font);
     painter.setPen(KeyFacePainter::color(item.color));
     const QString text = elide ? QFontMetricsF(font).elidedText(item.text, Qt::ElideRight, rect.width()) : item.text;
@@ -154,6 +162,49 @@ void drawText(QPainter &painter, const QRectF &rect, const LegendItem &item, Qt:
 }
 
 double textHeight(const LegendItem &item) { return QFontMetricsF(fontFor(item)).height(); }
+
+// A label too long for its key's width even at three quarters of its size, split at the space nearest its middle;
+// nothing when one line does.
+std::optional<std::pair<QString, QString>> twoLines(const LegendItem &item, double width)
+{
+    const QFontMetricsF metrics(fontFor(item));
+    if (metrics.horizontalAdvance(item.text) * 0.75 <= width)
+        return std::nullopt;
+    qsizetype best = -1;
+    for (qsizetype i = 0; i < item.text.size(); ++i) {
+        if (item.text.at(i) == u' '
+            && (best < 0 || std::abs(i - item.text.size() / 2) < std::abs(best - item.text.size() / 2)))
+            best = i;
+    }
+    if (best < 0)
+        return std::nullopt;
+    return std::pair { item.text.left(best), item.text.mid(best + 1) };
+}
+
+// The symbol over a label in two lines, smaller as far as the width needs, centred in the frame.
+void drawTwoLineColumn(
+    QPainter &painter, const QRectF &frame, const KeyLook &look, const std::pair<QString, QString> &lines)
+{
+    QFont font = fontFor(look.label);
+    const QFontMetricsF whole(font);
+    const double widest = std::max(whole.horizontalAdvance(lines.first), whole.horizontalAdvance(lines.second));
+    if (widest > frame.width() && widest > 0.0)
+        font.setPointSizeF(font.pointSizeF() * std::max(frame.width() / widest * 0.97, 0.75));
+    const QFontMetricsF metrics(font);
+    const double line = metrics.height() * 0.9;
+    const double symbol = symbolHeight(look.symbol);
+    const double stack = symbol + 1.0 + 2.0 * line;
+    const double top = frame.center().y() - stack / 2.0;
+    drawSymbol(painter, QRectF(frame.left(), top, frame.width(), symbol), look.symbol);
+    painter.setFont(font);
+    painter.setPen(KeyFacePainter::color(look.label.color));
+    double y = top + symbol + 1.0;
+    for (const QString &text : { lines.first, lines.second }) {
+        painter.drawText(QRectF(frame.left(), y, frame.width(), line), Qt::AlignCenter | Qt::TextSingleLine,
+            metrics.elidedText(text, Qt::ElideRight, frame.width()));
+        y += line;
+    }
+}
 double textWidth(const LegendItem &item) { return QFontMetricsF(fontFor(item)).horizontalAdvance(item.text); }
 
 // Places a box of the size inside the frame by the alignment.
@@ -202,6 +253,12 @@ void drawLegend(QPainter &painter, const QRectF &top, const KeyLook &look)
         // The symbol over the label, both centred in the stack; the stack sits by the alignment.
         const bool column = look.layout == LegendLayout::actionColumn;
         const QRectF frame = top.adjusted(look.legendPadding, 0.0, -look.legendPadding, 0.0);
+        if (column) {
+            if (const std::optional<std::pair<QString, QString>> lines = twoLines(look.label, frame.width())) {
+                drawTwoLineColumn(painter, frame, look, *lines);
+                return;
+            }
+        }
         const double labelHeight = textHeight(look.label);
         const double labelWidth = std::min(textWidth(look.label), frame.width());
         const QSizeF stack(

@@ -39,8 +39,20 @@ public:
     const Style &chipStyle() const { return m_style; }
     // Fixes the button's size (a round icon button); an empty size returns to the natural size.
     void setFixedChipSize(const QSize &size);
+    // Where its whole text has no room, a chip with a symbol shows the symbol alone and says its text in the
+    // tooltip, rather than a cut word.
+    void setCompact(bool compact);
+    bool isCompact() const { return m_compact && !m_symbol.isEmpty(); }
+    // The tooltip as plain text; a compact chip puts its text before it.
+    void setChipToolTip(const QString &toolTip);
 
-    QSize sizeHint() const override;
+    QSize sizeHint() const override { return sizeHintWhen(m_compact); }
+    // Its size whole or compact, whichever it is now.
+    QSize sizeHintWhen(bool compact) const;
+    // Makes the chips compact one by one, in the order given, until a row of the width fits them beside what
+    // else it holds (`others` wide); the rest stay whole. Answers whether the row fits. Only changes are set, so
+    // the layout requests this raises settle.
+    static bool compactToFit(const QList<ChipButton *> &order, int others, int width);
 
 protected:
     void paintEvent(QPaintEvent *event) override;
@@ -49,6 +61,11 @@ private:
     QString m_symbol;
     Style m_style;
     QSize m_fixed;
+    bool m_compact = false;
+    QString m_toolTip;
+
+    void updateToolTip();
+    QString shownText() const { return isCompact() ? QString() : text(); }
 };
 
 } // namespace tobrin

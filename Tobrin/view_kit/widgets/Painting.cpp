@@ -244,4 +244,23 @@ void shadow(QPainter &painter, const QRectF &rect, double radius, int blur, cons
     painter.drawPixmap(rect.topLeft() + offset - QPointF(blur, blur), pixmap);
 }
 
+void twoLineText(
+    QPainter &painter, double left, double width, double centreY, const TextLine &top, const TextLine &bottom)
+{
+    const QFont topFont = uiFont(top.font);
+    const QFont bottomFont = uiFont(bottom.font);
+    const QFontMetricsF topMetrics(topFont);
+    const QFontMetricsF bottomMetrics(bottomFont);
+    double y = centreY - (topMetrics.height() + 1.0 + bottomMetrics.height()) / 2.0;
+    painter.setFont(topFont);
+    painter.setPen(qColor(top.colour));
+    painter.drawText(QRectF(left, y, width, topMetrics.height()), Qt::AlignLeft | Qt::TextSingleLine,
+        topMetrics.elidedText(top.text, top.elide, width));
+    y += topMetrics.height() + 1.0;
+    painter.setFont(bottomFont);
+    painter.setPen(qColor(bottom.colour));
+    painter.drawText(QRectF(left, y, width, bottomMetrics.height()), Qt::AlignLeft | Qt::TextSingleLine,
+        bottomMetrics.elidedText(bottom.text, bottom.elide, width));
+}
+
 } // namespace tobrin::paint

@@ -48,4 +48,15 @@ double devicePixelRatio(const QPainter &painter);
 void shadow(
     QPainter &painter, const QRectF &rect, double radius, int blur, const QColor &colour, const QPointF &offset = {});
 
+// One line of text over a second, both cut to the column's width, centred as a pair on the column's middle: an
+// application's name over its identifier or folder, as the application lists draw them.
+struct TextLine {
+    QString text;
+    FontSpec font;
+    Srgb colour;
+    Qt::TextElideMode elide = Qt::ElideRight;
+};
+void twoLineText(
+    QPainter &painter, double left, double width, double centreY, const TextLine &top, const TextLine &bottom);
+
 } // namespace tobrin::paint

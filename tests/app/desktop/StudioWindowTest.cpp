@@ -25,11 +25,12 @@ TEST(StudioWindow, HoldsTheMainContentAtItsSizesAndDrawsIt)
     EXPECT_EQ(window.windowTitle(), u"Tobrin — MacBook Air Keyboard Studio"_s);
     EXPECT_EQ(window.objectName(), u"main-studio-window"_s);
     EXPECT_EQ(window.size(), QSize(1260, 800));
-    EXPECT_EQ(window.minimumSize(), QSize(1180, 760));
+    EXPECT_EQ(window.minimumSize(), QSize(1180, 680));
     EXPECT_EQ(window.content(), content);
 
     const QImage image = window.grab().toImage();
-    EXPECT_LT(image.pixelColor(image.width() / 2, image.height() / 2).lightnessF(), 0.2f);
+    // The empty space between the header and the settings row shows the dark background.
+    EXPECT_LT(image.pixelColor(image.width() / 4, 90).lightnessF(), 0.2f);
     // The header's title is lighter than the background somewhere along its strip.
     bool drawn = false;
     for (int x = 0; x < image.width() / 3 && !drawn; ++x) {

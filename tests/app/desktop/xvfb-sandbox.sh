@@ -33,8 +33,13 @@ fail() {
 }
 
 # Runs the command until it succeeds, for at most five seconds.
-eventually() {
-  for _ in $(seq 50); do
+eventually() { eventually_within 5 "$@"; }
+
+# The same for at most the seconds given.
+eventually_within() {
+  local seconds=$1
+  shift
+  for _ in $(seq $((seconds * 10))); do
     if "$@" >/dev/null 2>&1; then return 0; fi
     sleep 0.1
   done
@@ -45,7 +50,8 @@ eventually() {
 start_program() {
   "$program" "$@" &
   pid=$!
-  eventually test -S "$XDG_RUNTIME_DIR/tobrin.socket" || fail "the program did not start listening"
+  # A loaded machine may take a while to start a program; the bound is only an upper one.
+  eventually_within 30 test -S "$XDG_RUNTIME_DIR/tobrin.socket" || fail "the program did not start listening"
   eventually kill -0 "$pid" || fail "the program ended at start"
 }
 

@@ -1,5 +1,6 @@
 #include "Tobrin/configuration_views/widgets/ActionPickerView.h"
 
+#include "Tobrin/configuration_views/ActionList.h"
 #include "Tobrin/configuration_views/InstalledApplicationChooser.h"
 #include "Tobrin/configuration_views/widgets/ActionRowWidget.h"
 #include "Tobrin/configuration_views/widgets/OpenApplicationCard.h"
@@ -156,6 +157,111 @@ TEST(ActionPickerView, TheOpenApplicationCardFollowsThePickersKeyAndTestsThrough
     ASSERT_NE(entry, nullptr);
     EXPECT_FALSE(entry->card().presenter().isSelected());
     EXPECT_EQ(entry->testButton(), nullptr);
+}
+
+TEST(ActionPickerView, AnotherKeyEndsTheTypingSoNoKeysTextChanges)
+{
+    struct Case {
+        const char *what;
+        KeyAction first;
+        KeyAction second;
+    };
+    // The first key's field is being typed in when the second key is shown: a card of another action (its
+    // editor goes and the new card's field would take the focus) and one of the same action (the same field
+    // would show the other key).
+    const Case cases[] = {
+        { "snippet, then a web page", KeyAction::textSnippet, KeyAction::openWebURL },
+        { "web page, then a snippet", KeyAction::openWebURL, KeyAction::textSnippet },
+        { "two snippets", KeyAction::textSnippet, KeyAction::textSnippet },
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        ViewFixture f(FKey::f6);
+        ConfiguredAction first(c.first);
+        first.textSnippet = u"first snippet"_s;
+        first.customURL = u"first.example"_s;
+        ConfiguredAction second(c.second);
+        second.textSnippet = u"second snippet"_s;
+        second.customURL = u"second.example"_s;
+        f.profile.setConfig(first, FKey::f6);
+        f.profile.setConfig(second, FKey::f5);
+        QApplication::processEvents();
+        auto *card = f.view->entryFor(c.first);
+        ASSERT_TRUE(card);
+        auto *field = card->findChild<QLineEdit *>(u"field"_s);
+        ASSERT_TRUE(field);
+        f.click(*field);
+        QTest::keyClicks(field, u"!"_s);
+        ASSERT_TRUE(field->hasFocus());
+
+        f.view->setKey(FKey::f5);
+        QApplication::processEvents();
+        QWidget *focused = QApplication::focusWidget();
+        EXPECT_FALSE(focused && f.view->list().isAncestorOf(focused));
+        if (focused)
+            QTest::keyClicks(focused, u"q"_s);
+        QTest::keyClicks(&f.window, u"q"_s);
+        QApplication::processEvents();
+        const ConfiguredAction f6 = f.profile.actionConfig(FKey::f6);
+        const ConfiguredAction f5 = f.profile.actionConfig(FKey::f5);
+        EXPECT_EQ(c.first == KeyAction::textSnippet ? f6.textSnippet : f6.customURL,
+            c.first == KeyAction::textSnippet ? u"first snippet!"_s : u"first.example!"_s);
+        EXPECT_EQ(f5.textSnippet, second.textSnippet);
+        EXPECT_EQ(f5.customURL, second.customURL);
+    }
+}
+
+TEST(ActionPickerView, AnotherKeysSelectedEntryStaysWhereItIsOrIsScrolledIntoView)
+{
+    ViewFixture f(FKey::f6);
+    const KeyAction top = KeyAction::screenCapture;
+    const KeyAction near = KeyAction::toggleMicMute;
+    const KeyAction bottom = fixedEntries(PickerSection::otherActions).constLast();
+    f.profile.setAction(top, FKey::f6);
+    f.profile.setAction(near, FKey::f7);
+    f.profile.setAction(bottom, FKey::f8);
+    f.profile.setAction(near, FKey::f9);
+    QApplication::processEvents();
+    QScrollArea &list = f.view->list();
+    QScrollBar &bar = *list.verticalScrollBar();
+    auto inView = [&](KeyAction action) {
+        QWidget *entry = f.view->entryFor(action);
+        const QRect shown(entry->mapTo(list.viewport(), QPoint(0, 0)), entry->size());
+        return list.viewport()->rect().contains(shown);
+    };
+    f.view->setKey(FKey::f7);
+    QApplication::processEvents();
+    ASSERT_TRUE(inView(near));
+    ASSERT_GT(bar.maximum(), 0);
+    // Scrolled a little, the next key's entry is still in view: the list stays where it is.
+    bar.setValue(bar.value() + 10);
+    const int scrolled = bar.value();
+    ASSERT_TRUE(inView(near));
+    f.view->setKey(FKey::f9);
+    QApplication::processEvents();
+    EXPECT_EQ(bar.value(), scrolled);
+    // Out of view: the entry is scrolled into view.
+    struct Case {
+        FKey key;
+        int from;
+        KeyAction shown;
+    };
+    for (const Case &c : { Case { FKey::f8, 0, bottom }, Case { FKey::f6, bar.maximum(), top } }) {
+        SCOPED_TRACE(rawValue(c.key).toStdString());
+        bar.setValue(c.from);
+        f.view->setKey(c.key);
+        QApplication::processEvents();
+        EXPECT_TRUE(inView(c.shown));
+    }
+    // Cards whose editors open and close with the switch, above and below: the whole card is in view.
+    f.profile.setAction(KeyAction::textSnippet, FKey::f10);
+    f.profile.setAction(KeyAction::openWebURL, FKey::f11);
+    f.view->setKey(FKey::f10);
+    QApplication::processEvents();
+    ASSERT_TRUE(inView(KeyAction::textSnippet));
+    f.view->setKey(FKey::f11);
+    QApplication::processEvents();
+    EXPECT_TRUE(inView(KeyAction::openWebURL));
 }
 
 TEST(ActionPickerView, WithoutAChooserOpeningAnApplicationIsAPlainRow)

@@ -1,13 +1,15 @@
 #include "Tobrin/configuration_views/widgets/OpenApplicationCard.h"
 
-#include "Tobrin/configuration_views/widgets/ApplicationRowButton.h"
+#include "Tobrin/view_kit/widgets/ApplicationListView.h"
 #include "Tobrin/view_kit/widgets/ChipButton.h"
 #include "common/ApplicationsWorld.h"
 
+#include <QDir>
 #include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QScrollArea>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -28,11 +30,11 @@ protected:
         card.resize(420, 500);
         card.show();
     }
-    QStringList shownRows() const
+    QStringList shownRows()
     {
         QStringList names;
-        for (const ApplicationRowButton *row : card.rows())
-            names.append(row->row().app.name);
+        for (const ApplicationListRow &row : card.list().rows().rows())
+            names.append(row.app.name);
         return names;
     }
 
@@ -65,7 +67,7 @@ TEST_F(OpenApplicationCardWidgetTest, ChoosingFromTheListAndChangingIt)
 
     QTest::keyClicks(&card.searchField(), u"xt"_s);
     ASSERT_EQ(shownRows(), QStringList { u"XTerm"_s });
-    QTest::mouseClick(card.rows().at(0), Qt::LeftButton);
+    QTest::mouseClick(card.list().viewport(), Qt::LeftButton, {}, card.list().rowRect(0).center());
     EXPECT_FALSE(card.listArea().isVisible());
     ASSERT_TRUE(card.chosenRow().isVisible());
     EXPECT_EQ(card.chosenRow().application().name, u"XTerm"_s);
@@ -78,8 +80,8 @@ TEST_F(OpenApplicationCardWidgetTest, ChoosingFromTheListAndChangingIt)
     EXPECT_TRUE(card.listArea().isVisible());
     EXPECT_EQ(card.changeButton().text(), u"Done"_s);
     // The search text stayed, so the list still shows the match, marked as chosen.
-    ASSERT_EQ(card.rows().size(), 1);
-    EXPECT_TRUE(card.rows().at(0)->row().chosen);
+    ASSERT_EQ(card.list().rows().rowCount(), 1);
+    EXPECT_TRUE(card.list().rows().row(0).chosen);
 }
 
 TEST_F(OpenApplicationCardWidgetTest, BrowseOpensADialogForEntriesAndStoresTheChoice)
@@ -98,6 +100,27 @@ TEST_F(OpenApplicationCardWidgetTest, BrowseOpensADialogForEntriesAndStoresTheCh
     EXPECT_EQ(w.keyProfile.actionConfig(FKey::f5).customAppBundleId, u"com.apple.Safari"_s);
     EXPECT_EQ(card.chosenRow().application().name, u"Safari"_s);
     EXPECT_FALSE(card.listArea().isVisible());
+}
+
+TEST_F(OpenApplicationCardWidgetTest, BrowseOpensInAnExistingFolderWithNoNameTyped)
+{
+    // The first folder is missing: the dialog would open its parent with "applications" typed in.
+    QTemporaryDir data;
+    ASSERT_TRUE(data.isValid());
+    const QString applications = data.filePath(u"applications"_s);
+    ASSERT_TRUE(QDir().mkpath(applications));
+    w.sys.applicationFolders.setSystemFolders({ data.filePath(u"missing/applications"_s), applications });
+    w.sys.applicationFolders.addFolder(applications);
+
+    QTest::mouseClick(&card.header(), Qt::LeftButton, {}, card.header().rect().center());
+    QTest::mouseClick(&card.browseButton(), Qt::LeftButton);
+    QFileDialog *dialog = card.browseDialog();
+    ASSERT_TRUE(dialog);
+    EXPECT_EQ(dialog->directory().absolutePath(), QDir(applications).absolutePath());
+    auto *name = dialog->findChild<QLineEdit *>(u"fileNameEdit"_s);
+    ASSERT_TRUE(name);
+    EXPECT_EQ(name->text(), QString());
+    dialog->close();
 }
 
 } // namespace

@@ -8,6 +8,7 @@
 #include "configuration_views/PickerWorld.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QLineEdit>
 #include <QPointer>
 #include <QScrollArea>
@@ -78,6 +79,31 @@ TEST(OptionCardWidget, TypingAnAddressKeepsTheFieldItsFocusAndCursorThroughEachS
         EXPECT_EQ(field->selectedText(), u"bc"_s);
         EXPECT_EQ(card.field(), field.data());
     }
+}
+
+TEST(OptionCardWidget, ALongSnippetIsShownAndStoredWhole)
+{
+    // Longer than a line edit takes by default (32767 characters).
+    QString stored(40000, u'a');
+    stored.back() = u'z';
+    QString pasted(40000, u'p');
+    pasted.back() = u'q';
+    CardViewFixture f;
+    ConfiguredAction config(KeyAction::textSnippet);
+    config.textSnippet = stored;
+    f.profile.setConfig(config, FKey::f6);
+    QApplication::processEvents();
+    auto &card = f.card<TextFieldCard>(KeyAction::textSnippet);
+    ASSERT_TRUE(card.field());
+    EXPECT_EQ(card.field()->text(), stored);
+
+    QApplication::clipboard()->setText(pasted);
+    card.field()->setFocus();
+    card.field()->selectAll();
+    QTest::keyClick(card.field(), Qt::Key_V, Qt::ControlModifier);
+    QApplication::processEvents();
+    EXPECT_EQ(f.profile.actionConfig(FKey::f6).textSnippet, pasted);
+    EXPECT_EQ(card.field()->text(), pasted);
 }
 
 TEST(OptionCardWidget, EditorOpensAndClosesWithTheSelectionAndOptionsStore)

@@ -4,6 +4,7 @@
 #include "Tobrin/configuration_views/widgets/ActionRowWidget.h"
 #include "Tobrin/configuration_views/widgets/KeyboardShortcutCard.h"
 #include "Tobrin/configuration_views/widgets/RecorderKeyCapture.h"
+#include "Tobrin/engine/KeyGrabPlanner.h"
 #include "Tobrin/platform/NativeKeyReader.h"
 #include "Tobrin/view_kit/Palette.h"
 #include "Tobrin/view_kit/widgets/BadgeWidget.h"
@@ -329,6 +330,58 @@ struct CardWindow : PickerWorld {
     }
     std::optional<Badge> badge() { return card().shown().badge; }
 };
+
+TEST(KeyboardShortcutCard, TheProgramsKeyGrabsStepAsideOnlyWhileRecording)
+{
+    CardWindow w;
+    KeyGrabPlanner grabs(w.profile, w.sys.studioWindow, w.sys.workspace, w.sys.inputSources);
+    w.profile.setAction(KeyAction::notes, FKey::f6);
+    const QList<KeyGrab> bound = grabs.keyGrabs();
+    ASSERT_FALSE(bound.isEmpty());
+    w.picker->presenter().setKeyGrabs(&grabs);
+    w.click(w.card().header());
+    QPointer<ShortcutRecorderView> recorder = w.card().recorder();
+    ASSERT_TRUE(recorder);
+    EXPECT_FALSE(w.sys.inputSources.keyGrabs().isEmpty());
+
+    // A single key: the grabs go while it records and come back with the key recorded (F5 now bound too).
+    w.click(recorder->recordButton());
+    EXPECT_TRUE(w.sys.inputSources.keyGrabs().isEmpty());
+    w.key(Qt::Key_F6);
+    EXPECT_FALSE(recorder->recorder().isRecording());
+    EXPECT_EQ(w.profile.actionConfig(FKey::f5).customShortcut->keyCode, virtualKeyCode(FKey::f6));
+    EXPECT_EQ(w.sys.inputSources.keyGrabs(), grabs.keyGrabs());
+    EXPECT_GT(grabs.keyGrabs().size(), bound.size());
+
+    // The recorder that goes while recording (another action chosen) gives them back too.
+    w.click(recorder->sequenceButton());
+    EXPECT_TRUE(w.sys.inputSources.keyGrabs().isEmpty());
+    w.picker->presenter().selectAction(KeyAction::notes);
+    QApplication::processEvents();
+    EXPECT_FALSE(grabs.isHeld());
+    EXPECT_EQ(w.sys.inputSources.keyGrabs(), grabs.keyGrabs());
+}
+
+TEST(KeyboardShortcutCard, AnotherKeyEndsTheRecordingSoNeitherKeyRecordsIt)
+{
+    CardWindow w;
+    w.click(w.card().header());
+    w.profile.setAction(KeyAction::keyboardShortcut, FKey::f6);
+    const ConfiguredAction f5 = w.profile.actionConfig(FKey::f5);
+    const ConfiguredAction f6 = w.profile.actionConfig(FKey::f6);
+    QPointer<ShortcutRecorderView> recorder = w.card().recorder();
+    ASSERT_TRUE(recorder);
+    w.click(recorder->sequenceButton());
+    ASSERT_TRUE(recorder->recorder().isRecording());
+
+    w.picker->setKey(FKey::f6);
+    QApplication::processEvents();
+    ASSERT_TRUE(w.card().recorder());
+    EXPECT_FALSE(w.card().recorder()->recorder().isRecording());
+    w.key(Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(w.profile.actionConfig(FKey::f5), f5);
+    EXPECT_EQ(w.profile.actionConfig(FKey::f6), f6);
+}
 
 TEST(KeyboardShortcutCard, RecordsIntoTheKeysRecordAndCountsFromTwoKeysOn)
 {

@@ -1,6 +1,6 @@
 #include "Tobrin/main_window/widgets/AddAppSheet.h"
 
-#include "Tobrin/main_window/widgets/AddAppRowButton.h"
+#include "Tobrin/view_kit/widgets/ApplicationListView.h"
 #include "Tobrin/view_kit/widgets/ChipButton.h"
 #include "common/ApplicationsWorld.h"
 
@@ -15,13 +15,11 @@ using namespace Qt::Literals::StringLiterals;
 namespace tobrin::test {
 namespace {
 
-QStringList rowNames(const AddAppSheet &sheet)
+QStringList rowNames(AddAppSheet &sheet)
 {
     QStringList names;
-    for (const AddAppRowButton *row : sheet.rows()) {
-        if (row->isVisible())
-            names.append(row->record().name);
-    }
+    for (const ApplicationListRow &row : sheet.list().rows().rows())
+        names.append(row.app.name);
     return names;
 }
 
@@ -82,7 +80,7 @@ TEST_F(AddAppSheetTest, ReturnChoosesNothingAndAClickOnARowAddsItsProfileAndClos
     EXPECT_TRUE(sheet->isVisible());
     EXPECT_EQ(w.keyProfile.currentProfile(), AppProfile::global());
 
-    QTest::mouseClick(sheet->rows().at(0), Qt::LeftButton);
+    QTest::mouseClick(sheet->list().viewport(), Qt::LeftButton, {}, sheet->list().rowRect(0).center());
     EXPECT_EQ(w.keyProfile.currentProfile().bundleIdentifier(), u"com.apple.Safari"_s);
     EXPECT_EQ(w.keyProfile.currentProfile().name(), u"Safari"_s);
     // Closed, and gone once the event loop has run.

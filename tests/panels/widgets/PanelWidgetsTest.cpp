@@ -1,5 +1,6 @@
 #include "../ClipboardWorld.h"
 #include "Tobrin/model/Settings.h"
+#include "Tobrin/panels/ScratchpadStore.h"
 #include "Tobrin/panels/widgets/ActionsRingWidget.h"
 #include "Tobrin/panels/widgets/FloatingPanelWindow.h"
 #include "Tobrin/panels/widgets/QuickScratchpadWidget.h"
@@ -29,7 +30,8 @@ protected:
 
     ClipboardWorld w;
     int dismissals = 0;
-    QuickScratchpadView presenter { w.sys.settings, w.sys.pasteboard, w.sys.scheduler, [this] { ++dismissals; } };
+    ScratchpadStore store { { .folder = w.sys.dataFolder, .settings = w.sys.settings, .notice = {} } };
+    QuickScratchpadView presenter { store, w.sys.pasteboard, w.sys.scheduler, [this] { ++dismissals; } };
     QuickScratchpadWidget widget { presenter };
 };
 
@@ -38,7 +40,7 @@ TEST_F(QuickScratchpadWidgetTest, TypingIsStoredAndCountedAndEscapeCloses)
     QTest::keyClicks(&widget.editor(), u"ab"_s);
     QTest::keyClick(&widget.editor(), Qt::Key_Return);
     EXPECT_EQ(presenter.text(), u"ab\n"_s);
-    EXPECT_EQ(w.sys.settings.stringValue(setting::quickScratchpadContent.key.toString()), u"ab\n"_s);
+    EXPECT_EQ(w.sys.dataFolder.read(ScratchpadStore::kFileName.toString()), QByteArray("ab\n"));
     EXPECT_EQ(presenter.countsText(), u"3 characters  \u2022  2 lines"_s);
 
     QTest::keyClick(&widget.editor(), Qt::Key_Escape);
@@ -66,7 +68,7 @@ TEST_F(QuickScratchpadWidgetTest, ButtonsCopyClearAndClose)
 
 TEST_F(QuickScratchpadWidgetTest, AStoredTextArrivingKeepsTheEditorInPlace)
 {
-    w.sys.settings.setValue(setting::quickScratchpadContent.key.toString(), u"stored"_s);
+    store.setText(u"stored"_s);
     presenter.appear();
     EXPECT_EQ(widget.editor().toPlainText(), u"stored"_s);
     // The header buttons stay inside the card and apart.

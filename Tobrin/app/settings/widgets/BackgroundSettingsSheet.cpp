@@ -4,6 +4,7 @@
 #include "Tobrin/app/settings/widgets/SettingsToggleCard.h"
 #include "Tobrin/view_kit/Palette.h"
 #include "Tobrin/view_kit/widgets/ChipButton.h"
+#include "Tobrin/view_kit/widgets/DarkChrome.h"
 #include "Tobrin/view_kit/widgets/Painting.h"
 #include "Tobrin/view_kit/widgets/PlainLabel.h"
 #include "Tobrin/view_kit/widgets/SymbolWidget.h"
@@ -89,7 +90,7 @@ BackgroundSettingsSheet::BackgroundSettingsSheet(
     , m_presenter(profile, bgManager, fnHelper)
 {
     setObjectName(u"backgroundSettingsSheet"_s);
-    setWindowModality(Qt::WindowModal);
+    chrome::makeSheet(*this);
     setFixedSize(kSize);
     setAutoFillBackground(true);
     QPalette colours = palette();

@@ -1,0 +1,47 @@
+#include "Tobrin/panels/PanelDataFile.h"
+
+#include "Tobrin/platform/DataFolder.h"
+#include "Tobrin/platform/SettingsStore.h"
+
+#include <QFile>
+
+namespace tobrin {
+
+PanelDataFile::PanelDataFile(
+    Place place, QString fileName, QString legacyKey, LegacyBytes legacyBytes, QString description, QObject *parent)
+    : QObject(parent)
+    , m_folder(place.folder)
+    , m_settings(place.settings)
+    , m_legacyKey(std::move(legacyKey))
+    , m_legacyBytes(std::move(legacyBytes))
+    , m_file(place.folder, std::move(fileName), std::move(description), std::move(place.notice), place.retryInterval)
+{
+}
+
+std::optional<QByteArray> PanelDataFile::load()
+{
+    // Read straight from the disk: nothing has asked to write this file yet, and the folder's own read would wait
+    // for the writes of every other file first.
+    QFile file(m_folder.filePath(m_file.name()));
+    if (file.exists()) {
+        // A move that wrote the file but ended before the setting went is finished here.
+        if (m_settings.contains(m_legacyKey))
+            m_settings.remove(m_legacyKey);
+        if (!file.open(QIODevice::ReadOnly))
+            return std::nullopt;
+        return file.readAll();
+    }
+    if (!m_settings.contains(m_legacyKey))
+        return std::nullopt;
+    std::optional<QByteArray> bytes = m_legacyBytes(m_settings.value(m_legacyKey));
+    if (!bytes)
+        return std::nullopt;
+    // The setting goes only once the file holds its content; until then the next start reads it again.
+    m_folder.writeInBackground(m_file.name(), *bytes, this, [this](const WriteResult &written) {
+        if (written)
+            m_settings.remove(m_legacyKey);
+    });
+    return bytes;
+}
+
+} // namespace tobrin

@@ -1,0 +1,53 @@
+#pragma once
+
+#include "Tobrin/platform/KeptFile.h"
+
+#include <QByteArray>
+#include <QString>
+#include <QVariant>
+
+#include <functional>
+#include <optional>
+
+namespace tobrin {
+
+class DataFolder;
+class SettingsStore;
+
+// A panel's data (the clipboard history, the scratchpad's text), which can be large, in a file of its own in the
+// data folder, written in the background and kept through failed writes (KeptFile). Earlier versions kept it in
+// a setting: that setting is read when the file does not exist yet, and removed once the file holds it. Main
+// thread only.
+class PanelDataFile : public QObject {
+    Q_OBJECT
+
+public:
+    // The bytes a stored setting of an earlier version stands for; none for a value of another kind.
+    using LegacyBytes = std::function<std::optional<QByteArray>(const QVariant &)>;
+
+    struct Place {
+        DataFolder &folder;
+        SettingsStore &settings;
+        KeptFile::Notice notice;
+        // How soon a failed write is tried again.
+        std::chrono::milliseconds retryInterval = KeptFile::kRetryInterval;
+    };
+
+    PanelDataFile(Place place, QString fileName, QString legacyKey, LegacyBytes legacyBytes, QString description,
+        QObject *parent = nullptr);
+
+    // The stored bytes: the file's, else those of the setting of an earlier version, which are then moved into
+    // the file. None when nothing is stored or the file cannot be read.
+    std::optional<QByteArray> load();
+    void save(FileContent content) { m_file.save(std::move(content)); }
+    const QString &fileName() const { return m_file.name(); }
+
+private:
+    DataFolder &m_folder;
+    SettingsStore &m_settings;
+    QString m_legacyKey;
+    LegacyBytes m_legacyBytes;
+    KeptFile m_file;
+};
+
+} // namespace tobrin

@@ -1,0 +1,33 @@
+#pragma once
+
+#include "Tobrin/panels/PanelDataFile.h"
+
+#include <QString>
+
+#include <optional>
+
+namespace tobrin {
+
+// The scratchpad's text as stored, in "scratchpad.txt" (UTF-8) in the data folder: read at its first use, held in
+// memory, and written in the background on every change. Main thread only.
+class ScratchpadStore {
+public:
+    static constexpr QStringView kFileName = u"scratchpad.txt";
+
+    explicit ScratchpadStore(PanelDataFile::Place place);
+
+    // Whether any text is stored, an empty one included.
+    bool hasText();
+    // The stored text, "" when none is stored.
+    QString text();
+    void setText(const QString &text);
+
+private:
+    const std::optional<QString> &loaded();
+
+    PanelDataFile m_file;
+    bool m_loaded = false;
+    std::optional<QString> m_text;
+};
+
+} // namespace tobrin

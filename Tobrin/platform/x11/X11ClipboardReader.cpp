@@ -1,0 +1,253 @@
+#include "Tobrin/platform/x11/X11ClipboardReader.h"
+
+#include <QByteArray>
+#include <QPointer>
+
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#include <poll.h>
+
+namespace tobrin::x11 {
+
+// One X connection, used only by the reader's thread once it runs.
+class X11ClipboardReader::Session {
+public:
+    explicit Session(Display *display)
+        : m_display(display)
+    {
+        const char *names[] = { "CLIPBOARD", "TARGETS", "UTF8_STRING", "text/plain;charset=utf-8", "INCR",
+            "x-kde-passwordManagerHint", "TOBRIN_CLIPBOARD_READ" };
+        Atom atoms[std::size(names)];
+        XInternAtoms(m_display, const_cast<char **>(names), static_cast<int>(std::size(names)), False, atoms);
+        m_clipboard = atoms[0];
+        m_targets = atoms[1];
+        m_utf8 = atoms[2];
+        m_textPlainUtf8 = atoms[3];
+        m_incr = atoms[4];
+        m_concealedHint = atoms[5];
+        m_property = atoms[6];
+    }
+    ~Session() { XCloseDisplay(m_display); }
+
+    PasteboardText read(qsizetype maxBytes, std::chrono::milliseconds timeout, const std::atomic<bool> &stopping)
+    {
+        m_timeout = timeout;
+        m_stopping = &stopping;
+        PasteboardText result { .text = std::nullopt, .concealed = false, .cut = false };
+        if (XGetSelectionOwner(m_display, m_clipboard) == None)
+            return result;
+        // A window of its own per read: a transfer given up earlier can never write into this one.
+        const Window window = XCreateSimpleWindow(m_display, DefaultRootWindow(m_display), 0, 0, 1, 1, 0, 0, 0);
+        XSelectInput(m_display, window, PropertyChangeMask);
+        const std::optional<Transfer> targets = convert(window, m_targets, 64 * 1024);
+        QList<Atom> offered;
+        if (targets && targets->type == XA_ATOM) {
+            const auto *atoms = reinterpret_cast<const Atom *>(targets->bytes.constData());
+            offered = QList<Atom>(atoms, atoms + targets->bytes.size() / qsizetype(sizeof(Atom)));
+        }
+        if (offered.contains(m_concealedHint)) {
+            const std::optional<Transfer> hint = convert(window, m_concealedHint, 64);
+            result.concealed = hint && hint->bytes.trimmed() == "secret";
+        }
+        if (!result.concealed) {
+            // Owners that answer no list of targets are asked for UTF-8 text all the same.
+            Atom target = m_utf8;
+            if (!offered.isEmpty() && !offered.contains(m_utf8))
+                target = offered.contains(m_textPlainUtf8) ? m_textPlainUtf8
+                    : offered.contains(XA_STRING)          ? XA_STRING
+                                                           : None;
+            if (target != None) {
+                if (std::optional<Transfer> text = convert(window, target, maxBytes)) {
+                    result.cut = text->cut;
+                    result.text = target == XA_STRING ? QString::fromLatin1(text->bytes) : decodeUtf8(text->bytes);
+                }
+            }
+        }
+        XDestroyWindow(m_display, window);
+        XFlush(m_display);
+        return result;
+    }
+
+private:
+    struct Transfer {
+        Atom type = None;
+        QByteArray bytes;
+        bool cut = false;
+    };
+
+    // UTF-8 whose end may have been cut inside a character: the broken character goes.
+    static QString decodeUtf8(QByteArray bytes)
+    {
+        qsizetype end = bytes.size();
+        qsizetype start = end;
+        while (start > 0 && start > end - 4 && (static_cast<unsigned char>(bytes[start - 1]) & 0xC0) == 0x80)
+            --start;
+        if (start > 0) {
+            const auto lead = static_cast<unsigned char>(bytes[start - 1]);
+            const qsizetype length = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
+            if (length > end - (start - 1))
+                bytes.truncate(start - 1);
+        }
+        return QString::fromUtf8(bytes);
+    }
+
+    // Waits for the next event of the kind on the window, in short slices so that stopping is heard soon.
+    bool waitFor(Window window, int type, XEvent &event, const std::function<bool(const XEvent &)> &wanted)
+    {
+        const auto deadline = std::chrono::steady_clock::now() + m_timeout;
+        for (;;) {
+            while (XCheckTypedWindowEvent(m_display, window, type, &event)) {
+                if (wanted(event))
+                    return true;
+            }
+            const auto left
+                = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+            if (left.count() <= 0 || m_stopping->load())
+                return false;
+            pollfd fd { ConnectionNumber(m_display), POLLIN, 0 };
+            ::poll(&fd, 1, static_cast<int>(std::min<long long>(left.count(), 100)));
+            // Reads what arrived into Xlib's queue.
+            XEventsQueued(m_display, QueuedAfterReading);
+        }
+    }
+
+    // Asks the owner for the target and reads the answer, at most `maxBytes` of it; none when the owner refuses
+    // or does not answer in time.
+    std::optional<Transfer> convert(Window window, Atom target, qsizetype maxBytes)
+    {
+        XConvertSelection(m_display, m_clipboard, target, m_property, window, CurrentTime);
+        XFlush(m_display);
+        XEvent event;
+        if (!waitFor(window, SelectionNotify, event,
+                [&](const XEvent &e) { return e.xselection.selection == m_clipboard && e.xselection.target == target; })
+            || event.xselection.property == None)
+            return std::nullopt;
+        // The owner's writing of the answer came before its notice: its property event is no piece to come.
+        while (XCheckTypedWindowEvent(m_display, window, PropertyNotify, &event)) { }
+        Transfer transfer;
+        bool more = false;
+        if (!readProperty(window, maxBytes, transfer, more))
+            return std::nullopt;
+        if (transfer.type != m_incr) {
+            transfer.cut = more;
+            if (more)
+                XDeleteProperty(m_display, window, m_property);
+            return transfer;
+        }
+        // An incremental transfer: each deletion of the property asks for the next piece; an empty one ends it.
+        transfer.bytes.clear();
+        transfer.type = None;
+        for (;;) {
+            if (!waitFor(window, PropertyNotify, event, [&](const XEvent &e) {
+                    return e.xproperty.atom == m_property && e.xproperty.state == PropertyNewValue;
+                }))
+                return std::nullopt;
+            Transfer piece;
+            if (!readProperty(window, maxBytes - transfer.bytes.size(), piece, more))
+                return std::nullopt;
+            if (piece.bytes.isEmpty() && !more)
+                return transfer;
+            transfer.type = piece.type;
+            transfer.bytes += piece.bytes;
+            if (more || transfer.bytes.size() >= maxBytes) {
+                // Enough: the rest is never asked for, and this window goes with the read.
+                transfer.cut = true;
+                return transfer;
+            }
+        }
+    }
+
+    // Reads the property, deleting it once read whole; `more` tells that bytes beyond `maxBytes` were left.
+    bool readProperty(Window window, qsizetype maxBytes, Transfer &out, bool &more)
+    {
+        Atom type = None;
+        int format = 0;
+        unsigned long items = 0;
+        unsigned long after = 0;
+        unsigned char *data = nullptr;
+        const long longs = static_cast<long>((std::max<qsizetype>(maxBytes, 0) + 3) / 4);
+        if (XGetWindowProperty(
+                m_display, window, m_property, 0, longs, True, AnyPropertyType, &type, &format, &items, &after, &data)
+            != Success)
+            return false;
+        const qsizetype unit = format == 32 ? qsizetype(sizeof(long)) : format / 8;
+        out.type = type;
+        out.bytes = QByteArray(reinterpret_cast<const char *>(data), qsizetype(items) * unit);
+        if (data != nullptr)
+            XFree(data);
+        if (type != XA_ATOM && out.bytes.size() > maxBytes) {
+            out.bytes.truncate(maxBytes);
+            after = 1;
+        }
+        more = after > 0;
+        return true;
+    }
+
+    Display *m_display;
+    Atom m_clipboard = None;
+    Atom m_targets = None;
+    Atom m_utf8 = None;
+    Atom m_textPlainUtf8 = None;
+    Atom m_incr = None;
+    Atom m_concealedHint = None;
+    Atom m_property = None;
+    std::chrono::milliseconds m_timeout { 0 };
+    const std::atomic<bool> *m_stopping = nullptr;
+};
+
+std::unique_ptr<X11ClipboardReader> X11ClipboardReader::open(std::chrono::milliseconds timeout)
+{
+    Display *display = XOpenDisplay(nullptr);
+    if (display == nullptr)
+        return nullptr;
+    return std::unique_ptr<X11ClipboardReader>(new X11ClipboardReader(std::make_unique<Session>(display), timeout));
+}
+
+X11ClipboardReader::X11ClipboardReader(std::unique_ptr<Session> session, std::chrono::milliseconds timeout)
+    : m_session(std::move(session))
+    , m_timeout(timeout)
+    , m_thread([this] { run(); })
+{
+}
+
+X11ClipboardReader::~X11ClipboardReader()
+{
+    {
+        const std::lock_guard lock(m_mutex);
+        m_stopping = true;
+        m_jobs.clear();
+    }
+    m_wake.notify_all();
+    m_thread.join();
+}
+
+void X11ClipboardReader::read(qsizetype maxBytes, Pasteboard::TextRead done)
+{
+    {
+        const std::lock_guard lock(m_mutex);
+        m_jobs.push_back({ maxBytes, std::move(done) });
+    }
+    m_wake.notify_all();
+}
+
+void X11ClipboardReader::run()
+{
+    for (;;) {
+        Job job;
+        {
+            std::unique_lock lock(m_mutex);
+            m_wake.wait(lock, [this] { return m_stopping || !m_jobs.empty(); });
+            if (m_stopping)
+                return;
+            job = std::move(m_jobs.front());
+            m_jobs.pop_front();
+        }
+        // The waits inside the read hear the destructor's flag.
+        PasteboardText result = m_session->read(job.maxBytes, m_timeout, m_stopping);
+        QMetaObject::invokeMethod(
+            &m_context, [done = std::move(job.done), result = std::move(result)]() mutable { done(std::move(result)); },
+            Qt::QueuedConnection);
+    }
+}
+
+} // namespace tobrin::x11

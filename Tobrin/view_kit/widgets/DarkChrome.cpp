@@ -1,0 +1,30 @@
+#include "Tobrin/view_kit/widgets/DarkChrome.h"
+
+#include <QAbstractScrollArea>
+#include <QDialog>
+#include <QScrollBar>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace tobrin::chrome {
+
+void makeSheet(QDialog &dialog)
+{
+    dialog.setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
+    dialog.setWindowModality(Qt::WindowModal);
+}
+
+void darkScrollBars(QAbstractScrollArea &area)
+{
+    static const QString style = u"QScrollBar:vertical { background: transparent; width: 6px; margin: 2px; }"
+                                 "QScrollBar:horizontal { background: transparent; height: 6px; margin: 2px; }"
+                                 "QScrollBar::handle { background: rgba(255,255,255,60); border-radius: 2px; }"
+                                 "QScrollBar::handle:vertical { min-height: 24px; }"
+                                 "QScrollBar::handle:horizontal { min-width: 24px; }"
+                                 "QScrollBar::add-line, QScrollBar::sub-line { height: 0; width: 0; }"
+                                 "QScrollBar::add-page, QScrollBar::sub-page { background: transparent; }"_s;
+    area.verticalScrollBar()->setStyleSheet(style);
+    area.horizontalScrollBar()->setStyleSheet(style);
+}
+
+} // namespace tobrin::chrome

@@ -1,0 +1,91 @@
+// Opening the scratchpad on a long stored text: from the panel's content being made to its first painted frame,
+// on the offscreen platform or a real display. One iteration opens the text once. Also: a keystroke on a slow disk.
+
+#include "Tobrin/panels/QuickScratchpadView.h"
+#include "Tobrin/panels/ScratchpadStore.h"
+#include "Tobrin/panels/widgets/QuickScratchpadWidget.h"
+#include "Tobrin/platform/sim/SimSystem.h"
+
+#include <QApplication>
+#include <QPixmap>
+
+#include <benchmark/benchmark.h>
+
+using namespace tobrin;
+
+namespace {
+
+QString longText(int kind)
+{
+    const QString line = QStringLiteral("The quick brown fox jumps over the lazy dog, and writes it down again. ");
+    QString text;
+    if (kind == 2) {
+        // One line of 500 KB in several scripts, emoji among them.
+        const QString mixed = QStringLiteral("Grüße, 你好世界, привет, مرحبا, \U0001F600\U0001F44D e\u0301 ");
+        while (text.size() < 500 * 1024)
+            text += mixed;
+    } else if (kind == 0) {
+        // One line of 500 KB.
+        while (text.size() < 500 * 1024)
+            text += line;
+    } else {
+        // 5 MB of lines of ordinary length.
+        while (text.size() < 5 * 1024 * 1024)
+            text += line + line + QLatin1Char('\n');
+    }
+    return text;
+}
+
+void BM_OpenScratchpad(benchmark::State &state)
+{
+    sim::SimSystem sys;
+    ScratchpadStore store({ .folder = sys.dataFolder, .settings = sys.settings, .notice = {} });
+    store.setText(longText(static_cast<int>(state.range(0))));
+    for (auto _ : state) {
+        QuickScratchpadView presenter(store, sys.pasteboard, sys.scheduler, {});
+        QuickScratchpadWidget widget(presenter);
+        widget.show();
+        presenter.appear();
+        const QPixmap frame = widget.grab();
+        benchmark::DoNotOptimize(frame.width());
+    }
+    const char *labels[] = { "one 500 KB line", "5 MB of lines", "one 500 KB line of several scripts" };
+    state.SetLabel(labels[state.range(0)]);
+}
+BENCHMARK(BM_OpenScratchpad)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// A keystroke in the scratchpad on a disk that takes 500 ms per write: the text is stored on the writer's thread,
+// so the keystroke costs what the editor and the counts cost, never the disk. One iteration is one keystroke.
+void BM_TypeOnASlowDisk(benchmark::State &state)
+{
+    sim::SimSystem sys;
+    sys.dataFolder.setWritesInBackground(true);
+    sys.dataFolder.setWriteDelay(std::chrono::milliseconds(500));
+    ScratchpadStore store({ .folder = sys.dataFolder, .settings = sys.settings, .notice = {} });
+    QuickScratchpadView presenter(store, sys.pasteboard, sys.scheduler, {});
+    QuickScratchpadWidget widget(presenter);
+    widget.show();
+    presenter.appear();
+    QString text;
+    for (auto _ : state) {
+        text += QLatin1Char(text.size() % 40 == 39 ? '\n' : 'a');
+        presenter.setText(text);
+        QCoreApplication::processEvents();
+    }
+    state.SetLabel("500 ms per write");
+}
+BENCHMARK(BM_TypeOnASlowDisk)->Unit(benchmark::kMicrosecond)->Iterations(200);
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    // Offscreen unless told otherwise: QT_QPA_PLATFORM=xcb under scripts/with-x-display measures a real display.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

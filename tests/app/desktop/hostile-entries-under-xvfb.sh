@@ -1,0 +1,46 @@
+#!/usr/bin/env bash
+# Starts the real program on a virtual X display with an xterm in front and, in the user's applications folder, a
+# link to /dev/zero and a link to a FIFO among the desktop entries: the program must stay responsive (a second
+# launch is answered within a second, again and again), stay small, and end on a terminate signal.
+# Usage: hostile-entries-under-xvfb.sh PATH/TO/tobrin     (exits 77, "skipped", without xvfb-run, xdotool or xterm)
+set -euo pipefail
+here=$(cd "$(dirname "$0")" && pwd)
+# shellcheck source=xvfb-sandbox.sh
+source "$here/xvfb-sandbox.sh"
+require_tools xvfb-run xdotool xterm
+
+if [ "${1:-}" != "--inside" ]; then
+  program=${1:?usage: hostile-entries-under-xvfb.sh PATH/TO/tobrin}
+  enter_sandbox
+  applications="$XDG_DATA_HOME/applications"
+  mkdir -p "$applications"
+  mkfifo "$sandbox/fifo"
+  ln -s /dev/zero "$applications/z.desktop"
+  ln -s "$sandbox/fifo" "$applications/f.desktop"
+  ln -s "$applications/loop.desktop" "$applications/loop.desktop"
+  # The terminal's own id, so that naming its window reads the applications folder.
+  ln -s /dev/zero "$applications/xterm.desktop"
+  exec xvfb-run -a -s "-screen 0 1024x700x24" "$0" --inside "$program"
+fi
+program=$2
+
+xterm -T tobrin-hostile &
+terminal=$!
+trap 'kill "$terminal" 2>/dev/null || true' EXIT
+window=$(xdotool search --sync --name '^tobrin-hostile$' | head -n 1)
+xdotool windowfocus --sync "$window"
+
+start_program --startup
+for round in $(seq 10); do
+  xdotool windowfocus --sync "$window"
+  started=$(date +%s%N)
+  timeout 5 "$program" >/dev/null 2>&1 || fail "round $round: the second launch was not answered"
+  took=$((($(date +%s%N) - started) / 1000000))
+  echo "round $round: second launch answered in ${took} ms"
+  [ "$took" -lt 1000 ] || fail "round $round: the second launch took ${took} ms"
+done
+rss=$(awk '/VmRSS/ { print $2 }' "/proc/$pid/status")
+echo "resident memory: $((rss / 1024)) MB"
+[ "$rss" -lt $((200 * 1024)) ] || fail "the program holds ${rss} kB"
+stop_program
+echo "PASSED"
