@@ -108,7 +108,8 @@ void BackgroundModeManager::setGlobalSummonShortcutEnabled(bool on)
 StudioWindowService::ObserverId BackgroundModeManager::addChangeObserver(std::function<void()> observer)
 {
     const ObserverId id = m_nextChangeObserver++;
-    m_changeObservers.emplace(id, connect(this, &BackgroundModeManager::studioWindowChanged, this, std::move(observer)));
+    m_changeObservers.emplace(
+        id, connect(this, &BackgroundModeManager::studioWindowChanged, this, std::move(observer)));
     return id;
 }
 
