@@ -1,6 +1,6 @@
 #include "Tobrin/app/desktop/StudioWindow.h"
 
-#include "Tobrin/main_window/WindowPlacement.h"
+#include "Tobrin/app/desktop/WindowPlacement.h"
 
 #include <QEvent>
 #include <QScreen>

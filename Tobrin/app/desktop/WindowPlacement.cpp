@@ -1,4 +1,4 @@
-#include "Tobrin/main_window/WindowPlacement.h"
+#include "Tobrin/app/desktop/WindowPlacement.h"
 
 #include <algorithm>
 
