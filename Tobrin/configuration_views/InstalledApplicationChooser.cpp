@@ -43,7 +43,7 @@ void InstalledApplicationChooser::loadSystemApps()
     m_hasLoadedApps = true;
     m_scheduler.background(
         [&folders = m_folders, &scheduler = m_scheduler, self = QPointer<InstalledApplicationChooser>(this)] {
-            QList<InstalledApplication> apps = scanInstalledApplications(folders);
+            SearchableApplications apps = scanSearchableApplications(folders);
             scheduler.nextTurn([self, apps = std::move(apps)]() mutable {
                 if (self)
                     self->setInstalledApps(std::move(apps));
@@ -51,16 +51,11 @@ void InstalledApplicationChooser::loadSystemApps()
         });
 }
 
-void InstalledApplicationChooser::setInstalledApps(QList<InstalledApplication> apps)
+void InstalledApplicationChooser::setInstalledApps(SearchableApplications apps)
 {
-    m_installedApps = std::move(apps);
-    // Lowered once, not at every keystroke.
-    m_lowerNames.clear();
-    m_lowerIds.clear();
-    for (const InstalledApplication &app : std::as_const(m_installedApps)) {
-        m_lowerNames.append(app.name.toLower());
-        m_lowerIds.append(app.bundleId.toLower());
-    }
+    m_installedApps = std::move(apps.apps);
+    m_lowerNames = std::move(apps.lowerNames);
+    m_lowerIds = std::move(apps.lowerIds);
     Q_EMIT changed();
 }
 

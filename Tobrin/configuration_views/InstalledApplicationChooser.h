@@ -69,7 +69,7 @@ Q_SIGNALS:
     void changed();
 
 private:
-    void setInstalledApps(QList<InstalledApplication> apps);
+    void setInstalledApps(SearchableApplications apps);
     // The id of an entry file: its path below an applications folder with "/" made "-", else its file name's id.
     QString idOfFile(const QString &path) const;
 

@@ -55,7 +55,7 @@ void AddAppSheetPresenter::loadInstalledApps()
     // closed meanwhile is left alone.
     m_scheduler.background(
         [&folders = m_folders, &scheduler = m_scheduler, self = QPointer<AddAppSheetPresenter>(this)] {
-            QList<InstalledApplication> apps = scanInstalledApplications(folders);
+            SearchableApplications apps = scanSearchableApplications(folders);
             scheduler.nextTurn([self, apps = std::move(apps)]() mutable {
                 if (self)
                     self->setInstalledApps(std::move(apps));
@@ -63,16 +63,11 @@ void AddAppSheetPresenter::loadInstalledApps()
         });
 }
 
-void AddAppSheetPresenter::setInstalledApps(QList<InstalledApplication> apps)
+void AddAppSheetPresenter::setInstalledApps(SearchableApplications apps)
 {
-    m_installedApps = std::move(apps);
-    // Lowered once, not at every keystroke.
-    m_lowerNames.clear();
-    m_lowerIds.clear();
-    for (const InstalledApplication &app : std::as_const(m_installedApps)) {
-        m_lowerNames.append(app.name.toLower());
-        m_lowerIds.append(app.bundleId.toLower());
-    }
+    m_installedApps = std::move(apps.apps);
+    m_lowerNames = std::move(apps.lowerNames);
+    m_lowerIds = std::move(apps.lowerIds);
     Q_EMIT changed();
 }
 

@@ -79,7 +79,7 @@ Q_SIGNALS:
     void closeRequested();
 
 private:
-    void setInstalledApps(QList<InstalledApplication> apps);
+    void setInstalledApps(SearchableApplications apps);
 
     KeyProfile &m_profile;
     const ApplicationFolders &m_folders;

@@ -2,6 +2,7 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 namespace tobrin {
 
@@ -28,5 +29,16 @@ struct InstalledApplication {
 // files that cannot be read as an entry (see ApplicationFolders::read) decide nothing. Reads the disk; run it off
 // the main thread.
 QList<InstalledApplication> scanInstalledApplications(const ApplicationFolders &folders);
+
+// Installed applications with their names and ids lower-cased position for position, so that a search neither
+// lowers every name at each keystroke nor on the main thread when the list arrives.
+struct SearchableApplications {
+    QList<InstalledApplication> apps;
+    QStringList lowerNames;
+    QStringList lowerIds;
+};
+
+// scanInstalledApplications with the lowered names made beside it. Reads the disk; run it off the main thread.
+SearchableApplications scanSearchableApplications(const ApplicationFolders &folders);
 
 } // namespace tobrin

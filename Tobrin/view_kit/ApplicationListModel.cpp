@@ -42,6 +42,13 @@ void ApplicationListModel::setRows(QList<ApplicationListRow> rows)
 {
     const auto before = static_cast<int>(m_rows.size());
     const auto after = static_cast<int>(rows.size());
+    // A list that comes or goes whole is cheaper told as a reset than as thousands of inserted rows.
+    if (before == 0 || after == 0) {
+        beginResetModel();
+        m_rows = std::move(rows);
+        endResetModel();
+        return;
+    }
     // What is added or removed goes at the end; the rows both sets have are compared afterwards.
     if (after < before) {
         beginRemoveRows({}, after, before - 1);
