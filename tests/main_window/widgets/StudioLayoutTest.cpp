@@ -279,6 +279,8 @@ TEST(StudioLayout, TheKeyboardIsCentredAndFitsItsColumn)
             auto *drawn = qobject_cast<MacBookAirKeyboardView *>(&keyboard);
             ASSERT_TRUE(drawn);
             EXPECT_LE(drawn->model().geometry().chassisRect().width(), keyboard.width() + 0.5);
+            // Never narrower than the keyboard as first made, on which every bound key's label keeps its words.
+            EXPECT_GE(keyboard.width(), KeyboardGeometry::kInitialContainerWidth);
         }
     }
 }
