@@ -1,6 +1,7 @@
 #include "Tobrin/main_window/widgets/ProfileDockWidget.h"
 
 #include "Tobrin/view_kit/Palette.h"
+#include "Tobrin/view_kit/widgets/DarkChrome.h"
 #include "Tobrin/view_kit/widgets/Painting.h"
 #include "Tobrin/view_kit/widgets/PlainToolTip.h"
 #include "Tobrin/view_kit/widgets/SpringEasing.h"
@@ -136,6 +137,18 @@ void ProfileDockWidget::layoutSlots()
     if (folds)
         x += buttonWidth() + kSpacing;
     m_add = QRectF(x, buttonTop, buttonWidth(), addHeight);
+    // Pills fold whole, so a folded dock can be given up to a pill's width more than it shows: what it shows sits
+    // in the middle of it, as the dock sits in the middle of the header.
+    const double content = m_add.right() + kInset;
+    const double shift = std::max(0.0, std::floor((width() - content) / 2.0));
+    for (Slot &slot : m_slots) {
+        if (slot.shown)
+            slot.rect.translate(shift, 0.0);
+    }
+    if (folds)
+        m_more.translate(shift, 0.0);
+    m_add.translate(shift, 0.0);
+    m_capsule = QRectF(shift, 0.0, content, QWidget::height());
 }
 
 double ProfileDockWidget::naturalWidth() const
@@ -194,6 +207,7 @@ void ProfileDockWidget::showFoldedMenu()
     delete m_menu.data();
     m_menu = new QMenu(this);
     m_menu->setObjectName(QStringLiteral("foldedProfiles"));
+    chrome::darkMenu(*m_menu);
     m_menu->setAttribute(Qt::WA_DeleteOnClose);
     for (const Slot &slot : m_slots) {
         if (slot.shown)
@@ -221,7 +235,7 @@ void ProfileDockWidget::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    paint::roundedCard(painter, QRectF(rect()), 9.0, palette::black.withOpacity(0.45), palette::divider, 1.0);
+    paint::roundedCard(painter, m_capsule, 9.0, palette::black.withOpacity(0.45), palette::divider, 1.0);
 
     if (!m_highlight.isNull()) {
         paint::shadow(painter, m_highlight, 7.0, 6, paint::qColor(palette::mintTeal.withOpacity(0.3)));

@@ -61,6 +61,8 @@ private:
     QList<Slot> m_slots;
     QRectF m_add;
     QRectF m_more;
+    // The capsule drawn behind the pills and buttons.
+    QRectF m_capsule;
     QPointer<QMenu> m_menu;
     QRectF m_highlight;
     QRectF m_highlightFrom;

@@ -146,65 +146,82 @@ void drawSymbol(QPainter &painter, const QRectF &rect, const LegendItem &item)
     SymbolRegistry::draw(painter, rect, item.text, pixelSize, KeyFacePainter::color(item.color));
 }
 
-void drawText(QPainter &painter, const QRectF &rect, const LegendItem &item, Qt::Alignment alignment, bool elide)
+QFont scaledFont(const LegendItem &item, double scale)
 {
     QFont font = fontFor(item);
-    if (elide) {
-        // A label too long for its key first takes a smaller size, down to three quarters; only then is it cut.
-        const double whole = QFontMetricsF(font).horizontalAdvance(item.text);
-        if (whole > rect.width() && whole > 0.0)
-            font.setPointSizeF(font.pointSizeF() * std::max(rect.width() / whole * 0.97, 0.75));
-    }
+    if (scale != 1.0)
+        font.setPointSizeF(font.pointSizeF() * scale);
+    return font;
+}
+
+// One line of the label at a share of its size; cut with an ellipsis only when `cut`.
+void drawText(QPainter &painter, const QRectF &rect, const LegendItem &item, Qt::Alignment alignment,
+    double scale = 1.0, bool cut = false)
+{
+    const QFont font = scaledFont(item, scale);
     painter.setFont(font);
     painter.setPen(KeyFacePainter::color(item.color));
-    const QString text = elide ? QFontMetricsF(font).elidedText(item.text, Qt::ElideRight, rect.width()) : item.text;
+    const QString text = cut ? QFontMetricsF(font).elidedText(item.text, Qt::ElideRight, rect.width()) : item.text;
     painter.drawText(rect, alignment | Qt::TextSingleLine, text);
 }
 
 double textHeight(const LegendItem &item) { return QFontMetricsF(fontFor(item)).height(); }
 
-// A label too long for its key's width even at three quarters of its size, split at the space nearest its middle;
-// nothing when one line does.
-std::optional<std::pair<QString, QString>> twoLines(const LegendItem &item, double width)
+// Lines of a label stand a little closer than the font's own line height.
+constexpr double kLineSpacing = 0.9;
+
+// The lines of the label, each drawn from the top down in boxes of the given height; a line is cut only when the
+// fit says so.
+void drawLines(QPainter &painter, const LegendItem &item, const KeyLabelFit &fit, double left, double top, double width,
+    double lineHeight, Qt::Alignment alignment)
 {
-    const QFontMetricsF metrics(fontFor(item));
-    if (metrics.horizontalAdvance(item.text) * 0.75 <= width)
-        return std::nullopt;
-    qsizetype best = -1;
-    for (qsizetype i = 0; i < item.text.size(); ++i) {
-        if (item.text.at(i) == u' '
-            && (best < 0 || std::abs(i - item.text.size() / 2) < std::abs(best - item.text.size() / 2)))
-            best = i;
+    const QFont font = scaledFont(item, fit.scale);
+    const QFontMetricsF metrics(font);
+    painter.setFont(font);
+    painter.setPen(KeyFacePainter::color(item.color));
+    double y = top;
+    for (const QString &line : fit.lines) {
+        painter.drawText(QRectF(left, y, width, lineHeight), alignment | Qt::AlignVCenter | Qt::TextSingleLine,
+            fit.cut ? metrics.elidedText(line, Qt::ElideRight, width) : line);
+        y += lineHeight;
     }
-    if (best < 0)
-        return std::nullopt;
-    return std::pair { item.text.left(best), item.text.mid(best + 1) };
 }
 
-// The symbol over a label in two lines, smaller as far as the width needs, centred in the frame.
-void drawTwoLineColumn(
-    QPainter &painter, const QRectF &frame, const KeyLook &look, const std::pair<QString, QString> &lines)
+// The symbol over a label of several lines, centred in the frame.
+void drawColumnLines(QPainter &painter, const QRectF &frame, const KeyLook &look, const KeyLabelFit &fit)
 {
-    QFont font = fontFor(look.label);
-    const QFontMetricsF whole(font);
-    const double widest = std::max(whole.horizontalAdvance(lines.first), whole.horizontalAdvance(lines.second));
-    if (widest > frame.width() && widest > 0.0)
-        font.setPointSizeF(font.pointSizeF() * std::max(frame.width() / widest * 0.97, 0.75));
-    const QFontMetricsF metrics(font);
-    const double line = metrics.height() * 0.9;
+    const double line = QFontMetricsF(scaledFont(look.label, fit.scale)).height() * kLineSpacing;
     const double symbol = symbolHeight(look.symbol);
-    const double stack = symbol + 1.0 + 2.0 * line;
+    const double stack = symbol + 1.0 + static_cast<double>(fit.lines.size()) * line;
     const double top = frame.center().y() - stack / 2.0;
     drawSymbol(painter, QRectF(frame.left(), top, frame.width(), symbol), look.symbol);
-    painter.setFont(font);
-    painter.setPen(KeyFacePainter::color(look.label.color));
-    double y = top + symbol + 1.0;
-    for (const QString &text : { lines.first, lines.second }) {
-        painter.drawText(QRectF(frame.left(), y, frame.width(), line), Qt::AlignCenter | Qt::TextSingleLine,
-            metrics.elidedText(text, Qt::ElideRight, frame.width()));
-        y += line;
+    drawLines(painter, look.label, fit, frame.left(), top + symbol + 1.0, frame.width(), line, Qt::AlignHCenter);
+}
+
+// The room a bound key's label has: under the symbol in a special key, above the bottom-leading corner and under
+// the indicator light in Caps Lock.
+std::optional<KeyLabelFit::Room> labelRoom(const KeyLook &look, QSizeF size)
+{
+    const double lineHeight = textHeight(look.label) * kLineSpacing;
+    const double floorScale = look.label.size > 0.0 ? KeyFacePainter::kLabelFloor / look.label.size : 1.0;
+    switch (look.layout) {
+    case LegendLayout::actionColumn:
+        return KeyLabelFit::Room { .width = size.width() - 2.0 * look.legendPadding,
+            .height = size.height() - symbolHeight(look.symbol) - 1.0 - 2.0,
+            .lineHeight = lineHeight,
+            .floorScale = floorScale,
+            .maxLines = 3 };
+    case LegendLayout::capsLock:
+        return KeyLabelFit::Room { .width = size.width() - 7.0 - 6.0,
+            .height = size.height() - 6.0 - 13.0,
+            .lineHeight = lineHeight,
+            .floorScale = floorScale,
+            .maxLines = 2 };
+    default:
+        return std::nullopt;
     }
 }
+
 double textWidth(const LegendItem &item) { return QFontMetricsF(fontFor(item)).horizontalAdvance(item.text); }
 
 // Places a box of the size inside the frame by the alignment.
@@ -242,9 +259,9 @@ void drawLegend(QPainter &painter, const QRectF &top, const KeyLook &look)
         const double subHeight = textHeight(look.subLabel);
         const double labelHeight = textHeight(look.label);
         const double y = top.center().y() - (subHeight + 1.0 + labelHeight) / 2.0;
-        drawText(painter, QRectF(top.left(), y, top.width(), subHeight), look.subLabel, Qt::AlignCenter, false);
-        drawText(painter, QRectF(top.left(), y + subHeight + 1.0, top.width(), labelHeight), look.label,
-            Qt::AlignCenter, false);
+        drawText(painter, QRectF(top.left(), y, top.width(), subHeight), look.subLabel, Qt::AlignCenter);
+        drawText(
+            painter, QRectF(top.left(), y + subHeight + 1.0, top.width(), labelHeight), look.label, Qt::AlignCenter);
         return;
     }
     case LegendLayout::iconAndLabel:
@@ -253,11 +270,11 @@ void drawLegend(QPainter &painter, const QRectF &top, const KeyLook &look)
         // The symbol over the label, both centred in the stack; the stack sits by the alignment.
         const bool column = look.layout == LegendLayout::actionColumn;
         const QRectF frame = top.adjusted(look.legendPadding, 0.0, -look.legendPadding, 0.0);
-        if (column) {
-            if (const std::optional<std::pair<QString, QString>> lines = twoLines(look.label, frame.width())) {
-                drawTwoLineColumn(painter, frame, look, *lines);
-                return;
-            }
+        const KeyLabelFit fit
+            = column ? *KeyFacePainter::labelFit(look, top.size()) : KeyLabelFit { { look.label.text } };
+        if (fit.lines.size() > 1) {
+            drawColumnLines(painter, frame, look, fit);
+            return;
         }
         const double labelHeight = textHeight(look.label);
         const double labelWidth = std::min(textWidth(look.label), frame.width());
@@ -266,14 +283,14 @@ void drawLegend(QPainter &painter, const QRectF &top, const KeyLook &look)
         const QRectF box = place(frame, stack, column ? LegendAlignment::center : look.alignment);
         drawSymbol(painter, QRectF(box.left(), box.top(), box.width(), symbolHeight(look.symbol)), look.symbol);
         drawText(painter, QRectF(box.left(), box.bottom() - labelHeight, box.width(), labelHeight), look.label,
-            Qt::AlignHCenter | Qt::AlignVCenter, column);
+            Qt::AlignHCenter | Qt::AlignVCenter, fit.scale, fit.cut);
         return;
     }
     case LegendLayout::single: {
         const QRectF frame
             = top.adjusted(look.legendPadding, look.legendPadding, -look.legendPadding, -look.legendPadding);
         const QRectF box = place(frame, QSizeF(textWidth(look.label), textHeight(look.label)), look.alignment);
-        drawText(painter, box, look.label, Qt::AlignCenter, false);
+        drawText(painter, box, look.label, Qt::AlignCenter);
         if (look.tactileNub) {
             const QRectF nub(top.center().x() - 4.0, top.center().y() + 0.24 * top.height() - 0.75, 8.0, 1.5);
             blurredRect(painter, nub.translated(0.0, 1.0), 0.75, 1.0, black(0.8));
@@ -287,10 +304,20 @@ void drawLegend(QPainter &painter, const QRectF &top, const KeyLook &look)
         drawSymbol(painter, top, look.symbol);
         return;
     case LegendLayout::capsLock: {
-        // One line at the bottom-leading corner, 6 above the bottom and 7 from the leading edge; cut when too long.
+        // At the bottom-leading corner, 6 above the bottom and 7 from the leading edge; a long label takes a second
+        // line above the first.
+        const KeyLabelFit fit = *KeyFacePainter::labelFit(look, top.size());
         const double height = textHeight(look.label);
-        drawText(painter, QRectF(top.left() + 7.0, top.bottom() - 6.0 - height, top.width() - 7.0 - 6.0, height),
-            look.label, Qt::AlignLeft | Qt::AlignVCenter, true);
+        const double width = top.width() - 7.0 - 6.0;
+        if (fit.lines.size() > 1) {
+            const double line = QFontMetricsF(scaledFont(look.label, fit.scale)).height() * kLineSpacing;
+            const double bottom = top.bottom() - 6.0 - (height - line) / 2.0;
+            drawLines(painter, look.label, fit, top.left() + 7.0, bottom - static_cast<double>(fit.lines.size()) * line,
+                width, line, Qt::AlignLeft);
+            return;
+        }
+        drawText(painter, QRectF(top.left() + 7.0, top.bottom() - 6.0 - height, width, height), look.label,
+            Qt::AlignLeft | Qt::AlignVCenter, fit.scale, fit.cut);
         return;
     }
     case LegendLayout::touchId: {
@@ -462,6 +489,18 @@ void paintBody(QPainter &painter, const QRectF &rect, const KeyLook &look)
 }
 
 } // namespace
+
+std::optional<KeyLabelFit> KeyFacePainter::labelFit(const KeyLook &look, QSizeF keySize)
+{
+    const std::optional<KeyLabelFit::Room> room = labelRoom(look, keySize);
+    if (!room)
+        return std::nullopt;
+    const QFontMetricsF whole(fontFor(look.label));
+    return KeyLabelFit::fit(look.label.text, *room, [&](const QString &text, double scale) {
+        return scale == 1.0 ? whole.horizontalAdvance(text)
+                            : QFontMetricsF(scaledFont(look.label, scale)).horizontalAdvance(text);
+    });
+}
 
 QColor KeyFacePainter::color(const Rgba &rgba)
 {

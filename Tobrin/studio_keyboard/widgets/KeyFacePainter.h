@@ -1,9 +1,12 @@
 #pragma once
 
+#include "Tobrin/studio_keyboard/KeyLabelFit.h"
 #include "Tobrin/studio_keyboard/KeyLook.h"
 
 #include <QColor>
 #include <QRectF>
+
+#include <optional>
 
 class QPainter;
 
@@ -18,6 +21,12 @@ public:
     static void paint(QPainter &painter, const StudioKey &key, const KeyLook &look, const QRectF &rect, double scale);
     // How far a key's drawing can reach beyond its resting rectangle (glows, shadows, scale) on every side.
     static constexpr double kReach = 24.0;
+
+    // How a bound key's label is laid out on a key of the size: for a customized special key and Caps Lock; none
+    // for the other layouts, whose labels are their keys' own short names.
+    static std::optional<KeyLabelFit> labelFit(const KeyLook &look, QSizeF keySize);
+    // The smallest size, in points, a label is drawn at before a word of it is cut.
+    static constexpr double kLabelFloor = 5.0;
 
     // The colour at its opacity clamped to 0..1; a colour that is no number paints clear.
     static QColor color(const Rgba &rgba);

@@ -2,6 +2,7 @@
 
 #include <QAbstractScrollArea>
 #include <QDialog>
+#include <QMenu>
 #include <QScrollBar>
 
 using namespace Qt::Literals::StringLiterals;
@@ -25,6 +26,15 @@ void darkScrollBars(QAbstractScrollArea &area)
                                  "QScrollBar::add-page, QScrollBar::sub-page { background: transparent; }"_s;
     area.verticalScrollBar()->setStyleSheet(style);
     area.horizontalScrollBar()->setStyleSheet(style);
+}
+
+void darkMenu(QMenu &menu)
+{
+    static const QString style = u"QMenu { background: rgb(30,30,35); color: white;"
+                                 " border: 1px solid rgba(255,255,255,30); padding: 4px; }"
+                                 "QMenu::item { padding: 5px 18px; border-radius: 5px; }"
+                                 "QMenu::item:selected { background: rgba(0,240,181,56); }"_s;
+    menu.setStyleSheet(style);
 }
 
 } // namespace tobrin::chrome

@@ -2,6 +2,7 @@
 
 class QAbstractScrollArea;
 class QDialog;
+class QMenu;
 
 namespace tobrin {
 
@@ -14,6 +15,9 @@ void makeSheet(QDialog &dialog);
 
 // A thin light handle on a clear track, as every scroll bar of the studio shows.
 void darkScrollBars(QAbstractScrollArea &area);
+
+// A pop-up menu of the studio's own: light text on the dark panel colour, the pointed entry tinted mint.
+void darkMenu(QMenu &menu);
 
 } // namespace chrome
 

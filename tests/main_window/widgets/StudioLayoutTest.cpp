@@ -4,6 +4,7 @@
 #include "Tobrin/app/settings/widgets/BackgroundSettingsSheet.h"
 #include "Tobrin/configuration_views/widgets/ActionPickerView.h"
 #include "Tobrin/main_window/MainContentPresenter.h"
+#include "Tobrin/main_window/ProfileDockPresenter.h"
 #include "Tobrin/main_window/widgets/AddAppSheet.h"
 #include "Tobrin/main_window/widgets/HeaderBar.h"
 #include "Tobrin/main_window/widgets/MainContentView.h"
@@ -23,8 +24,10 @@
 
 #include <QAbstractScrollArea>
 #include <QApplication>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QScrollArea>
 #include <QTest>
 
@@ -247,6 +250,9 @@ TEST(StudioLayout, TheDockFoldsPillsIntoAMenuAndKeepsTheActiveOneShown)
     const QString chosen = folded.first();
     QTest::mouseClick(&dock, Qt::LeftButton, {}, dock.moreButtonRect().center().toPoint());
     ASSERT_TRUE(dock.foldedMenu());
+    // A menu of the dark window is dark too.
+    const QImage menu = dock.foldedMenu()->grab().toImage();
+    EXPECT_LT(qGray(menu.pixel(menu.width() / 2, 2)), 64);
     QAction *entry = dock.foldedMenu()->findChild<QAction *>(u"profile:"_s + chosen);
     ASSERT_TRUE(entry);
     entry->trigger();
@@ -255,6 +261,41 @@ TEST(StudioLayout, TheDockFoldsPillsIntoAMenuAndKeepsTheActiveOneShown)
     EXPECT_FALSE(dock.pillRect(chosen).isNull());
     EXPECT_FALSE(dock.foldedProfiles().contains(chosen));
     EXPECT_EQ(joined(layoutFaults(studio.view)), "");
+}
+
+TEST(StudioLayout, AFoldedDockShowsAsManyPillsAsFitInTheMiddleOfItsRoom)
+{
+    Studio studio(MainContentPresenter::minimumSize);
+    studio.addProfiles(8);
+    ProfileDockPresenter presenter(studio.app.keyProfile, studio.view.presenter());
+    ProfileDockWidget dock(presenter);
+    dock.show();
+    const QString active = studio.app.keyProfile.currentProfile().id();
+    for (int width = dock.minimumSizeHint().width(); width <= dock.sizeHint().width(); width += 7) {
+        SCOPED_TRACE(width);
+        dock.resize(width, dock.sizeHint().height());
+        settle();
+        double left = width;
+        double inactiveWidth = 0.0;
+        for (const AppProfile &profile : studio.app.keyProfile.availableProfiles()) {
+            const QRectF pill = dock.pillRect(profile.id());
+            if (pill.isNull())
+                continue;
+            left = std::min(left, pill.left());
+            if (profile.id() != active)
+                inactiveWidth = pill.width();
+        }
+        const double right = width - dock.addButtonRect().right();
+        ASSERT_GE(left, 0.0);
+        ASSERT_GE(right, 0.0);
+        // Not one more pill (with its spacing of 3) would fit beside the insets of 3 ...
+        if (inactiveWidth > 0.0 && !dock.foldedProfiles().isEmpty()) {
+            EXPECT_LT(left + right, inactiveWidth + 3.0 + 2.0 * 3.0);
+        }
+        // ... and what is left over is shared by both ends.
+        EXPECT_NEAR(left, right, 1.0);
+        EXPECT_FALSE(dock.pillRect(active).isNull());
+    }
 }
 
 TEST(StudioLayout, TheKeyboardIsCentredAndFitsItsColumn)
@@ -279,6 +320,8 @@ TEST(StudioLayout, TheKeyboardIsCentredAndFitsItsColumn)
             auto *drawn = qobject_cast<MacBookAirKeyboardView *>(&keyboard);
             ASSERT_TRUE(drawn);
             EXPECT_LE(drawn->model().geometry().chassisRect().width(), keyboard.width() + 0.5);
+            // Never narrower than the keyboard as first made, on which every bound key's label keeps its words.
+            EXPECT_GE(keyboard.width(), KeyboardGeometry::kInitialContainerWidth);
         }
     }
 }
