@@ -2,7 +2,6 @@
 
 #include "Tobrin/studio_keyboard/KeyLook.h"
 
-#include <QColor>
 #include <QRectF>
 
 class QPainter;
@@ -18,9 +17,6 @@ public:
     static void paint(QPainter &painter, const StudioKey &key, const KeyLook &look, const QRectF &rect, double scale);
     // How far a key's drawing can reach beyond its resting rectangle (glows, shadows, scale) on every side.
     static constexpr double kReach = 24.0;
-
-    // The colour at its opacity clamped to 0..1; a colour that is no number paints clear.
-    static QColor color(const Rgba &rgba);
 };
 
 } // namespace tobrin
