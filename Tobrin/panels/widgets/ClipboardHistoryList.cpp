@@ -241,7 +241,8 @@ void ClipboardHistoryList::scrollIntoView(const QRect &area)
 {
     // The area's middle with half its height and a pixel to spare on either side, as QScrollArea::ensureVisible.
     QScrollBar &bar = *verticalScrollBar();
-    const int y = area.center().y() + bar.value();
+    // The middle is taken in the list's content, where it is never negative: QRect::center() rounds towards zero.
+    const int y = area.translated(0, bar.value()).center().y();
     const int margin = area.height() / 2 + 1;
     if (y - margin < bar.value())
         bar.setValue(std::max(0, y - margin));

@@ -172,6 +172,12 @@ TEST_F(ClipboardHistoryWidgetTest, TwentyFiveRowsScrollWithinTheCard)
     // The rows give way to the scroll bar.
     for (int i = 0; i < shownRows(); ++i)
         EXPECT_LT(widget.list().partRect(i, Part::remove).right(), widget.list().viewport()->width()) << i;
+
+    // Brought back into view from below, a button stops a pixel inside the top edge, as in a scroll area.
+    QScrollBar &bar = *widget.list().verticalScrollBar();
+    bar.setValue(bar.maximum());
+    widget.list().scrollIntoView(widget.list().partRect(3, Part::remove));
+    EXPECT_EQ(widget.list().partRect(3, Part::remove).top(), 2);
 }
 
 } // namespace
