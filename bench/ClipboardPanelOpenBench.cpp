@@ -5,8 +5,8 @@
 #include "Tobrin/panels/ClipboardHistoryView.h"
 #include "Tobrin/panels/widgets/ClipboardHistoryWidget.h"
 #include "bench/ClipboardHistoryWorld.h"
+#include "bench/WidgetBenchMain.h"
 
-#include <QApplication>
 #include <QPixmap>
 
 #include <benchmark/benchmark.h>
@@ -58,14 +58,4 @@ BENCHMARK(BM_CopyWhileOpen)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
-int main(int argc, char **argv)
-{
-    // Offscreen unless told otherwise: QT_QPA_PLATFORM=xcb under scripts/with-x-display measures a real display.
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char **argv) { return tobrin::bench::runWidgetBenchmarks(argc, argv); }
