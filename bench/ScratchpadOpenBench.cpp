@@ -5,8 +5,8 @@
 #include "Tobrin/panels/ScratchpadStore.h"
 #include "Tobrin/panels/widgets/QuickScratchpadWidget.h"
 #include "Tobrin/platform/sim/SimSystem.h"
+#include "bench/WidgetBenchMain.h"
 
-#include <QApplication>
 #include <QPixmap>
 
 #include <benchmark/benchmark.h>
@@ -78,14 +78,4 @@ BENCHMARK(BM_TypeOnASlowDisk)->Unit(benchmark::kMicrosecond)->Iterations(200);
 
 } // namespace
 
-int main(int argc, char **argv)
-{
-    // Offscreen unless told otherwise: QT_QPA_PLATFORM=xcb under scripts/with-x-display measures a real display.
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char **argv) { return tobrin::bench::runWidgetBenchmarks(argc, argv); }

@@ -5,32 +5,44 @@
 
 #include <array>
 #include <cstdint>
+#include <variant>
 
 namespace tobrin {
 
 class SettingsStore;
 
+enum class SettingType : std::uint8_t { boolean, text, number, bytes };
+
 // One stored setting: its key in the settings store and the value it reads as while nothing of its kind is
 // stored. A Boolean setting reads a stored value with no Boolean reading ("maybe", a list) as its default too.
 struct BoolSetting {
+    static constexpr SettingType kType = SettingType::boolean;
     QStringView key;
     bool defaultValue;
 };
 
 // A setting stored as text, such as an enumeration's raw value.
 struct TextSetting {
+    static constexpr SettingType kType = SettingType::text;
     QStringView key;
     QStringView defaultValue;
 };
 
 // A setting stored as a number; a stored value with no number reading reads as the default.
 struct NumberSetting {
+    static constexpr SettingType kType = SettingType::number;
     QStringView key;
     double defaultValue;
 };
 
-// Every setting the program stores, declared once. Code reads and writes them through readSetting and
-// writeSetting; views list them through kAllSettings.
+// A setting stored as raw bytes, such as a list kept as JSON; nothing stored is no bytes.
+struct BytesSetting {
+    static constexpr SettingType kType = SettingType::bytes;
+    QStringView key;
+};
+
+// Every setting the program stores, declared once with its key, kind and default. Code reads and writes them
+// through readSetting and writeSetting; the table kAllSettings below is made from these declarations.
 namespace setting {
 
 // The master switch and the two group switches of key interception.
@@ -54,34 +66,37 @@ inline constexpr NumberSetting backlightLevel { u"Tobrin_BacklightLevel", 0.85 }
 // Where earlier versions kept the scratchpad's whole text and the clipboard history (its stored list as JSON
 // bytes). Both live in files of their own in the data folder now; these are read once, moved there and removed.
 inline constexpr TextSetting quickScratchpadContent { u"Tobrin_QuickScratchpadContent", u"" };
-inline constexpr TextSetting clipboardHistoryItems { u"Tobrin_ClipboardHistory_Items", u"" };
+inline constexpr BytesSetting clipboardHistoryItems { u"Tobrin_ClipboardHistory_Items" };
 
 } // namespace setting
-
-enum class SettingType : std::uint8_t { boolean, text, number, bytes };
 
 // One row of the settings table.
 struct SettingInfo {
     QStringView key;
     SettingType type;
-    // The default as stored text ("true", "false", the text itself or the number).
-    QStringView defaultValue;
+    // The value read while nothing of its kind is stored; none for bytes.
+    std::variant<std::monostate, bool, QStringView, double> defaultValue;
 };
 
-inline constexpr std::array<SettingInfo, 12> kAllSettings { {
-    { setting::interceptionEnabled.key, SettingType::boolean, u"true" },
-    { setting::functionKeysEnabled.key, SettingType::boolean, u"true" },
-    { setting::otherKeysEnabled.key, SettingType::boolean, u"true" },
-    { setting::actionUsageFilter.key, SettingType::text, setting::actionUsageFilter.defaultValue },
-    { setting::openAtStartup.key, SettingType::boolean, u"true" },
-    { setting::startupDockMode.key, SettingType::text, setting::startupDockMode.defaultValue },
-    { setting::legacyBackgroundMode.key, SettingType::boolean, u"true" },
-    { setting::backgroundBehavior.key, SettingType::text, setting::backgroundBehavior.defaultValue },
-    { setting::soundEnabled.key, SettingType::boolean, u"true" },
-    { setting::backlightLevel.key, SettingType::number, u"0.85" },
-    { setting::quickScratchpadContent.key, SettingType::text, setting::quickScratchpadContent.defaultValue },
-    { setting::clipboardHistoryItems.key, SettingType::bytes, setting::clipboardHistoryItems.defaultValue },
-} };
+// The table's row of a declaration.
+template <typename Setting> constexpr SettingInfo settingInfo(const Setting &setting)
+{
+    if constexpr (requires { setting.defaultValue; })
+        return { setting.key, Setting::kType, setting.defaultValue };
+    else
+        return { setting.key, Setting::kType, std::monostate {} };
+}
+
+template <typename... Settings> constexpr auto settingsTable(const Settings &...settings)
+{
+    return std::array<SettingInfo, sizeof...(Settings)> { settingInfo(settings)... };
+}
+
+// Every setting, in the order declared.
+inline constexpr auto kAllSettings = settingsTable(setting::interceptionEnabled, setting::functionKeysEnabled,
+    setting::otherKeysEnabled, setting::actionUsageFilter, setting::openAtStartup, setting::startupDockMode,
+    setting::legacyBackgroundMode, setting::backgroundBehavior, setting::soundEnabled, setting::backlightLevel,
+    setting::quickScratchpadContent, setting::clipboardHistoryItems);
 
 // The stored value, or the setting's default when nothing of its kind is stored.
 bool readSetting(const SettingsStore &store, const BoolSetting &setting);

@@ -22,12 +22,32 @@ constexpr qsizetype kPreviewKeep = 57;
 // The preview looks at no more of a long text than this; it shows far fewer characters.
 constexpr qsizetype kPreviewWindow = 4096;
 
-// The stored keys, named once for writing and reading.
-constexpr QLatin1StringView kIdKey("id");
-constexpr QLatin1StringView kTextKey("text");
-constexpr QLatin1StringView kTimestampKey("timestamp");
-constexpr QLatin1StringView kPinnedKey("isPinned");
-constexpr QLatin1StringView kCutKey("isCut");
+// Every stored field once: its key, the kind of JSON value it holds, whether a record must hold it, and how it is
+// written (nothing written: undefined) and read.
+struct StoredField {
+    QLatin1StringView key;
+    QJsonValue::Type type;
+    bool required;
+    QJsonValue (*write)(const ClipboardItem &);
+    void (*read)(ClipboardItem &, const QJsonValue &);
+};
+
+const StoredField kFields[] = {
+    { "id"_L1, QJsonValue::String, true,
+        [](const ClipboardItem &item) { return QJsonValue(item.id.toString(QUuid::WithoutBraces).toUpper()); },
+        [](ClipboardItem &item, const QJsonValue &value) { item.id = QUuid::fromString(value.toString()); } },
+    { "text"_L1, QJsonValue::String, true, [](const ClipboardItem &item) { return QJsonValue(item.text); },
+        [](ClipboardItem &item, const QJsonValue &value) { item.text = value.toString(); } },
+    { "timestamp"_L1, QJsonValue::Double, true, [](const ClipboardItem &item) { return QJsonValue(item.timestamp); },
+        [](ClipboardItem &item, const QJsonValue &value) { item.timestamp = value.toDouble(); } },
+    { "isPinned"_L1, QJsonValue::Bool, true, [](const ClipboardItem &item) { return QJsonValue(item.isPinned); },
+        [](ClipboardItem &item, const QJsonValue &value) { item.isPinned = value.toBool(); } },
+    // Written only when true; a value of another kind reads as false.
+    { "isCut"_L1, QJsonValue::Bool, false,
+        [](const ClipboardItem &item) { return item.isCut ? QJsonValue(true) : QJsonValue(QJsonValue::Undefined); },
+        [](ClipboardItem &item, const QJsonValue &value) { item.isCut = value.toBool(false); } },
+};
+const StoredField &kIdField = kFields[0];
 
 // Only the canonical 36-character form is a UUID here; braces, URNs and other spellings are refused.
 bool isCanonicalUuid(const QString &text)
@@ -166,14 +186,12 @@ double ClipboardItem::timestampFrom(const QDateTime &date)
 
 QJsonObject ClipboardItem::toJson() const
 {
-    QJsonObject object {
-        { kIdKey, id.toString(QUuid::WithoutBraces).toUpper() },
-        { kTextKey, text },
-        { kTimestampKey, timestamp },
-        { kPinnedKey, isPinned },
-    };
-    if (isCut)
-        object.insert(kCutKey, true);
+    QJsonObject object;
+    for (const StoredField &field : kFields) {
+        const QJsonValue value = field.write(*this);
+        if (!value.isUndefined())
+            object.insert(field.key, value);
+    }
     return object;
 }
 
@@ -184,17 +202,9 @@ std::optional<ClipboardItem> ClipboardItem::fromJson(const QJsonObject &object, 
             *error = why;
         return std::nullopt;
     };
-    struct Field {
-        QLatin1StringView key;
-        QJsonValue::Type type;
-    };
-    const Field fields[] = {
-        { kIdKey, QJsonValue::String },
-        { kTextKey, QJsonValue::String },
-        { kTimestampKey, QJsonValue::Double },
-        { kPinnedKey, QJsonValue::Bool },
-    };
-    for (const Field &field : fields) {
+    for (const StoredField &field : kFields) {
+        if (!field.required)
+            continue;
         const QJsonValue value = object.value(field.key);
         if (value.isUndefined())
             return fail(u"missing key \"%1\""_s.arg(field.key));
@@ -202,16 +212,13 @@ std::optional<ClipboardItem> ClipboardItem::fromJson(const QJsonObject &object, 
             return fail(u"key \"%1\" holds %2, expected %3"_s.arg(
                 field.key, QLatin1StringView(typeName(value.type())), QLatin1StringView(typeName(field.type))));
     }
-    const QString idText = object.value(kIdKey).toString();
+    const QString idText = object.value(kIdField.key).toString();
     if (!isCanonicalUuid(idText))
-        return fail(u"key \"%1\" holds no valid UUID: \"%2\""_s.arg(kIdKey, idText));
-    return ClipboardItem {
-        .id = QUuid::fromString(idText),
-        .text = object.value(kTextKey).toString(),
-        .timestamp = object.value(kTimestampKey).toDouble(),
-        .isPinned = object.value(kPinnedKey).toBool(),
-        .isCut = object.value(kCutKey).toBool(false),
-    };
+        return fail(u"key \"%1\" holds no valid UUID: \"%2\""_s.arg(kIdField.key, idText));
+    ClipboardItem item;
+    for (const StoredField &field : kFields)
+        field.read(item, object.value(field.key));
+    return item;
 }
 
 QByteArray ClipboardItem::encodeList(const QList<ClipboardItem> &items)

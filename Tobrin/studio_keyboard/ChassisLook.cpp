@@ -1,6 +1,6 @@
 #include "Tobrin/studio_keyboard/ChassisLook.h"
 
-#include "Tobrin/studio_keyboard/KeyboardPalette.h"
+#include "Tobrin/view_kit/Palette.h"
 
 #include <cmath>
 
@@ -10,22 +10,24 @@ namespace tobrin {
 
 ChassisLook ChassisLook::forBacklight(double level)
 {
-    namespace palette = keyboard_palette;
     ChassisLook look {
-        .chassis = { palette::chassisTop, palette::chassisMiddle, palette::chassisBottom },
-        .border = { white(0.24), white(0.08), white(0.02) },
-        .shadow = { black(0.65), 26.0 },
-        .headerDot = white(0.12),
-        .slotFill = black(0.65),
-        .slotStroke = { white(0.12), white(0.03) },
+        .chassis
+        = { palette::keyboard::chassisTop, palette::keyboard::chassisMiddle, palette::keyboard::chassisBottom },
+        .border
+        = { palette::white.withOpacity(0.24), palette::white.withOpacity(0.08), palette::white.withOpacity(0.02) },
+        .shadow = { palette::black.withOpacity(0.65), 26.0 },
+        .headerDot = palette::white.withOpacity(0.12),
+        .slotFill = palette::black.withOpacity(0.65),
+        .slotStroke = { palette::white.withOpacity(0.12), palette::white.withOpacity(0.03) },
         .logoSymbol = u"applelogo"_s,
-        .logoColor = white(0.28),
-        .wellFill = palette::wellFill,
-        .wellStroke = { black(0.92), black(0.5), white(0.05) },
-        .wellTopShade = { black(0.75), black(0.0) },
+        .logoColor = palette::white.withOpacity(0.28),
+        .wellFill = palette::keyboard::wellFill,
+        .wellStroke
+        = { palette::black.withOpacity(0.92), palette::black.withOpacity(0.5), palette::white.withOpacity(0.05) },
+        .wellTopShade = { palette::black.withOpacity(0.75), palette::black.withOpacity(0.0) },
     };
     if (std::isfinite(level) && level > 0.05)
-        look.wellTint = white(level * 0.028);
+        look.wellTint = palette::white.withOpacity(level * 0.028);
     return look;
 }
 

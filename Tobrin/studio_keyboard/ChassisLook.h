@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Tobrin/studio_keyboard/Rgba.h"
+#include "Tobrin/view_kit/Srgb.h"
 
 #include <QString>
 
@@ -12,20 +12,20 @@ namespace tobrin {
 // The keyboard's body: chassis, header strip and the well that holds the rows. Gradients with three stops run
 // from the top edge, evenly spread; every opacity is within 0..1.
 struct ChassisLook {
-    std::array<Rgba, 3> chassis {};
-    std::array<Rgba, 3> border {}; // 1-point line on the chassis outline
+    std::array<Srgb, 3> chassis {};
+    std::array<Srgb, 3> border {}; // 1-point line on the chassis outline
     Glow shadow {}; // moved 14 down, clipped by the chassis outline
     double shadowOffset = 14.0;
 
-    Rgba headerDot {}; // 4 × 4 circle at the left
-    Rgba slotFill {}; // 72 × 4.5 capsule in the middle
+    Srgb headerDot {}; // 4 × 4 circle at the left
+    Srgb slotFill {}; // 72 × 4.5 capsule in the middle
     Gradient slotStroke {}; // 0.6-point line
     QString logoSymbol {}; // 11-point symbol at the right
-    Rgba logoColor {};
+    Srgb logoColor {};
 
-    Rgba wellFill {};
-    std::optional<Rgba> wellTint {}; // only while the backlight is above 0.05
-    std::array<Rgba, 3> wellStroke {}; // 1.5-point line
+    Srgb wellFill {};
+    std::optional<Srgb> wellTint {}; // only while the backlight is above 0.05
+    std::array<Srgb, 3> wellStroke {}; // 1.5-point line
     Gradient wellTopShade {}; // 7-point band along the well's top edge
 
     // The look for a drawn backlight level; a level that is no number counts as 0.

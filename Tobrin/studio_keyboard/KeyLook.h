@@ -1,8 +1,8 @@
 #pragma once
 
-#include "Tobrin/studio_keyboard/Rgba.h"
 #include "Tobrin/studio_keyboard/StudioKey.h"
 #include "Tobrin/view_kit/FontWeight.h"
+#include "Tobrin/view_kit/Srgb.h"
 
 #include <QPointF>
 #include <QString>
@@ -43,7 +43,7 @@ struct LegendItem {
     double size = 0.0;
     FontWeight weight = FontWeight::medium;
     bool rounded = false;
-    Rgba color {};
+    Srgb color {};
     std::optional<Glow> glow {};
 
     friend bool operator==(const LegendItem &, const LegendItem &) = default;
@@ -53,16 +53,16 @@ struct LegendItem {
 struct KeyLook {
     // Under-key atmosphere: the shadow (radius 6, moved down, blurred) and the backlight glow ((w+2)×(h+2),
     // blur 3.2), the latter only while the backlight is above 0.05.
-    Rgba shadow {};
+    Srgb shadow {};
     double shadowOffset = 0.0;
     double shadowBlur = 0.0;
-    std::optional<Rgba> backlightGlow {};
+    std::optional<Srgb> backlightGlow {};
     static constexpr double kAtmosphereRadius = 6.0;
     static constexpr double kBacklightGlowBlur = 3.2;
 
     // Body.
     double cornerRadius = 0.0;
-    Rgba basePlate {};
+    Srgb basePlate {};
     double basePlateOffset = 0.0;
     double keyTopOffset = 0.0;
     Gradient keyTop {};
@@ -80,16 +80,16 @@ struct KeyLook {
     LegendItem label {};
     LegendItem subLabel {};
     LegendItem symbol {};
-    std::optional<Rgba> tactileNub {}; // 8 × 1.5 capsule 0.24 × height below the centre, black shadow 0.8 radius 1
+    std::optional<Srgb> tactileNub {}; // 8 × 1.5 capsule 0.24 × height below the centre, black shadow 0.8 radius 1
 
     // Status dot of a customizable key, and Caps Lock's indicator light.
     StatusDotKind statusDot = StatusDotKind::none;
     QPointF statusDotCentre {}; // from the key's top-left corner
-    Rgba statusDotColor {};
+    Srgb statusDotColor {};
     double statusDotSize = 0.0;
     std::optional<Glow> statusDotGlow {};
     std::optional<LegendItem> statusSymbol {}; // Caps Lock shows its action's symbol beside the dot
-    std::optional<Rgba> indicatorLight {};
+    std::optional<Srgb> indicatorLight {};
 
     // Two equal looks paint the same pixels, so a key whose look is unchanged needs no repaint.
     friend bool operator==(const KeyLook &, const KeyLook &) = default;

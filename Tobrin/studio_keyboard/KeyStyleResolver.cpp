@@ -1,12 +1,10 @@
 #include "Tobrin/studio_keyboard/KeyStyleResolver.h"
 
-#include "Tobrin/studio_keyboard/KeyboardPalette.h"
+#include "Tobrin/view_kit/Palette.h"
 
 #include <cmath>
 
 namespace tobrin {
-
-namespace palette = keyboard_palette;
 
 namespace {
 
@@ -14,18 +12,18 @@ QString staticText(QStringView text) { return QString::fromRawData(text.data(), 
 
 void setAtmosphere(KeyLook &look, bool depressed, double level)
 {
-    look.shadow = black(depressed ? 0.35 : 0.7);
+    look.shadow = palette::black.withOpacity(depressed ? 0.35 : 0.7);
     look.shadowOffset = depressed ? 0.8 : 2.2;
     look.shadowBlur = depressed ? 1.0 : 2.5;
     if (level > 0.05)
-        look.backlightGlow = white((depressed ? 0.08 : 0.16) * level);
+        look.backlightGlow = palette::white.withOpacity((depressed ? 0.08 : 0.16) * level);
 }
 
 // Base plate and key top travel of every key but the arrows.
 void setBody(KeyLook &look, bool pressed, double radius)
 {
     look.cornerRadius = radius;
-    look.basePlate = palette::basePlate;
+    look.basePlate = palette::keyboard::basePlate;
     look.basePlateOffset = pressed ? 0.4 : 1.8;
     look.keyTopOffset = pressed ? 1.6 : 0.0;
 }
@@ -43,27 +41,30 @@ void setStandardLegend(KeyLook &look, const StudioKey &key, double height, doubl
         look.subLabel = { .text = staticText(key.subLabel),
             .size = std::max(0.22 * height, 8.0),
             .weight = FontWeight::regular,
-            .color = white(0.45 + 0.30 * level) };
-        look.label = {
-            .text = staticText(key.label), .size = std::max(0.28 * height, 9.0), .rounded = true, .color = white(legend)
-        };
+            .color = palette::white.withOpacity(0.45 + 0.30 * level) };
+        look.label = { .text = staticText(key.label),
+            .size = std::max(0.28 * height, 9.0),
+            .rounded = true,
+            .color = palette::white.withOpacity(legend) };
     } else if (hasLabel && !key.icon.isEmpty()) {
         look.layout = LegendLayout::iconAndLabel;
         look.legendPadding = 6.0;
-        look.symbol = { .text = staticText(key.icon), .size = std::max(0.26 * height, 8.5), .color = white(legend) };
+        look.symbol = { .text = staticText(key.icon),
+            .size = std::max(0.26 * height, 8.5),
+            .color = palette::white.withOpacity(legend) };
         look.label = { .text = staticText(key.label),
             .size = ownSize > 0.0 ? ownSize : std::max(0.20 * height, 7.5),
             .rounded = true,
-            .color = white(legend) };
+            .color = palette::white.withOpacity(legend) };
     } else if (hasLabel) {
         look.layout = LegendLayout::single;
         look.legendPadding = key.alignment == LegendAlignment::center ? 0.0 : 6.0;
         look.label = { .text = staticText(key.label),
             .size = ownSize > 0.0 ? ownSize : std::max(0.32 * height, 9.5),
             .rounded = true,
-            .color = white(legend) };
+            .color = palette::white.withOpacity(legend) };
         if (key.hasTactileNub)
-            look.tactileNub = white(0.40 + 0.25 * level);
+            look.tactileNub = palette::white.withOpacity(0.40 + 0.25 * level);
     }
 }
 
@@ -77,18 +78,18 @@ void resolveTypingKey(KeyLook &look, const StudioKey &key, const KeyState &state
         look.keyTopOffset = state.pressed ? 1.4 : 0.0;
     }
     // Hover wins over the pressed colours on typing keys.
-    look.keyTop = state.hovered ? palette::keyTopHovered
-        : state.pressed         ? palette::keyTopPressed
-                                : palette::keyTopNormal;
+    look.keyTop = state.hovered ? palette::keyboard::keyTopHovered
+        : state.pressed         ? palette::keyboard::keyTopPressed
+                                : palette::keyboard::keyTopNormal;
     look.sheen = !isArrow;
-    look.rim = { white(state.pressed ? 0.07 : 0.2), white(0.02) };
+    look.rim = { palette::white.withOpacity(state.pressed ? 0.07 : 0.2), palette::white.withOpacity(0.02) };
     look.rimWidth = isArrow ? 0.7 : 0.75;
     if (isArrow) {
         look.layout = LegendLayout::chevron;
         look.symbol = { .text = staticText(key.icon),
             .size = std::max(0.44 * size.height(), 8.0),
             .weight = FontWeight::semibold,
-            .color = white(0.68 + 0.32 * level) };
+            .color = palette::white.withOpacity(0.68 + 0.32 * level) };
     } else if (key.kind == StudioKeyKind::standard) {
         setStandardLegend(look, key, size.height(), level);
     }
@@ -98,57 +99,57 @@ void resolveTouchId(KeyLook &look, const KeyState &state, double level)
 {
     setAtmosphere(look, state.pressed, level);
     setBody(look, state.pressed, 6.0);
-    look.keyTop = state.hovered ? palette::touchIdHovered
-        : state.pressed         ? palette::touchIdPressed
-                                : palette::touchIdNormal;
-    const Rgba rim = white(state.pressed ? 0.06 : 0.18);
+    look.keyTop = state.hovered ? palette::keyboard::touchIdHovered
+        : state.pressed         ? palette::keyboard::touchIdPressed
+                                : palette::keyboard::touchIdNormal;
+    const Srgb rim = palette::white.withOpacity(state.pressed ? 0.06 : 0.18);
     look.rim = { rim, rim };
     look.rimWidth = 0.75;
     look.layout = LegendLayout::touchId;
 }
 
 // The state colours shared by the F-keys, Caps Lock and the special keys.
-void setCustomizableBody(KeyLook &look, const KeyState &state, Rgba accent)
+void setCustomizableBody(KeyLook &look, const KeyState &state, Srgb accent)
 {
-    look.keyTop = state.selected ? Gradient { palette::mintTeal, palette::mintTeal.withAlpha(0.85) }
-        : state.customized       ? (state.active ? palette::customizedActive : palette::customizedPaused)
-        : state.pressed          ? palette::keyTopPressed
-        : state.hovered          ? palette::customizableHovered
-                                 : palette::customizableIdle;
-    Rgba rim;
+    look.keyTop = state.selected ? Gradient { palette::mintTeal, palette::mintTeal.withOpacity(0.85) }
+        : state.customized ? (state.active ? palette::keyboard::customizedActive : palette::keyboard::customizedPaused)
+        : state.pressed    ? palette::keyboard::keyTopPressed
+        : state.hovered    ? palette::keyboard::customizableHovered
+                           : palette::keyboard::customizableIdle;
+    Srgb rim;
     if (state.selected) {
-        rim = white(0.7);
+        rim = palette::white.withOpacity(0.7);
         look.rimWidth = 1.8;
-        look.outerGlow = Glow { palette::mintTeal.withAlpha(0.65), 10.0 };
+        look.outerGlow = Glow { palette::mintTeal.withOpacity(0.65), 10.0 };
     } else if (state.customized) {
-        rim = accent.opacity(0.95);
+        rim = accent.faded(0.95);
         look.rimWidth = 1.4;
-        look.outerGlow = Glow { accent.opacity(0.35), 6.0 };
+        look.outerGlow = Glow { accent.faded(0.35), 6.0 };
     } else if (state.hovered) {
-        rim = palette::mintTeal.withAlpha(0.75);
+        rim = palette::mintTeal.withOpacity(0.75);
         look.rimWidth = 1.2;
-        look.outerGlow = Glow { palette::mintTeal.withAlpha(0.4), 6.0 };
+        look.outerGlow = Glow { palette::mintTeal.withOpacity(0.4), 6.0 };
     } else {
-        rim = palette::mintTeal.withAlpha(0.35);
+        rim = palette::mintTeal.withOpacity(0.35);
         look.rimWidth = 0.9;
-        look.outerGlow = Glow { palette::mintTeal.withAlpha(0.12), 2.5 };
+        look.outerGlow = Glow { palette::mintTeal.withOpacity(0.12), 2.5 };
     }
-    look.rim = { rim, white(0.02) };
+    look.rim = { rim, palette::white.withOpacity(0.02) };
     look.zIndex = state.selected ? 100 : 1;
 }
 
-void setStatusDot(KeyLook &look, const KeyState &state, Rgba accent, double size, double glowRadius)
+void setStatusDot(KeyLook &look, const KeyState &state, Srgb accent, double size, double glowRadius)
 {
     if (state.selected)
         return;
     if (state.customized) {
         look.statusDot = StatusDotKind::dot;
         look.statusDotColor = accent;
-        look.statusDotGlow = Glow { accent.opacity(0.95), glowRadius };
+        look.statusDotGlow = Glow { accent.faded(0.95), glowRadius };
         look.statusDotSize = size;
     } else {
         look.statusDot = StatusDotKind::ring;
-        look.statusDotColor = palette::mintTeal.withAlpha(state.hovered ? 0.85 : 0.45);
+        look.statusDotColor = palette::mintTeal.withOpacity(state.hovered ? 0.85 : 0.45);
         look.statusDotSize = 4.5;
     }
 }
@@ -156,7 +157,7 @@ void setStatusDot(KeyLook &look, const KeyState &state, Rgba accent, double size
 void resolveFunctionKey(
     KeyLook &look, const StudioKey &key, const KeyState &state, const BoundAction &binding, double level, QSizeF size)
 {
-    const Rgba accent = KeyStyleResolver::accent(state.active);
+    const Srgb accent = KeyStyleResolver::accent(state.active);
     const double height = size.height();
     setAtmosphere(look, state.pressed, level);
     setBody(look, state.pressed, 6.0);
@@ -170,19 +171,19 @@ void resolveFunctionKey(
     look.label = {
         .text = staticText(key.label), .size = std::max(height * 0.21, 7.5), .weight = FontWeight::bold, .rounded = true
     };
-    const Glow faintGlow { white(0.3 * level), 1.0 };
+    const Glow faintGlow { palette::white.withOpacity(0.3 * level), 1.0 };
     if (state.selected) {
-        look.symbol.color = black(1.0);
-        look.symbol.glow = state.customized ? Glow { accent.opacity(0.6), 3.0 } : faintGlow;
-        look.label.color = black(0.85);
+        look.symbol.color = palette::black;
+        look.symbol.glow = state.customized ? Glow { accent.faded(0.6), 3.0 } : faintGlow;
+        look.label.color = palette::black.withOpacity(0.85);
     } else if (state.customized) {
         look.symbol.color = accent;
-        look.symbol.glow = Glow { accent.opacity(0.6), 3.0 };
-        look.label.color = accent.opacity(0.9);
+        look.symbol.glow = Glow { accent.faded(0.6), 3.0 };
+        look.label.color = accent.faded(0.9);
     } else {
-        look.symbol.color = white(0.68 + 0.32 * level);
+        look.symbol.color = palette::white.withOpacity(0.68 + 0.32 * level);
         look.symbol.glow = faintGlow;
-        look.label.color = white(0.5 + 0.35 * level);
+        look.label.color = palette::white.withOpacity(0.5 + 0.35 * level);
     }
     setStatusDot(look, state, accent, 4.5, 3.5);
     look.statusDotCentre = QPointF(size.width() * 0.8, height * 0.22);
@@ -191,12 +192,12 @@ void resolveFunctionKey(
 void resolveCapsLock(
     KeyLook &look, const StudioKey &key, const KeyState &state, const BoundAction &binding, double level, QSizeF size)
 {
-    const Rgba accent = KeyStyleResolver::accent(state.active);
+    const Srgb accent = KeyStyleResolver::accent(state.active);
     const double height = size.height();
     setAtmosphere(look, state.pressed, level);
     setBody(look, state.pressed, 6.0);
     setCustomizableBody(look, state, accent);
-    look.indicatorLight = state.customized ? accent.opacity(0.35) : white(0.12);
+    look.indicatorLight = state.customized ? accent.faded(0.35) : palette::white.withOpacity(0.12);
 
     look.layout = LegendLayout::capsLock;
     look.alignment = LegendAlignment::bottomLeading;
@@ -204,9 +205,9 @@ void resolveCapsLock(
         .size = std::max(0.2 * height, 7.0),
         .weight = state.customized ? FontWeight::bold : FontWeight::medium,
         .rounded = true,
-        .color = state.selected ? black(1.0)
+        .color = state.selected ? palette::black
             : state.customized  ? accent
-                                : white(0.55 + 0.35 * level) };
+                                : palette::white.withOpacity(0.55 + 0.35 * level) };
 
     setStatusDot(look, state, accent, 4.0, 3.0);
     if (state.customized && !state.selected)
@@ -218,13 +219,13 @@ void resolveCapsLock(
 void resolveSpecialKey(
     KeyLook &look, const StudioKey &key, const KeyState &state, const BoundAction &binding, double level, QSizeF size)
 {
-    const Rgba accent = KeyStyleResolver::accent(state.active);
+    const Srgb accent = KeyStyleResolver::accent(state.active);
     const double height = size.height();
     setAtmosphere(look, state.pressed, level);
     setBody(look, state.pressed, 5.5);
     setCustomizableBody(look, state, accent);
     if (state.customized) {
-        const Rgba color = state.selected ? black(1.0) : accent;
+        const Srgb color = state.selected ? palette::black : accent;
         look.layout = LegendLayout::actionColumn;
         look.legendPadding = 4.0;
         look.symbol = {
@@ -244,9 +245,9 @@ void resolveSpecialKey(
 
 } // namespace
 
-Rgba KeyStyleResolver::accent(bool active)
+Srgb KeyStyleResolver::accent(bool active)
 {
-    return active ? palette::mintTeal : palette::orange.withAlpha(palette::pausedAccentOpacity);
+    return active ? palette::mintTeal : palette::systemOrange.withOpacity(palette::keyboard::pausedAccentOpacity);
 }
 
 KeyLook KeyStyleResolver::resolve(

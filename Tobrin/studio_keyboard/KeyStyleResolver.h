@@ -22,7 +22,7 @@ public:
         const StudioKey &key, const KeyState &state, const BoundAction &binding, double backlight, QSizeF size);
 
     // The accent of a customizable key: mint while its binding is live, orange while paused.
-    static Rgba accent(bool active);
+    static Srgb accent(bool active);
 };
 
 } // namespace tobrin

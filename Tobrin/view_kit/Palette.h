@@ -28,4 +28,35 @@ inline constexpr Srgb cardBackground { 0.11, 0.11, 0.13 };
 // Hairline dividers.
 inline constexpr Srgb divider = white.withOpacity(0.08);
 
+// The studio keyboard. Its accent is the views' mint teal; paused bindings use the system orange at 0.85.
+namespace keyboard {
+
+inline constexpr double pausedAccentOpacity = 0.85;
+
+inline constexpr Srgb basePlate { 0.08, 0.08, 0.09 };
+
+// Typing keys: key tops at rest, hovered and pressed.
+inline constexpr Gradient keyTopNormal { { 0.20, 0.21, 0.23 }, { 0.13, 0.14, 0.15 } };
+inline constexpr Gradient keyTopHovered { { 0.26, 0.27, 0.30 }, { 0.17, 0.18, 0.20 } };
+inline constexpr Gradient keyTopPressed { { 0.13, 0.14, 0.15 }, { 0.09, 0.10, 0.11 } };
+
+// Customizable keys.
+inline constexpr Gradient customizedActive { { 0.11, 0.27, 0.25 }, { 0.06, 0.16, 0.15 } };
+inline constexpr Gradient customizedPaused { { 0.22, 0.18, 0.12 }, { 0.14, 0.11, 0.08 } };
+inline constexpr Gradient customizableHovered { { 0.18, 0.26, 0.26 }, { 0.12, 0.18, 0.18 } };
+inline constexpr Gradient customizableIdle { { 0.19, 0.21, 0.23 }, { 0.12, 0.14, 0.15 } };
+
+// The Touch ID key.
+inline constexpr Gradient touchIdNormal { { 0.14, 0.14, 0.16 }, { 0.09, 0.09, 0.10 } };
+inline constexpr Gradient touchIdHovered { { 0.18, 0.18, 0.20 }, { 0.12, 0.12, 0.14 } };
+inline constexpr Gradient touchIdPressed { { 0.10, 0.10, 0.11 }, { 0.07, 0.07, 0.08 } };
+
+// The chassis and the well.
+inline constexpr Srgb chassisTop { 0.16, 0.17, 0.19 };
+inline constexpr Srgb chassisMiddle { 0.11, 0.12, 0.14 };
+inline constexpr Srgb chassisBottom { 0.09, 0.10, 0.11 };
+inline constexpr Srgb wellFill { 0.05, 0.05, 0.06 };
+
+} // namespace keyboard
+
 } // namespace tobrin::palette

@@ -3,7 +3,7 @@
 #include "TactileWorld.h"
 #include "Tobrin/model/KeyAction.h"
 #include "Tobrin/studio_keyboard/KeySelection.h"
-#include "Tobrin/studio_keyboard/KeyboardPalette.h"
+#include "Tobrin/view_kit/Palette.h"
 
 #include <QSignalSpy>
 
@@ -11,7 +11,6 @@
 
 using namespace Qt::Literals::StringLiterals;
 using namespace tobrin;
-namespace palette = tobrin::keyboard_palette;
 
 namespace {
 
@@ -195,7 +194,7 @@ TEST(KeyboardModel, AnnouncesEveryChangeThePictureShows)
 
 TEST(KeyboardModel, FunctionKeyLooksFollowTheirStateTables)
 {
-    const Rgba orange = KeyStyleResolver::accent(false);
+    const Srgb orange = KeyStyleResolver::accent(false);
     struct Row {
         const char *name;
         QString key;
@@ -204,7 +203,7 @@ TEST(KeyboardModel, FunctionKeyLooksFollowTheirStateTables)
         QString pressed;
         QString hovered;
         Gradient keyTop;
-        Rgba rim;
+        Srgb rim;
         double rimWidth;
         double scale;
         int zIndex;
@@ -213,21 +212,23 @@ TEST(KeyboardModel, FunctionKeyLooksFollowTheirStateTables)
         QString symbol;
     };
     const Row rows[] = {
-        { "unbound at rest", u"F4"_s, true, {}, {}, {}, palette::customizableIdle, palette::mintTeal.withAlpha(0.35),
-            0.9, 1.0, 1, { palette::mintTeal.withAlpha(0.12), 2.5 }, StatusDotKind::ring, u"magnifyingglass"_s },
-        { "unbound hovered", u"F4"_s, true, {}, {}, u"F4"_s, palette::customizableHovered,
-            palette::mintTeal.withAlpha(0.75), 1.2, 1.02, 1, { palette::mintTeal.withAlpha(0.4), 6.0 },
+        { "unbound at rest", u"F4"_s, true, {}, {}, {}, palette::keyboard::customizableIdle,
+            palette::mintTeal.withOpacity(0.35), 0.9, 1.0, 1, { palette::mintTeal.withOpacity(0.12), 2.5 },
             StatusDotKind::ring, u"magnifyingglass"_s },
-        { "unbound pressed wins over hover", u"F4"_s, true, {}, u"F4"_s, u"F4"_s, palette::keyTopPressed,
-            palette::mintTeal.withAlpha(0.75), 1.2, 0.98, 1, { palette::mintTeal.withAlpha(0.4), 6.0 },
+        { "unbound hovered", u"F4"_s, true, {}, {}, u"F4"_s, palette::keyboard::customizableHovered,
+            palette::mintTeal.withOpacity(0.75), 1.2, 1.02, 1, { palette::mintTeal.withOpacity(0.4), 6.0 },
             StatusDotKind::ring, u"magnifyingglass"_s },
-        { "bound and live", u"F5"_s, true, {}, {}, {}, palette::customizedActive, palette::mintTeal.withAlpha(0.95),
-            1.4, 1.0, 1, { palette::mintTeal.withAlpha(0.35), 6.0 }, StatusDotKind::dot, icon(KeyAction::calculator) },
-        { "bound and paused", u"F5"_s, false, {}, {}, {}, palette::customizedPaused, orange.opacity(0.95), 1.4, 1.0, 1,
-            { orange.opacity(0.35), 6.0 }, StatusDotKind::dot, icon(KeyAction::calculator) },
+        { "unbound pressed wins over hover", u"F4"_s, true, {}, u"F4"_s, u"F4"_s, palette::keyboard::keyTopPressed,
+            palette::mintTeal.withOpacity(0.75), 1.2, 0.98, 1, { palette::mintTeal.withOpacity(0.4), 6.0 },
+            StatusDotKind::ring, u"magnifyingglass"_s },
+        { "bound and live", u"F5"_s, true, {}, {}, {}, palette::keyboard::customizedActive,
+            palette::mintTeal.withOpacity(0.95), 1.4, 1.0, 1, { palette::mintTeal.withOpacity(0.35), 6.0 },
+            StatusDotKind::dot, icon(KeyAction::calculator) },
+        { "bound and paused", u"F5"_s, false, {}, {}, {}, palette::keyboard::customizedPaused, orange.faded(0.95), 1.4,
+            1.0, 1, { orange.faded(0.35), 6.0 }, StatusDotKind::dot, icon(KeyAction::calculator) },
         { "selected and pressed", u"F5"_s, true, FKey::f5, u"F5"_s, {},
-            { palette::mintTeal, palette::mintTeal.withAlpha(0.85) }, white(0.7), 1.8, 0.98, 100,
-            { palette::mintTeal.withAlpha(0.65), 10.0 }, StatusDotKind::none, icon(KeyAction::calculator) },
+            { palette::mintTeal, palette::mintTeal.withOpacity(0.85) }, palette::white.withOpacity(0.7), 1.8, 0.98, 100,
+            { palette::mintTeal.withOpacity(0.65), 10.0 }, StatusDotKind::none, icon(KeyAction::calculator) },
     };
     for (const Row &row : rows) {
         SCOPED_TRACE(row.name);
@@ -269,16 +270,18 @@ TEST(KeyboardModel, TypingKeyLooksFollowBacklightHoverAndPress)
         double rimTop;
     };
     const Row rows[] = {
-        { "dark", u"Q"_s, 0.0, false, false, palette::keyTopNormal, 0.62, std::nullopt, 0.7, 0.2 },
-        { "at 0.05 no glow", u"Q"_s, 0.05, false, false, palette::keyTopNormal, 0.639, std::nullopt, 0.7, 0.2 },
-        { "default level", u"Q"_s, 0.85, false, false, palette::keyTopNormal, 0.943, 0.136, 0.7, 0.2 },
-        { "full", u"Q"_s, 1.0, false, false, palette::keyTopNormal, 1.0, 0.16, 0.7, 0.2 },
-        { "pressed", u"Q"_s, 1.0, true, false, palette::keyTopPressed, 1.0, 0.08, 0.35, 0.07 },
-        { "hovered and pressed: hover colours", u"Q"_s, 1.0, true, true, palette::keyTopHovered, 1.0, 0.08, 0.35,
-            0.07 },
-        { "stored 1.5 clamps at paint time", u"Q"_s, 1.5, false, false, palette::keyTopNormal, 1.0, 0.24, 0.7, 0.2 },
-        { "stored level that is no number draws dark", u"Q"_s, std::nan(""), false, false, palette::keyTopNormal, 0.62,
-            std::nullopt, 0.7, 0.2 },
+        { "dark", u"Q"_s, 0.0, false, false, palette::keyboard::keyTopNormal, 0.62, std::nullopt, 0.7, 0.2 },
+        { "at 0.05 no glow", u"Q"_s, 0.05, false, false, palette::keyboard::keyTopNormal, 0.639, std::nullopt, 0.7,
+            0.2 },
+        { "default level", u"Q"_s, 0.85, false, false, palette::keyboard::keyTopNormal, 0.943, 0.136, 0.7, 0.2 },
+        { "full", u"Q"_s, 1.0, false, false, palette::keyboard::keyTopNormal, 1.0, 0.16, 0.7, 0.2 },
+        { "pressed", u"Q"_s, 1.0, true, false, palette::keyboard::keyTopPressed, 1.0, 0.08, 0.35, 0.07 },
+        { "hovered and pressed: hover colours", u"Q"_s, 1.0, true, true, palette::keyboard::keyTopHovered, 1.0, 0.08,
+            0.35, 0.07 },
+        { "stored 1.5 clamps at paint time", u"Q"_s, 1.5, false, false, palette::keyboard::keyTopNormal, 1.0, 0.24, 0.7,
+            0.2 },
+        { "stored level that is no number draws dark", u"Q"_s, std::nan(""), false, false,
+            palette::keyboard::keyTopNormal, 0.62, std::nullopt, 0.7, 0.2 },
     };
     for (const Row &row : rows) {
         SCOPED_TRACE(row.name);
@@ -292,13 +295,13 @@ TEST(KeyboardModel, TypingKeyLooksFollowBacklightHoverAndPress)
         const KeyLook look = model.look(indexOf(row.key));
         EXPECT_EQ(look.keyTop, row.keyTop);
         EXPECT_EQ(look.layout, LegendLayout::single);
-        EXPECT_NEAR(look.label.color.alpha, row.legend, 1e-9);
+        EXPECT_NEAR(look.label.color.opacity, row.legend, 1e-9);
         EXPECT_EQ(look.backlightGlow.has_value(), row.glow.has_value());
         if (row.glow) {
-            EXPECT_NEAR(look.backlightGlow->alpha, std::min(*row.glow, 1.0), 1e-9);
+            EXPECT_NEAR(look.backlightGlow->opacity, std::min(*row.glow, 1.0), 1e-9);
         }
-        EXPECT_EQ(look.shadow.alpha, row.shadow);
-        EXPECT_EQ(look.rim.top.alpha, row.rimTop);
+        EXPECT_EQ(look.shadow.opacity, row.shadow);
+        EXPECT_EQ(look.rim.top.opacity, row.rimTop);
         EXPECT_TRUE(look.sheen);
     }
 }
@@ -352,25 +355,25 @@ TEST(KeyboardModel, CapsLockAndSpecialKeysShowTheirBindingState)
     KeyboardModel &model = w.model();
     const int caps = indexOf(u"caps lock");
     KeyLook look = model.look(caps);
-    EXPECT_EQ(look.keyTop, palette::customizedActive);
+    EXPECT_EQ(look.keyTop, palette::keyboard::customizedActive);
     EXPECT_EQ(look.label.color, palette::mintTeal);
     EXPECT_EQ(look.label.weight, FontWeight::bold);
     ASSERT_TRUE(look.statusSymbol.has_value());
     EXPECT_EQ(look.statusSymbol->text, icon(KeyAction::finder));
     EXPECT_EQ(look.statusDotSize, 4.0);
-    EXPECT_EQ(look.indicatorLight, std::optional(palette::mintTeal.withAlpha(0.35)));
+    EXPECT_EQ(look.indicatorLight, std::optional(palette::mintTeal.withOpacity(0.35)));
 
     w.profile.resetToDefault(FKey::capsLock); // unbound, at the default backlight
     look = model.look(caps);
     EXPECT_EQ(look.label.text, u"caps lock"_s);
-    EXPECT_NEAR(look.label.color.alpha, 0.8475, 1e-9);
+    EXPECT_NEAR(look.label.color.opacity, 0.8475, 1e-9);
     EXPECT_EQ(look.statusDot, StatusDotKind::ring);
-    EXPECT_EQ(look.statusDotColor, palette::mintTeal.withAlpha(0.45));
-    EXPECT_EQ(look.indicatorLight, std::optional(white(0.12)));
+    EXPECT_EQ(look.statusDotColor, palette::mintTeal.withOpacity(0.45));
+    EXPECT_EQ(look.indicatorLight, std::optional(palette::white.withOpacity(0.12)));
 
     w.selection.select(FKey::capsLock); // selected: black legend, no dot, drawn above its neighbours
     look = model.look(caps);
-    EXPECT_EQ(look.label.color, black(1.0));
+    EXPECT_EQ(look.label.color, palette::black);
     EXPECT_EQ(look.statusDot, StatusDotKind::none);
     EXPECT_EQ(look.zIndex, 100);
 

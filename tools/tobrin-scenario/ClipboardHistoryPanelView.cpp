@@ -20,6 +20,9 @@
 #include <QJsonArray>
 #include <QLineEdit>
 
+#include <optional>
+#include <utility>
+
 using namespace Qt::Literals::StringLiterals;
 
 namespace tobrin::scenario {
@@ -32,6 +35,26 @@ QJsonObject rowJson(const ClipboardHistoryRow &row)
         { u"chars"_s, row.characterCount }, { u"time"_s, row.time }, { u"pinned"_s, row.item.isPinned },
         { u"pinSymbol"_s, row.pinSymbol }, { u"pinColour"_s, toJson(row.pinColour) },
         { u"border"_s, toJson(row.border) } };
+}
+
+// The row and part an element name points at: "row3", "row3.pin", "row3.delete".
+std::optional<std::pair<int, ClipboardHistoryList::Part>> rowPart(const QString &name)
+{
+    const QString rowName = name.section(u'.', 0, 0);
+    if (!rowName.startsWith(u"row"))
+        return std::nullopt;
+    bool ok = false;
+    const int row = rowName.mid(3).toInt(&ok);
+    if (!ok || row < 0 || rowName != u"row%1"_s.arg(row))
+        return std::nullopt;
+    const QString part = name.section(u'.', 1);
+    if (part.isEmpty())
+        return std::pair { row, ClipboardHistoryList::Part::row };
+    if (part == u"pin")
+        return std::pair { row, ClipboardHistoryList::Part::pin };
+    if (part == u"delete")
+        return std::pair { row, ClipboardHistoryList::Part::remove };
+    return std::nullopt;
 }
 
 class ClipboardHistoryScenarioView : public ScenarioView {
@@ -72,19 +95,23 @@ public:
     QWidget *element(const QString &name) override
     {
         // "row3", "row3.pin", "row3.delete"; rows that are not shown are not there.
-        const QString rowName = name.section(u'.', 0, 0);
-        if (rowName.startsWith(u"row")) {
-            for (ClipboardRowWidget *row : m_widget->list().visibleRows()) {
-                if (row->objectName() != rowName)
-                    continue;
-                const QString part = name.section(u'.', 1);
-                if (part.isEmpty())
-                    return row;
-                return part == u"pin" ? &row->pinButton() : part == u"delete" ? &row->deleteButton() : nullptr;
-            }
-            return nullptr;
+        if (const auto part = rowPart(name)) {
+            ClipboardHistoryList &list = m_widget->list();
+            const QRect area = list.partRect(part->first, part->second);
+            if (area.isEmpty() || !list.isVisible())
+                return nullptr;
+            list.scrollIntoView(area);
+            return list.viewport();
         }
         return ScenarioView::element(name);
+    }
+
+    // A row and its buttons are painted inside the list: a person points at them there.
+    QRect elementRect(const QString &name, QWidget &widget) override
+    {
+        if (const auto part = rowPart(name))
+            return m_widget->list().partRect(part->first, part->second);
+        return ScenarioView::elementRect(name, widget);
     }
 
     QJsonObject dump() override

@@ -42,9 +42,9 @@ QJsonObject tactileState(const KeyboardTactileEngine &engine)
     };
 }
 
-QJsonArray colorJson(const Rgba &c) { return { c.red, c.green, c.blue, c.alpha }; }
+QJsonArray colorJson(const Srgb &c) { return { c.red, c.green, c.blue, c.opacity }; }
 
-QJsonValue optionalColor(const std::optional<Rgba> &c) { return c ? QJsonValue(colorJson(*c)) : QJsonValue(); }
+QJsonValue optionalColor(const std::optional<Srgb> &c) { return c ? QJsonValue(colorJson(*c)) : QJsonValue(); }
 
 QJsonObject gradientJson(const Gradient &g)
 {
@@ -55,7 +55,7 @@ QJsonValue glowJson(const std::optional<Glow> &g)
 {
     if (!g)
         return QJsonValue();
-    return QJsonObject { { u"color"_s, colorJson(g->color) }, { u"radius"_s, g->radius } };
+    return QJsonObject { { u"color"_s, colorJson(g->colour) }, { u"radius"_s, g->radius } };
 }
 
 QJsonObject rectJson(const QRectF &r)

@@ -2,7 +2,6 @@
 
 #include "Tobrin/panels/widgets/ClipboardHistoryList.h"
 #include "Tobrin/view_kit/Palette.h"
-#include "Tobrin/view_kit/widgets/DarkChrome.h"
 #include "Tobrin/view_kit/widgets/Painting.h"
 #include "Tobrin/view_kit/widgets/SymbolRegistry.h"
 
@@ -11,7 +10,6 @@
 #include <QLineEdit>
 #include <QPainter>
 #include <QPainterPath>
-#include <QScrollArea>
 #include <QScrollBar>
 
 using namespace Qt::Literals::StringLiterals;
@@ -125,21 +123,8 @@ ClipboardHistoryWidget::ClipboardHistoryWidget(ClipboardHistoryView &presenter, 
         width() - kSearchPaddingX - kClearSide, searchTop + (kSearchHeight - kClearSide) / 2, kClearSide, kClearSide);
     connect(m_clearSearch, &QAbstractButton::clicked, this, [this] { m_presenter.clearSearch(); });
 
-    m_scroll = new QScrollArea(this);
-    m_scroll->setObjectName(u"scrollArea"_s);
-    m_scroll->setFrameShape(QFrame::NoFrame);
-    m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-    m_scroll->setAttribute(Qt::WA_TranslucentBackground);
-    m_scroll->viewport()->setAutoFillBackground(false);
-    m_scroll->setStyleSheet(u"QScrollArea { background: transparent; }"_s);
-    chrome::darkScrollBars(*m_scroll);
-    m_scroll->setGeometry(contentRect());
-    m_list = new ClipboardHistoryList(m_presenter);
-    m_scroll->setWidget(m_list);
-    // The scroll area gives its widget an opaque background; the rows lie on the card.
-    m_list->setAutoFillBackground(false);
-    m_scroll->setWidgetResizable(false);
+    m_list = new ClipboardHistoryList(m_presenter, this);
+    m_list->setGeometry(contentRect());
 
     m_clearHistory
         = new TextButton(ClipboardHistoryView::kClearHistory.toString(), style.footerFont, style.clearHistory, this);
@@ -168,15 +153,11 @@ void ClipboardHistoryWidget::update(bool keepScroll)
         m_search->setText(m_presenter.searchText());
     m_clearSearch->setVisible(m_presenter.showsClearSearchButton());
     m_clearHistory->setVisible(m_presenter.showsClearHistory());
-    const int scroll = m_scroll->verticalScrollBar()->value();
-    m_scroll->setVisible(!m_presenter.showsEmptyState());
-    // The rows give way to the scroll bar when they overflow.
-    const int full = contentRect().width();
-    m_list->relayout(full);
-    if (m_list->height() > contentRect().height())
-        m_list->relayout(full - m_scroll->verticalScrollBar()->sizeHint().width());
+    const int scroll = m_list->verticalScrollBar()->value();
+    m_list->setVisible(!m_presenter.showsEmptyState());
+    m_list->relayout(contentRect().width());
     if (keepScroll)
-        m_scroll->verticalScrollBar()->setValue(scroll);
+        m_list->verticalScrollBar()->setValue(scroll);
     QWidget::update();
 }
 

@@ -8,7 +8,6 @@
 #include <QWidget>
 
 class QLineEdit;
-class QScrollArea;
 
 namespace tobrin {
 
@@ -72,7 +71,6 @@ public:
     SymbolButton &closeButton() { return *m_close; }
     TextButton &clearHistoryButton() { return *m_clearHistory; }
     ClipboardHistoryList &list() { return *m_list; }
-    QScrollArea &scrollArea() { return *m_scroll; }
 
     // Where the content area lies (between the search bar and the footer).
     QRect contentRect() const;
@@ -89,7 +87,6 @@ private:
     SymbolButton *m_close = nullptr;
     QLineEdit *m_search = nullptr;
     SymbolButton *m_clearSearch = nullptr;
-    QScrollArea *m_scroll = nullptr;
     ClipboardHistoryList *m_list = nullptr;
     TextButton *m_clearHistory = nullptr;
 };

@@ -1,5 +1,6 @@
 #include "Tobrin/studio_keyboard/widgets/KeyFacePainter.h"
 
+#include "Tobrin/view_kit/Palette.h"
 #include "Tobrin/view_kit/widgets/Painting.h"
 #include "Tobrin/view_kit/widgets/SymbolRegistry.h"
 
@@ -34,9 +35,9 @@ int blurReach(double radius) { return std::max(1, static_cast<int>(std::lround(2
 QColor opaque(const QColor &c) { return QColor::fromRgbF(c.redF(), c.greenF(), c.blueF(), 1.0f); }
 
 // A blurred rounded rectangle of the rectangle's size, tinted and faded at paint time.
-void blurredRect(QPainter &painter, const QRectF &rect, double radius, double blurRadius, const Rgba &rgba)
+void blurredRect(QPainter &painter, const QRectF &rect, double radius, double blurRadius, const Srgb &rgba)
 {
-    const QColor c = KeyFacePainter::color(rgba);
+    const QColor c = paint::qColor(rgba);
     if (c.alphaF() <= 0.0f || rect.isEmpty())
         return;
     const int reach = blurReach(blurRadius);
@@ -56,42 +57,12 @@ QFont fontFor(const LegendItem &item) { return paint::uiFont({ item.size, item.w
 double symbolHeight(const LegendItem &item) { return item.size * 1.2; }
 double symbolWidth(const LegendItem &item) { return item.size * kGlyphScale; }
 
-// Three passes of a box blur over the alpha of the image, in place.
+// The image's alpha blurred, in place, as white.
 void blurAlpha(QImage &image, int reach)
 {
     const int w = image.width();
     const int h = image.height();
-    std::vector<float> alpha(static_cast<std::size_t>(w) * static_cast<std::size_t>(h));
-    for (int y = 0; y < h; ++y) {
-        const auto *row = reinterpret_cast<const QRgb *>(image.constScanLine(y));
-        for (int x = 0; x < w; ++x)
-            alpha[static_cast<std::size_t>(y * w + x)] = static_cast<float>(qAlpha(row[x])) / 255.0f;
-    }
-    const int pass = std::max(1, reach / 3);
-    std::vector<float> line(static_cast<std::size_t>(std::max(w, h)));
-    auto blurLines = [&](bool horizontal) {
-        const int length = horizontal ? w : h;
-        const int lines = horizontal ? h : w;
-        for (int l = 0; l < lines; ++l) {
-            auto at
-                = [&](int i) -> float & { return alpha[static_cast<std::size_t>(horizontal ? l * w + i : i * w + l)]; };
-            float sum = 0.0f;
-            for (int i = -pass; i <= pass; ++i)
-                sum += i >= 0 && i < length ? at(i) : 0.0f;
-            for (int i = 0; i < length; ++i) {
-                line[static_cast<std::size_t>(i)] = sum / static_cast<float>(2 * pass + 1);
-                const int out = i - pass;
-                const int in = i + pass + 1;
-                sum += (in < length ? at(in) : 0.0f) - (out >= 0 ? at(out) : 0.0f);
-            }
-            for (int i = 0; i < length; ++i)
-                at(i) = line[static_cast<std::size_t>(i)];
-        }
-    };
-    for (int i = 0; i < 3; ++i) {
-        blurLines(true);
-        blurLines(false);
-    }
+    const std::vector<float> alpha = paint::blurredAlpha(image, reach);
     for (int y = 0; y < h; ++y) {
         auto *row = reinterpret_cast<QRgb *>(image.scanLine(y));
         for (int x = 0; x < w; ++x) {
@@ -106,7 +77,7 @@ void drawSymbol(QPainter &painter, const QRectF &rect, const LegendItem &item)
 {
     const double pixelSize = item.size * kGlyphScale;
     if (item.glow) {
-        const QColor glow = KeyFacePainter::color(item.glow->color);
+        const QColor glow = paint::qColor(item.glow->colour);
         if (glow.alphaF() > 0.0f) {
             const int reach = blurReach(item.glow->radius);
             // Made at the device's pixel ratio: the glyph at that many pixels and the blur reaching as far.
@@ -143,7 +114,7 @@ void drawSymbol(QPainter &painter, const QRectF &rect, const LegendItem &item)
             painter.setOpacity(opacity);
         }
     }
-    SymbolRegistry::draw(painter, rect, item.text, pixelSize, KeyFacePainter::color(item.color));
+    SymbolRegistry::draw(painter, rect, item.text, pixelSize, paint::qColor(item.color));
 }
 
 QFont scaledFont(const LegendItem &item, double scale)
@@ -160,7 +131,7 @@ void drawText(QPainter &painter, const QRectF &rect, const LegendItem &item, Qt:
 {
     const QFont font = scaledFont(item, scale);
     painter.setFont(font);
-    painter.setPen(KeyFacePainter::color(item.color));
+    painter.setPen(paint::qColor(item.color));
     const QString text = cut ? QFontMetricsF(font).elidedText(item.text, Qt::ElideRight, rect.width()) : item.text;
     painter.drawText(rect, alignment | Qt::TextSingleLine, text);
 }
@@ -178,7 +149,7 @@ void drawLines(QPainter &painter, const LegendItem &item, const KeyLabelFit &fit
     const QFont font = scaledFont(item, fit.scale);
     const QFontMetricsF metrics(font);
     painter.setFont(font);
-    painter.setPen(KeyFacePainter::color(item.color));
+    painter.setPen(paint::qColor(item.color));
     double y = top;
     for (const QString &line : fit.lines) {
         painter.drawText(QRectF(left, y, width, lineHeight), alignment | Qt::AlignVCenter | Qt::TextSingleLine,
@@ -293,9 +264,9 @@ void drawLegend(QPainter &painter, const QRectF &top, const KeyLook &look)
         drawText(painter, box, look.label, Qt::AlignCenter);
         if (look.tactileNub) {
             const QRectF nub(top.center().x() - 4.0, top.center().y() + 0.24 * top.height() - 0.75, 8.0, 1.5);
-            blurredRect(painter, nub.translated(0.0, 1.0), 0.75, 1.0, black(0.8));
+            blurredRect(painter, nub.translated(0.0, 1.0), 0.75, 1.0, palette::black.withOpacity(0.8));
             painter.setPen(Qt::NoPen);
-            painter.setBrush(KeyFacePainter::color(*look.tactileNub));
+            painter.setBrush(paint::qColor(*look.tactileNub));
             painter.drawRoundedRect(nub, 0.75, 0.75);
         }
         return;
@@ -326,8 +297,8 @@ void drawLegend(QPainter &painter, const QRectF &top, const KeyLook &look)
         const double centre = std::max(h * 0.36, 11.0);
         const QRectF ringRect(top.center().x() - ring / 2.0, top.center().y() - ring / 2.0, ring, ring);
         QLinearGradient diagonal(ringRect.topLeft(), ringRect.bottomRight());
-        diagonal.setColorAt(0.0, KeyFacePainter::color(white(0.4)));
-        diagonal.setColorAt(1.0, KeyFacePainter::color(white(0.12)));
+        diagonal.setColorAt(0.0, paint::qColor(palette::white.withOpacity(0.4)));
+        diagonal.setColorAt(1.0, paint::qColor(palette::white.withOpacity(0.12)));
         painter.setPen(QPen(QBrush(diagonal), 1.3));
         painter.setBrush(Qt::NoBrush);
         painter.drawEllipse(ringRect);
@@ -343,7 +314,7 @@ void drawStatus(QPainter &painter, const QRectF &top, const KeyLook &look)
 {
     if (look.indicatorLight) {
         painter.setPen(Qt::NoPen);
-        painter.setBrush(KeyFacePainter::color(*look.indicatorLight));
+        painter.setBrush(paint::qColor(*look.indicatorLight));
         painter.drawEllipse(QRectF(top.left() + 7.0, top.top() + 6.0, 4.0, 4.0));
     }
     if (look.statusDot == StatusDotKind::none)
@@ -351,15 +322,13 @@ void drawStatus(QPainter &painter, const QRectF &top, const KeyLook &look)
     const QPointF centre = top.topLeft() + look.statusDotCentre;
     const double size = look.statusDotSize;
     if (look.statusDot == StatusDotKind::ring) {
-        paint::ring(painter, centre, size, 1.0,
-            Srgb { look.statusDotColor.red, look.statusDotColor.green, look.statusDotColor.blue,
-                look.statusDotColor.alpha });
+        paint::ring(painter, centre, size, 1.0, look.statusDotColor);
     } else {
         const QRectF dot(centre.x() - size / 2.0, centre.y() - size / 2.0, size, size);
         if (look.statusDotGlow)
-            blurredRect(painter, dot, size / 2.0, look.statusDotGlow->radius, look.statusDotGlow->color);
+            blurredRect(painter, dot, size / 2.0, look.statusDotGlow->radius, look.statusDotGlow->colour);
         painter.setPen(Qt::NoPen);
-        painter.setBrush(KeyFacePainter::color(look.statusDotColor));
+        painter.setBrush(paint::qColor(look.statusDotColor));
         painter.drawEllipse(dot);
     }
     if (look.statusSymbol) {
@@ -373,8 +342,8 @@ void drawStatus(QPainter &painter, const QRectF &top, const KeyLook &look)
 QLinearGradient vertical(const QRectF &rect, const Gradient &g)
 {
     QLinearGradient gradient(rect.topLeft(), rect.bottomLeft());
-    gradient.setColorAt(0.0, KeyFacePainter::color(g.top));
-    gradient.setColorAt(1.0, KeyFacePainter::color(g.bottom));
+    gradient.setColorAt(0.0, paint::qColor(g.top));
+    gradient.setColorAt(1.0, paint::qColor(g.bottom));
     return gradient;
 }
 
@@ -383,7 +352,7 @@ void drawBody(QPainter &painter, const QRectF &rect, const KeyLook &look)
 {
     const double radius = look.cornerRadius;
     painter.setPen(Qt::NoPen);
-    painter.setBrush(KeyFacePainter::color(look.basePlate));
+    painter.setBrush(paint::qColor(look.basePlate));
     painter.drawRoundedRect(rect.translated(0.0, look.basePlateOffset), radius, radius);
 
     const QRectF top = rect.translated(0.0, look.keyTopOffset);
@@ -392,8 +361,8 @@ void drawBody(QPainter &painter, const QRectF &rect, const KeyLook &look)
     if (look.sheen) {
         // White at 0.04 on the top edge, clear from the middle down.
         QLinearGradient sheen(top.topLeft(), QPointF(top.left(), top.center().y()));
-        sheen.setColorAt(0.0, KeyFacePainter::color(white(0.04)));
-        sheen.setColorAt(1.0, KeyFacePainter::color(white(0.0)));
+        sheen.setColorAt(0.0, paint::qColor(palette::white.withOpacity(0.04)));
+        sheen.setColorAt(1.0, paint::qColor(palette::white.withOpacity(0.0)));
         painter.setBrush(sheen);
         painter.drawRoundedRect(top, radius, radius);
     }
@@ -458,9 +427,9 @@ void paintBody(QPainter &painter, const QRectF &rect, const KeyLook &look)
         = { rect.width(), rect.height(), look.cornerRadius, look.basePlateOffset, look.keyTopOffset, look.rimWidth },
         .scale = scale,
         .phase = phase,
-        .colours = { KeyFacePainter::color(look.basePlate).rgba64(), KeyFacePainter::color(look.keyTop.top).rgba64(),
-            KeyFacePainter::color(look.keyTop.bottom).rgba64(), KeyFacePainter::color(look.rim.top).rgba64(),
-            KeyFacePainter::color(look.rim.bottom).rgba64() },
+        .colours = { paint::qColor(look.basePlate).rgba64(), paint::qColor(look.keyTop.top).rgba64(),
+            paint::qColor(look.keyTop.bottom).rgba64(), paint::qColor(look.rim.top).rgba64(),
+            paint::qColor(look.rim.bottom).rgba64() },
         .sheen = look.sheen };
     QCache<BodyPictureKey, QImage> &pictures = bodyPictures();
     const QImage *picture = pictures.object(key);
@@ -502,12 +471,6 @@ std::optional<KeyLabelFit> KeyFacePainter::labelFit(const KeyLook &look, QSizeF 
     });
 }
 
-QColor KeyFacePainter::color(const Rgba &rgba)
-{
-    auto unit = [](double v) { return static_cast<float>(Rgba::clampUnit(v)); };
-    return QColor::fromRgbF(unit(rgba.red), unit(rgba.green), unit(rgba.blue), unit(rgba.alpha));
-}
-
 void KeyFacePainter::paint(
     QPainter &painter, const StudioKey &key, const KeyLook &look, const QRectF &rect, double scale)
 {
@@ -524,7 +487,7 @@ void KeyFacePainter::paint(
 
     // The outer glow of a customizable key, then the shadow and backlight glow under every key.
     if (look.outerGlow)
-        blurredRect(painter, rect, radius, look.outerGlow->radius, look.outerGlow->color);
+        blurredRect(painter, rect, radius, look.outerGlow->radius, look.outerGlow->colour);
     blurredRect(
         painter, rect.translated(0.0, look.shadowOffset), KeyLook::kAtmosphereRadius, look.shadowBlur, look.shadow);
     if (look.backlightGlow)

@@ -3,7 +3,6 @@
 #include "Tobrin/studio_keyboard/KeyLabelFit.h"
 #include "Tobrin/studio_keyboard/KeyLook.h"
 
-#include <QColor>
 #include <QRectF>
 
 #include <optional>
@@ -27,9 +26,6 @@ public:
     static std::optional<KeyLabelFit> labelFit(const KeyLook &look, QSizeF keySize);
     // The smallest size, in points, a label is drawn at before a word of it is cut.
     static constexpr double kLabelFloor = 5.0;
-
-    // The colour at its opacity clamped to 0..1; a colour that is no number paints clear.
-    static QColor color(const Rgba &rgba);
 };
 
 } // namespace tobrin

@@ -30,20 +30,20 @@ constexpr double kSpringDamping = 0.75;
 constexpr double kCalloutLift = 46.0;
 constexpr double kSelectedScale = 1.03;
 
-QLinearGradient threeStops(const QRectF &rect, const std::array<Rgba, 3> &stops)
+QLinearGradient threeStops(const QRectF &rect, const std::array<Srgb, 3> &stops)
 {
     QLinearGradient gradient(rect.topLeft(), rect.bottomLeft());
-    gradient.setColorAt(0.0, KeyFacePainter::color(stops[0]));
-    gradient.setColorAt(0.5, KeyFacePainter::color(stops[1]));
-    gradient.setColorAt(1.0, KeyFacePainter::color(stops[2]));
+    gradient.setColorAt(0.0, paint::qColor(stops[0]));
+    gradient.setColorAt(0.5, paint::qColor(stops[1]));
+    gradient.setColorAt(1.0, paint::qColor(stops[2]));
     return gradient;
 }
 
 QLinearGradient twoStops(const QRectF &rect, const Gradient &g)
 {
     QLinearGradient gradient(rect.topLeft(), rect.bottomLeft());
-    gradient.setColorAt(0.0, KeyFacePainter::color(g.top));
-    gradient.setColorAt(1.0, KeyFacePainter::color(g.bottom));
+    gradient.setColorAt(0.0, paint::qColor(g.top));
+    gradient.setColorAt(1.0, paint::qColor(g.bottom));
     return gradient;
 }
 
@@ -234,26 +234,26 @@ void MacBookAirKeyboardView::paintChassis(QPainter &painter) const
     const QRectF header = geometry.headerRect();
     const double line = header.top() + 12.0 + (KeyboardGeometry::kHeaderHeight - 22.0) / 2.0;
     painter.setPen(Qt::NoPen);
-    painter.setBrush(KeyFacePainter::color(look.headerDot));
+    painter.setBrush(paint::qColor(look.headerDot));
     painter.drawEllipse(QPointF(header.left() + 18.0 + 2.0, line), 2.0, 2.0);
     const QRectF slot(header.center().x() - 36.0, line - 2.25, 72.0, 4.5);
-    painter.setBrush(KeyFacePainter::color(look.slotFill));
+    painter.setBrush(paint::qColor(look.slotFill));
     painter.drawRoundedRect(slot, 2.25, 2.25);
     painter.setPen(QPen(QBrush(twoStops(slot, look.slotStroke)), 0.6));
     painter.setBrush(Qt::NoBrush);
     painter.drawRoundedRect(slot, 2.25, 2.25);
     const double logo = 11.0 * 1.15;
     SymbolRegistry::draw(painter, QRectF(header.right() - 18.0 - logo, line - logo / 2.0, logo, logo), look.logoSymbol,
-        logo, KeyFacePainter::color(look.logoColor));
+        logo, paint::qColor(look.logoColor));
 
     // The well: its dark fill, the backlight's tint, the stroke, and a shade along its top edge.
     const QRectF well = geometry.wellRect();
     const double wellRadius = KeyboardGeometry::kWellCornerRadius;
     painter.setPen(Qt::NoPen);
-    painter.setBrush(KeyFacePainter::color(look.wellFill));
+    painter.setBrush(paint::qColor(look.wellFill));
     painter.drawRoundedRect(well, wellRadius, wellRadius);
     if (look.wellTint) {
-        painter.setBrush(KeyFacePainter::color(*look.wellTint));
+        painter.setBrush(paint::qColor(*look.wellTint));
         painter.drawRoundedRect(well, wellRadius, wellRadius);
     }
     painter.setPen(QPen(QBrush(threeStops(well, look.wellStroke)), 1.5));

@@ -58,7 +58,7 @@ private:
 
     KeyboardModel &m_model;
     std::array<KeyLook, kStudioKeyCount> m_looks {};
-    std::optional<Rgba> m_wellTint;
+    std::optional<Srgb> m_wellTint;
     double m_containerWidth = 0.0;
     QStringList m_calloutLines;
     std::optional<int> m_calloutKey;

@@ -64,8 +64,27 @@ void boxBlur(std::vector<float> &alpha, int width, int height, int radius, bool 
 
 QColor qColor(const Srgb &colour)
 {
-    auto unit = [](double v) { return static_cast<float>(std::clamp(v, 0.0, 1.0)); };
+    auto unit = [](double v) { return static_cast<float>(Srgb::unit(v)); };
     return QColor::fromRgbF(unit(colour.red), unit(colour.green), unit(colour.blue), unit(colour.paintedOpacity()));
+}
+
+std::vector<float> blurredAlpha(const QImage &image, int reach)
+{
+    const int width = image.width();
+    const int height = image.height();
+    std::vector<float> alpha(static_cast<size_t>(width) * static_cast<size_t>(height));
+    for (int y = 0; y < height; ++y) {
+        const auto *row = reinterpret_cast<const QRgb *>(image.constScanLine(y));
+        for (int x = 0; x < width; ++x)
+            alpha[static_cast<size_t>(y * width + x)] = static_cast<float>(qAlpha(row[x])) / 255.0f;
+    }
+    // Three box blurs come close to a Gaussian blur of the same reach.
+    const int pass = std::max(1, reach / 3);
+    for (int i = 0; i < 3; ++i) {
+        boxBlur(alpha, width, height, pass, true);
+        boxBlur(alpha, width, height, pass, false);
+    }
+    return alpha;
 }
 
 QFont uiFont(const FontSpec &spec)
@@ -196,18 +215,7 @@ QPixmap blurredShadow(
         p.setBrush(Qt::black);
         p.drawRoundedRect(QRectF(blur, blur, size.width(), size.height()), radius, radius);
     }
-    std::vector<float> alpha(static_cast<size_t>(width) * static_cast<size_t>(height));
-    for (int y = 0; y < height; ++y) {
-        const auto *row = reinterpret_cast<const QRgb *>(shape.constScanLine(y));
-        for (int x = 0; x < width; ++x)
-            alpha[static_cast<size_t>(y * width + x)] = static_cast<float>(qAlpha(row[x])) / 255.0f;
-    }
-    // Three box blurs come close to a Gaussian blur of the same reach.
-    const int pass = std::max(1, blur / 3);
-    for (int i = 0; i < 3; ++i) {
-        boxBlur(alpha, width, height, pass, true);
-        boxBlur(alpha, width, height, pass, false);
-    }
+    const std::vector<float> alpha = blurredAlpha(shape, blur);
     QImage out(width, height, QImage::Format_ARGB32_Premultiplied);
     for (int y = 0; y < height; ++y) {
         auto *row = reinterpret_cast<QRgb *>(out.scanLine(y));

@@ -9,13 +9,16 @@
 #include <QPixmap>
 #include <QRectF>
 
+#include <vector>
+
+class QImage;
 class QPainter;
 
 // Painting helpers the views share. Sizes are logical pixels; a size the views give in points is drawn as that
 // many logical pixels.
 namespace tobrin::paint {
 
-// The colour with its opacity clamped to 0..1.
+// The colour with its components and opacity clamped to 0..1; a component that is no number counts as 0.
 QColor qColor(const Srgb &colour);
 // The system UI font at the size and weight; the rounded design is not available and the plain one stands in.
 QFont uiFont(const FontSpec &spec);
@@ -37,6 +40,9 @@ QRectF drawBadge(QPainter &painter, const QPointF &topLeft, const Badge &badge);
 inline constexpr QSizeF kToggleSize { 38.0, 22.0 };
 void toggleSwitch(QPainter &painter, const QRectF &rect, double position, const Srgb &onColour, bool enabled);
 
+// The alpha of an image in a premultiplied format, blurred by three box blurs that come close to a Gaussian blur
+// reaching `reach` pixels: one value from 0 to 1 a pixel, row by row.
+std::vector<float> blurredAlpha(const QImage &image, int reach);
 // A blurred rounded rectangle (a shadow or a glow) of the size plus the blur on every side, cached by its
 // parameters. Draw it at the rectangle's top left minus the blur. At a device pixel ratio above 1 it is made at
 // that many pixels per logical pixel (and carries the ratio), so it draws crisp and unscaled on such a device.

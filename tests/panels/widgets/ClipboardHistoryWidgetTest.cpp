@@ -4,7 +4,7 @@
 #include "Tobrin/panels/widgets/ClipboardHistoryList.h"
 
 #include <QLineEdit>
-#include <QScrollArea>
+#include <QScrollBar>
 #include <QtTest/QTest>
 
 #include <gtest/gtest.h>
@@ -33,21 +33,31 @@ protected:
         [this](const ClipboardItem &item) { pasted.append(item.text); } };
     ClipboardHistoryWidget widget { presenter };
 
-    ClipboardRowWidget &row(int i) { return *widget.list().visibleRows().at(i); }
+    using Part = ClipboardHistoryList::Part;
+
+    int shownRows() { return widget.list().rows().rowCount(); }
+    // A click where the row or its button is painted.
+    void click(int row, Part part)
+    {
+        const QRect area = widget.list().partRect(row, part);
+        ASSERT_FALSE(area.isEmpty());
+        QTest::mouseClick(widget.list().viewport(), Qt::LeftButton, {}, area.center());
+    }
 };
 
 TEST_F(ClipboardHistoryWidgetTest, ARowClickPastesAndItsButtonsActAlone)
 {
-    ASSERT_EQ(widget.list().visibleRows().size(), 3);
-    QTest::mouseClick(&row(1), Qt::LeftButton, {}, QPoint(40, 10));
+    ASSERT_EQ(shownRows(), 3);
+    const QRect second = widget.list().partRect(1, Part::row);
+    QTest::mouseClick(widget.list().viewport(), Qt::LeftButton, {}, second.topLeft() + QPoint(40, 10));
     EXPECT_EQ(pasted, QStringList { u"second"_s });
 
-    QTest::mouseClick(&row(1).pinButton(), Qt::LeftButton);
+    click(1, Part::pin);
     EXPECT_EQ(w.texts(), (QStringList { u"first"_s, u"*second"_s, u"third"_s }));
-    EXPECT_EQ(row(1).pinButton().symbol(), u"pin.fill"_s);
-    QTest::mouseClick(&row(0).deleteButton(), Qt::LeftButton);
+    EXPECT_EQ(widget.list().rows().row(1).pinSymbol, u"pin.fill"_s);
+    click(0, Part::remove);
     EXPECT_EQ(w.texts(), (QStringList { u"*second"_s, u"third"_s }));
-    EXPECT_EQ(widget.list().visibleRows().size(), 2);
+    EXPECT_EQ(shownRows(), 2);
     EXPECT_EQ(pasted.size(), 1);
 
     QTest::mouseClick(&widget.clearHistoryButton(), Qt::LeftButton);
@@ -58,20 +68,20 @@ TEST_F(ClipboardHistoryWidgetTest, TypingFiltersAndTheFieldKeepsItsFocusWhenACop
 {
     QTest::keyClicks(&widget.searchField(), u"ir"_s);
     EXPECT_EQ(presenter.searchText(), u"ir"_s);
-    EXPECT_EQ(widget.list().visibleRows().size(), 2);
+    EXPECT_EQ(shownRows(), 2);
     EXPECT_TRUE(widget.clearSearchButton().isVisible());
     widget.searchField().setCursorPosition(1);
     w.copy(u"stir"_s);
     w.at(0.5);
     QCoreApplication::processEvents();
-    EXPECT_EQ(widget.list().visibleRows().size(), 3);
+    EXPECT_EQ(shownRows(), 3);
     EXPECT_TRUE(widget.searchField().hasFocus());
     EXPECT_EQ(widget.searchField().cursorPosition(), 1);
 
     QTest::mouseClick(&widget.clearSearchButton(), Qt::LeftButton);
     EXPECT_EQ(widget.searchField().text(), QString());
     EXPECT_FALSE(widget.clearSearchButton().isVisible());
-    EXPECT_EQ(widget.list().visibleRows().size(), 4);
+    EXPECT_EQ(shownRows(), 4);
 }
 
 TEST_F(ClipboardHistoryWidgetTest, KeysInTheSearchField)
@@ -87,11 +97,30 @@ TEST_F(ClipboardHistoryWidgetTest, KeysInTheSearchField)
     EXPECT_EQ(dismissals, 2);
 }
 
+// The list scrolls with arrows and hands every other key on to the panel; a button acts only when the press and the
+// release both land on it.
+TEST_F(ClipboardHistoryWidgetTest, KeysAndPressesOnTheList)
+{
+    widget.list().setFocus();
+    QTest::keyClick(&widget.list(), Qt::Key_2);
+    EXPECT_EQ(pasted, QStringList { u"second"_s });
+    QTest::keyClick(&widget.list(), Qt::Key_Escape);
+    EXPECT_EQ(dismissals, 1);
+
+    QWidget *viewport = widget.list().viewport();
+    QTest::mousePress(viewport, Qt::LeftButton, {}, widget.list().partRect(0, Part::pin).center());
+    QTest::mouseRelease(viewport, Qt::LeftButton, {}, widget.list().partRect(0, Part::row).topLeft() + QPoint(40, 10));
+    QTest::mousePress(viewport, Qt::LeftButton, {}, widget.list().partRect(1, Part::row).topLeft() + QPoint(40, 10));
+    QTest::mouseRelease(viewport, Qt::LeftButton, {}, widget.list().partRect(2, Part::row).topLeft() + QPoint(40, 10));
+    EXPECT_EQ(w.texts(), (QStringList { u"first"_s, u"second"_s, u"third"_s }));
+    EXPECT_EQ(pasted.size(), 1);
+}
+
 TEST_F(ClipboardHistoryWidgetTest, EmptyStateReplacesTheList)
 {
     w.history().clearAllClips();
     QCoreApplication::processEvents();
-    EXPECT_FALSE(widget.scrollArea().isVisible());
+    EXPECT_FALSE(widget.list().isVisible());
     EXPECT_FALSE(widget.clearHistoryButton().isVisible());
     // The empty state is drawn where the list was: the content area is not plain background.
     const QImage image = widget.grab().toImage();
@@ -106,11 +135,12 @@ TEST_F(ClipboardHistoryWidgetTest, EmptyStateReplacesTheList)
 TEST_F(ClipboardHistoryWidgetTest, APinnedRowIsDrawnWithAnotherBorder)
 {
     auto borderPixel = [this] {
-        const QImage image = row(0).grab().toImage();
-        return image.pixel(image.width() / 2, 0);
+        const QImage image = widget.list().viewport()->grab().toImage();
+        const QRect row = widget.list().partRect(0, Part::row);
+        return image.pixel(row.center().x(), row.top());
     };
     const QRgb plain = borderPixel();
-    QTest::mouseClick(&row(0).pinButton(), Qt::LeftButton);
+    click(0, Part::pin);
     EXPECT_NE(borderPixel(), plain);
 }
 
@@ -119,11 +149,15 @@ TEST_F(ClipboardHistoryWidgetTest, TheListLiesOnTheDarkCardAndItsTextIsLight)
     const QImage image = widget.grab().toImage();
     // The list's padding beside the first row, and the middle of that row's preview.
     const QPoint padding(widget.contentRect().left() + 3, widget.contentRect().top() + 20);
-    const QRectF preview = row(0).previewRect().translated(row(0).mapTo(&widget, QPoint(0, 0)));
+    // The preview's first line starts right of the marker, below the row's top padding.
+    const QRect row
+        = widget.list().partRect(0, Part::row).translated(widget.list().viewport()->mapTo(&widget, QPoint()));
     EXPECT_LT(qGray(image.pixel(padding)), 60);
     int lightest = 0;
-    for (int x = static_cast<int>(preview.left()); x < preview.left() + 40; ++x)
-        lightest = std::max(lightest, qGray(image.pixel(x, static_cast<int>(preview.center().y()))));
+    for (int y = row.top() + 8; y < row.top() + 20; ++y) {
+        for (int x = row.left() + 38; x < row.left() + 78; ++x)
+            lightest = std::max(lightest, qGray(image.pixel(x, y)));
+    }
     EXPECT_GT(lightest, 150);
 }
 
@@ -132,11 +166,18 @@ TEST_F(ClipboardHistoryWidgetTest, TwentyFiveRowsScrollWithinTheCard)
     for (int i = 0; i < 40; ++i)
         w.history().addClipManually(u"line %1 with some text that is long enough to wrap onto a second line"_s.arg(i));
     QCoreApplication::processEvents();
-    EXPECT_EQ(widget.list().visibleRows().size(), 25);
-    EXPECT_GT(widget.list().height(), widget.scrollArea().viewport()->height());
-    EXPECT_LE(widget.list().width(), widget.scrollArea().viewport()->width());
-    for (ClipboardRowWidget *r : widget.list().visibleRows())
-        EXPECT_LE(r->geometry().right(), widget.list().width());
+    EXPECT_EQ(shownRows(), 25);
+    EXPECT_GT(widget.list().verticalScrollBar()->maximum(), 0);
+    EXPECT_TRUE(widget.list().verticalScrollBar()->isVisible());
+    // The rows give way to the scroll bar.
+    for (int i = 0; i < shownRows(); ++i)
+        EXPECT_LT(widget.list().partRect(i, Part::remove).right(), widget.list().viewport()->width()) << i;
+
+    // Brought back into view from below, a button stops a pixel inside the top edge, as in a scroll area.
+    QScrollBar &bar = *widget.list().verticalScrollBar();
+    bar.setValue(bar.maximum());
+    widget.list().scrollIntoView(widget.list().partRect(3, Part::remove));
+    EXPECT_EQ(widget.list().partRect(3, Part::remove).top(), 2);
 }
 
 } // namespace

@@ -1,5 +1,7 @@
 #include "Tobrin/studio_keyboard/widgets/KeyFacePainter.h"
 
+#include "Tobrin/view_kit/Palette.h"
+
 #include <QImage>
 #include <QPainter>
 
@@ -31,14 +33,14 @@ int largestDifference(const QImage &a, const QImage &b)
 // A key body with every layer and no legend: an offset plate, a gradient top with the sheen and a rim.
 KeyLook bodyLook(double plateOffset, double topOffset, double rimWidth)
 {
-    return KeyLook { .shadow = black(0.0),
+    return KeyLook { .shadow = palette::black.withOpacity(0.0),
         .cornerRadius = 6.0,
-        .basePlate = rgb(0.05, 0.05, 0.06),
+        .basePlate = Srgb { 0.05, 0.05, 0.06 },
         .basePlateOffset = plateOffset,
         .keyTopOffset = topOffset,
-        .keyTop = { rgb(0.30, 0.31, 0.33), rgb(0.16, 0.17, 0.18) },
+        .keyTop = { Srgb { 0.30, 0.31, 0.33 }, Srgb { 0.16, 0.17, 0.18 } },
         .sheen = true,
-        .rim = { rgb(0.0, 0.94, 0.71), white(0.1) },
+        .rim = { Srgb { 0.0, 0.94, 0.71 }, palette::white.withOpacity(0.1) },
         .rimWidth = rimWidth };
 }
 

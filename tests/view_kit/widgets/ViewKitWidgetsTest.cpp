@@ -92,6 +92,31 @@ TEST(Painting, BlurredShadowIsCachedAndFadesOutwards)
     EXPECT_GT(edge, outside);
 }
 
+// One opaque pixel in the middle spreads evenly, keeps its weight and reaches no further than the blur.
+TEST(Painting, BlurredAlphaSpreadsAPixelEvenlyWithinItsReach)
+{
+    QImage image(31, 31, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    image.setPixelColor(15, 15, Qt::black);
+    const int reach = 9; // three passes of three pixels each way
+    const std::vector<float> alpha = paint::blurredAlpha(image, reach);
+    ASSERT_EQ(alpha.size(), 31u * 31u);
+    const auto at = [&](int x, int y) { return alpha[static_cast<size_t>(y * 31 + x)]; };
+    float total = 0.0f;
+    for (int y = 0; y < 31; ++y) {
+        for (int x = 0; x < 31; ++x) {
+            total += at(x, y);
+            const bool within = std::abs(x - 15) <= reach && std::abs(y - 15) <= reach;
+            // The running sums leave crumbs of rounding where nothing reaches.
+            EXPECT_EQ(at(x, y) > 1e-6f, within) << x << "," << y;
+            EXPECT_NEAR(at(x, y), at(30 - x, y), 1e-6f);
+            EXPECT_NEAR(at(x, y), at(y, x), 1e-6f);
+        }
+    }
+    EXPECT_NEAR(total, 1.0f, 1e-4f);
+    EXPECT_GT(at(15, 15), at(18, 15));
+}
+
 TEST(Painting, BlurredShadowAtRatioTwoHasTwiceThePixelsAndTheSameLogicalSize)
 {
     const QPixmap single = paint::blurredShadow(QSize(40, 30), 6.0, 9, QColor(0, 0, 0, 200));
