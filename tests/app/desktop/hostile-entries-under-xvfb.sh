@@ -27,7 +27,7 @@ program=$2
 xterm -T tobrin-hostile &
 terminal=$!
 trap 'kill "$terminal" 2>/dev/null || true' EXIT
-window=$(xdotool search --sync --name '^tobrin-hostile$' | head -n 1)
+window=$(xdotool search --sync --onlyvisible --name '^tobrin-hostile$' | head -n 1)
 xdotool windowfocus --sync "$window"
 
 start_program --startup

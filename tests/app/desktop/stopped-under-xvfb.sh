@@ -25,7 +25,7 @@ typed="$HOME/typed.txt"
 xterm -T tobrin-typing -e sh -c "stty -echo; cat >'$typed'" &
 terminal=$!
 trap 'kill "$terminal" 2>/dev/null || true' EXIT
-window=$(xdotool search --sync --name '^tobrin-typing$' | head -n 1)
+window=$(xdotool search --sync --onlyvisible --name '^tobrin-typing$' | head -n 1)
 
 start_program --startup
 sleep 1
