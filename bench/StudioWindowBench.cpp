@@ -11,6 +11,7 @@
 #include "Tobrin/engine/RuntimeLog.h"
 #include "Tobrin/engine/StatusLine.h"
 #include "Tobrin/main_window/MainContentPresenter.h"
+#include "Tobrin/main_window/StudioPresenters.h"
 #include "Tobrin/main_window/widgets/MainContentView.h"
 #include "Tobrin/model/ActionUsageTracker.h"
 #include "Tobrin/model/KeyProfile.h"
@@ -93,7 +94,11 @@ void BM_StudioWindowFirstFrame(benchmark::State &state)
 {
     firstFrame(state, [] {
         Machine &m = machine();
-        return new MainContentView(m.services(), m.tactile, MainContentView::Parts {});
+        // The presenters are composed with the window, as on its first opening, and go with it.
+        auto *presenters = new StudioPresenters(m.services(), m.tactile);
+        auto *window = new MainContentView(*presenters);
+        presenters->setParent(window);
+        return window;
     });
 }
 BENCHMARK(BM_StudioWindowFirstFrame)->Unit(benchmark::kMillisecond);

@@ -12,7 +12,7 @@
 #include "Tobrin/engine/FnKeyModeHelper.h"
 #include "Tobrin/engine/RuntimeLog.h"
 #include "Tobrin/engine/StatusLine.h"
-#include "Tobrin/main_window/widgets/AddAppSheet.h"
+#include "Tobrin/main_window/StudioPresenters.h"
 #include "Tobrin/main_window/widgets/MainContentView.h"
 #include "Tobrin/model/ActionUsageTracker.h"
 #include "Tobrin/model/KeyProfile.h"
@@ -202,12 +202,12 @@ int main(int argc, char **argv)
         .applicationFolders = applicationFolders,
         .keyReader = x11 ? &x11->keyReader() : nullptr,
         .keyGrabs = &engine.engine().keyGrabs };
+    // The studio window's presenters, composed when the window first opens; they outlive the window.
+    std::unique_ptr<StudioPresenters> studioPresenters;
     TobrinApp app(shell, scheduler, delegate, menu, [&] {
-        // The add-application sheet scans the installed applications off the main thread each time it opens.
-        return new MainContentView(studioServices, tactile,
-            MainContentView::Parts { .keyboard = {}, .addAppSheet = [&](QWidget *parent) -> QDialog * {
-                                        return new AddAppSheet(keyProfile, applicationFolders, scheduler, parent);
-                                    } });
+        if (!studioPresenters)
+            studioPresenters = std::make_unique<StudioPresenters>(studioServices, tactile);
+        return new MainContentView(*studioPresenters);
     });
 
     QObject::connect(&instance, &SingleInstance::activationRequested, &shell, [&shell](const QList<QUrl> &sent) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Tobrin/configuration_views/ActionPickerPresenter.h"
 #include "Tobrin/engine/ActionExecuting.h"
 #include "Tobrin/model/ActionUsageTracker.h"
 #include "Tobrin/model/ConfiguredAction.h"
@@ -7,6 +8,8 @@
 #include "Tobrin/platform/sim/SimSystem.h"
 
 #include <QList>
+
+#include <memory>
 
 namespace tobrin::test {
 
@@ -41,6 +44,12 @@ struct PickerWorld {
     ActionUsageTracker usage { sys.settings, sys.dataFolder, sys.console, sys.clock };
     KeyProfile profile { sys.settings, sys.dataFolder, sys.console, sys.workspace, usage };
     RecordingExecutor executor { usage };
+
+    // A picker for the key over this world, as the studio's presenters make one.
+    std::unique_ptr<ActionPickerPresenter> makePicker(FKey key, PickerSources sources = {})
+    {
+        return std::make_unique<ActionPickerPresenter>(profile, usage, executor, sys.scheduler, key, sources);
+    }
 
     // The mappings file as saved now.
     QByteArray savedMappings() const

@@ -3,6 +3,8 @@
 #include "Tobrin/app/BatteryHelper.h"
 #include "Tobrin/engine/ActionExecuting.h"
 #include "Tobrin/main_window/MainContentPresenter.h"
+#include "Tobrin/main_window/MainWindowServices.h"
+#include "Tobrin/main_window/StudioPresenters.h"
 #include "Tobrin/studio_keyboard/KeyboardTactileEngine.h"
 #include "app/AppWorld.h"
 
@@ -53,7 +55,9 @@ struct MainWindowWorld {
     BatteryHelper battery { world.sys.powerSource, world.sys.scheduler };
     KeyboardTactileEngine tactile { app.keyProfile, world.sys.settings, world.sys.scheduler, world.sys.applicationShell,
         world.sys.clickSound, world.sys.haptics, {} };
-    MainContentPresenter content { services() };
+    MainContentPresenter content { app.eventTap.state() };
+    // The window's presenters as the program composes them, for the widgets' tests.
+    StudioPresenters studio { services(), tactile };
 };
 
 } // namespace tobrin::test

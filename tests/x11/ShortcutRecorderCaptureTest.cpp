@@ -27,17 +27,19 @@ struct RecorderInWindow {
     QLineEdit *field = nullptr;
     ShortcutRecorderView *view = nullptr;
 
-    explicit RecorderInWindow(x11test::X11World &world)
+    explicit RecorderInWindow(x11test::X11World &world, KeyGrabPlanner *grabs = nullptr)
     {
         auto *column = new QVBoxLayout(&window);
         field = new QLineEdit(&window);
         column->addWidget(field);
-        view = new ShortcutRecorderView(ShortcutBinding { .shortcuts = [this] { return list; },
-                                            .setShortcuts = [this](const QList<CustomShortcut> &v) { list = v; },
-                                            .playbackMode = [] { return MultiKeyPlaybackMode::simultaneous; },
-                                            .setPlaybackMode = [](MultiKeyPlaybackMode) {},
-                                            .onSave = [] {} },
-            world.scheduler, {}, &world.x->keyReader(), &window);
+        view = new ShortcutRecorderView(
+            std::make_unique<ShortcutRecorder>(ShortcutBinding { .shortcuts = [this] { return list; },
+                                                   .setShortcuts = [this](const QList<CustomShortcut> &v) { list = v; },
+                                                   .playbackMode = [] { return MultiKeyPlaybackMode::simultaneous; },
+                                                   .setPlaybackMode = [](MultiKeyPlaybackMode) {},
+                                                   .onSave = [] {} },
+                world.scheduler, ShortcutRecorder::Player {}),
+            &world.x->keyReader(), grabs, &window);
         column->addWidget(view);
         window.setWindowTitle(u"tobrin-recorder"_s);
         window.resize(320, 480);
@@ -102,8 +104,7 @@ TEST_F(X11ShortcutRecorder, RecordsAKeyTheProfileBindsAndTheKeyRunsItsActionOnce
     world->bind(FKey::f5, ConfiguredAction({ .action = KeyAction::keyboardShortcut, .customShortcut = b }));
     auto runs = [this] { return world->usage.useCount(KeyAction::keyboardShortcut); };
     const qint64 before = runs();
-    RecorderInWindow w(*world);
-    w.view->capture().setKeyGrabs(&world->keyGrabs);
+    RecorderInWindow w(*world, &world->keyGrabs);
     const QString id = QString::number(w.window.winId());
     ASSERT_TRUE(eventually([&] {
         run(u"xdotool"_s, { u"windowactivate"_s, u"--sync"_s, id }, 1000);

@@ -10,6 +10,7 @@
 #include "Tobrin/main_window/QuickControlsPresenter.h"
 #include "Tobrin/main_window/SettingsRowPresenter.h"
 #include "Tobrin/main_window/StatusSectionPresenter.h"
+#include "Tobrin/main_window/StudioPresenters.h"
 #include "Tobrin/main_window/widgets/AddAppSheet.h"
 #include "Tobrin/main_window/widgets/FooterBar.h"
 #include "Tobrin/main_window/widgets/GroupSwitchCard.h"
@@ -62,13 +63,10 @@ public:
             .scheduler = ctx.system.scheduler,
             .applicationFolders = ctx.system.applicationFolders,
             .keyGrabs = &program.engine.keyGrabs };
-        // The content alone as a window, at the studio window's size.
-        // The dock's "+" opens the add-application sheet over the simulated applications folders.
-        MainContentView::Parts parts { .keyboard = {}, .addAppSheet = [&ctx](QWidget *parent) -> QDialog * {
-                                          return new AddAppSheet(ctx.program().keyProfile,
-                                              ctx.system.applicationFolders, ctx.system.scheduler, parent);
-                                      } };
-        m_window = std::make_unique<MainContentView>(services, program.studioKeyboard.engine, std::move(parts));
+        // The window's presenters, composed as the program composes them; the content alone as a window, at the
+        // studio window's size. The dock's "+" opens the add-application sheet over the simulated folders.
+        m_presenters = std::make_unique<StudioPresenters>(services, program.studioKeyboard.engine);
+        m_window = std::make_unique<MainContentView>(*m_presenters);
         m_content = m_window.get();
         m_content->setWindowTitle(u"Tobrin — MacBook Air Keyboard Studio"_s);
         m_content->resize(MainContentPresenter::idealSize);
@@ -110,36 +108,34 @@ public:
 
     QJsonObject dump() override
     {
-        MainContentPresenter &content = m_content->presenter();
+        MainContentPresenter &content = m_presenters->content();
         HeaderBar &header = *m_content->header();
 
         QJsonArray pills;
-        ProfileDockPresenter dock(content.services().profile, content);
-        for (const ProfileDockPresenter::Pill &pill : dock.pills())
+        for (const ProfileDockPresenter::Pill &pill : m_presenters->dock().pills())
             pills.append(QJsonObject { { u"id"_s, pill.profileId }, { u"symbol"_s, pill.symbol },
                 { u"active"_s, pill.active }, { u"name"_s, pill.showsName ? QJsonValue(pill.name) : QJsonValue() },
                 { u"tooltip"_s, pill.tooltip }, { u"symbolColour"_s, toJson(pill.symbolColour) } });
 
         QJsonArray controls;
-        for (const QuickControlsPresenter::Chip &chip : m_content->quickControls().chips()) {
+        for (const QuickControlsPresenter::Chip &chip : m_presenters->quickControls().chips()) {
             if (ChipButton *button = header.button(chip.id))
                 controls.append(chipJson(*button, chip.tooltip));
         }
         MasterSwitchChip &master = *header.masterSwitch();
         const QJsonObject masterJson { { u"on"_s, master.toggle()->isChecked() },
-            { u"text"_s, m_content->quickControls().masterSwitch().text },
-            { u"tooltip"_s, m_content->quickControls().masterSwitch().tooltip } };
+            { u"text"_s, m_presenters->quickControls().masterSwitch().text },
+            { u"tooltip"_s, m_presenters->quickControls().masterSwitch().tooltip } };
 
         QJsonArray groups;
-        for (const SettingsRowPresenter::GroupCard &group : m_content->settingsRowPresenter().groupCards()) {
+        for (const SettingsRowPresenter::GroupCard &group : m_presenters->settingsRow().groupCards()) {
             GroupSwitchCard &card = *m_content->settingsRow()->groupCard(group.id);
             groups.append(QJsonObject { { u"id"_s, group.id }, { u"label"_s, group.label },
                 { u"on"_s, card.toggle()->isChecked() }, { u"enabled"_s, card.toggle()->isEnabled() },
                 { u"lit"_s, group.lit }, { u"tooltip"_s, group.tooltip } });
         }
 
-        StatusSectionPresenter status(
-            content.services().profile, content.services().interception, content.services().statusLine);
+        const StatusSectionPresenter &status = m_presenters->status();
         QJsonArray row;
         for (const StatusSectionPresenter::RowItem &item : status.row())
             row.append(QJsonObject { { u"id"_s, item.id }, { u"text"_s, item.text },
@@ -147,7 +143,7 @@ public:
         const auto capsule = status.capsule();
 
         FooterBar &footer = *m_content->footer();
-        FooterPresenter &footerPresenter = m_content->footerPresenter();
+        FooterPresenter &footerPresenter = m_presenters->footer();
 
         const auto key = content.selection().key();
         return QJsonObject { { u"selectedKey"_s, key ? QJsonValue(rawValue(*key)) : QJsonValue() },
@@ -174,6 +170,7 @@ private:
         return qobject_cast<MacBookAirKeyboardView *>(m_content->keyboard());
     }
 
+    std::unique_ptr<StudioPresenters> m_presenters;
     MainContentView *m_content = nullptr;
     std::unique_ptr<MainContentView> m_window;
 };

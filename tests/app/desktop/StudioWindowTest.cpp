@@ -20,7 +20,7 @@ namespace {
 TEST(StudioWindow, HoldsTheMainContentAtItsSizesAndDrawsIt)
 {
     MainWindowWorld world;
-    auto *content = new MainContentView(world.services(), world.tactile, {});
+    auto *content = new MainContentView(world.studio);
     desktop::StudioWindow window(content);
     EXPECT_EQ(window.windowTitle(), u"Tobrin — MacBook Air Keyboard Studio"_s);
     EXPECT_EQ(window.objectName(), u"main-studio-window"_s);
@@ -47,7 +47,7 @@ TEST(StudioWindow, HoldsTheMainContentAtItsSizesAndDrawsIt)
 TEST(StudioWindow, TheSettingsButtonOpensTheSheetAnewEachTime)
 {
     MainWindowWorld world;
-    auto *content = new MainContentView(world.services(), world.tactile, {});
+    auto *content = new MainContentView(world.studio);
     desktop::StudioWindow window(content);
     window.show();
 
@@ -62,7 +62,7 @@ TEST(StudioWindow, TheSettingsButtonOpensTheSheetAnewEachTime)
     sheet->presenter().close();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_FALSE(sheet);
-    EXPECT_FALSE(content->presenter().showBackgroundSettings());
+    EXPECT_FALSE(world.studio.content().showBackgroundSettings());
 
     QTest::mouseClick(button, Qt::LeftButton, {}, button->rect().center());
     ASSERT_TRUE(content->backgroundSettingsSheet());

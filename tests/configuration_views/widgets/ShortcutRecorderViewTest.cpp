@@ -22,6 +22,9 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <optional>
+
 using namespace Qt::Literals::StringLiterals;
 
 namespace tobrin::test {
@@ -66,13 +69,14 @@ struct RecorderWindow {
         field = new QLineEdit(&window);
         column->addWidget(field);
         view = new ShortcutRecorderView(
-            ShortcutBinding { .shortcuts = [this] { return list; },
-                .setShortcuts = [this](const QList<CustomShortcut> &v) { list = v; },
-                .playbackMode = [this] { return mode; },
-                .setPlaybackMode = [this](MultiKeyPlaybackMode m) { mode = m; },
-                .onSave = [this] { ++saves; } },
-            sys.scheduler, [this](const QList<CustomShortcut> &keys, MultiKeyPlaybackMode) { played.append(keys); },
-            reader, &window);
+            std::make_unique<ShortcutRecorder>(ShortcutBinding { .shortcuts = [this] { return list; },
+                                                   .setShortcuts = [this](const QList<CustomShortcut> &v) { list = v; },
+                                                   .playbackMode = [this] { return mode; },
+                                                   .setPlaybackMode = [this](MultiKeyPlaybackMode m) { mode = m; },
+                                                   .onSave = [this] { ++saves; } },
+                sys.scheduler,
+                [this](const QList<CustomShortcut> &keys, MultiKeyPlaybackMode) { played.append(keys); }),
+            reader, nullptr, &window);
         column->addWidget(view);
         window.resize(300, 500);
         window.show();
@@ -299,13 +303,17 @@ TEST(ShortcutRecorderView, ShowsEachPartOnlyWhenTheRecorderSaysSo)
 }
 
 struct CardWindow : PickerWorld {
+    // The program's key grabs, which the recorder holds aside while it records; only when asked for.
+    std::optional<KeyGrabPlanner> grabs;
     QWidget window;
     ActionPickerView *picker = nullptr;
 
-    CardWindow()
+    explicit CardWindow(bool grabbing = false)
     {
+        if (grabbing)
+            grabs.emplace(profile, sys.studioWindow, sys.workspace, sys.inputSources);
         window.resize(330, 900);
-        picker = new ActionPickerView(profile, usage, executor, sys.scheduler, FKey::f5, &window);
+        picker = new ActionPickerView(makePicker(FKey::f5, { .keyGrabs = grabs ? &*grabs : nullptr }), &window);
         picker->resize(330, 900);
         window.show();
         window.activateWindow();
@@ -333,12 +341,11 @@ struct CardWindow : PickerWorld {
 
 TEST(KeyboardShortcutCard, TheProgramsKeyGrabsStepAsideOnlyWhileRecording)
 {
-    CardWindow w;
-    KeyGrabPlanner grabs(w.profile, w.sys.studioWindow, w.sys.workspace, w.sys.inputSources);
+    CardWindow w(true);
+    KeyGrabPlanner &grabs = *w.grabs;
     w.profile.setAction(KeyAction::notes, FKey::f6);
     const QList<KeyGrab> bound = grabs.keyGrabs();
     ASSERT_FALSE(bound.isEmpty());
-    w.picker->presenter().setKeyGrabs(&grabs);
     w.click(w.card().header());
     QPointer<ShortcutRecorderView> recorder = w.card().recorder();
     ASSERT_TRUE(recorder);

@@ -4,6 +4,7 @@
 #include "Tobrin/configuration_views/ActionPickerPresenter.h"
 #include "Tobrin/configuration_views/widgets/ActionPickerView.h"
 #include "Tobrin/main_window/MainContentPresenter.h"
+#include "Tobrin/main_window/widgets/AddAppSheet.h"
 #include "Tobrin/main_window/widgets/FooterBar.h"
 #include "Tobrin/main_window/widgets/HeaderBar.h"
 #include "Tobrin/main_window/widgets/MasterSwitchChip.h"
@@ -31,8 +32,8 @@ namespace tobrin::test {
 namespace {
 
 struct ViewFixture : MainWindowWorld {
-    explicit ViewFixture(MainContentView::Parts parts = {})
-        : view(services(), tactile, std::move(parts))
+    ViewFixture()
+        : view(studio)
     {
         view.resize(MainContentPresenter::idealSize);
         view.show();
@@ -60,7 +61,7 @@ TEST(MainContentView, OnePickerFollowsTheSelectedKeyUntilItCloses)
 
     // Another key keeps the same picker and its search.
     panel.picker()->presenter().setSearchText(u"snap"_s);
-    f.view.presenter().selection().toggle(FKey::capsLock);
+    f.studio.content().selection().toggle(FKey::capsLock);
     EXPECT_EQ(panel.picker()->presenter().key(), FKey::capsLock);
     EXPECT_EQ(panel.picker()->presenter().searchText(), u"snap"_s);
     // A profile switch keeps it too.
@@ -68,18 +69,18 @@ TEST(MainContentView, OnePickerFollowsTheSelectedKeyUntilItCloses)
     EXPECT_EQ(panel.picker()->presenter().searchText(), u"snap"_s);
 
     // The selected key again closes it.
-    f.view.presenter().selection().toggle(FKey::capsLock);
+    f.studio.content().selection().toggle(FKey::capsLock);
     EXPECT_FALSE(panel.picker());
     EXPECT_FALSE(panel.isVisible());
 
     // Its own close button closes it once the press is over; the next one starts afresh.
-    f.view.presenter().selection().toggle(FKey::f1);
+    f.studio.content().selection().toggle(FKey::f1);
     panel.picker()->presenter().setSearchText(u"snap"_s);
     panel.picker()->closeButton().click();
     f.world.sys.scheduler.runDue();
-    EXPECT_FALSE(f.view.presenter().selection().key());
+    EXPECT_FALSE(f.studio.content().selection().key());
     EXPECT_FALSE(panel.picker());
-    f.view.presenter().selection().toggle(FKey::f1);
+    f.studio.content().selection().toggle(FKey::f1);
     EXPECT_EQ(panel.picker()->presenter().searchText(), QString());
     EXPECT_GE(f.view.minimumWidth(), 1180);
 }
@@ -98,42 +99,38 @@ TEST(MainContentView, TheDrawnKeyboardAndTheWindowShareOneSelection)
 
     // A click on the selected key clears the selection and closes the picker; another key opens it.
     click(u"F4");
-    EXPECT_FALSE(f.view.presenter().selection().key());
+    EXPECT_FALSE(f.studio.content().selection().key());
     EXPECT_FALSE(f.view.sidePanel()->isVisible());
     click(u"F5");
-    EXPECT_EQ(f.view.presenter().selection().key(), FKey::f5);
+    EXPECT_EQ(f.studio.content().selection().key(), FKey::f5);
     EXPECT_TRUE(f.view.sidePanel()->isVisible());
     // A key that is not customizable selects nothing.
     click(u"Q");
-    EXPECT_EQ(f.view.presenter().selection().key(), FKey::f5);
+    EXPECT_EQ(f.studio.content().selection().key(), FKey::f5);
 
     // The picker's close shows on the keyboard.
-    f.view.presenter().selection().clear();
+    f.studio.content().selection().clear();
     EXPECT_FALSE(keyboard->model().selectedKey());
 }
 
 TEST(MainContentView, ButtonsOpenTheSheetsAndTheMasterSwitchWrites)
 {
-    int addSheets = 0;
-    ViewFixture f(MainContentView::Parts { .keyboard = {}, .addAppSheet = [&addSheets](QWidget *parent) {
-                                              ++addSheets;
-                                              return new QDialog(parent);
-                                          } });
+    ViewFixture f;
 
     click(f.view.header()->button(u"settings"_s));
     ASSERT_NE(f.view.backgroundSettingsSheet(), nullptr);
-    EXPECT_TRUE(f.view.presenter().showBackgroundSettings());
+    EXPECT_TRUE(f.studio.content().showBackgroundSettings());
     // A click while the sheet is shown changes nothing.
     click(f.view.footer()->backgroundButton());
     f.view.backgroundSettingsSheet()->reject();
-    EXPECT_FALSE(f.view.presenter().showBackgroundSettings());
+    EXPECT_FALSE(f.studio.content().showBackgroundSettings());
 
     ProfileDockWidget *dock = f.view.header()->dock();
     click(dock, dock->addButtonRect().center());
-    EXPECT_EQ(addSheets, 1);
-    ASSERT_NE(f.view.addAppSheet(), nullptr);
+    ASSERT_NE(qobject_cast<AddAppSheet *>(f.view.addAppSheet()), nullptr);
+    EXPECT_TRUE(f.studio.content().showAddAppSheet());
     f.view.addAppSheet()->reject();
-    EXPECT_FALSE(f.view.presenter().showAddAppSheet());
+    EXPECT_FALSE(f.studio.content().showAddAppSheet());
 
     click(dock, dock->pillRect(u"xcode"_s).center());
     EXPECT_EQ(f.app.keyProfile.currentProfile().id(), u"xcode"_s);

@@ -160,7 +160,7 @@ std::string describe(const StudioCase &c)
 
 struct Studio : MainWindowWorld {
     explicit Studio(QSize size)
-        : view(services(), tactile, {})
+        : view(studio)
     {
         view.resize(size);
         view.show();
@@ -194,7 +194,7 @@ TEST(StudioLayout, EveryElementOfTheStudioWindowIsWholeAtEverySizeAndState)
                     studio.addProfiles(added);
                     studio.app.keyProfile.setInterceptionEnabled(masterOn);
                     if (!pickerOpen)
-                        studio.view.presenter().selection().clear();
+                        studio.studio.content().selection().clear();
                     settle();
                     ASSERT_EQ(studio.view.size(), size);
                     EXPECT_EQ(joined(layoutFaults(studio.view)), "");
@@ -265,7 +265,7 @@ TEST(StudioLayout, TheKeyboardIsCentredAndFitsItsColumn)
             SCOPED_TRACE(size.width());
             Studio studio(MainContentPresenter::idealSize);
             if (!pickerOpen)
-                studio.view.presenter().selection().clear();
+                studio.studio.content().selection().clear();
             settle();
             studio.view.resize(size);
             settle();
@@ -338,13 +338,13 @@ TEST(StudioLayout, ThePickerFitsItsPanelForLongTextsAndTheRecorder)
     for (const PickerCase &c : cases) {
         SCOPED_TRACE(c.name);
         c.bind();
-        studio.view.presenter().selection().select(c.key);
+        studio.studio.content().selection().select(c.key);
         settle();
         EXPECT_EQ(joined(layoutFaults(studio.view)), "");
     }
 
     // Recording in the recorder: the banner and its buttons fit too.
-    studio.view.presenter().selection().select(FKey::f6);
+    studio.studio.content().selection().select(FKey::f6);
     settle();
     ActionPickerView &picker = *studio.view.sidePanel()->picker();
     auto *record = picker.findChild<ChipButton *>(u"recordButton"_s);
@@ -370,7 +370,8 @@ TEST(StudioLayout, TheAddApplicationSheetKeepsALongEmptyStateMessageInside)
     QWidget parent;
     parent.resize(MainContentPresenter::idealSize);
     parent.show();
-    AddAppSheet sheet(w.keyProfile, w.sys.applicationFolders, w.sys.scheduler, &parent);
+    AddAppSheet sheet(
+        std::make_unique<AddAppSheetPresenter>(w.keyProfile, w.sys.applicationFolders, w.sys.scheduler), &parent);
     sheet.show();
     w.sys.scheduler.runDue();
     auto *field = sheet.findChild<QLineEdit *>(u"searchField"_s);
@@ -389,7 +390,7 @@ TEST(StudioLayout, TheSettingsSheetIsWholeAndASheet)
     QWidget parent;
     parent.resize(MainContentPresenter::idealSize);
     parent.show();
-    BackgroundSettingsSheet sheet(world.app.keyProfile, world.app.background, world.app.fnKeyMode, &parent);
+    BackgroundSettingsSheet sheet(world.studio.makeBackgroundSettings(), &parent);
     sheet.show();
     settle();
     EXPECT_EQ(joined(layoutFaults(sheet)), "");
