@@ -5,6 +5,7 @@
 #include "Tobrin/configuration_views/OptionCardPresenter.h"
 #include "Tobrin/configuration_views/ShortcutRecorder.h"
 #include "Tobrin/engine/ActionExecuting.h"
+#include "Tobrin/engine/ShortcutPlaying.h"
 #include "Tobrin/model/KeyProfile.h"
 #include "Tobrin/view_kit/Palette.h"
 
@@ -50,11 +51,12 @@ QString sectionTitle(PickerSection section, ActionUsageFilter filter)
 } // namespace
 
 ActionPickerPresenter::ActionPickerPresenter(KeyProfile &profile, ActionUsageTracker &usage, ActionExecuting &executor,
-    Scheduler &scheduler, FKey key, PickerSources sources, QObject *parent)
+    ShortcutPlaying &shortcutPlayer, Scheduler &scheduler, FKey key, PickerSources sources, QObject *parent)
     : QObject(parent)
     , m_profile(profile)
     , m_usage(usage)
     , m_executor(executor)
+    , m_shortcutPlayer(shortcutPlayer)
     , m_scheduler(scheduler)
     , m_sources(sources)
     , m_key(key)
@@ -299,12 +301,9 @@ std::unique_ptr<OpenApplicationCardPresenter> ActionPickerPresenter::makeOpenApp
     return std::make_unique<OpenApplicationCardPresenter>(m_profile, *m_applications);
 }
 
-std::unique_ptr<ShortcutRecorder> ActionPickerPresenter::makeShortcutRecorder(const ShortcutBinding &binding)
+std::unique_ptr<ShortcutRecorder> ActionPickerPresenter::makeShortcutRecorder(std::unique_ptr<ShortcutStore> store)
 {
-    return std::make_unique<ShortcutRecorder>(binding, m_scheduler,
-        [&executor = m_executor](const QList<CustomShortcut> &shortcuts, MultiKeyPlaybackMode mode) {
-            executor.executeMultiKeyShortcuts(shortcuts, mode);
-        });
+    return std::make_unique<ShortcutRecorder>(std::move(store), m_scheduler, m_shortcutPlayer);
 }
 
 } // namespace tobrin

@@ -28,8 +28,9 @@ class InstalledApplicationChooser;
 class KeyGrabPlanner;
 class NativeKeyReader;
 class OpenApplicationCardPresenter;
+class ShortcutPlaying;
 class ShortcutRecorder;
-struct ShortcutBinding;
+class ShortcutStore;
 
 // What some option cards need beyond the picker's own services; a card whose source is missing is listed as a
 // plain row, and a recorder without a reader reads Qt's key codes.
@@ -143,7 +144,8 @@ public:
     };
 
     ActionPickerPresenter(KeyProfile &profile, ActionUsageTracker &usage, ActionExecuting &executor,
-        Scheduler &scheduler, FKey key, PickerSources sources = {}, QObject *parent = nullptr);
+        ShortcutPlaying &shortcutPlayer, Scheduler &scheduler, FKey key, PickerSources sources = {},
+        QObject *parent = nullptr);
     ~ActionPickerPresenter() override;
 
     FKey key() const { return m_key; }
@@ -193,9 +195,8 @@ public:
     InstalledApplicationChooser *applications() const { return m_applications.get(); }
     // The open-application card's presenter over the chooser; only while there is one.
     std::unique_ptr<OpenApplicationCardPresenter> makeOpenApplicationCard();
-    // A recorder over the binding whose test plays through the executor's multi-key path, aimed away from the
-    // program; no use is counted.
-    std::unique_ptr<ShortcutRecorder> makeShortcutRecorder(const ShortcutBinding &binding);
+    // A recorder over the store whose test plays the shortcuts, aimed away from the program; no use is counted.
+    std::unique_ptr<ShortcutRecorder> makeShortcutRecorder(std::unique_ptr<ShortcutStore> store);
     const NativeKeyReader *keyReader() const { return m_sources.keyReader; }
     KeyGrabPlanner *keyGrabs() const { return m_sources.keyGrabs; }
 
@@ -212,6 +213,7 @@ private:
     KeyProfile &m_profile;
     ActionUsageTracker &m_usage;
     ActionExecuting &m_executor;
+    ShortcutPlaying &m_shortcutPlayer;
     Scheduler &m_scheduler;
     PickerSources m_sources;
     std::unique_ptr<InstalledApplicationChooser> m_applications;

@@ -37,9 +37,10 @@ StudioPresenters::~StudioPresenters() = default;
 std::unique_ptr<ActionPickerPresenter> StudioPresenters::makePicker(FKey key)
 {
     const MainWindowServices &s = m_services;
-    auto picker = std::make_unique<ActionPickerPresenter>(s.profile, s.usage, s.executor, s.scheduler, key,
-        PickerSources {
-            .applicationFolders = &s.applicationFolders, .keyReader = s.keyReader, .keyGrabs = s.keyGrabs });
+    auto picker
+        = std::make_unique<ActionPickerPresenter>(s.profile, s.usage, s.executor, s.shortcutPlayer, s.scheduler, key,
+            PickerSources {
+                .applicationFolders = &s.applicationFolders, .keyReader = s.keyReader, .keyGrabs = s.keyGrabs });
     // The close button is pressed inside the picker, which goes once that press is over.
     connect(picker.get(), &ActionPickerPresenter::closeRequested, m_content.get(), [this] {
         m_services.scheduler.nextTurn([content = QPointer<MainContentPresenter>(m_content.get())] {

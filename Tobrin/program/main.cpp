@@ -154,8 +154,8 @@ int main(int argc, char **argv)
         QMetaObject::invokeMethod(
             &statusLine, [reportMappingsProblem, problem] { reportMappingsProblem(problem); }, Qt::QueuedConnection);
     KeyboardTactileEngine tactile(keyProfile, settings, scheduler, shell, clickSound, haptics);
-    BackgroundModeManager backgroundMode(shell, settings, loginItems, freedesktopServices.scripts(), processInfo, clock,
-        scheduler, [&runtimeLog](const QString &message) { runtimeLog.write(message); });
+    BackgroundModeManager backgroundMode(
+        shell, settings, loginItems, freedesktopServices.scripts(), processInfo, clock, scheduler, runtimeLog);
     DesktopEngine engine({ .clock = clock,
                              .scheduler = scheduler,
                              .workspace = workspace,
@@ -198,6 +198,7 @@ int main(int argc, char **argv)
         .workspace = workspace,
         .usage = usage,
         .executor = engine.executor(),
+        .shortcutPlayer = engine.executor(),
         .scheduler = scheduler,
         .applicationFolders = applicationFolders,
         .keyReader = x11 ? &x11->keyReader() : nullptr,

@@ -2,6 +2,7 @@
 
 #include "Tobrin/app/BatteryHelper.h"
 #include "Tobrin/engine/ActionExecuting.h"
+#include "Tobrin/engine/ShortcutPlaying.h"
 #include "Tobrin/main_window/MainContentPresenter.h"
 #include "Tobrin/main_window/MainWindowServices.h"
 #include "Tobrin/main_window/StudioPresenters.h"
@@ -12,11 +13,13 @@
 
 namespace tobrin::test {
 
-// Counts what the picker's test button runs.
-class CountingExecutor : public ActionExecuting {
+// Counts what the picker's test button runs and what its recorder plays.
+class CountingExecutor : public ActionExecuting, public ShortcutPlaying {
 public:
     void execute(const ConfiguredAction &) override { ++runs; }
+    void executeMultiKeyShortcuts(const QList<CustomShortcut> &, MultiKeyPlaybackMode) override { ++plays; }
     int runs = 0;
+    int plays = 0;
 };
 
 // The studio window's services on a simulated machine, with the window's own state.
@@ -38,6 +41,7 @@ struct MainWindowWorld {
             .workspace = world.sys.workspace,
             .usage = app.usage,
             .executor = executor,
+            .shortcutPlayer = executor,
             .scheduler = world.sys.scheduler,
             .applicationFolders = world.sys.applicationFolders };
     }

@@ -3,6 +3,7 @@
 #include "Tobrin/platform/x11/X11KeyReader.h"
 #include "X11World.h"
 #include "XDesktop.h"
+#include "configuration_views/MemoryShortcutStore.h"
 
 #include <QLineEdit>
 #include <QVBoxLayout>
@@ -23,6 +24,9 @@ using X11ShortcutRecorder = x11test::WorldOnTestDisplay;
 // The recorder in a window of the program's own, beside a field that has the keyboard.
 struct RecorderInWindow {
     QList<CustomShortcut> list;
+    MultiKeyPlaybackMode mode = MultiKeyPlaybackMode::simultaneous;
+    int writes = 0;
+    test::RecordingPlayer player;
     QWidget window;
     QLineEdit *field = nullptr;
     ShortcutRecorderView *view = nullptr;
@@ -33,12 +37,8 @@ struct RecorderInWindow {
         field = new QLineEdit(&window);
         column->addWidget(field);
         view = new ShortcutRecorderView(
-            std::make_unique<ShortcutRecorder>(ShortcutBinding { .shortcuts = [this] { return list; },
-                                                   .setShortcuts = [this](const QList<CustomShortcut> &v) { list = v; },
-                                                   .playbackMode = [] { return MultiKeyPlaybackMode::simultaneous; },
-                                                   .setPlaybackMode = [](MultiKeyPlaybackMode) {},
-                                                   .onSave = [] {} },
-                world.scheduler, ShortcutRecorder::Player {}),
+            std::make_unique<ShortcutRecorder>(
+                std::make_unique<test::MemoryShortcutStore>(list, mode, writes), world.scheduler, player),
             &world.x->keyReader(), grabs, &window);
         column->addWidget(view);
         window.setWindowTitle(u"tobrin-recorder"_s);

@@ -202,9 +202,9 @@ public:
         auto &program = ctx.program();
         m_window.setObjectName(u"studioWindow"_s);
         m_window.resize(330, 800);
-        m_picker = new ActionPickerView(
-            std::make_unique<ActionPickerPresenter>(program.keyProfile, program.actionUsage, program.engine.executor,
-                ctx.system.scheduler, key, PickerSources { .applicationFolders = &ctx.system.applicationFolders }),
+        m_picker = new ActionPickerView(std::make_unique<ActionPickerPresenter>(program.keyProfile, program.actionUsage,
+                                            program.engine.executor, program.engine.executor, ctx.system.scheduler, key,
+                                            PickerSources { .applicationFolders = &ctx.system.applicationFolders }),
             &m_window);
         m_picker->resize(330, 800);
         QObject::connect(

@@ -60,6 +60,7 @@ public:
             .workspace = ctx.system.workspace,
             .usage = program.actionUsage,
             .executor = program.engine.executor,
+            .shortcutPlayer = program.engine.executor,
             .scheduler = ctx.system.scheduler,
             .applicationFolders = ctx.system.applicationFolders,
             .keyGrabs = &program.engine.keyGrabs };

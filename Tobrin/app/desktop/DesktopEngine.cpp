@@ -14,32 +14,12 @@
 #include "Tobrin/platform/desktop/DesktopApplicationShell.h"
 
 #include <QGuiApplication>
-#include <QWidget>
 
 using namespace Qt::Literals::StringLiterals;
 
 namespace tobrin::desktop {
 
 namespace {
-
-WindowCommands::OwnWindows ownWindows(DesktopApplicationShell &shell, const BackgroundModeManager &backgroundMode)
-{
-    return {
-        [&backgroundMode] { return backgroundMode.mainWindow(); },
-        [&shell]() -> std::optional<ApplicationShell::WindowId> {
-            for (const ApplicationShell::Window &window : shell.windows()) {
-                QWidget *widget = shell.widget(window.id);
-                if (widget && widget->isActiveWindow())
-                    return window.id;
-            }
-            return std::nullopt;
-        },
-        [&shell](ApplicationShell::WindowId id) {
-            if (QWidget *widget = shell.widget(id))
-                widget->showMinimized();
-        },
-    };
-}
 
 // A panel's data that could not be saved: the status line says so now, the log keeps it.
 KeptFile::Notice saveNotice(StatusLine &statusLine, RuntimeLog &log)
@@ -63,7 +43,8 @@ FloatingPanel::Services panelServices(const EngineServices &services)
 DesktopEngine::DesktopEngine(const EngineServices &services, SettingsStore &settings, DataFolder &dataFolder,
     ActionUsageTracker &usage, KeyProfile &keyProfile, StatusLine &statusLine, RuntimeLog &log,
     DesktopApplicationShell &shell, BackgroundModeManager &backgroundMode)
-    : m_scratchpadText({ .folder = dataFolder, .settings = settings, .notice = saveNotice(statusLine, log) })
+    : m_ownWindows(shell, backgroundMode)
+    , m_scratchpadText({ .folder = dataFolder, .settings = settings, .notice = saveNotice(statusLine, log) })
     , m_actionsRing(
           panelServices(services), [this](const ConfiguredAction &action) { m_engine.executor.execute(action); },
           [](ActionsRingView &view) { return FloatingPanelWindow::hosting<ActionsRingWidget>(view, false); })
@@ -80,7 +61,7 @@ DesktopEngine::DesktopEngine(const EngineServices &services, SettingsStore &sett
               .log = log,
               .studioWindow = backgroundMode,
               .panels = { m_actionsRing, m_clipboardHistory, m_scratchpad },
-              .ownWindows = ownWindows(shell, backgroundMode) })
+              .ownWindows = m_ownWindows })
 {
     m_history
         = std::make_unique<LazyClipboardHistory>(ClipboardHistoryManager::Services { .pasteboard = services.pasteboard,

@@ -15,7 +15,7 @@ KeyboardShortcutCard::KeyboardShortcutCard(ActionPickerPresenter &presenter, Key
 
 void KeyboardShortcutCard::buildEditor(QWidget &editor, QVBoxLayout &column)
 {
-    m_recorder = new ShortcutRecorderView(m_presenter.makeShortcutRecorder(m_card.shortcutBinding()),
+    m_recorder = new ShortcutRecorderView(m_presenter.makeShortcutRecorder(m_card.shortcutStore()),
         m_presenter.keyReader(), m_presenter.keyGrabs(), &editor);
     auto *inset = new QHBoxLayout;
     inset->setContentsMargins(48, 0, 20, 0);

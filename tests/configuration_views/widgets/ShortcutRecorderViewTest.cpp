@@ -9,6 +9,7 @@
 #include "Tobrin/view_kit/Palette.h"
 #include "Tobrin/view_kit/widgets/BadgeWidget.h"
 #include "Tobrin/view_kit/widgets/ChipButton.h"
+#include "configuration_views/MemoryShortcutStore.h"
 #include "configuration_views/PickerWorld.h"
 
 #include <QApplication>
@@ -58,7 +59,7 @@ struct RecorderWindow {
     MultiKeyPlaybackMode mode = MultiKeyPlaybackMode::simultaneous;
     int saves = 0;
     sim::SimSystem sys;
-    QList<QList<CustomShortcut>> played;
+    RecordingPlayer player;
     QWidget window;
     QLineEdit *field = nullptr;
     QPointer<ShortcutRecorderView> view;
@@ -69,13 +70,8 @@ struct RecorderWindow {
         field = new QLineEdit(&window);
         column->addWidget(field);
         view = new ShortcutRecorderView(
-            std::make_unique<ShortcutRecorder>(ShortcutBinding { .shortcuts = [this] { return list; },
-                                                   .setShortcuts = [this](const QList<CustomShortcut> &v) { list = v; },
-                                                   .playbackMode = [this] { return mode; },
-                                                   .setPlaybackMode = [this](MultiKeyPlaybackMode m) { mode = m; },
-                                                   .onSave = [this] { ++saves; } },
-                sys.scheduler,
-                [this](const QList<CustomShortcut> &keys, MultiKeyPlaybackMode) { played.append(keys); }),
+            std::make_unique<ShortcutRecorder>(
+                std::make_unique<MemoryShortcutStore>(list, mode, saves), sys.scheduler, player),
             reader, nullptr, &window);
         column->addWidget(view);
         window.resize(300, 500);
@@ -286,8 +282,8 @@ TEST(ShortcutRecorderView, ShowsEachPartOnlyWhenTheRecorderSaysSo)
 
     // The test plays and shows its feedback for 1.8 s.
     w.click(v.testButton());
-    ASSERT_EQ(w.played.size(), 1);
-    EXPECT_EQ(w.played.at(0).size(), 2);
+    ASSERT_EQ(w.player.plays.size(), 1);
+    EXPECT_EQ(w.player.plays.at(0).first.size(), 2);
     EXPECT_TRUE(v.feedback().isVisible());
     EXPECT_EQ(v.feedback().text(), u"Fired 2 keys (Sequential)!"_s);
     w.sys.scheduler.advanceBy(1.8);
