@@ -1,7 +1,7 @@
 #include "Tobrin/app/AppDelegate.h"
 #include "Tobrin/app/BackgroundModeManager.h"
 #include "Tobrin/app/BatteryHelper.h"
-#include "Tobrin/app/MenuBarExtraView.h"
+#include "Tobrin/app/MenuBarExtraPresenter.h"
 #include "Tobrin/app/desktop/DesktopEngine.h"
 #include "Tobrin/app/desktop/GraphicalSession.h"
 #include "Tobrin/app/desktop/QuitOnSignals.h"
@@ -187,7 +187,7 @@ int main(int argc, char **argv)
 
     AppDelegate delegate(shell, scheduler, backgroundMode, eventTap, fnKeyMode, runtimeLog);
     shell.setDelegate(&delegate);
-    MenuBarExtraView menu(backgroundMode, keyProfile, fnKeyMode, accessibilityHelper, shell);
+    MenuBarExtraPresenter menu(backgroundMode, keyProfile, fnKeyMode, accessibilityHelper, shell);
     const MainWindowServices studioServices { .profile = keyProfile,
         .interception = eventTap.state(),
         .statusLine = statusLine,

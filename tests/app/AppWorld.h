@@ -2,7 +2,7 @@
 
 #include "Tobrin/app/AppDelegate.h"
 #include "Tobrin/app/BackgroundModeManager.h"
-#include "Tobrin/app/MenuBarExtraView.h"
+#include "Tobrin/app/MenuBarExtraPresenter.h"
 #include "Tobrin/engine/AccessibilityHelper.h"
 #include "Tobrin/engine/EventTapManager.h"
 #include "Tobrin/engine/FnKeyModeHelper.h"
@@ -52,7 +52,7 @@ struct AppWorld {
         FnKeyModeHelper fnKeyMode;
         AccessibilityHelper accessibility;
         AppDelegate delegate;
-        MenuBarExtraView menu;
+        MenuBarExtraPresenter menu;
     };
 
     std::unique_ptr<Objects> app;

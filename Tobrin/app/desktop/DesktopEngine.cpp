@@ -3,10 +3,10 @@
 #include "Tobrin/app/BackgroundModeManager.h"
 #include "Tobrin/engine/RuntimeLog.h"
 #include "Tobrin/engine/StatusLine.h"
-#include "Tobrin/panels/ActionsRingView.h"
-#include "Tobrin/panels/ClipboardHistoryView.h"
+#include "Tobrin/panels/ActionsRingPresenter.h"
+#include "Tobrin/panels/ClipboardHistoryPresenter.h"
 #include "Tobrin/panels/LazyClipboardHistory.h"
-#include "Tobrin/panels/QuickScratchpadView.h"
+#include "Tobrin/panels/QuickScratchpadPresenter.h"
 #include "Tobrin/panels/widgets/ActionsRingWidget.h"
 #include "Tobrin/panels/widgets/ClipboardHistoryWidget.h"
 #include "Tobrin/panels/widgets/FloatingPanelWindow.h"
@@ -47,13 +47,17 @@ DesktopEngine::DesktopEngine(const EngineServices &services, SettingsStore &sett
     , m_scratchpadText({ .folder = dataFolder, .settings = settings, .notice = saveNotice(statusLine, log) })
     , m_actionsRing(
           panelServices(services), [this](const ConfiguredAction &action) { m_engine.executor.execute(action); },
-          [](ActionsRingView &view) { return FloatingPanelWindow::hosting<ActionsRingWidget>(view, false); })
+          [](ActionsRingPresenter &view) { return FloatingPanelWindow::hosting<ActionsRingWidget>(view, false); })
     , m_clipboardHistory(
           panelServices(services), services.workspace, services.processInfo,
           [this]() -> ClipboardHistoryManager & { return m_history->shared(); },
-          [](ClipboardHistoryView &view) { return FloatingPanelWindow::hosting<ClipboardHistoryWidget>(view, true); })
+          [](ClipboardHistoryPresenter &view) {
+              return FloatingPanelWindow::hosting<ClipboardHistoryWidget>(view, true);
+          })
     , m_scratchpad(panelServices(services), m_scratchpadText, services.pasteboard,
-          [](QuickScratchpadView &view) { return FloatingPanelWindow::hosting<QuickScratchpadWidget>(view, true); })
+          [](QuickScratchpadPresenter &view) {
+              return FloatingPanelWindow::hosting<QuickScratchpadWidget>(view, true);
+          })
     , m_engine(services,
           { .usage = usage,
               .keyProfile = keyProfile,

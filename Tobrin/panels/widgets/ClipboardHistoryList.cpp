@@ -60,19 +60,19 @@ double layoutPreview(QTextLayout &layout, double width)
 
 } // namespace
 
-ClipboardRowWidget::ClipboardRowWidget(ClipboardHistoryView &presenter, int index, QWidget *parent)
+ClipboardRowWidget::ClipboardRowWidget(ClipboardHistoryPresenter &presenter, int index, QWidget *parent)
     : QWidget(parent)
     , m_presenter(presenter)
     , m_index(index)
 {
-    const auto &style = ClipboardHistoryView::style();
+    const auto &style = ClipboardHistoryPresenter::style();
     setObjectName(u"row%1"_s.arg(index));
     setAttribute(Qt::WA_TranslucentBackground);
-    m_pin = new SymbolButton(ClipboardHistoryView::kPinSymbol.toString(), style.pinFont.pointSize, style.pinGlyph,
+    m_pin = new SymbolButton(ClipboardHistoryPresenter::kPinSymbol.toString(), style.pinFont.pointSize, style.pinGlyph,
         tobrin::palette::clear, this);
     m_pin->setObjectName(u"pin"_s);
     connect(m_pin, &QAbstractButton::clicked, this, [this] { m_presenter.togglePinRow(m_index); });
-    m_delete = new SymbolButton(ClipboardHistoryView::kDeleteSymbol.toString(), style.deleteFont.pointSize,
+    m_delete = new SymbolButton(ClipboardHistoryPresenter::kDeleteSymbol.toString(), style.deleteFont.pointSize,
         style.deleteGlyph, tobrin::palette::clear, this);
     m_delete->setObjectName(u"delete"_s);
     connect(m_delete, &QAbstractButton::clicked, this, [this] { m_presenter.deleteRow(m_index); });
@@ -80,7 +80,7 @@ ClipboardRowWidget::ClipboardRowWidget(ClipboardHistoryView &presenter, int inde
 
 int ClipboardRowWidget::setRow(const ClipboardHistoryRow &row, int width)
 {
-    const auto &style = ClipboardHistoryView::style();
+    const auto &style = ClipboardHistoryPresenter::style();
     m_row = row;
     m_pin->setSymbol(row.pinSymbol, row.pinColour);
     const QFontMetricsF detail(paint::uiFont(style.detailFont));
@@ -104,7 +104,7 @@ int ClipboardRowWidget::setRow(const ClipboardHistoryRow &row, int width)
 
 void ClipboardRowWidget::paintEvent(QPaintEvent *)
 {
-    const auto &style = ClipboardHistoryView::style();
+    const auto &style = ClipboardHistoryPresenter::style();
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     paint::roundedCard(painter, QRectF(rect()), kRowRadius, style.rowBackground, m_row.border, 1.0);
@@ -128,7 +128,7 @@ void ClipboardRowWidget::paintEvent(QPaintEvent *)
     painter.setPen(paint::qColor(style.rowDetail));
     painter.drawText(at, Qt::AlignLeft | Qt::AlignVCenter, m_row.characterCount);
     at.setLeft(at.left() + QFontMetricsF(detailFont).horizontalAdvance(m_row.characterCount) + kDetailGap);
-    const QString bullet = ClipboardHistoryView::kBullet.toString();
+    const QString bullet = ClipboardHistoryPresenter::kBullet.toString();
     painter.setFont(font());
     painter.setPen(paint::qColor(style.rowBullet));
     painter.drawText(at, Qt::AlignLeft | Qt::AlignVCenter, bullet);
@@ -144,13 +144,13 @@ void ClipboardRowWidget::mouseReleaseEvent(QMouseEvent *event)
         m_presenter.pasteRow(m_index);
 }
 
-ClipboardHistoryList::ClipboardHistoryList(ClipboardHistoryView &presenter, QWidget *parent)
+ClipboardHistoryList::ClipboardHistoryList(ClipboardHistoryPresenter &presenter, QWidget *parent)
     : QWidget(parent)
     , m_presenter(presenter)
 {
     setObjectName(u"list"_s);
     setAttribute(Qt::WA_TranslucentBackground);
-    for (int i = 0; i < ClipboardHistoryView::kMaxRows; ++i) {
+    for (int i = 0; i < ClipboardHistoryPresenter::kMaxRows; ++i) {
         auto *row = new ClipboardRowWidget(m_presenter, i, this);
         row->hide();
         m_rows.append(row);

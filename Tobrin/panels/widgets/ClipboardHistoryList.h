@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Tobrin/panels/ClipboardHistoryView.h"
+#include "Tobrin/panels/ClipboardHistoryPresenter.h"
 
 #include <QList>
 #include <QRectF>
@@ -15,7 +15,7 @@ class SymbolButton;
 class ClipboardRowWidget : public QWidget {
     Q_OBJECT
 public:
-    ClipboardRowWidget(ClipboardHistoryView &presenter, int index, QWidget *parent = nullptr);
+    ClipboardRowWidget(ClipboardHistoryPresenter &presenter, int index, QWidget *parent = nullptr);
 
     // Shows the row and lays it out for the width; answers its height.
     int setRow(const ClipboardHistoryRow &row, int width);
@@ -31,7 +31,7 @@ protected:
     void mouseReleaseEvent(QMouseEvent *event) override;
 
 private:
-    ClipboardHistoryView &m_presenter;
+    ClipboardHistoryPresenter &m_presenter;
     int m_index;
     ClipboardHistoryRow m_row;
     SymbolButton *m_pin = nullptr;
@@ -48,7 +48,7 @@ public:
     static constexpr int kPadding = 8;
     static constexpr int kRowSpacing = 4;
 
-    explicit ClipboardHistoryList(ClipboardHistoryView &presenter, QWidget *parent = nullptr);
+    explicit ClipboardHistoryList(ClipboardHistoryPresenter &presenter, QWidget *parent = nullptr);
 
     // Shows the presenter's rows laid out for the width; the list's height follows.
     void relayout(int width);
@@ -56,7 +56,7 @@ public:
     QList<ClipboardRowWidget *> visibleRows() const;
 
 private:
-    ClipboardHistoryView &m_presenter;
+    ClipboardHistoryPresenter &m_presenter;
     QList<ClipboardRowWidget *> m_rows;
 };
 

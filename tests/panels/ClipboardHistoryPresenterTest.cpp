@@ -1,4 +1,4 @@
-#include "Tobrin/panels/ClipboardHistoryView.h"
+#include "Tobrin/panels/ClipboardHistoryPresenter.h"
 
 #include "ClipboardWorld.h"
 #include "Tobrin/view_kit/Palette.h"
@@ -15,7 +15,7 @@ protected:
     ClipboardWorld w;
     QStringList dismissed;
     QStringList pasted;
-    ClipboardHistoryView view { w.history(), [this] { dismissed.append(u"dismiss"_s); },
+    ClipboardHistoryPresenter view { w.history(), [this] { dismissed.append(u"dismiss"_s); },
         [this](const ClipboardItem &item) { pasted.append(item.text); } };
 
     // Records the texts oldest first, so the last is the newest.
@@ -82,7 +82,7 @@ TEST_F(ClipboardHistoryViewTest, Search)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         ClipboardWorld world;
-        ClipboardHistoryView v(world.history(), {}, {});
+        ClipboardHistoryPresenter v(world.history(), {}, {});
         for (const QString &text : c.history)
             world.history().addClipManually(text);
         v.setSearchText(c.search);

@@ -1,4 +1,4 @@
-#include "Tobrin/panels/ActionsRingView.h"
+#include "Tobrin/panels/ActionsRingPresenter.h"
 
 #include <gtest/gtest.h>
 
@@ -25,7 +25,7 @@ TEST(ActionsRingViewTest, SixFixedActionsClockwiseFromStraightUp)
         { u"Mute"_s, u"speaker.slash.fill"_s, KeyAction::mute, { -86.6, 50 } },
         { u"Lock Screen"_s, u"lock.fill"_s, KeyAction::lockScreen, { -86.6, -50 } },
     };
-    ActionsRingView view({}, {});
+    ActionsRingPresenter view({}, {});
     ASSERT_EQ(view.entries().size(), 6);
     for (int i = 0; i < 6; ++i) {
         SCOPED_TRACE(i);
@@ -46,7 +46,7 @@ TEST(ActionsRingViewTest, ASelectionHandsOverItsActionOnceAndTheCentreOnlyDismis
 {
     QList<KeyAction> selected;
     int dismissed = 0;
-    ActionsRingView view([&](const ConfiguredAction &a) { selected.append(a.action); }, [&] { ++dismissed; });
+    ActionsRingPresenter view([&](const ConfiguredAction &a) { selected.append(a.action); }, [&] { ++dismissed; });
     view.select(1);
     view.select(6);
     view.select(-1);

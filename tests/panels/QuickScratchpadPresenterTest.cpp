@@ -1,4 +1,4 @@
-#include "Tobrin/panels/QuickScratchpadView.h"
+#include "Tobrin/panels/QuickScratchpadPresenter.h"
 
 #include "ClipboardWorld.h"
 #include "Tobrin/model/Settings.h"
@@ -18,7 +18,7 @@ protected:
     ClipboardWorld w;
     int dismissals = 0;
     ScratchpadStore store { { .folder = w.sys.dataFolder, .settings = w.sys.settings, .notice = {} } };
-    QuickScratchpadView view { store, w.sys.pasteboard, w.sys.scheduler, [this] { ++dismissals; } };
+    QuickScratchpadPresenter view { store, w.sys.pasteboard, w.sys.scheduler, [this] { ++dismissals; } };
 
     // The scratchpad's file as the data folder holds it.
     std::optional<QString> stored() const
@@ -73,7 +73,7 @@ TEST_F(QuickScratchpadViewTest, EveryEditIsStoredAtOnceAndTheStoredTextComesBack
 
     // The next run.
     ScratchpadStore nextStore { { .folder = w.sys.dataFolder, .settings = w.sys.settings, .notice = {} } };
-    QuickScratchpadView next { nextStore, w.sys.pasteboard, w.sys.scheduler, {} };
+    QuickScratchpadPresenter next { nextStore, w.sys.pasteboard, w.sys.scheduler, {} };
     next.appear();
     EXPECT_EQ(next.text(), u"kept \U0001F600\n"_s);
 }
