@@ -3,6 +3,7 @@
 
 #include "PickerElements.h"
 #include "ScenarioContext.h"
+#include "ScenarioError.h"
 #include "ScenarioProgram.h"
 #include "Tobrin/main_window/FooterPresenter.h"
 #include "Tobrin/main_window/MainContentPresenter.h"
@@ -81,10 +82,10 @@ public:
     QWidget *element(const QString &name) override
     {
         if (name.startsWith(u"profile:") || name == u"addProfile" || name == u"moreProfiles")
-            return m_content->header()->dock();
+            return part<HeaderBar>(u"header"_s).dock();
         if (name.startsWith(u"key."))
             return studioKeyIndex(QStringView(name).mid(4)) ? drawnKeyboard() : nullptr;
-        if (ActionPickerView *picker = m_content->sidePanel()->picker()) {
+        if (ActionPickerView *picker = part<PickerPanel>(u"pickerPanel"_s).picker()) {
             if (QWidget *found = pickerElement(*picker, name))
                 return found;
         }
@@ -93,7 +94,7 @@ public:
 
     QRect elementRect(const QString &name, QWidget &widget) override
     {
-        ProfileDockWidget *dock = m_content->header()->dock();
+        ProfileDockWidget *dock = part<HeaderBar>(u"header"_s).dock();
         if (name == u"addProfile")
             return dock->addButtonRect().toRect();
         if (name == u"moreProfiles")
@@ -110,7 +111,7 @@ public:
     QJsonObject dump() override
     {
         MainContentPresenter &content = m_presenters->content();
-        HeaderBar &header = *m_content->header();
+        HeaderBar &header = part<HeaderBar>(u"header"_s);
 
         QJsonArray pills;
         for (const ProfileDockPresenter::Pill &pill : m_presenters->dock().pills())
@@ -130,7 +131,7 @@ public:
 
         QJsonArray groups;
         for (const SettingsRowPresenter::GroupCard &group : m_presenters->settingsRow().groupCards()) {
-            GroupSwitchCard &card = *m_content->settingsRow()->groupCard(group.id);
+            GroupSwitchCard &card = *part<SettingsRowWidget>(u"settingsRow"_s).groupCard(group.id);
             groups.append(QJsonObject { { u"id"_s, group.id }, { u"label"_s, group.label },
                 { u"on"_s, card.toggle()->isChecked() }, { u"enabled"_s, card.toggle()->isEnabled() },
                 { u"lit"_s, group.lit }, { u"tooltip"_s, group.tooltip } });
@@ -143,13 +144,13 @@ public:
                 { u"dotColour"_s, toJson(item.dotColour) }, { u"textColour"_s, toJson(item.textColour) } });
         const auto capsule = status.capsule();
 
-        FooterBar &footer = *m_content->footer();
+        FooterBar &footer = part<FooterBar>(u"footer"_s);
         FooterPresenter &footerPresenter = m_presenters->footer();
 
         const auto key = content.selection().key();
         return QJsonObject { { u"selectedKey"_s, key ? QJsonValue(rawValue(*key)) : QJsonValue() },
-            { u"sidePanelShown"_s, m_content->sidePanel()->isVisible() },
-            { u"permissionBanner"_s, m_content->permissionBanner()->isVisible() },
+            { u"sidePanelShown"_s, part<PickerPanel>(u"pickerPanel"_s).isVisible() },
+            { u"permissionBanner"_s, part<PermissionBanner>(u"permissionBanner"_s).isVisible() },
             { u"backgroundSettingsShown"_s, content.showBackgroundSettings() },
             { u"addAppSheetShown"_s, content.showAddAppSheet() }, { u"profiles"_s, pills },
             { u"foldedProfiles"_s, QJsonArray::fromStringList(header.dock()->foldedProfiles()) },
@@ -166,9 +167,17 @@ public:
     }
 
 private:
+    // A part of the window found by its object name, as every other element is.
+    template <class T> T &part(const QString &name) const
+    {
+        if (T *found = m_content->findChild<T *>(name))
+            return *found;
+        throw ScenarioError { u"the studio window has no part \"%1\""_s.arg(name) };
+    }
+
     MacBookAirKeyboardView *drawnKeyboard() const
     {
-        return qobject_cast<MacBookAirKeyboardView *>(m_content->keyboard());
+        return m_content->findChild<MacBookAirKeyboardView *>(u"keyboard"_s);
     }
 
     std::unique_ptr<StudioPresenters> m_presenters;

@@ -55,8 +55,7 @@ MainContentView::MainContentView(StudioPresenters &presenters, const KeyboardFac
     auto *column = new QVBoxLayout(mainColumn);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
-    m_header = new HeaderBar(m_presenters.dock(), m_presenters.quickControls(), mainColumn);
-    column->addWidget(m_header);
+    column->addWidget(new HeaderBar(m_presenters.dock(), m_presenters.quickControls(), mainColumn));
     m_banner = new PermissionBanner(m_presenters.settingsRow(), mainColumn);
     column->addWidget(m_banner);
     column->addSpacing(12);
@@ -65,22 +64,19 @@ MainContentView::MainContentView(StudioPresenters &presenters, const KeyboardFac
     auto *studio = new QVBoxLayout;
     studio->setContentsMargins(28, 8, 28, 8);
     studio->setSpacing(14);
-    m_settingsRow = new SettingsRowWidget(m_presenters.settingsRow(), mainColumn);
-    studio->addWidget(m_settingsRow);
-    m_keyboard
+    studio->addWidget(new SettingsRowWidget(m_presenters.settingsRow(), mainColumn));
+    QWidget *drawn
         = keyboard ? keyboard(m_content, mainColumn) : new MacBookAirKeyboardView(m_presenters.keyboard(), mainColumn);
-    m_keyboard->setObjectName(u"keyboard"_s);
-    m_keyboard->setMaximumWidth(MainContentPresenter::keyboardMaximumWidth);
+    drawn->setObjectName(u"keyboard"_s);
+    drawn->setMaximumWidth(MainContentPresenter::keyboardMaximumWidth);
     // Centred in a column wider than its greatest width, as the rows under it are.
-    studio->addWidget(m_keyboard, 0, Qt::AlignHCenter);
-    m_status = new StatusSectionWidget(m_presenters.status(), mainColumn);
-    studio->addWidget(m_status);
+    studio->addWidget(drawn, 0, Qt::AlignHCenter);
+    studio->addWidget(new StatusSectionWidget(m_presenters.status(), mainColumn));
     column->addLayout(studio);
 
     column->addStretch(1);
     column->addSpacing(12);
-    m_footer = new FooterBar(m_presenters.footer(), mainColumn);
-    column->addWidget(m_footer);
+    column->addWidget(new FooterBar(m_presenters.footer(), mainColumn));
 
     auto *row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);

@@ -14,13 +14,9 @@ class QVBoxLayout;
 
 namespace tobrin {
 
-class FooterBar;
-class HeaderBar;
 class MainContentPresenter;
 class PermissionBanner;
 class PickerPanel;
-class SettingsRowWidget;
-class StatusSectionWidget;
 class StudioPresenters;
 
 // The studio window's content: the main column (header, permission banner, settings row, drawn keyboard, status,
@@ -36,16 +32,6 @@ public:
     explicit MainContentView(
         StudioPresenters &presenters, const KeyboardFactory &keyboard = {}, QWidget *parent = nullptr);
     ~MainContentView() override;
-    HeaderBar *header() const { return m_header; }
-    SettingsRowWidget *settingsRow() const { return m_settingsRow; }
-    StatusSectionWidget *statusSection() const { return m_status; }
-    FooterBar *footer() const { return m_footer; }
-    PermissionBanner *permissionBanner() const { return m_banner; }
-    // The action picker's panel beside the keyboard; hidden while no key is selected.
-    PickerPanel *sidePanel() const { return m_sidePanel; }
-    BackgroundSettingsSheet *backgroundSettingsSheet() const { return m_settingsSheet; }
-    QDialog *addAppSheet() const { return m_addAppSheet; }
-    QWidget *keyboard() const { return m_keyboard; }
 
 protected:
     void mousePressEvent(QMouseEvent *event) override;
@@ -60,13 +46,9 @@ private:
     StudioPresenters &m_presenters;
     MainContentPresenter &m_content;
 
-    HeaderBar *m_header = nullptr;
     PermissionBanner *m_banner = nullptr;
-    SettingsRowWidget *m_settingsRow = nullptr;
-    QWidget *m_keyboard = nullptr;
-    StatusSectionWidget *m_status = nullptr;
-    FooterBar *m_footer = nullptr;
     QWidget *m_divider = nullptr;
+    // The action picker's panel beside the keyboard; hidden while no key is selected.
     PickerPanel *m_sidePanel = nullptr;
     QPointer<BackgroundSettingsSheet> m_settingsSheet;
     QPointer<QDialog> m_addAppSheet;

@@ -4,6 +4,7 @@
 #include "Tobrin/main_window/widgets/HeaderBar.h"
 #include "Tobrin/main_window/widgets/MainContentView.h"
 #include "Tobrin/view_kit/widgets/ChipButton.h"
+#include "common/NamedChild.h"
 #include "main_window/MainWindowWorld.h"
 
 #include <QImage>
@@ -51,10 +52,11 @@ TEST(StudioWindow, TheSettingsButtonOpensTheSheetAnewEachTime)
     desktop::StudioWindow window(content);
     window.show();
 
-    ChipButton *button = content->header()->button(u"settings"_s);
+    ChipButton *button = namedChild<HeaderBar>(*content, u"header"_s)->button(u"settings"_s);
     ASSERT_TRUE(button);
     QTest::mouseClick(button, Qt::LeftButton, {}, button->rect().center());
-    QPointer<BackgroundSettingsSheet> sheet = content->backgroundSettingsSheet();
+    QPointer<BackgroundSettingsSheet> sheet
+        = content->findChild<BackgroundSettingsSheet *>(u"backgroundSettingsSheet"_s);
     ASSERT_TRUE(sheet);
     EXPECT_TRUE(sheet->isVisible());
 
@@ -65,8 +67,9 @@ TEST(StudioWindow, TheSettingsButtonOpensTheSheetAnewEachTime)
     EXPECT_FALSE(world.studio.content().showBackgroundSettings());
 
     QTest::mouseClick(button, Qt::LeftButton, {}, button->rect().center());
-    ASSERT_TRUE(content->backgroundSettingsSheet());
-    EXPECT_EQ(content->backgroundSettingsSheet()->presenter().selectedTab(), SettingsTab::keyboardFlexibility);
+    ASSERT_TRUE(content->findChild<BackgroundSettingsSheet *>(u"backgroundSettingsSheet"_s));
+    EXPECT_EQ(content->findChild<BackgroundSettingsSheet *>(u"backgroundSettingsSheet"_s)->presenter().selectedTab(),
+        SettingsTab::keyboardFlexibility);
 }
 
 } // namespace
