@@ -3,6 +3,7 @@
 
 #include "Tobrin/configuration_views/ActionPickerPresenter.h"
 #include "Tobrin/engine/ActionExecuting.h"
+#include "Tobrin/engine/ShortcutPlaying.h"
 #include "Tobrin/model/ActionUsageTracker.h"
 #include "Tobrin/model/KeyProfile.h"
 #include "Tobrin/platform/sim/SimSystem.h"
@@ -16,9 +17,11 @@ using namespace tobrin;
 
 namespace {
 
-class NoExecutor : public ActionExecuting {
+// The benchmark measures drawing and searching; nothing runs or plays.
+class NoExecutor : public ActionExecuting, public ShortcutPlaying {
 public:
     void execute(const ConfiguredAction &) override { }
+    void executeMultiKeyShortcuts(const QList<CustomShortcut> &, MultiKeyPlaybackMode) override { }
 };
 
 struct Picker {
@@ -26,7 +29,7 @@ struct Picker {
     ActionUsageTracker usage { sys.settings, sys.dataFolder, sys.console, sys.clock };
     KeyProfile profile { sys.settings, sys.dataFolder, sys.console, sys.workspace, usage };
     NoExecutor executor;
-    ActionPickerPresenter presenter { profile, usage, executor, sys.scheduler, FKey::f5 };
+    ActionPickerPresenter presenter { profile, usage, executor, executor, sys.scheduler, FKey::f5 };
 };
 
 void searchKeystroke(benchmark::State &state, QString typed)

@@ -1,7 +1,7 @@
 // The clipboard panel filters the whole history on every keystroke in its search field: typing must never wait on
 // it. One iteration is one keystroke over 40 entries of ordinary copied text.
 
-#include "Tobrin/panels/ClipboardHistoryView.h"
+#include "Tobrin/panels/ClipboardHistoryPresenter.h"
 #include "bench/ClipboardHistoryWorld.h"
 
 #include <benchmark/benchmark.h>
@@ -11,7 +11,7 @@ using namespace tobrin;
 namespace {
 
 struct World : ClipboardHistoryWorld {
-    ClipboardHistoryView view { history, {}, {} };
+    ClipboardHistoryPresenter view { history, {}, {} };
 
     World()
     {

@@ -2,7 +2,7 @@
 // being made to its first painted frame, on the offscreen platform or a real display. One iteration opens the
 // panel once. Also: a copy arriving while the panel is open, which redraws the list.
 
-#include "Tobrin/panels/ClipboardHistoryView.h"
+#include "Tobrin/panels/ClipboardHistoryPresenter.h"
 #include "Tobrin/panels/widgets/ClipboardHistoryWidget.h"
 #include "bench/ClipboardHistoryWorld.h"
 #include "bench/WidgetBenchMain.h"
@@ -30,7 +30,7 @@ void BM_OpenFullHistory(benchmark::State &state)
     ClipboardHistoryWorld w;
     fill(w.history);
     for (auto _ : state) {
-        ClipboardHistoryView presenter(w.history, {}, {});
+        ClipboardHistoryPresenter presenter(w.history, {}, {});
         ClipboardHistoryWidget widget(presenter);
         widget.show();
         const QPixmap frame = widget.grab();
@@ -44,7 +44,7 @@ void BM_CopyWhileOpen(benchmark::State &state)
 {
     ClipboardHistoryWorld w;
     fill(w.history);
-    ClipboardHistoryView presenter(w.history, {}, {});
+    ClipboardHistoryPresenter presenter(w.history, {}, {});
     ClipboardHistoryWidget widget(presenter);
     widget.show();
     int i = 0;

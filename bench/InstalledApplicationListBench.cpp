@@ -100,7 +100,7 @@ void BM_ChooserOpens(benchmark::State &state)
     for (auto _ : state) {
         state.PauseTiming();
         InstalledApplicationChooser chooser(w.keyProfile, w.sys.applicationFolders, w.scheduler, FKey::f5);
-        OpenApplicationCard card(w.keyProfile, chooser);
+        OpenApplicationCard card(std::make_unique<OpenApplicationCardPresenter>(w.keyProfile, chooser));
         card.resize(420, 600);
         card.show();
         QTest::mouseClick(&card.header(), Qt::LeftButton, {}, card.header().rect().center());
@@ -118,7 +118,7 @@ void BM_ChooserFiltersPerKeystroke(benchmark::State &state)
 {
     ListWorld w(static_cast<int>(state.range(0)));
     InstalledApplicationChooser chooser(w.keyProfile, w.sys.applicationFolders, w.scheduler, FKey::f5);
-    OpenApplicationCard card(w.keyProfile, chooser);
+    OpenApplicationCard card(std::make_unique<OpenApplicationCardPresenter>(w.keyProfile, chooser));
     card.resize(420, 600);
     card.show();
     QTest::mouseClick(&card.header(), Qt::LeftButton, {}, card.header().rect().center());
@@ -141,7 +141,8 @@ void BM_SheetOpens(benchmark::State &state)
     host.show();
     for (auto _ : state) {
         state.PauseTiming();
-        AddAppSheet sheet(w.keyProfile, w.sys.applicationFolders, w.scheduler, &host);
+        AddAppSheet sheet(
+            std::make_unique<AddAppSheetPresenter>(w.keyProfile, w.sys.applicationFolders, w.scheduler), &host);
         sheet.show();
         w.scheduler.runBackground();
         paintNow(sheet);
@@ -158,7 +159,8 @@ void BM_SheetFiltersPerKeystroke(benchmark::State &state)
     QWidget host;
     host.resize(800, 600);
     host.show();
-    AddAppSheet sheet(w.keyProfile, w.sys.applicationFolders, w.scheduler, &host);
+    AddAppSheet sheet(
+        std::make_unique<AddAppSheetPresenter>(w.keyProfile, w.sys.applicationFolders, w.scheduler), &host);
     sheet.show();
     w.scheduler.runBackground();
     w.scheduler.runTurns();

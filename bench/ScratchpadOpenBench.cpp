@@ -1,7 +1,7 @@
 // Opening the scratchpad on a long stored text: from the panel's content being made to its first painted frame,
 // on the offscreen platform or a real display. One iteration opens the text once. Also: a keystroke on a slow disk.
 
-#include "Tobrin/panels/QuickScratchpadView.h"
+#include "Tobrin/panels/QuickScratchpadPresenter.h"
 #include "Tobrin/panels/ScratchpadStore.h"
 #include "Tobrin/panels/widgets/QuickScratchpadWidget.h"
 #include "Tobrin/platform/sim/SimSystem.h"
@@ -42,7 +42,7 @@ void BM_OpenScratchpad(benchmark::State &state)
     ScratchpadStore store({ .folder = sys.dataFolder, .settings = sys.settings, .notice = {} });
     store.setText(longText(static_cast<int>(state.range(0))));
     for (auto _ : state) {
-        QuickScratchpadView presenter(store, sys.pasteboard, sys.scheduler, {});
+        QuickScratchpadPresenter presenter(store, sys.pasteboard, sys.scheduler, {});
         QuickScratchpadWidget widget(presenter);
         widget.show();
         presenter.appear();
@@ -62,7 +62,7 @@ void BM_TypeOnASlowDisk(benchmark::State &state)
     sys.dataFolder.setWritesInBackground(true);
     sys.dataFolder.setWriteDelay(std::chrono::milliseconds(500));
     ScratchpadStore store({ .folder = sys.dataFolder, .settings = sys.settings, .notice = {} });
-    QuickScratchpadView presenter(store, sys.pasteboard, sys.scheduler, {});
+    QuickScratchpadPresenter presenter(store, sys.pasteboard, sys.scheduler, {});
     QuickScratchpadWidget widget(presenter);
     widget.show();
     presenter.appear();

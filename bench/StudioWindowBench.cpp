@@ -9,8 +9,10 @@
 #include "Tobrin/engine/EventTapManager.h"
 #include "Tobrin/engine/FnKeyModeHelper.h"
 #include "Tobrin/engine/RuntimeLog.h"
+#include "Tobrin/engine/ShortcutPlaying.h"
 #include "Tobrin/engine/StatusLine.h"
 #include "Tobrin/main_window/MainContentPresenter.h"
+#include "Tobrin/main_window/StudioPresenters.h"
 #include "Tobrin/main_window/widgets/MainContentView.h"
 #include "Tobrin/model/ActionUsageTracker.h"
 #include "Tobrin/model/KeyProfile.h"
@@ -26,9 +28,11 @@ using namespace tobrin;
 
 namespace {
 
-class IdleExecutor : public ActionExecuting {
+// The benchmark measures drawing and searching; nothing runs or plays.
+class IdleExecutor : public ActionExecuting, public ShortcutPlaying {
 public:
     void execute(const ConfiguredAction &) override { }
+    void executeMultiKeyShortcuts(const QList<CustomShortcut> &, MultiKeyPlaybackMode) override { }
 };
 
 // The objects the window reads, on the simulated system, built once.
@@ -39,7 +43,7 @@ struct Machine {
     StatusLine statusLine { sys.scheduler };
     KeyProfile profile { sys.settings, sys.dataFolder, sys.console, sys.workspace, usage };
     BackgroundModeManager background { sys.applicationShell, sys.settings, sys.loginItems, sys.scripts, sys.processInfo,
-        sys.clock, sys.scheduler, [](const QString &) {} };
+        sys.clock, sys.scheduler, log };
     EventTapManager eventTap { profile, sys.clock, sys.scheduler, statusLine, log, sys.inputSources, sys.accessibility,
         sys.applicationShell, background, sys.tactile };
     FnKeyModeHelper fnKeyMode { sys.processes, sys.fnKeyPreference, sys.console };
@@ -61,6 +65,7 @@ struct Machine {
             .workspace = sys.workspace,
             .usage = usage,
             .executor = executor,
+            .shortcutPlayer = executor,
             .scheduler = sys.scheduler,
             .applicationFolders = sys.applicationFolders };
     }
@@ -93,7 +98,11 @@ void BM_StudioWindowFirstFrame(benchmark::State &state)
 {
     firstFrame(state, [] {
         Machine &m = machine();
-        return new MainContentView(m.services(), m.tactile, MainContentView::Parts {});
+        // The presenters are composed with the window, as on its first opening, and go with it.
+        auto *presenters = new StudioPresenters(m.services(), m.tactile);
+        auto *window = new MainContentView(*presenters);
+        presenters->setParent(window);
+        return window;
     });
 }
 BENCHMARK(BM_StudioWindowFirstFrame)->Unit(benchmark::kMillisecond);

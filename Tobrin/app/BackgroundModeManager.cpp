@@ -1,5 +1,6 @@
 #include "Tobrin/app/BackgroundModeManager.h"
 
+#include "Tobrin/engine/RuntimeLog.h"
 #include "Tobrin/model/Settings.h"
 #include "Tobrin/platform/Clock.h"
 #include "Tobrin/platform/LoginItems.h"
@@ -30,7 +31,7 @@ constexpr QStringView kTestHostBundleId = u"com.apple.dt.xctest.tool";
 } // namespace
 
 BackgroundModeManager::BackgroundModeManager(ApplicationShell &shell, SettingsStore &settings, LoginItems &loginItems,
-    ScriptRunner &scripts, const ProcessInfo &process, const Clock &clock, Scheduler &scheduler, LogFunction log,
+    ScriptRunner &scripts, const ProcessInfo &process, const Clock &clock, Scheduler &scheduler, RuntimeLog &log,
     QObject *parent)
     : QObject(parent)
     , m_shell(shell)
@@ -40,7 +41,7 @@ BackgroundModeManager::BackgroundModeManager(ApplicationShell &shell, SettingsSt
     , m_process(process)
     , m_clock(clock)
     , m_scheduler(scheduler)
-    , m_log(std::move(log))
+    , m_log(log)
 {
     m_openAtStartup = readSetting(m_settings, setting::openAtStartup);
     if (const auto mode = fromRaw<StartupDockMode>(readSetting(m_settings, setting::startupDockMode)))
@@ -168,9 +169,9 @@ void BackgroundModeManager::openStudioWindow()
     setStudioWindowVisible(true);
     updateActivationPolicy();
     const QList<ApplicationShell::Window> windows = m_shell.windows();
-    m_log(u"[Tobrin] openStudioWindow invoked. Current policy: %1, window count: %2"_s
-              .arg(static_cast<int>(m_shell.activationPolicy()))
-              .arg(windows.size()));
+    m_log.write(u"[Tobrin] openStudioWindow invoked. Current policy: %1, window count: %2"_s
+                    .arg(static_cast<int>(m_shell.activationPolicy()))
+                    .arg(windows.size()));
     if (m_shell.activationPolicy() != ActivationPolicy::regular)
         m_shell.setActivationPolicy(ActivationPolicy::regular);
     m_shell.activate();
@@ -179,7 +180,7 @@ void BackgroundModeManager::openStudioWindow()
     if (const auto stored = mainWindow()) {
         restoreWindow(*stored);
         found = true;
-        m_log(u"[Tobrin] Restored stored mainWindow: "_s
+        m_log.write(u"[Tobrin] Restored stored mainWindow: "_s
             + m_shell.window(*stored).value_or(ApplicationShell::Window {}).title);
     }
     for (const ApplicationShell::Window &window : windows) {
@@ -188,7 +189,7 @@ void BackgroundModeManager::openStudioWindow()
             continue;
         restoreWindow(window.id);
         found = true;
-        m_log(u"[Tobrin] Restored window: "_s + m_shell.window(window.id).value_or(window).title);
+        m_log.write(u"[Tobrin] Restored window: "_s + m_shell.window(window.id).value_or(window).title);
     }
     if (found)
         return;
@@ -244,14 +245,14 @@ void BackgroundModeManager::syncOpenAtStartupRegistration(bool enabled)
     const LoginItems::Status status = m_loginItems.status();
     if (enabled && status != LoginItems::Status::enabled) {
         if (const auto error = m_loginItems.registerMainApp())
-            m_log(u"[Tobrin] SMAppService registration notice: "_s + *error);
+            m_log.write(u"[Tobrin] SMAppService registration notice: "_s + *error);
         else
-            m_log(u"[Tobrin] SMAppService registered main app for Open at Startup."_s);
+            m_log.write(u"[Tobrin] SMAppService registered main app for Open at Startup."_s);
     } else if (!enabled && status == LoginItems::Status::enabled) {
         if (const auto error = m_loginItems.unregisterMainApp())
-            m_log(u"[Tobrin] SMAppService registration notice: "_s + *error);
+            m_log.write(u"[Tobrin] SMAppService registration notice: "_s + *error);
         else
-            m_log(u"[Tobrin] SMAppService unregistered main app from Open at Startup."_s);
+            m_log.write(u"[Tobrin] SMAppService unregistered main app from Open at Startup."_s);
     }
 
     const QString path = m_process.bundlePath();
@@ -307,7 +308,8 @@ void BackgroundModeManager::runNextLoginItemScript()
             if (!self)
                 return;
             if (!ran)
-                self->m_log(u"[Tobrin] System Events login item sync notice: the login-item script did not run"_s);
+                self->m_log.write(
+                    u"[Tobrin] System Events login item sync notice: the login-item script did not run"_s);
             self->m_loginItemScriptRunning = false;
             self->runNextLoginItemScript();
         });

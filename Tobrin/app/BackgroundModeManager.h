@@ -16,6 +16,7 @@ namespace tobrin {
 
 class Clock;
 class LoginItems;
+class RuntimeLog;
 class ProcessInfo;
 class Scheduler;
 class ScriptRunner;
@@ -44,11 +45,9 @@ public:
     static constexpr double kLoginUptimeBound = 120.0;
     static constexpr QStringView openStudioUrl = u"tobrin://open-studio";
 
-    using LogFunction = std::function<void(const QString &message)>;
-
     // Reads the settings and applies the activation policy; registers nothing yet.
     BackgroundModeManager(ApplicationShell &shell, SettingsStore &settings, LoginItems &loginItems,
-        ScriptRunner &scripts, const ProcessInfo &process, const Clock &clock, Scheduler &scheduler, LogFunction log,
+        ScriptRunner &scripts, const ProcessInfo &process, const Clock &clock, Scheduler &scheduler, RuntimeLog &log,
         QObject *parent = nullptr);
     ~BackgroundModeManager() override;
 
@@ -127,7 +126,7 @@ private:
     const ProcessInfo &m_process;
     const Clock &m_clock;
     Scheduler &m_scheduler;
-    LogFunction m_log;
+    RuntimeLog &m_log;
 
     std::optional<ApplicationShell::WindowId> m_mainWindow;
     std::function<void()> m_openWindowAction;

@@ -1,7 +1,11 @@
 #include "Tobrin/configuration_views/ActionPickerPresenter.h"
 
+#include "Tobrin/configuration_views/InstalledApplicationChooser.h"
+#include "Tobrin/configuration_views/OpenApplicationCardPresenter.h"
 #include "Tobrin/configuration_views/OptionCardPresenter.h"
+#include "Tobrin/configuration_views/ShortcutRecorder.h"
 #include "Tobrin/engine/ActionExecuting.h"
+#include "Tobrin/engine/ShortcutPlaying.h"
 #include "Tobrin/model/KeyProfile.h"
 #include "Tobrin/view_kit/Palette.h"
 
@@ -47,14 +51,19 @@ QString sectionTitle(PickerSection section, ActionUsageFilter filter)
 } // namespace
 
 ActionPickerPresenter::ActionPickerPresenter(KeyProfile &profile, ActionUsageTracker &usage, ActionExecuting &executor,
-    Scheduler &scheduler, FKey key, QObject *parent)
+    ShortcutPlaying &shortcutPlayer, Scheduler &scheduler, FKey key, PickerSources sources, QObject *parent)
     : QObject(parent)
     , m_profile(profile)
     , m_usage(usage)
     , m_executor(executor)
+    , m_shortcutPlayer(shortcutPlayer)
     , m_scheduler(scheduler)
+    , m_sources(sources)
     , m_key(key)
 {
+    if (m_sources.applicationFolders)
+        m_applications = std::make_unique<InstalledApplicationChooser>(
+            m_profile, *m_sources.applicationFolders, m_scheduler, m_key);
     for (auto signal : { &KeyProfile::currentProfileChanged, &KeyProfile::profileMappingsChanged,
              &KeyProfile::interceptionEnabledChanged, &KeyProfile::functionKeysEnabledChanged,
              &KeyProfile::otherKeysEnabledChanged })
@@ -74,6 +83,8 @@ void ActionPickerPresenter::setKey(FKey key)
     if (key == m_key)
         return;
     m_key = key;
+    if (m_applications)
+        m_applications->setKey(key);
     Q_EMIT changed();
 }
 
@@ -284,16 +295,15 @@ void ActionPickerPresenter::reset()
 
 void ActionPickerPresenter::close() { Q_EMIT closeRequested(); }
 
-void ActionPickerPresenter::setKeyReader(const NativeKeyReader *reader)
+std::unique_ptr<OpenApplicationCardPresenter> ActionPickerPresenter::makeOpenApplicationCard()
 {
-    m_keyReader = reader;
-    Q_EMIT changed();
+    Q_ASSERT(m_applications);
+    return std::make_unique<OpenApplicationCardPresenter>(m_profile, *m_applications);
 }
 
-void ActionPickerPresenter::setKeyGrabs(KeyGrabPlanner *grabs)
+std::unique_ptr<ShortcutRecorder> ActionPickerPresenter::makeShortcutRecorder(std::unique_ptr<ShortcutStore> store)
 {
-    m_keyGrabs = grabs;
-    Q_EMIT changed();
+    return std::make_unique<ShortcutRecorder>(std::move(store), m_scheduler, m_shortcutPlayer);
 }
 
 } // namespace tobrin

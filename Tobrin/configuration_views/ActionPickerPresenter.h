@@ -16,14 +16,32 @@
 
 #include <array>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <vector>
 
 namespace tobrin {
 
 class ActionExecuting;
+class ApplicationFolders;
+class InstalledApplicationChooser;
 class KeyGrabPlanner;
 class NativeKeyReader;
+class OpenApplicationCardPresenter;
+class ShortcutPlaying;
+class ShortcutRecorder;
+class ShortcutStore;
+
+// What some option cards need beyond the picker's own services; a card whose source is missing is listed as a
+// plain row, and a recorder without a reader reads Qt's key codes.
+struct PickerSources {
+    // Where the open-application card finds the installed applications.
+    const ApplicationFolders *applicationFolders = nullptr;
+    // How the shortcut recorder reads the keys it captures.
+    const NativeKeyReader *keyReader = nullptr;
+    // The key grabs the shortcut recorder holds aside while it records; without them nothing is held.
+    KeyGrabPlanner *keyGrabs = nullptr;
+};
 
 // What the action picker shows for one key and what its controls do. It keeps only the panel's own state (the
 // search text, which sections are collapsed, the test message); everything about the key is read from the profile
@@ -126,7 +144,8 @@ public:
     };
 
     ActionPickerPresenter(KeyProfile &profile, ActionUsageTracker &usage, ActionExecuting &executor,
-        Scheduler &scheduler, FKey key, QObject *parent = nullptr);
+        ShortcutPlaying &shortcutPlayer, Scheduler &scheduler, FKey key, PickerSources sources = {},
+        QObject *parent = nullptr);
     ~ActionPickerPresenter() override;
 
     FKey key() const { return m_key; }
@@ -171,16 +190,15 @@ public:
     void reset();
     void close();
 
-    KeyProfile &profile() { return m_profile; }
-    Scheduler &scheduler() { return m_scheduler; }
-    ActionExecuting &executor() { return m_executor; }
-    // How the shortcut recorder reads the keys it captures; without one it reads Qt's key codes.
-    // Either may be set after the cards are made: the cards take it at the change announced.
-    void setKeyReader(const NativeKeyReader *reader);
-    const NativeKeyReader *keyReader() const { return m_keyReader; }
-    // The key grabs the shortcut recorder holds aside while it records; without them nothing is held.
-    void setKeyGrabs(KeyGrabPlanner *grabs);
-    KeyGrabPlanner *keyGrabs() const { return m_keyGrabs; }
+    // The picker's chooser of installed applications, shared by every copy of the open-application card and
+    // following the key shown; none without applications folders.
+    InstalledApplicationChooser *applications() const { return m_applications.get(); }
+    // The open-application card's presenter over the chooser; only while there is one.
+    std::unique_ptr<OpenApplicationCardPresenter> makeOpenApplicationCard();
+    // A recorder over the store whose test plays the shortcuts, aimed away from the program; no use is counted.
+    std::unique_ptr<ShortcutRecorder> makeShortcutRecorder(std::unique_ptr<ShortcutStore> store);
+    const NativeKeyReader *keyReader() const { return m_sources.keyReader; }
+    KeyGrabPlanner *keyGrabs() const { return m_sources.keyGrabs; }
 
 Q_SIGNALS:
     // Anything the panel shows may have changed.
@@ -195,9 +213,10 @@ private:
     KeyProfile &m_profile;
     ActionUsageTracker &m_usage;
     ActionExecuting &m_executor;
+    ShortcutPlaying &m_shortcutPlayer;
     Scheduler &m_scheduler;
-    const NativeKeyReader *m_keyReader = nullptr;
-    KeyGrabPlanner *m_keyGrabs = nullptr;
+    PickerSources m_sources;
+    std::unique_ptr<InstalledApplicationChooser> m_applications;
     FKey m_key;
     QString m_searchText;
     std::array<bool, 5> m_expanded { true, true, true, true, true };

@@ -72,6 +72,32 @@ ActionChainStep delayStep(qint64 ms)
     return ActionChainStep { .id = QUuid::createUuid(), .type = ActionChainStepType::delay, .delayMs = ms };
 }
 
+// The recorder's list and playback mode as the key's record holds them.
+class RecordShortcutStore : public ShortcutStore {
+public:
+    explicit RecordShortcutStore(ActionPickerPresenter &picker)
+        : m_picker(picker)
+    {
+    }
+
+    QList<CustomShortcut> shortcuts() const override { return m_picker.configuration().allShortcuts(); }
+    void setShortcuts(const QList<CustomShortcut> &list) override
+    {
+        m_picker.edit([&list](ConfiguredAction &config) {
+            config.customShortcuts = list;
+            config.customShortcut = list.isEmpty() ? std::nullopt : std::optional<CustomShortcut>(list.constFirst());
+        });
+    }
+    MultiKeyPlaybackMode playbackMode() const override { return m_picker.configuration().multiKeyMode; }
+    void setPlaybackMode(MultiKeyPlaybackMode mode) override
+    {
+        m_picker.edit([mode](ConfiguredAction &config) { config.multiKeyMode = mode; });
+    }
+
+private:
+    ActionPickerPresenter &m_picker;
+};
+
 } // namespace
 
 OptionCardPresenter::OptionCardPresenter(ActionPickerPresenter &picker, OptionCard card)
@@ -295,26 +321,9 @@ void OptionCardPresenter::appendChainStep(ChainAddition addition)
     m_picker.edit([addition](ConfiguredAction &config) { config.chainSteps.append(chainStep(addition)); });
 }
 
-ShortcutBinding OptionCardPresenter::shortcutBinding()
+std::unique_ptr<ShortcutStore> OptionCardPresenter::shortcutStore()
 {
-    ActionPickerPresenter *picker = &m_picker;
-    return ShortcutBinding {
-        .shortcuts = [picker] { return picker->configuration().allShortcuts(); },
-        .setShortcuts =
-            [picker](const QList<CustomShortcut> &list) {
-                picker->edit([&list](ConfiguredAction &config) {
-                    config.customShortcuts = list;
-                    config.customShortcut
-                        = list.isEmpty() ? std::nullopt : std::optional<CustomShortcut>(list.constFirst());
-                });
-            },
-        .playbackMode = [picker] { return picker->configuration().multiKeyMode; },
-        .setPlaybackMode =
-            [picker](MultiKeyPlaybackMode mode) {
-                picker->edit([mode](ConfiguredAction &config) { config.multiKeyMode = mode; });
-            },
-        .onSave = [] {},
-    };
+    return std::make_unique<RecordShortcutStore>(m_picker);
 }
 
 } // namespace tobrin

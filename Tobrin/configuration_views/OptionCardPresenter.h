@@ -11,6 +11,7 @@
 #include <QUuid>
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 
 namespace tobrin {
@@ -91,10 +92,10 @@ public:
     void appendChainStep(ChainAddition addition);
     static QString additionTitle(ChainAddition addition);
 
-    // The keyboard-shortcut card's wiring of the recorder to the key's record: the list reads as the record's
+    // The keyboard-shortcut card's store for the recorder, the key's record: the list reads as the record's
     // playable shortcuts and is written whole (its first entry also as the single shortcut), the playback mode
-    // alone; each write is stored at once, so the recorder's save has nothing left to do.
-    ShortcutBinding shortcutBinding();
+    // alone; each write goes through the picker's edit path.
+    std::unique_ptr<ShortcutStore> shortcutStore();
 
 private:
     ActionPickerPresenter &m_picker;

@@ -1,5 +1,7 @@
 #include "Tobrin/configuration_views/ShortcutRecorder.h"
 
+#include "Tobrin/engine/ShortcutPlaying.h"
+
 #include <QUuid>
 
 #include <algorithm>
@@ -69,11 +71,12 @@ CustomShortcut combination(
 
 } // namespace
 
-ShortcutRecorder::ShortcutRecorder(ShortcutBinding binding, Scheduler &scheduler, Player player, QObject *parent)
+ShortcutRecorder::ShortcutRecorder(
+    std::unique_ptr<ShortcutStore> store, Scheduler &scheduler, ShortcutPlaying &player, QObject *parent)
     : QObject(parent)
-    , m_binding(std::move(binding))
+    , m_store(std::move(store))
     , m_scheduler(scheduler)
-    , m_player(std::move(player))
+    , m_player(player)
 {
 }
 
@@ -106,12 +109,7 @@ void ShortcutRecorder::stopRecording()
     setMode(Mode::idle, std::nullopt);
 }
 
-void ShortcutRecorder::write(const QList<CustomShortcut> &list)
-{
-    m_binding.setShortcuts(list);
-    if (m_binding.onSave)
-        m_binding.onSave();
-}
+void ShortcutRecorder::write(const QList<CustomShortcut> &list) { m_store->setShortcuts(list); }
 
 bool ShortcutRecorder::handleKeyDown(const RecorderKeyPress &press)
 {
@@ -127,30 +125,28 @@ bool ShortcutRecorder::handleKeyDown(const RecorderKeyPress &press)
 
     const CustomShortcut captured = combination(press.keyCode, formatKeyDisplay(characters, press.keyCode),
         (flags & kCommand) != 0, (flags & kOption) != 0, (flags & kControl) != 0, (flags & kShift) != 0);
-    QList<CustomShortcut> list = m_binding.shortcuts();
+    QList<CustomShortcut> list = m_store->shortcuts();
     switch (m_mode) {
     case Mode::rerecord:
         // The row may have gone meanwhile (a removal or a preset); then nothing is stored.
         if (m_target && *m_target >= 0 && *m_target < list.size()) {
             list[*m_target] = captured;
-            m_binding.setShortcuts(list);
+            m_store->setShortcuts(list);
         }
         stopRecording();
         break;
     case Mode::sequence:
         list.append(captured);
-        m_binding.setShortcuts(list);
+        m_store->setShortcuts(list);
         Q_EMIT changed();
         break;
     case Mode::single:
     case Mode::idle:
         list.append(captured);
-        m_binding.setShortcuts(list);
+        m_store->setShortcuts(list);
         stopRecording();
         break;
     }
-    if (m_binding.onSave)
-        m_binding.onSave();
     return true;
 }
 
@@ -168,7 +164,7 @@ QString ShortcutRecorder::formatKeyDisplay(const QString &characters, std::uint1
 QList<ShortcutRecorder::Row> ShortcutRecorder::rows() const
 {
     QList<Row> out;
-    const QList<CustomShortcut> list = m_binding.shortcuts();
+    const QList<CustomShortcut> list = m_store->shortcuts();
     for (qsizetype i = 0; i < list.size(); ++i) {
         const CustomShortcut &shortcut = list.at(i);
         QStringList chips;
@@ -189,7 +185,7 @@ QList<ShortcutRecorder::Row> ShortcutRecorder::rows() const
 
 void ShortcutRecorder::removeRow(qsizetype index)
 {
-    QList<CustomShortcut> list = m_binding.shortcuts();
+    QList<CustomShortcut> list = m_store->shortcuts();
     if (index < 0 || index >= list.size())
         return;
     list.removeAt(index);
@@ -203,26 +199,24 @@ void ShortcutRecorder::clear()
     Q_EMIT changed();
 }
 
-bool ShortcutRecorder::showsPlaybackSelector() const { return m_binding.shortcuts().size() >= 2; }
+bool ShortcutRecorder::showsPlaybackSelector() const { return m_store->shortcuts().size() >= 2; }
 
 QString ShortcutRecorder::playbackTitle() const
 {
-    return u"TRIGGER BEHAVIOR (%1 KEYS)"_s.arg(m_binding.shortcuts().size());
+    return u"TRIGGER BEHAVIOR (%1 KEYS)"_s.arg(m_store->shortcuts().size());
 }
 
 QString ShortcutRecorder::playbackDescription() const
 {
-    const qsizetype n = m_binding.shortcuts().size();
-    if (m_binding.playbackMode() == MultiKeyPlaybackMode::sequential)
+    const qsizetype n = m_store->shortcuts().size();
+    if (m_store->playbackMode() == MultiKeyPlaybackMode::sequential)
         return u"Plays each of the %1 keys one after another in order."_s.arg(n);
     return u"Presses and holds all %1 keys together at once."_s.arg(n);
 }
 
 void ShortcutRecorder::choosePlaybackMode(MultiKeyPlaybackMode mode)
 {
-    m_binding.setPlaybackMode(mode);
-    if (m_binding.onSave)
-        m_binding.onSave();
+    m_store->setPlaybackMode(mode);
     Q_EMIT changed();
 }
 
@@ -249,10 +243,8 @@ void ShortcutRecorder::applyPreset(qsizetype index)
     if (index < 0 || index >= all.size())
         return;
     const Preset &preset = all.at(index);
-    m_binding.setShortcuts(preset.shortcuts);
-    m_binding.setPlaybackMode(preset.mode);
-    if (m_binding.onSave)
-        m_binding.onSave();
+    m_store->setShortcuts(preset.shortcuts);
+    m_store->setPlaybackMode(preset.mode);
     Q_EMIT changed();
 }
 
@@ -267,33 +259,32 @@ QString ShortcutRecorder::bannerPrompt() const
 
 QString ShortcutRecorder::recordButtonText() const
 {
-    return m_binding.shortcuts().isEmpty() ? u"Click to record shortcut"_s : u"+ Add another key"_s;
+    return m_store->shortcuts().isEmpty() ? u"Click to record shortcut"_s : u"+ Add another key"_s;
 }
 
-bool ShortcutRecorder::showsClearButton() const { return !isRecording() && !m_binding.shortcuts().isEmpty(); }
+bool ShortcutRecorder::showsClearButton() const { return !isRecording() && !m_store->shortcuts().isEmpty(); }
 
 bool ShortcutRecorder::showsTest() const { return showsClearButton(); }
 
 QString ShortcutRecorder::testButtonText() const
 {
-    const qsizetype n = m_binding.shortcuts().size();
+    const qsizetype n = m_store->shortcuts().size();
     if (n < 2)
         return u"Test Key Shortcut"_s;
-    return u"Test %1 Keys (%2)"_s.arg(n).arg(shortLabel(m_binding.playbackMode()));
+    return u"Test %1 Keys (%2)"_s.arg(n).arg(shortLabel(m_store->playbackMode()));
 }
 
 void ShortcutRecorder::test()
 {
     QList<CustomShortcut> valid;
-    for (const CustomShortcut &shortcut : m_binding.shortcuts()) {
+    for (const CustomShortcut &shortcut : m_store->shortcuts()) {
         if (shortcut.hasKey())
             valid.append(shortcut);
     }
     if (valid.isEmpty())
         return;
-    const MultiKeyPlaybackMode mode = m_binding.playbackMode();
-    if (m_player)
-        m_player(valid, mode);
+    const MultiKeyPlaybackMode mode = m_store->playbackMode();
+    m_player.executeMultiKeyShortcuts(valid, mode);
     m_feedback = u"Fired %1 keys (%2)!"_s.arg(valid.size())
                      .arg(mode == MultiKeyPlaybackMode::simultaneous ? u"Simultaneous"_s : u"Sequential"_s);
     Q_EMIT changed();

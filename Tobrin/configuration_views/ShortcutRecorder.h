@@ -10,7 +10,7 @@
 #include <QStringList>
 
 #include <cstdint>
-#include <functional>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -24,13 +24,17 @@ struct RecorderKeyPress {
     QString characters;
 };
 
-// Where the recorder keeps its list and playback mode: read whenever needed, written whole, followed by onSave.
-struct ShortcutBinding {
-    std::function<QList<CustomShortcut>()> shortcuts;
-    std::function<void(const QList<CustomShortcut> &)> setShortcuts;
-    std::function<MultiKeyPlaybackMode()> playbackMode;
-    std::function<void(MultiKeyPlaybackMode)> setPlaybackMode;
-    std::function<void()> onSave;
+class ShortcutPlaying;
+
+// Where the recorder keeps its list and playback mode: read whenever needed, each written whole and kept at once.
+class ShortcutStore {
+public:
+    virtual ~ShortcutStore() = default;
+
+    virtual QList<CustomShortcut> shortcuts() const = 0;
+    virtual void setShortcuts(const QList<CustomShortcut> &list) = 0;
+    virtual MultiKeyPlaybackMode playbackMode() const = 0;
+    virtual void setPlaybackMode(MultiKeyPlaybackMode mode) = 0;
 };
 
 // The shortcut recorder's state and rules: recording modes, what a captured key becomes, the rows, the playback
@@ -55,14 +59,13 @@ public:
         MultiKeyPlaybackMode mode;
     };
 
-    // Plays the valid entries in the mode, aimed at the application behind the program's windows.
-    using Player = std::function<void(const QList<CustomShortcut> &, MultiKeyPlaybackMode)>;
-
     static constexpr double kFeedbackSeconds = 1.8;
     static constexpr QStringView tip
         = u"Tip: Add 2, 3, or more keys. Set to 'All at once' to trigger all keys simultaneously when clicked.";
 
-    ShortcutRecorder(ShortcutBinding binding, Scheduler &scheduler, Player player, QObject *parent = nullptr);
+    // The player plays the valid entries in the mode, aimed at the application behind the program's windows.
+    ShortcutRecorder(
+        std::unique_ptr<ShortcutStore> store, Scheduler &scheduler, ShortcutPlaying &player, QObject *parent = nullptr);
     ~ShortcutRecorder() override;
 
     Mode mode() const { return m_mode; }
@@ -79,8 +82,8 @@ public:
     // The display name of a key: its name from the table, else the characters, else "Key(<code>)".
     static QString formatKeyDisplay(const QString &characters, std::uint16_t keyCode);
 
-    QList<CustomShortcut> shortcuts() const { return m_binding.shortcuts(); }
-    MultiKeyPlaybackMode playbackMode() const { return m_binding.playbackMode(); }
+    QList<CustomShortcut> shortcuts() const { return m_store->shortcuts(); }
+    MultiKeyPlaybackMode playbackMode() const { return m_store->playbackMode(); }
     QList<Row> rows() const;
     void removeRow(qsizetype index);
     void clear();
@@ -112,9 +115,9 @@ private:
     void setMode(Mode mode, std::optional<qsizetype> target);
     void write(const QList<CustomShortcut> &list);
 
-    ShortcutBinding m_binding;
+    std::unique_ptr<ShortcutStore> m_store;
     Scheduler &m_scheduler;
-    Player m_player;
+    ShortcutPlaying &m_player;
     Mode m_mode = Mode::idle;
     std::optional<qsizetype> m_target;
     std::optional<QString> m_feedback;

@@ -3,6 +3,7 @@
 #include "Tobrin/engine/ActionChainRunner.h"
 #include "Tobrin/engine/ActionExecuting.h"
 #include "Tobrin/engine/ActionOperations.h"
+#include "Tobrin/engine/ShortcutPlaying.h"
 #include "Tobrin/engine/TextPaste.h"
 #include "Tobrin/engine/WindowSnapPosition.h"
 #include "Tobrin/model/ConfiguredAction.h"
@@ -34,7 +35,7 @@ class Workspace;
 // Key strokes, shortcuts, the editing and browser keys, Mission Control, Spotlight, text snippets, chains,
 // screen capture and the panels are performed here or by the classes it holds; the other operations are
 // handed to the constructor. Main thread only; returns as soon as the action has been started.
-class ActionExecutor : public ActionExecuting {
+class ActionExecutor : public ActionExecuting, public ShortcutPlaying {
 public:
     // Text pasted by a text snippet that has none of its own.
     static constexpr QStringView kDefaultSnippetText = u"Sent from my MacBook Air via Tobrin";

@@ -20,8 +20,8 @@ Engine::Engine(const EngineServices &s, EngineSurroundings with)
     , appLauncher(s.workspace, s.folders, s.pasteboard, keys, s.scheduler, testEnvironment, with.statusLine)
     , quickFlip(s.workspace, s.scheduler, testEnvironment, s.processInfo, with.statusLine)
     , snapper(s.workspace, s.accessibility, s.screens, target, s.scheduler, scriptLauncher, with.statusLine)
-    , windowCommands(s.workspace, s.accessibility, target, scriptLauncher, with.statusLine, s.applicationShell,
-          std::move(with.ownWindows))
+    , windowCommands(
+          s.workspace, s.accessibility, target, scriptLauncher, with.statusLine, s.applicationShell, with.ownWindows)
     , power(testEnvironment, scriptLauncher, s.scheduler, s.session, s.workspace, s.accessibility, with.statusLine)
     , forceQuit(testEnvironment, target, keys, scriptLauncher, s.processControl, with.statusLine)
     , executor(with.usage, with.statusLine, testEnvironment, target, keys, s.pasteboard, s.scheduler, s.workspace,

@@ -70,7 +70,7 @@ struct EngineSurroundings {
     RuntimeLog &log;
     StudioWindowService &studioWindow;
     ActionExecutor::Panels panels;
-    WindowCommands::OwnWindows ownWindows;
+    OwnWindows &ownWindows;
 };
 
 // The engine, composed once: the event taps that take the keys, the keys they grab, and the executor with every

@@ -13,14 +13,14 @@ using namespace Qt::Literals::StringLiterals;
 namespace tobrin {
 
 WindowCommands::WindowCommands(Workspace &workspace, Accessibility &accessibility, TargetApplication &target,
-    ScriptLauncher &scripts, StatusLine &statusLine, const ApplicationShell &shell, OwnWindows ownWindows)
+    ScriptLauncher &scripts, StatusLine &statusLine, const ApplicationShell &shell, OwnWindows &ownWindows)
     : m_workspace(workspace)
     , m_accessibility(accessibility)
     , m_target(target)
     , m_scripts(scripts)
     , m_statusLine(statusLine)
     , m_shell(shell)
-    , m_ownWindows(std::move(ownWindows))
+    , m_ownWindows(ownWindows)
 {
 }
 
@@ -70,12 +70,8 @@ void WindowCommands::executeMinimizeWindow()
 
 bool WindowCommands::minimizeOwnWindow()
 {
-    if (!m_ownWindows.miniaturize)
-        return false;
-    std::optional<ApplicationShell::WindowId> window;
-    if (m_ownWindows.studioWindow)
-        window = m_ownWindows.studioWindow();
-    if (!window && m_ownWindows.keyWindow)
+    std::optional<ApplicationShell::WindowId> window = m_ownWindows.studioWindow();
+    if (!window)
         window = m_ownWindows.keyWindow();
     if (!window) {
         for (const ApplicationShell::Window &candidate : m_shell.windows()) {

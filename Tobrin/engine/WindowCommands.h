@@ -1,12 +1,10 @@
 #pragma once
 
 #include "Tobrin/engine/ActionOperations.h"
+#include "Tobrin/engine/OwnWindows.h"
 #include "Tobrin/platform/ApplicationShell.h"
 
 #include <QString>
-
-#include <functional>
-#include <optional>
 
 namespace tobrin {
 
@@ -22,18 +20,8 @@ class Workspace;
 // while the program is in front. Main thread only; each runs to its end at once.
 class WindowCommands : public WindowOperations {
 public:
-    // The program's own windows, as the application layer knows them. A hook left unset finds no window.
-    struct OwnWindows {
-        // The studio window while it exists.
-        std::function<std::optional<ApplicationShell::WindowId>()> studioWindow;
-        // The window that has the keyboard focus.
-        std::function<std::optional<ApplicationShell::WindowId>()> keyWindow;
-        // Sends the window to the Dock.
-        std::function<void(ApplicationShell::WindowId)> miniaturize;
-    };
-
     WindowCommands(Workspace &workspace, Accessibility &accessibility, TargetApplication &target,
-        ScriptLauncher &scripts, StatusLine &statusLine, const ApplicationShell &shell, OwnWindows ownWindows);
+        ScriptLauncher &scripts, StatusLine &statusLine, const ApplicationShell &shell, OwnWindows &ownWindows);
 
     // The full-screen button, else the full-screen attribute flipped, else the script.
     void executeToggleFullscreen() override;
@@ -53,7 +41,7 @@ private:
     ScriptLauncher &m_scripts;
     StatusLine &m_statusLine;
     const ApplicationShell &m_shell;
-    OwnWindows m_ownWindows;
+    OwnWindows &m_ownWindows;
 };
 
 } // namespace tobrin

@@ -4,11 +4,11 @@
 
 namespace tobrin {
 
-MainContentPresenter::MainContentPresenter(const MainWindowServices &services, QObject *parent)
+MainContentPresenter::MainContentPresenter(const InterceptionState &interception, QObject *parent)
     : QObject(parent)
-    , m_services(services)
+    , m_interception(interception)
 {
-    connect(&m_services.interception, &InterceptionState::hasAccessibilityPermissionChanged, this,
+    connect(&m_interception, &InterceptionState::hasAccessibilityPermissionChanged, this,
         &MainContentPresenter::permissionBannerChanged);
 }
 
@@ -28,9 +28,6 @@ void MainContentPresenter::setShowBackgroundSettings(bool shown)
     Q_EMIT showBackgroundSettingsChanged(shown);
 }
 
-bool MainContentPresenter::showsPermissionBanner() const
-{
-    return !m_services.interception.hasAccessibilityPermission();
-}
+bool MainContentPresenter::showsPermissionBanner() const { return !m_interception.hasAccessibilityPermission(); }
 
 } // namespace tobrin

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "Tobrin/main_window/MainWindowServices.h"
 #include "Tobrin/model/FKey.h"
 #include "Tobrin/studio_keyboard/KeySelection.h"
 
@@ -11,6 +10,8 @@
 #include <optional>
 
 namespace tobrin {
+
+class InterceptionState;
 
 // The studio window's own state: the key whose action picker stands beside the keyboard and the two sheets. The
 // selection is never stored and does not follow the profile open in the editor.
@@ -25,9 +26,7 @@ public:
     static constexpr int keyboardMaximumWidth = 840;
     static constexpr QStringView sceneId = u"main-studio-window";
 
-    explicit MainContentPresenter(const MainWindowServices &services, QObject *parent = nullptr);
-
-    const MainWindowServices &services() const { return m_services; }
+    explicit MainContentPresenter(const InterceptionState &interception, QObject *parent = nullptr);
 
     // The key whose picker is open; the drawn keyboard's clicks toggle it and the picker's close button clears it.
     KeySelection &selection() { return m_selection; }
@@ -47,7 +46,7 @@ Q_SIGNALS:
     void permissionBannerChanged();
 
 private:
-    MainWindowServices m_services;
+    const InterceptionState &m_interception;
     KeySelection m_selection { initialSelection };
     bool m_showAddAppSheet = false;
     bool m_showBackgroundSettings = false;

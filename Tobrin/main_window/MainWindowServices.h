@@ -14,6 +14,7 @@ class KeyGrabPlanner;
 class KeyProfile;
 class NativeKeyReader;
 class Scheduler;
+class ShortcutPlaying;
 class StatusLine;
 class Workspace;
 
@@ -30,6 +31,7 @@ struct MainWindowServices {
     // What the action picker beside the keyboard works with.
     ActionUsageTracker &usage;
     ActionExecuting &executor;
+    ShortcutPlaying &shortcutPlayer;
     Scheduler &scheduler;
     // Where the picker's open-application card finds the installed applications.
     const ApplicationFolders &applicationFolders;

@@ -1,6 +1,6 @@
 #include "Tobrin/panels/ActionsRingManager.h"
 
-#include "Tobrin/panels/ActionsRingView.h"
+#include "Tobrin/panels/ActionsRingPresenter.h"
 #include "Tobrin/panels/PanelWindow.h"
 #include "Tobrin/platform/Pointer.h"
 
@@ -17,7 +17,7 @@ ActionsRingManager::~ActionsRingManager() { destroyWindow(); }
 
 std::unique_ptr<PanelWindow> ActionsRingManager::createWindow()
 {
-    m_view = std::make_unique<ActionsRingView>(
+    m_view = std::make_unique<ActionsRingPresenter>(
         [this](const ConfiguredAction &action) { select(action); }, [this] { hide(); });
     std::unique_ptr<PanelWindow> window = m_windowFactory(*m_view);
     if (!window)

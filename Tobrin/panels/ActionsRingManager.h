@@ -7,7 +7,7 @@
 
 namespace tobrin {
 
-class ActionsRingView;
+class ActionsRingPresenter;
 struct ConfiguredAction;
 
 // The actions ring: hosts the ring's view, 340 by 340 points, centred on the pointer wherever it is (not kept
@@ -21,13 +21,13 @@ public:
 
     // Performs the chosen action as a key press would, counting its use.
     using Perform = std::function<void(const ConfiguredAction &)>;
-    using WindowFactory = std::function<std::unique_ptr<PanelWindow>(ActionsRingView &)>;
+    using WindowFactory = std::function<std::unique_ptr<PanelWindow>(ActionsRingPresenter &)>;
 
     ActionsRingManager(Services services, Perform perform, WindowFactory windowFactory, QObject *parent = nullptr);
     ~ActionsRingManager() override;
 
     // The view, once the first show built it.
-    ActionsRingView *view() { return m_view.get(); }
+    ActionsRingPresenter *view() { return m_view.get(); }
     // The ring's selection: hides the ring, then performs the action.
     void select(const ConfiguredAction &action);
 
@@ -38,7 +38,7 @@ protected:
 private:
     Perform m_perform;
     WindowFactory m_windowFactory;
-    std::unique_ptr<ActionsRingView> m_view;
+    std::unique_ptr<ActionsRingPresenter> m_view;
 };
 
 } // namespace tobrin

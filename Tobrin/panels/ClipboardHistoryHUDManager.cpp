@@ -1,7 +1,7 @@
 #include "Tobrin/panels/ClipboardHistoryHUDManager.h"
 
 #include "Tobrin/panels/ClipboardHistoryManager.h"
-#include "Tobrin/panels/ClipboardHistoryView.h"
+#include "Tobrin/panels/ClipboardHistoryPresenter.h"
 #include "Tobrin/panels/PanelWindow.h"
 #include "Tobrin/platform/Pointer.h"
 #include "Tobrin/platform/ProcessInfo.h"
@@ -38,7 +38,7 @@ void ClipboardHistoryHUDManager::willShow()
 
 std::unique_ptr<PanelWindow> ClipboardHistoryHUDManager::createWindow()
 {
-    m_view = std::make_unique<ClipboardHistoryView>(
+    m_view = std::make_unique<ClipboardHistoryPresenter>(
         m_history(), [this] { hide(); }, [this](const ClipboardItem &item) { pasteItem(item); });
     std::unique_ptr<PanelWindow> window = m_windowFactory(*m_view);
     if (!window)

@@ -10,7 +10,7 @@
 namespace tobrin {
 
 class ClipboardHistoryManager;
-class ClipboardHistoryView;
+class ClipboardHistoryPresenter;
 struct ClipboardItem;
 class ProcessInfo;
 
@@ -29,7 +29,7 @@ public:
     // The history, made by its first call.
     using History = std::function<ClipboardHistoryManager &()>;
     // The window hosting the view.
-    using WindowFactory = std::function<std::unique_ptr<PanelWindow>(ClipboardHistoryView &)>;
+    using WindowFactory = std::function<std::unique_ptr<PanelWindow>(ClipboardHistoryPresenter &)>;
 
     ClipboardHistoryHUDManager(Services services, Workspace &workspace, const ProcessInfo &processInfo, History history,
         WindowFactory windowFactory, QObject *parent = nullptr);
@@ -38,7 +38,7 @@ public:
     // The application a chosen entry is pasted into.
     const std::optional<RunningApplication> &previousFrontmostApp() const { return m_previousFrontmostApp; }
     // The view, once the first show built it.
-    ClipboardHistoryView *view() { return m_view.get(); }
+    ClipboardHistoryPresenter *view() { return m_view.get(); }
 
     // The view's paste: hides the panel, then pastes the entry into the remembered application.
     void pasteItem(const ClipboardItem &item);
@@ -57,7 +57,7 @@ private:
     History m_history;
     WindowFactory m_windowFactory;
     std::optional<RunningApplication> m_previousFrontmostApp;
-    std::unique_ptr<ClipboardHistoryView> m_view;
+    std::unique_ptr<ClipboardHistoryPresenter> m_view;
 };
 
 } // namespace tobrin

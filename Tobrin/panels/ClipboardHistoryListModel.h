@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Tobrin/panels/ClipboardHistoryView.h"
+#include "Tobrin/panels/ClipboardHistoryPresenter.h"
 #include "Tobrin/view_kit/RowListModel.h"
 
 namespace tobrin {

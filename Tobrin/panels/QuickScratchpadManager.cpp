@@ -1,7 +1,7 @@
 #include "Tobrin/panels/QuickScratchpadManager.h"
 
 #include "Tobrin/panels/PanelWindow.h"
-#include "Tobrin/panels/QuickScratchpadView.h"
+#include "Tobrin/panels/QuickScratchpadPresenter.h"
 #include "Tobrin/panels/ScratchpadStore.h"
 #include "Tobrin/platform/Screens.h"
 
@@ -26,7 +26,8 @@ void QuickScratchpadManager::clear() { setStoredContent({}); }
 
 std::unique_ptr<PanelWindow> QuickScratchpadManager::createWindow()
 {
-    m_view = std::make_unique<QuickScratchpadView>(m_store, m_pasteboard, m_services.scheduler, [this] { hide(); });
+    m_view
+        = std::make_unique<QuickScratchpadPresenter>(m_store, m_pasteboard, m_services.scheduler, [this] { hide(); });
     std::unique_ptr<PanelWindow> window = m_windowFactory(*m_view);
     if (!window)
         m_view.reset();

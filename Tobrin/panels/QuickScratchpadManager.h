@@ -10,7 +10,7 @@
 namespace tobrin {
 
 class Pasteboard;
-class QuickScratchpadView;
+class QuickScratchpadPresenter;
 class ScratchpadStore;
 
 // The scratchpad panel: hosts the scratchpad's view, 520 by 380 points, always at the same place, centred
@@ -25,7 +25,7 @@ public:
     static constexpr double kRaise = 50.0;
     static constexpr Fades kFades { .in = 0.16, .out = 0.12 };
 
-    using WindowFactory = std::function<std::unique_ptr<PanelWindow>(QuickScratchpadView &)>;
+    using WindowFactory = std::function<std::unique_ptr<PanelWindow>(QuickScratchpadPresenter &)>;
 
     QuickScratchpadManager(Services services, ScratchpadStore &store, Pasteboard &pasteboard,
         WindowFactory windowFactory, QObject *parent = nullptr);
@@ -38,7 +38,7 @@ public:
     void clear();
 
     // The view, once the first show built it.
-    QuickScratchpadView *view() { return m_view.get(); }
+    QuickScratchpadPresenter *view() { return m_view.get(); }
 
     // The panel's frame for the visible frame.
     static QRectF frameFor(const QRectF &visibleFrame);
@@ -52,7 +52,7 @@ private:
     ScratchpadStore &m_store;
     Pasteboard &m_pasteboard;
     WindowFactory m_windowFactory;
-    std::unique_ptr<QuickScratchpadView> m_view;
+    std::unique_ptr<QuickScratchpadPresenter> m_view;
 };
 
 } // namespace tobrin

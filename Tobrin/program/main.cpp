@@ -1,7 +1,7 @@
 #include "Tobrin/app/AppDelegate.h"
 #include "Tobrin/app/BackgroundModeManager.h"
 #include "Tobrin/app/BatteryHelper.h"
-#include "Tobrin/app/MenuBarExtraView.h"
+#include "Tobrin/app/MenuBarExtraPresenter.h"
 #include "Tobrin/app/desktop/DesktopEngine.h"
 #include "Tobrin/app/desktop/GraphicalSession.h"
 #include "Tobrin/app/desktop/QuitOnSignals.h"
@@ -12,7 +12,7 @@
 #include "Tobrin/engine/FnKeyModeHelper.h"
 #include "Tobrin/engine/RuntimeLog.h"
 #include "Tobrin/engine/StatusLine.h"
-#include "Tobrin/main_window/widgets/AddAppSheet.h"
+#include "Tobrin/main_window/StudioPresenters.h"
 #include "Tobrin/main_window/widgets/MainContentView.h"
 #include "Tobrin/model/ActionUsageTracker.h"
 #include "Tobrin/model/KeyProfile.h"
@@ -154,8 +154,8 @@ int main(int argc, char **argv)
         QMetaObject::invokeMethod(
             &statusLine, [reportMappingsProblem, problem] { reportMappingsProblem(problem); }, Qt::QueuedConnection);
     KeyboardTactileEngine tactile(keyProfile, settings, scheduler, shell, clickSound, haptics);
-    BackgroundModeManager backgroundMode(shell, settings, loginItems, freedesktopServices.scripts(), processInfo, clock,
-        scheduler, [&runtimeLog](const QString &message) { runtimeLog.write(message); });
+    BackgroundModeManager backgroundMode(
+        shell, settings, loginItems, freedesktopServices.scripts(), processInfo, clock, scheduler, runtimeLog);
     DesktopEngine engine({ .clock = clock,
                              .scheduler = scheduler,
                              .workspace = workspace,
@@ -187,7 +187,7 @@ int main(int argc, char **argv)
 
     AppDelegate delegate(shell, scheduler, backgroundMode, eventTap, fnKeyMode, runtimeLog);
     shell.setDelegate(&delegate);
-    MenuBarExtraView menu(backgroundMode, keyProfile, fnKeyMode, accessibilityHelper, shell);
+    MenuBarExtraPresenter menu(backgroundMode, keyProfile, fnKeyMode, accessibilityHelper, shell);
     const MainWindowServices studioServices { .profile = keyProfile,
         .interception = eventTap.state(),
         .statusLine = statusLine,
@@ -198,16 +198,17 @@ int main(int argc, char **argv)
         .workspace = workspace,
         .usage = usage,
         .executor = engine.executor(),
+        .shortcutPlayer = engine.executor(),
         .scheduler = scheduler,
         .applicationFolders = applicationFolders,
         .keyReader = x11 ? &x11->keyReader() : nullptr,
         .keyGrabs = &engine.engine().keyGrabs };
+    // The studio window's presenters, composed when the window first opens; they outlive the window.
+    std::unique_ptr<StudioPresenters> studioPresenters;
     TobrinApp app(shell, scheduler, delegate, menu, [&] {
-        // The add-application sheet scans the installed applications off the main thread each time it opens.
-        return new MainContentView(studioServices, tactile,
-            MainContentView::Parts { .keyboard = {}, .addAppSheet = [&](QWidget *parent) -> QDialog * {
-                                        return new AddAppSheet(keyProfile, applicationFolders, scheduler, parent);
-                                    } });
+        if (!studioPresenters)
+            studioPresenters = std::make_unique<StudioPresenters>(studioServices, tactile);
+        return new MainContentView(*studioPresenters);
     });
 
     QObject::connect(&instance, &SingleInstance::activationRequested, &shell, [&shell](const QList<QUrl> &sent) {

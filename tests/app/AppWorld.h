@@ -2,7 +2,7 @@
 
 #include "Tobrin/app/AppDelegate.h"
 #include "Tobrin/app/BackgroundModeManager.h"
-#include "Tobrin/app/MenuBarExtraView.h"
+#include "Tobrin/app/MenuBarExtraPresenter.h"
 #include "Tobrin/engine/AccessibilityHelper.h"
 #include "Tobrin/engine/EventTapManager.h"
 #include "Tobrin/engine/FnKeyModeHelper.h"
@@ -31,8 +31,7 @@ struct AppWorld {
             , statusLine(world.sys.scheduler)
             , keyProfile(world.sys.settings, world.sys.dataFolder, world.sys.console, world.sys.workspace, usage)
             , background(world.sys.applicationShell, world.sys.settings, world.sys.loginItems, world.sys.scripts,
-                  world.sys.processInfo, world.sys.clock, world.sys.scheduler,
-                  [this](const QString &message) { log.write(message); })
+                  world.sys.processInfo, world.sys.clock, world.sys.scheduler, log)
             , eventTap(keyProfile, world.sys.clock, world.sys.scheduler, statusLine, log, world.sys.inputSources,
                   world.sys.accessibility, world.sys.applicationShell, background, world.sys.tactile)
             , fnKeyMode(world.sys.processes, world.sys.fnKeyPreference, world.sys.console)
@@ -53,7 +52,7 @@ struct AppWorld {
         FnKeyModeHelper fnKeyMode;
         AccessibilityHelper accessibility;
         AppDelegate delegate;
-        MenuBarExtraView menu;
+        MenuBarExtraPresenter menu;
     };
 
     std::unique_ptr<Objects> app;

@@ -14,7 +14,7 @@ namespace tobrin::test {
 namespace {
 
 struct PickerFixture : PickerWorld {
-    ActionPickerPresenter picker { profile, usage, executor, sys.scheduler, FKey::f4 };
+    ActionPickerPresenter picker { profile, usage, executor, executor, sys.scheduler, FKey::f4 };
 
     QList<KeyAction> actionsOf(const QList<ActionPickerPresenter::Entry> &entries) const
     {
@@ -162,7 +162,7 @@ TEST(ActionPickerPresenter, HeaderAndBannerFollowTheKeyAndItsSwitches)
         w.profile.setOtherKeysEnabled(c.otherKeys);
         if (c.customize)
             w.profile.setAction(KeyAction::calculator, c.key);
-        ActionPickerPresenter picker(w.profile, w.usage, w.executor, w.sys.scheduler, c.key);
+        ActionPickerPresenter picker(w.profile, w.usage, w.executor, w.executor, w.sys.scheduler, c.key);
         const auto header = picker.header();
         EXPECT_EQ(header.title, u"Actions"_s);
         EXPECT_EQ(header.keyChip.text, displayName(c.key));
@@ -331,7 +331,7 @@ TEST(ActionPickerPresenter, AnotherKeyKeepsThePanelsStateAndAClosedPanelLeavesNo
     EXPECT_EQ(f.picker.header().keyChip.text, u"F7"_s);
 
     {
-        ActionPickerPresenter closing(f.profile, f.usage, f.executor, f.sys.scheduler, FKey::f1);
+        ActionPickerPresenter closing(f.profile, f.usage, f.executor, f.executor, f.sys.scheduler, FKey::f1);
         closing.test();
     }
     // The closed panel's timer is gone with it.

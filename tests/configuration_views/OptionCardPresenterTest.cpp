@@ -12,7 +12,7 @@ namespace tobrin::test {
 namespace {
 
 struct CardFixture : PickerWorld {
-    ActionPickerPresenter picker { profile, usage, executor, sys.scheduler, FKey::f6 };
+    ActionPickerPresenter picker { profile, usage, executor, executor, sys.scheduler, FKey::f6 };
 
     OptionCardPresenter card(OptionCard which) { return OptionCardPresenter(picker, which); }
     ConfiguredAction stored() const { return profile.actionConfig(FKey::f6); }

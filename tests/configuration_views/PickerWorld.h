@@ -1,6 +1,8 @@
 #pragma once
 
+#include "Tobrin/configuration_views/ActionPickerPresenter.h"
 #include "Tobrin/engine/ActionExecuting.h"
+#include "Tobrin/engine/ShortcutPlaying.h"
 #include "Tobrin/model/ActionUsageTracker.h"
 #include "Tobrin/model/ConfiguredAction.h"
 #include "Tobrin/model/KeyProfile.h"
@@ -8,11 +10,13 @@
 
 #include <QList>
 
+#include <memory>
+
 namespace tobrin::test {
 
 // Stands in for the executor: records each configuration it is asked to run and counts its use, as the real one
 // does, and records what it is asked to play.
-class RecordingExecutor : public ActionExecuting {
+class RecordingExecutor : public ActionExecuting, public ShortcutPlaying {
 public:
     explicit RecordingExecutor(ActionUsageTracker &usage)
         : m_usage(usage)
@@ -41,6 +45,12 @@ struct PickerWorld {
     ActionUsageTracker usage { sys.settings, sys.dataFolder, sys.console, sys.clock };
     KeyProfile profile { sys.settings, sys.dataFolder, sys.console, sys.workspace, usage };
     RecordingExecutor executor { usage };
+
+    // A picker for the key over this world, as the studio's presenters make one.
+    std::unique_ptr<ActionPickerPresenter> makePicker(FKey key, PickerSources sources = {})
+    {
+        return std::make_unique<ActionPickerPresenter>(profile, usage, executor, executor, sys.scheduler, key, sources);
+    }
 
     // The mappings file as saved now.
     QByteArray savedMappings() const

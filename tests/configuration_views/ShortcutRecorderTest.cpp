@@ -2,11 +2,14 @@
 
 #include "Tobrin/configuration_views/ActionPickerPresenter.h"
 #include "Tobrin/configuration_views/OptionCardPresenter.h"
+#include "configuration_views/MemoryShortcutStore.h"
 #include "configuration_views/PickerWorld.h"
 
 #include <QSignalSpy>
 
 #include <gtest/gtest.h>
+
+#include <memory>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -19,13 +22,10 @@ constexpr std::uint64_t kCapsLock = 0x10000;
 
 // The recorder wired to F7's record through the keyboard-shortcut card, as the picker shows it.
 struct RecorderFixture : PickerWorld {
-    ActionPickerPresenter picker { profile, usage, executor, sys.scheduler, FKey::f7 };
+    ActionPickerPresenter picker { profile, usage, executor, executor, sys.scheduler, FKey::f7 };
     OptionCardPresenter card { picker, OptionCard::keyboardShortcut };
-    QList<std::pair<QList<CustomShortcut>, MultiKeyPlaybackMode>> played;
-    ShortcutRecorder recorder { card.shortcutBinding(), sys.scheduler,
-        [this](const QList<CustomShortcut> &keys, MultiKeyPlaybackMode mode) {
-            played.append({ keys, mode });
-        } };
+    QList<std::pair<QList<CustomShortcut>, MultiKeyPlaybackMode>> &played = executor.plays;
+    ShortcutRecorder recorder { card.shortcutStore(), sys.scheduler, executor };
 
     RecorderFixture() { card.tapHeader(); }
     ConfiguredAction stored() const { return profile.actionConfig(FKey::f7); }
@@ -162,17 +162,18 @@ TEST(ShortcutRecorder, TestPlaysValidKeysOnlyAndItsFeedbackClearsAfterTheFirstTe
     list.insert(1, CustomShortcut {});
     MultiKeyPlaybackMode mode = MultiKeyPlaybackMode::simultaneous;
     int saves = 0;
-    QList<qsizetype> played;
-    ShortcutRecorder recorder({ .shortcuts = [&] { return list; },
-                                  .setShortcuts = [&](const QList<CustomShortcut> &v) { list = v; },
-                                  .playbackMode = [&] { return mode; },
-                                  .setPlaybackMode = [&](MultiKeyPlaybackMode v) { mode = v; },
-                                  .onSave = [&] { ++saves; } },
-        sys.scheduler, [&](const QList<CustomShortcut> &keys, MultiKeyPlaybackMode) { played.append(keys.size()); });
+    RecordingPlayer player;
+    ShortcutRecorder recorder(std::make_unique<MemoryShortcutStore>(list, mode, saves), sys.scheduler, player);
+    const auto played = [&player] {
+        QList<qsizetype> sizes;
+        for (const auto &play : player.plays)
+            sizes.append(play.first.size());
+        return sizes;
+    };
 
     EXPECT_EQ(recorder.testButtonText(), u"Test 4 Keys (Simultaneous)"_s);
     recorder.test();
-    EXPECT_EQ(played, QList<qsizetype>({ 3 }));
+    EXPECT_EQ(played(), QList<qsizetype>({ 3 }));
     EXPECT_EQ(recorder.testFeedback(), u"Fired 3 keys (Simultaneous)!"_s);
     sys.scheduler.advanceBy(1.0);
     recorder.choosePlaybackMode(MultiKeyPlaybackMode::sequential);
@@ -186,7 +187,7 @@ TEST(ShortcutRecorder, TestPlaysValidKeysOnlyAndItsFeedbackClearsAfterTheFirstTe
 
     list = { CustomShortcut {} };
     recorder.test();
-    EXPECT_EQ(played.size(), 2);
+    EXPECT_EQ(played().size(), 2);
     EXPECT_FALSE(recorder.testFeedback());
 }
 

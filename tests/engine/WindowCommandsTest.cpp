@@ -11,20 +11,19 @@ using Window = tobrin::sim::SimAccessibility::Window;
 
 namespace {
 
-struct CommandsWorld : WindowWorld {
-    WindowCommands::OwnWindows ownWindows()
+struct CommandsWorld : WindowWorld, OwnWindows {
+    std::optional<ApplicationShell::WindowId> studioWindow() const override { return studioWindowId; }
+    std::optional<ApplicationShell::WindowId> keyWindow() const override { return sys.applicationShell.keyWindow(); }
+    void miniaturize(ApplicationShell::WindowId id) override
     {
-        return { [this] { return studioWindow; }, [this] { return sys.applicationShell.keyWindow(); },
-            [this](ApplicationShell::WindowId id) {
-                sys.applicationShell.setMiniaturized(id, true);
-                miniaturized.append(id);
-            } };
+        sys.applicationShell.setMiniaturized(id, true);
+        miniaturized.append(id);
     }
 
-    std::optional<ApplicationShell::WindowId> studioWindow;
+    std::optional<ApplicationShell::WindowId> studioWindowId;
     QList<ApplicationShell::WindowId> miniaturized;
     WindowCommands commands { sys.workspace, sys.accessibility, target, scripts, statusLine, sys.applicationShell,
-        ownWindows() };
+        *this };
 };
 
 } // namespace
@@ -147,9 +146,9 @@ TEST(WindowCommands, MinimiseWithTheProgramInFrontTakesItsOwnWindowFirst)
     const auto studio = world.sys.applicationShell.addWindow(u"Studio"_s, false, true);
     world.sys.applicationShell.makeKeyAndOrderFront(key);
 
-    world.studioWindow = studio;
+    world.studioWindowId = studio;
     world.commands.executeMinimizeWindow();
-    world.studioWindow.reset();
+    world.studioWindowId.reset();
     world.commands.executeMinimizeWindow();
     // The key window went to the Dock and resigned: the first window that is no panel is next.
     world.commands.executeMinimizeWindow();

@@ -2,7 +2,10 @@
 
 #include "Tobrin/app/BatteryHelper.h"
 #include "Tobrin/engine/ActionExecuting.h"
+#include "Tobrin/engine/ShortcutPlaying.h"
 #include "Tobrin/main_window/MainContentPresenter.h"
+#include "Tobrin/main_window/MainWindowServices.h"
+#include "Tobrin/main_window/StudioPresenters.h"
 #include "Tobrin/studio_keyboard/KeyboardTactileEngine.h"
 #include "app/AppWorld.h"
 
@@ -10,11 +13,13 @@
 
 namespace tobrin::test {
 
-// Counts what the picker's test button runs.
-class CountingExecutor : public ActionExecuting {
+// Counts what the picker's test button runs and what its recorder plays.
+class CountingExecutor : public ActionExecuting, public ShortcutPlaying {
 public:
     void execute(const ConfiguredAction &) override { ++runs; }
+    void executeMultiKeyShortcuts(const QList<CustomShortcut> &, MultiKeyPlaybackMode) override { ++plays; }
     int runs = 0;
+    int plays = 0;
 };
 
 // The studio window's services on a simulated machine, with the window's own state.
@@ -36,6 +41,7 @@ struct MainWindowWorld {
             .workspace = world.sys.workspace,
             .usage = app.usage,
             .executor = executor,
+            .shortcutPlayer = executor,
             .scheduler = world.sys.scheduler,
             .applicationFolders = world.sys.applicationFolders };
     }
@@ -53,7 +59,9 @@ struct MainWindowWorld {
     BatteryHelper battery { world.sys.powerSource, world.sys.scheduler };
     KeyboardTactileEngine tactile { app.keyProfile, world.sys.settings, world.sys.scheduler, world.sys.applicationShell,
         world.sys.clickSound, world.sys.haptics, {} };
-    MainContentPresenter content { services() };
+    MainContentPresenter content { app.eventTap.state() };
+    // The window's presenters as the program composes them, for the widgets' tests.
+    StudioPresenters studio { services(), tactile };
 };
 
 } // namespace tobrin::test

@@ -1,6 +1,6 @@
 #include "ClipboardWorld.h"
 #include "Tobrin/model/Settings.h"
-#include "Tobrin/panels/ClipboardHistoryView.h"
+#include "Tobrin/panels/ClipboardHistoryPresenter.h"
 
 #include <QFileInfo>
 #include <QJsonArray>
@@ -447,7 +447,7 @@ TEST_F(ClipboardHistoryManagerTest, ACopyAboveTheLimitIsKeptUpToItAndSaysSo)
         EXPECT_EQ(item.isCut, cut);
         EXPECT_EQ(item.text, cut ? c.text.left(c.keptUnits) : c.text);
         EXPECT_LE(item.text.toUtf8().size(), ClipboardItem::kMaxTextBytes);
-        const ClipboardHistoryView view(world.history(), {}, {});
+        const ClipboardHistoryPresenter view(world.history(), {}, {});
         EXPECT_EQ(view.row(0).characterCount.endsWith(u", cut at 1 MB"_s), cut)
             << view.row(0).characterCount.toStdString();
         // The cut is stored, and read back as such.

@@ -2,12 +2,12 @@
 
 #include "ClipboardWorld.h"
 #include "Tobrin/panels/ActionsRingManager.h"
-#include "Tobrin/panels/ActionsRingView.h"
+#include "Tobrin/panels/ActionsRingPresenter.h"
 #include "Tobrin/panels/ClipboardHistoryHUDManager.h"
-#include "Tobrin/panels/ClipboardHistoryView.h"
+#include "Tobrin/panels/ClipboardHistoryPresenter.h"
 #include "Tobrin/panels/PanelWindow.h"
 #include "Tobrin/panels/QuickScratchpadManager.h"
-#include "Tobrin/panels/QuickScratchpadView.h"
+#include "Tobrin/panels/QuickScratchpadPresenter.h"
 #include "Tobrin/panels/ScratchpadStore.h"
 
 #include <QStringList>
@@ -93,13 +93,13 @@ struct PanelWorld : clipboard::ClipboardWorld {
 
     ClipboardHistoryHUDManager clipboardPanel { panelServices(), sys.workspace, sys.processInfo,
         [this]() -> ClipboardHistoryManager & { return history(); },
-        [this](ClipboardHistoryView &) { return window(QStringLiteral("clipboard"), QSizeF(460, 480)); } };
+        [this](ClipboardHistoryPresenter &) { return window(QStringLiteral("clipboard"), QSizeF(460, 480)); } };
     ScratchpadStore scratchpadText { { .folder = sys.dataFolder, .settings = sys.settings, .notice = {} } };
     QuickScratchpadManager scratchpad { panelServices(), scratchpadText, sys.pasteboard,
-        [this](QuickScratchpadView &) { return window(QStringLiteral("scratchpad"), QSizeF(520, 380)); } };
+        [this](QuickScratchpadPresenter &) { return window(QStringLiteral("scratchpad"), QSizeF(520, 380)); } };
     ActionsRingManager ring { panelServices(),
         [this](const ConfiguredAction &action) { performed.append(action.action); },
-        [this](ActionsRingView &) { return window(QStringLiteral("ring"), QSizeF(340, 340)); } };
+        [this](ActionsRingPresenter &) { return window(QStringLiteral("ring"), QSizeF(340, 340)); } };
 
     void front(const QString &bundleIdentifier)
     {

@@ -3,6 +3,7 @@
 #include "Tobrin/platform/x11/X11KeyReader.h"
 #include "X11World.h"
 #include "XDesktop.h"
+#include "configuration_views/MemoryShortcutStore.h"
 
 #include <QLineEdit>
 #include <QVBoxLayout>
@@ -23,21 +24,22 @@ using X11ShortcutRecorder = x11test::WorldOnTestDisplay;
 // The recorder in a window of the program's own, beside a field that has the keyboard.
 struct RecorderInWindow {
     QList<CustomShortcut> list;
+    MultiKeyPlaybackMode mode = MultiKeyPlaybackMode::simultaneous;
+    int writes = 0;
+    test::RecordingPlayer player;
     QWidget window;
     QLineEdit *field = nullptr;
     ShortcutRecorderView *view = nullptr;
 
-    explicit RecorderInWindow(x11test::X11World &world)
+    explicit RecorderInWindow(x11test::X11World &world, KeyGrabPlanner *grabs = nullptr)
     {
         auto *column = new QVBoxLayout(&window);
         field = new QLineEdit(&window);
         column->addWidget(field);
-        view = new ShortcutRecorderView(ShortcutBinding { .shortcuts = [this] { return list; },
-                                            .setShortcuts = [this](const QList<CustomShortcut> &v) { list = v; },
-                                            .playbackMode = [] { return MultiKeyPlaybackMode::simultaneous; },
-                                            .setPlaybackMode = [](MultiKeyPlaybackMode) {},
-                                            .onSave = [] {} },
-            world.scheduler, {}, &world.x->keyReader(), &window);
+        view = new ShortcutRecorderView(
+            std::make_unique<ShortcutRecorder>(
+                std::make_unique<test::MemoryShortcutStore>(list, mode, writes), world.scheduler, player),
+            &world.x->keyReader(), grabs, &window);
         column->addWidget(view);
         window.setWindowTitle(u"tobrin-recorder"_s);
         window.resize(320, 480);
@@ -102,8 +104,7 @@ TEST_F(X11ShortcutRecorder, RecordsAKeyTheProfileBindsAndTheKeyRunsItsActionOnce
     world->bind(FKey::f5, ConfiguredAction({ .action = KeyAction::keyboardShortcut, .customShortcut = b }));
     auto runs = [this] { return world->usage.useCount(KeyAction::keyboardShortcut); };
     const qint64 before = runs();
-    RecorderInWindow w(*world);
-    w.view->capture().setKeyGrabs(&world->keyGrabs);
+    RecorderInWindow w(*world, &world->keyGrabs);
     const QString id = QString::number(w.window.winId());
     ASSERT_TRUE(eventually([&] {
         run(u"xdotool"_s, { u"windowactivate"_s, u"--sync"_s, id }, 1000);

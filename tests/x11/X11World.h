@@ -28,6 +28,13 @@ using namespace tobrin;
 // The program's core on the X11 backend, as the application composes it: the profile store, the event taps and
 // the executor on real grabs, XTest, the real clipboard and real time. Settings and the data folder are the
 // simulated ones (in memory and a temporary folder); so are the services the keys under test never reach.
+// The tests of the real display open no window of the program's to minimise.
+struct NoOwnWindows : OwnWindows {
+    std::optional<ApplicationShell::WindowId> studioWindow() const override { return std::nullopt; }
+    std::optional<ApplicationShell::WindowId> keyWindow() const override { return std::nullopt; }
+    void miniaturize(ApplicationShell::WindowId) override { }
+};
+
 struct X11World {
     explicit X11World(std::unique_ptr<x11::X11Services> services)
         : x(std::move(services))
@@ -64,6 +71,7 @@ struct X11World {
     KeyProfile profile { sys.settings, sys.dataFolder, sys.console, x->workspace(), usage };
     StatusLine statusLine { scheduler };
     RuntimeLog log { clock, scheduler, sys.dataFolder };
+    NoOwnWindows ownWindows;
     Engine engine { { .clock = clock,
                         .scheduler = scheduler,
                         .workspace = x->workspace(),
@@ -89,7 +97,7 @@ struct X11World {
             .log = log,
             .studioWindow = sys.studioWindow,
             .panels = { sys.actionsRingPanel, sys.clipboardPanel, sys.scratchpadPanel },
-            .ownWindows = {} } };
+            .ownWindows = ownWindows } };
     EventTapManager &tap = engine.eventTap;
     KeyGrabPlanner &keyGrabs = engine.keyGrabs;
     ActionExecutor &executor = engine.executor;

@@ -198,13 +198,14 @@ namespace {
 class ActionPickerScenarioView : public ScenarioView {
 public:
     ActionPickerScenarioView(ScenarioContext &ctx, FKey key)
-        : m_chooser(ctx.program().keyProfile, ctx.system.applicationFolders, ctx.system.scheduler, key)
     {
         auto &program = ctx.program();
         m_window.setObjectName(u"studioWindow"_s);
         m_window.resize(330, 800);
-        m_picker = new ActionPickerView(program.keyProfile, program.actionUsage, program.engine.executor,
-            ctx.system.scheduler, key, &m_window, PickerCardSources { .applications = &m_chooser });
+        m_picker = new ActionPickerView(std::make_unique<ActionPickerPresenter>(program.keyProfile, program.actionUsage,
+                                            program.engine.executor, program.engine.executor, ctx.system.scheduler, key,
+                                            PickerSources { .applicationFolders = &ctx.system.applicationFolders }),
+            &m_window);
         m_picker->resize(330, 800);
         QObject::connect(
             &m_picker->presenter(), &ActionPickerPresenter::closeRequested, &m_window, [this] { m_window.hide(); });
@@ -317,7 +318,6 @@ private:
     }
 
     // Declared first so that it outlives the cards in the window.
-    InstalledApplicationChooser m_chooser;
     QWidget m_window;
     ActionPickerView *m_picker = nullptr;
 };

@@ -6,7 +6,7 @@
 #include "ScenarioContext.h"
 #include "ScenarioProgram.h"
 #include "Tobrin/panels/ActionsRingManager.h"
-#include "Tobrin/panels/ActionsRingView.h"
+#include "Tobrin/panels/ActionsRingPresenter.h"
 #include "Tobrin/panels/widgets/ActionsRingWidget.h"
 #include "Tobrin/panels/widgets/FloatingPanelWindow.h"
 #include "ViewRegistry.h"
@@ -28,7 +28,7 @@ public:
                 .pointer = ctx.system.pointer,
                 .shell = ctx.system.applicationShell },
             [&ctx](const ConfiguredAction &action) { ctx.program().engine.executor.execute(action); },
-            [this](ActionsRingView &view) {
+            [this](ActionsRingPresenter &view) {
                 auto window = FloatingPanelWindow::hosting<ActionsRingWidget>(view, false);
                 m_window = window.get();
                 return window;
@@ -50,8 +50,8 @@ public:
                     QJsonArray { std::round(e.offset.x() * 10) / 10, std::round(e.offset.y() * 10) / 10 } } });
         }
         return { { u"centre"_s,
-                     QJsonObject { { u"title"_s, ActionsRingView::kCentreTitle.toString() },
-                         { u"symbol"_s, ActionsRingView::kCentreSymbol.toString() } } },
+                     QJsonObject { { u"title"_s, ActionsRingPresenter::kCentreTitle.toString() },
+                         { u"symbol"_s, ActionsRingPresenter::kCentreSymbol.toString() } } },
             { u"entries"_s, entries }, { u"panel"_s, panelJson(m_panel) } };
     }
 

@@ -29,8 +29,9 @@ public:
         m_host.resize(1260, 800);
         m_host.show();
         // Kept once closed, so the dump can say so.
-        m_sheet
-            = new AddAppSheet(ctx.program().keyProfile, ctx.system.applicationFolders, ctx.system.scheduler, &m_host);
+        m_sheet = new AddAppSheet(std::make_unique<AddAppSheetPresenter>(
+                                      ctx.program().keyProfile, ctx.system.applicationFolders, ctx.system.scheduler),
+            &m_host);
         m_sheet->open();
     }
 

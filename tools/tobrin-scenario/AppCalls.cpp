@@ -25,7 +25,7 @@ const QString kStudioTitle = u"Tobrin — MacBook Air Keyboard Studio"_s;
 AppLayer::AppLayer(ScenarioContext &context)
     : backgroundMode(context.system.applicationShell, context.system.settings, context.system.loginItems,
         context.system.scripts, context.system.processInfo, context.system.clock, context.system.scheduler,
-        [&log = context.program().reports.log](const QString &message) { log.write(message); })
+        context.program().reports.log)
     , delegate(context.system.applicationShell, context.system.scheduler, backgroundMode,
           context.program().engine.eventTap, context.program().fnKeyModeHelper(), context.program().reports.log)
     , menu(backgroundMode, context.program().keyProfile, context.program().fnKeyModeHelper(),

@@ -4,7 +4,7 @@
 #include "Tobrin/app/AppDelegate.h"
 #include "Tobrin/app/BackgroundModeManager.h"
 #include "Tobrin/app/BatteryHelper.h"
-#include "Tobrin/app/MenuBarExtraView.h"
+#include "Tobrin/app/MenuBarExtraPresenter.h"
 
 namespace tobrin::scenario {
 
@@ -17,7 +17,7 @@ struct AppLayer {
 
     BackgroundModeManager backgroundMode;
     AppDelegate delegate;
-    MenuBarExtraView menu;
+    MenuBarExtraPresenter menu;
     BatteryHelper battery;
     sim::SimApplicationShell &shell;
 };

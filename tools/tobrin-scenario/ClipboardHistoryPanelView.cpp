@@ -10,7 +10,7 @@
 #include "ScenarioProgram.h"
 #include "ScenarioRegistry.h"
 #include "Tobrin/panels/ClipboardHistoryHUDManager.h"
-#include "Tobrin/panels/ClipboardHistoryView.h"
+#include "Tobrin/panels/ClipboardHistoryPresenter.h"
 #include "Tobrin/panels/LazyClipboardHistory.h"
 #include "Tobrin/panels/widgets/ClipboardHistoryList.h"
 #include "Tobrin/panels/widgets/ClipboardHistoryWidget.h"
@@ -80,7 +80,7 @@ public:
                 .shell = ctx.system.applicationShell },
             ctx.system.workspace, ctx.system.processInfo,
             [this]() -> ClipboardHistoryManager & { return m_history->shared(); },
-            [this](ClipboardHistoryView &view) {
+            [this](ClipboardHistoryPresenter &view) {
                 auto widget = FloatingPanelWindow::hosting<ClipboardHistoryWidget>(view, true);
                 m_window = widget.get();
                 return widget;
@@ -116,12 +116,12 @@ public:
 
     QJsonObject dump() override
     {
-        const ClipboardHistoryView &p = m_widget->presenter();
+        const ClipboardHistoryPresenter &p = m_widget->presenter();
         QJsonArray rows;
         for (const ClipboardHistoryRow &row : p.rows())
             rows.append(rowJson(row));
-        QJsonObject out { { u"title"_s, ClipboardHistoryView::kTitle.toString() },
-            { u"hint"_s, ClipboardHistoryView::kHint.toString() },
+        QJsonObject out { { u"title"_s, ClipboardHistoryPresenter::kTitle.toString() },
+            { u"hint"_s, ClipboardHistoryPresenter::kHint.toString() },
             { u"search"_s,
                 QJsonObject { { u"text"_s, m_widget->searchField().text() },
                     { u"placeholder"_s, m_widget->searchField().placeholderText() },
@@ -131,14 +131,15 @@ public:
             { u"footer"_s,
                 QJsonObject { { u"count"_s, p.footerCount() },
                     { u"clearHistory"_s, m_widget->clearHistoryButton().isVisible() } } },
-            { u"border"_s, toJson(ClipboardHistoryView::style().cardBorder) }, { u"panel"_s, panelJson(*m_panel) } };
+            { u"border"_s, toJson(ClipboardHistoryPresenter::style().cardBorder) },
+            { u"panel"_s, panelJson(*m_panel) } };
         if (const auto &target = m_panel->previousFrontmostApp())
             out.insert(u"pasteTarget"_s, target->bundleIdentifier);
         if (p.showsEmptyState()) {
             out.insert(u"empty"_s,
-                QJsonObject { { u"symbol"_s, ClipboardHistoryView::kEmptySymbol.toString() },
+                QJsonObject { { u"symbol"_s, ClipboardHistoryPresenter::kEmptySymbol.toString() },
                     { u"title"_s, p.emptyTitle() },
-                    { u"subtitle"_s, ClipboardHistoryView::kEmptySubtitle.toString() } });
+                    { u"subtitle"_s, ClipboardHistoryPresenter::kEmptySubtitle.toString() } });
         }
         return out;
     }

@@ -41,7 +41,8 @@ public:
         m_panel.setPalette(colours);
         auto *column = new QVBoxLayout(&m_panel);
         column->setContentsMargins(8, 12, 8, 12);
-        m_card = new OpenApplicationCard(ctx.program().keyProfile, m_chooser, &m_panel);
+        m_card = new OpenApplicationCard(
+            std::make_unique<OpenApplicationCardPresenter>(ctx.program().keyProfile, m_chooser), &m_panel);
         m_card->setPickerSearching(searching);
         // The picker's test button runs the key's configuration as it is stored.
         auto *test = new ChipButton;

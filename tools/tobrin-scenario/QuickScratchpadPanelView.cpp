@@ -4,7 +4,7 @@
 #include "PanelViews.h"
 #include "ScenarioContext.h"
 #include "Tobrin/panels/QuickScratchpadManager.h"
-#include "Tobrin/panels/QuickScratchpadView.h"
+#include "Tobrin/panels/QuickScratchpadPresenter.h"
 #include "Tobrin/panels/ScratchpadStore.h"
 #include "Tobrin/panels/widgets/FloatingPanelWindow.h"
 #include "Tobrin/panels/widgets/QuickScratchpadWidget.h"
@@ -27,7 +27,7 @@ public:
                       .screens = ctx.system.screens,
                       .pointer = ctx.system.pointer,
                       .shell = ctx.system.applicationShell },
-              m_store, ctx.system.pasteboard, [this](QuickScratchpadView &view) {
+              m_store, ctx.system.pasteboard, [this](QuickScratchpadPresenter &view) {
                   auto window = FloatingPanelWindow::hosting<QuickScratchpadWidget>(view, true);
                   m_window = window.get();
                   return window;
@@ -41,10 +41,10 @@ public:
 
     QJsonObject dump() override
     {
-        const QuickScratchpadView &p = m_widget->presenter();
-        return { { u"title"_s, QuickScratchpadView::kTitle.toString() }, { u"text"_s, p.text() },
+        const QuickScratchpadPresenter &p = m_widget->presenter();
+        return { { u"title"_s, QuickScratchpadPresenter::kTitle.toString() }, { u"text"_s, p.text() },
             { u"editorText"_s, m_widget->editor().toPlainText() }, { u"counts"_s, p.countsText() },
-            { u"hint"_s, QuickScratchpadView::kHint.toString() },
+            { u"hint"_s, QuickScratchpadPresenter::kHint.toString() },
             { u"copyAll"_s,
                 QJsonObject { { u"caption"_s, m_widget->copyAllButton().text() },
                     { u"symbol"_s, m_widget->copyAllButton().symbol() }, { u"colour"_s, toJson(p.copyColour()) } } },

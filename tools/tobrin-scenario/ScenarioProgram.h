@@ -32,6 +32,7 @@ struct ScenarioContext::Program {
     AccessibilityHelper accessibilityHelper { context.system.accessibility, context.system.scripts,
         context.system.scheduler };
     Reports reports { context.system };
+    ScenarioOwnWindows ownWindows { context };
     // The engine as the program composes it, on the simulated system.
     Engine engine { engineServices(context.system),
         { .usage = actionUsage,
@@ -41,7 +42,7 @@ struct ScenarioContext::Program {
             .studioWindow = context.system.studioWindow,
             .panels
             = { context.system.actionsRingPanel, context.system.clipboardPanel, context.system.scratchpadPanel },
-            .ownWindows = scenarioOwnWindows(context) } };
+            .ownWindows = ownWindows } };
     // Each accepted press is traced, then performed (DispatchCalls.cpp).
     Dispatch dispatch { context.system, actionUsage, reports.executor, engine };
     // The studio keyboard's tactile engine, hearing the engine's presses (StudioKeyboardCalls.cpp).

@@ -48,8 +48,9 @@ public:
         m_host.setObjectName(u"studioWindow"_s);
         m_host.resize(1260, 800);
         m_host.show();
-        m_sheet
-            = new BackgroundSettingsSheet(program.keyProfile, app.backgroundMode, program.fnKeyModeHelper(), &m_host);
+        m_sheet = new BackgroundSettingsSheet(std::make_unique<BackgroundSettingsPresenter>(
+                                                  program.keyProfile, app.backgroundMode, program.fnKeyModeHelper()),
+            &m_host);
         m_sheet->open();
     }
 

@@ -3,6 +3,7 @@
 
 #include "PickerElements.h"
 #include "ScenarioContext.h"
+#include "ScenarioError.h"
 #include "ScenarioProgram.h"
 #include "Tobrin/main_window/FooterPresenter.h"
 #include "Tobrin/main_window/MainContentPresenter.h"
@@ -10,6 +11,7 @@
 #include "Tobrin/main_window/QuickControlsPresenter.h"
 #include "Tobrin/main_window/SettingsRowPresenter.h"
 #include "Tobrin/main_window/StatusSectionPresenter.h"
+#include "Tobrin/main_window/StudioPresenters.h"
 #include "Tobrin/main_window/widgets/AddAppSheet.h"
 #include "Tobrin/main_window/widgets/FooterBar.h"
 #include "Tobrin/main_window/widgets/GroupSwitchCard.h"
@@ -59,16 +61,14 @@ public:
             .workspace = ctx.system.workspace,
             .usage = program.actionUsage,
             .executor = program.engine.executor,
+            .shortcutPlayer = program.engine.executor,
             .scheduler = ctx.system.scheduler,
             .applicationFolders = ctx.system.applicationFolders,
             .keyGrabs = &program.engine.keyGrabs };
-        // The content alone as a window, at the studio window's size.
-        // The dock's "+" opens the add-application sheet over the simulated applications folders.
-        MainContentView::Parts parts { .keyboard = {}, .addAppSheet = [&ctx](QWidget *parent) -> QDialog * {
-                                          return new AddAppSheet(ctx.program().keyProfile,
-                                              ctx.system.applicationFolders, ctx.system.scheduler, parent);
-                                      } };
-        m_window = std::make_unique<MainContentView>(services, program.studioKeyboard.engine, std::move(parts));
+        // The window's presenters, composed as the program composes them; the content alone as a window, at the
+        // studio window's size. The dock's "+" opens the add-application sheet over the simulated folders.
+        m_presenters = std::make_unique<StudioPresenters>(services, program.studioKeyboard.engine);
+        m_window = std::make_unique<MainContentView>(*m_presenters);
         m_content = m_window.get();
         m_content->setWindowTitle(u"Tobrin — MacBook Air Keyboard Studio"_s);
         m_content->resize(MainContentPresenter::idealSize);
@@ -82,10 +82,10 @@ public:
     QWidget *element(const QString &name) override
     {
         if (name.startsWith(u"profile:") || name == u"addProfile" || name == u"moreProfiles")
-            return m_content->header()->dock();
+            return part<HeaderBar>(u"header"_s).dock();
         if (name.startsWith(u"key."))
             return studioKeyIndex(QStringView(name).mid(4)) ? drawnKeyboard() : nullptr;
-        if (ActionPickerView *picker = m_content->sidePanel()->picker()) {
+        if (ActionPickerView *picker = part<PickerPanel>(u"pickerPanel"_s).picker()) {
             if (QWidget *found = pickerElement(*picker, name))
                 return found;
         }
@@ -94,7 +94,7 @@ public:
 
     QRect elementRect(const QString &name, QWidget &widget) override
     {
-        ProfileDockWidget *dock = m_content->header()->dock();
+        ProfileDockWidget *dock = part<HeaderBar>(u"header"_s).dock();
         if (name == u"addProfile")
             return dock->addButtonRect().toRect();
         if (name == u"moreProfiles")
@@ -110,49 +110,47 @@ public:
 
     QJsonObject dump() override
     {
-        MainContentPresenter &content = m_content->presenter();
-        HeaderBar &header = *m_content->header();
+        MainContentPresenter &content = m_presenters->content();
+        HeaderBar &header = part<HeaderBar>(u"header"_s);
 
         QJsonArray pills;
-        ProfileDockPresenter dock(content.services().profile, content);
-        for (const ProfileDockPresenter::Pill &pill : dock.pills())
+        for (const ProfileDockPresenter::Pill &pill : m_presenters->dock().pills())
             pills.append(QJsonObject { { u"id"_s, pill.profileId }, { u"symbol"_s, pill.symbol },
                 { u"active"_s, pill.active }, { u"name"_s, pill.showsName ? QJsonValue(pill.name) : QJsonValue() },
                 { u"tooltip"_s, pill.tooltip }, { u"symbolColour"_s, toJson(pill.symbolColour) } });
 
         QJsonArray controls;
-        for (const QuickControlsPresenter::Chip &chip : m_content->quickControls().chips()) {
+        for (const QuickControlsPresenter::Chip &chip : m_presenters->quickControls().chips()) {
             if (ChipButton *button = header.button(chip.id))
                 controls.append(chipJson(*button, chip.tooltip));
         }
         MasterSwitchChip &master = *header.masterSwitch();
         const QJsonObject masterJson { { u"on"_s, master.toggle()->isChecked() },
-            { u"text"_s, m_content->quickControls().masterSwitch().text },
-            { u"tooltip"_s, m_content->quickControls().masterSwitch().tooltip } };
+            { u"text"_s, m_presenters->quickControls().masterSwitch().text },
+            { u"tooltip"_s, m_presenters->quickControls().masterSwitch().tooltip } };
 
         QJsonArray groups;
-        for (const SettingsRowPresenter::GroupCard &group : m_content->settingsRowPresenter().groupCards()) {
-            GroupSwitchCard &card = *m_content->settingsRow()->groupCard(group.id);
+        for (const SettingsRowPresenter::GroupCard &group : m_presenters->settingsRow().groupCards()) {
+            GroupSwitchCard &card = *part<SettingsRowWidget>(u"settingsRow"_s).groupCard(group.id);
             groups.append(QJsonObject { { u"id"_s, group.id }, { u"label"_s, group.label },
                 { u"on"_s, card.toggle()->isChecked() }, { u"enabled"_s, card.toggle()->isEnabled() },
                 { u"lit"_s, group.lit }, { u"tooltip"_s, group.tooltip } });
         }
 
-        StatusSectionPresenter status(
-            content.services().profile, content.services().interception, content.services().statusLine);
+        const StatusSectionPresenter &status = m_presenters->status();
         QJsonArray row;
         for (const StatusSectionPresenter::RowItem &item : status.row())
             row.append(QJsonObject { { u"id"_s, item.id }, { u"text"_s, item.text },
                 { u"dotColour"_s, toJson(item.dotColour) }, { u"textColour"_s, toJson(item.textColour) } });
         const auto capsule = status.capsule();
 
-        FooterBar &footer = *m_content->footer();
-        FooterPresenter &footerPresenter = m_content->footerPresenter();
+        FooterBar &footer = part<FooterBar>(u"footer"_s);
+        FooterPresenter &footerPresenter = m_presenters->footer();
 
         const auto key = content.selection().key();
         return QJsonObject { { u"selectedKey"_s, key ? QJsonValue(rawValue(*key)) : QJsonValue() },
-            { u"sidePanelShown"_s, m_content->sidePanel()->isVisible() },
-            { u"permissionBanner"_s, m_content->permissionBanner()->isVisible() },
+            { u"sidePanelShown"_s, part<PickerPanel>(u"pickerPanel"_s).isVisible() },
+            { u"permissionBanner"_s, part<PermissionBanner>(u"permissionBanner"_s).isVisible() },
             { u"backgroundSettingsShown"_s, content.showBackgroundSettings() },
             { u"addAppSheetShown"_s, content.showAddAppSheet() }, { u"profiles"_s, pills },
             { u"foldedProfiles"_s, QJsonArray::fromStringList(header.dock()->foldedProfiles()) },
@@ -169,11 +167,20 @@ public:
     }
 
 private:
-    MacBookAirKeyboardView *drawnKeyboard() const
+    // A part of the window found by its object name, as every other element is.
+    template <class T> T &part(const QString &name) const
     {
-        return qobject_cast<MacBookAirKeyboardView *>(m_content->keyboard());
+        if (T *found = m_content->findChild<T *>(name))
+            return *found;
+        throw ScenarioError { u"the studio window has no part \"%1\""_s.arg(name) };
     }
 
+    MacBookAirKeyboardView *drawnKeyboard() const
+    {
+        return m_content->findChild<MacBookAirKeyboardView *>(u"keyboard"_s);
+    }
+
+    std::unique_ptr<StudioPresenters> m_presenters;
     MainContentView *m_content = nullptr;
     std::unique_ptr<MainContentView> m_window;
 };

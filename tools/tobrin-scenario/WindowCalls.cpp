@@ -17,24 +17,26 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace tobrin::scenario {
 
-WindowCommands::OwnWindows scenarioOwnWindows(ScenarioContext &context)
+// The studio window is the application layer's, once a scenario has made it.
+std::optional<ApplicationShell::WindowId> ScenarioOwnWindows::studioWindow() const
 {
-    sim::SimSystem &system = context.system;
-    return {
-        // The studio window is the application layer's, once a scenario has made it.
-        [&context]() -> std::optional<ApplicationShell::WindowId> {
-            const AppLayer *layer = context.program().appLayer.get();
-            return layer ? layer->backgroundMode.mainWindow() : std::nullopt;
-        },
-        [&system] { return system.applicationShell.keyWindow(); },
-        [&system](ApplicationShell::WindowId id) {
-            system.applicationShell.setMiniaturized(id, true);
-            const std::optional<ApplicationShell::Window> window = system.applicationShell.window(id);
-            system.trace.record(u"window"_s,
-                { { u"action"_s, u"miniaturized"_s }, { u"title"_s, window ? window->title : QString() },
-                    { u"panel"_s, window && window->isPanel } });
-        },
-    };
+    const AppLayer *layer = m_context.program().appLayer.get();
+    return layer ? layer->backgroundMode.mainWindow() : std::nullopt;
+}
+
+std::optional<ApplicationShell::WindowId> ScenarioOwnWindows::keyWindow() const
+{
+    return m_context.system.applicationShell.keyWindow();
+}
+
+void ScenarioOwnWindows::miniaturize(ApplicationShell::WindowId id)
+{
+    sim::SimSystem &system = m_context.system;
+    system.applicationShell.setMiniaturized(id, true);
+    const std::optional<ApplicationShell::Window> window = system.applicationShell.window(id);
+    system.trace.record(u"window"_s,
+        { { u"action"_s, u"miniaturized"_s }, { u"title"_s, window ? window->title : QString() },
+            { u"panel"_s, window && window->isPanel } });
 }
 
 namespace {

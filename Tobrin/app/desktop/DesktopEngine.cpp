@@ -3,10 +3,10 @@
 #include "Tobrin/app/BackgroundModeManager.h"
 #include "Tobrin/engine/RuntimeLog.h"
 #include "Tobrin/engine/StatusLine.h"
-#include "Tobrin/panels/ActionsRingView.h"
-#include "Tobrin/panels/ClipboardHistoryView.h"
+#include "Tobrin/panels/ActionsRingPresenter.h"
+#include "Tobrin/panels/ClipboardHistoryPresenter.h"
 #include "Tobrin/panels/LazyClipboardHistory.h"
-#include "Tobrin/panels/QuickScratchpadView.h"
+#include "Tobrin/panels/QuickScratchpadPresenter.h"
 #include "Tobrin/panels/widgets/ActionsRingWidget.h"
 #include "Tobrin/panels/widgets/ClipboardHistoryWidget.h"
 #include "Tobrin/panels/widgets/FloatingPanelWindow.h"
@@ -14,32 +14,12 @@
 #include "Tobrin/platform/desktop/DesktopApplicationShell.h"
 
 #include <QGuiApplication>
-#include <QWidget>
 
 using namespace Qt::Literals::StringLiterals;
 
 namespace tobrin::desktop {
 
 namespace {
-
-WindowCommands::OwnWindows ownWindows(DesktopApplicationShell &shell, const BackgroundModeManager &backgroundMode)
-{
-    return {
-        [&backgroundMode] { return backgroundMode.mainWindow(); },
-        [&shell]() -> std::optional<ApplicationShell::WindowId> {
-            for (const ApplicationShell::Window &window : shell.windows()) {
-                QWidget *widget = shell.widget(window.id);
-                if (widget && widget->isActiveWindow())
-                    return window.id;
-            }
-            return std::nullopt;
-        },
-        [&shell](ApplicationShell::WindowId id) {
-            if (QWidget *widget = shell.widget(id))
-                widget->showMinimized();
-        },
-    };
-}
 
 // A panel's data that could not be saved: the status line says so now, the log keeps it.
 KeptFile::Notice saveNotice(StatusLine &statusLine, RuntimeLog &log)
@@ -63,16 +43,21 @@ FloatingPanel::Services panelServices(const EngineServices &services)
 DesktopEngine::DesktopEngine(const EngineServices &services, SettingsStore &settings, DataFolder &dataFolder,
     ActionUsageTracker &usage, KeyProfile &keyProfile, StatusLine &statusLine, RuntimeLog &log,
     DesktopApplicationShell &shell, BackgroundModeManager &backgroundMode)
-    : m_scratchpadText({ .folder = dataFolder, .settings = settings, .notice = saveNotice(statusLine, log) })
+    : m_ownWindows(shell, backgroundMode)
+    , m_scratchpadText({ .folder = dataFolder, .settings = settings, .notice = saveNotice(statusLine, log) })
     , m_actionsRing(
           panelServices(services), [this](const ConfiguredAction &action) { m_engine.executor.execute(action); },
-          [](ActionsRingView &view) { return FloatingPanelWindow::hosting<ActionsRingWidget>(view, false); })
+          [](ActionsRingPresenter &view) { return FloatingPanelWindow::hosting<ActionsRingWidget>(view, false); })
     , m_clipboardHistory(
           panelServices(services), services.workspace, services.processInfo,
           [this]() -> ClipboardHistoryManager & { return m_history->shared(); },
-          [](ClipboardHistoryView &view) { return FloatingPanelWindow::hosting<ClipboardHistoryWidget>(view, true); })
+          [](ClipboardHistoryPresenter &view) {
+              return FloatingPanelWindow::hosting<ClipboardHistoryWidget>(view, true);
+          })
     , m_scratchpad(panelServices(services), m_scratchpadText, services.pasteboard,
-          [](QuickScratchpadView &view) { return FloatingPanelWindow::hosting<QuickScratchpadWidget>(view, true); })
+          [](QuickScratchpadPresenter &view) {
+              return FloatingPanelWindow::hosting<QuickScratchpadWidget>(view, true);
+          })
     , m_engine(services,
           { .usage = usage,
               .keyProfile = keyProfile,
@@ -80,7 +65,7 @@ DesktopEngine::DesktopEngine(const EngineServices &services, SettingsStore &sett
               .log = log,
               .studioWindow = backgroundMode,
               .panels = { m_actionsRing, m_clipboardHistory, m_scratchpad },
-              .ownWindows = ownWindows(shell, backgroundMode) })
+              .ownWindows = m_ownWindows })
 {
     m_history
         = std::make_unique<LazyClipboardHistory>(ClipboardHistoryManager::Services { .pasteboard = services.pasteboard,

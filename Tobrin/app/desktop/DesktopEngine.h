@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Tobrin/app/desktop/DesktopOwnWindows.h"
 #include "Tobrin/engine/Engine.h"
 #include "Tobrin/panels/ActionsRingManager.h"
 #include "Tobrin/panels/ClipboardHistoryHUDManager.h"
@@ -39,6 +40,7 @@ private:
     // Made once the engine stands, as it pastes through the engine's key synthesis; the panel makes the history
     // itself at its first show.
     std::unique_ptr<LazyClipboardHistory> m_history;
+    DesktopOwnWindows m_ownWindows;
     ScratchpadStore m_scratchpadText;
     ActionsRingManager m_actionsRing;
     ClipboardHistoryHUDManager m_clipboardHistory;

@@ -11,15 +11,15 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace tobrin::desktop {
 
-MenuBarExtra::MenuBarExtra(MenuBarExtraView &view, QObject *parent)
+MenuBarExtra::MenuBarExtra(MenuBarExtraPresenter &view, QObject *parent)
     : QObject(parent)
     , m_view(view)
 {
     m_menu.setTitle(u"Tobrin"_s);
     rebuild();
-    connect(&m_view, &MenuBarExtraView::changed, this, &MenuBarExtra::rebuild);
+    connect(&m_view, &MenuBarExtraPresenter::changed, this, &MenuBarExtra::rebuild);
     connect(&m_menu, &QMenu::aboutToShow, this, &MenuBarExtra::rebuild);
-    connect(&m_view, &MenuBarExtraView::noticeRequested, this, &MenuBarExtra::showNotice);
+    connect(&m_view, &MenuBarExtraPresenter::noticeRequested, this, &MenuBarExtra::showNotice);
 
     m_tray.setIcon(keyboardIcon());
     m_tray.setToolTip(u"Tobrin"_s);

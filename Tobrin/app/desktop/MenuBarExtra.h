@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Tobrin/app/MenuBarExtraView.h"
+#include "Tobrin/app/MenuBarExtraPresenter.h"
 
 #include <QIcon>
 #include <QMenu>
@@ -17,7 +17,7 @@ namespace tobrin::desktop {
 class MenuBarExtra : public QObject {
     Q_OBJECT
 public:
-    explicit MenuBarExtra(MenuBarExtraView &view, QObject *parent = nullptr);
+    explicit MenuBarExtra(MenuBarExtraPresenter &view, QObject *parent = nullptr);
     ~MenuBarExtra() override;
 
     QMenu &menu() { return m_menu; }
@@ -37,7 +37,7 @@ private:
     void fill(QMenu &menu, const QList<MenuItem> &items);
     void showNotice(const QString &text);
 
-    MenuBarExtraView &m_view;
+    MenuBarExtraPresenter &m_view;
     QMenu m_menu;
     QSystemTrayIcon m_tray;
     QMessageBox *m_notice = nullptr;

@@ -7,7 +7,7 @@
 namespace tobrin::desktop {
 
 TobrinApp::TobrinApp(DesktopApplicationShell &shell, Scheduler &scheduler, AppDelegate &delegate,
-    MenuBarExtraView &menu, ContentFactory makeContent, QObject *parent)
+    MenuBarExtraPresenter &menu, ContentFactory makeContent, QObject *parent)
     : QObject(parent)
     , m_shell(shell)
     , m_scheduler(scheduler)

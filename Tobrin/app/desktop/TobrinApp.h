@@ -10,7 +10,7 @@
 
 namespace tobrin {
 class AppDelegate;
-class MenuBarExtraView;
+class MenuBarExtraPresenter;
 class Scheduler;
 } // namespace tobrin
 
@@ -27,7 +27,7 @@ public:
     // Builds the studio window's content anew each time the window is made.
     using ContentFactory = std::function<QWidget *()>;
 
-    TobrinApp(DesktopApplicationShell &shell, Scheduler &scheduler, AppDelegate &delegate, MenuBarExtraView &menu,
+    TobrinApp(DesktopApplicationShell &shell, Scheduler &scheduler, AppDelegate &delegate, MenuBarExtraPresenter &menu,
         ContentFactory makeContent = {}, QObject *parent = nullptr);
     ~TobrinApp() override;
 

@@ -62,14 +62,11 @@ QWidget *divider(QWidget *parent)
 
 } // namespace
 
-ActionPickerView::ActionPickerView(KeyProfile &profile, ActionUsageTracker &usage, ActionExecuting &executor,
-    Scheduler &scheduler, FKey key, QWidget *parent, PickerCardSources sources)
+ActionPickerView::ActionPickerView(std::unique_ptr<ActionPickerPresenter> presenter, QWidget *parent)
     : QWidget(parent)
-    , m_presenter(profile, usage, executor, scheduler, key)
-    , m_sources(sources)
+    , m_owned(std::move(presenter))
+    , m_presenter(*m_owned)
 {
-    if (m_sources.applications)
-        m_sources.applications->setKey(key);
     setObjectName(u"actionPicker"_s);
     setFixedWidth(static_cast<int>(ActionPickerPresenter::kWidth));
     setAutoFillBackground(true);
@@ -170,9 +167,7 @@ QWidget *ActionPickerView::makeList()
     auto *stack = new QVBoxLayout(content);
     stack->setContentsMargins(0, 12, 0, 12);
     stack->setSpacing(18);
-    const PickerEntryFactory factory
-        = [sources = m_sources](ActionPickerPresenter &presenter, const ActionPickerPresenter::Entry &entry,
-              QWidget *parent) { return makePickerEntry(presenter, entry, sources, parent); };
+    const PickerEntryFactory factory = makePickerEntry;
     for (PickerSection which : catalogueSections()) {
         auto *section = new PickerSectionWidget(m_presenter, which, factory, content);
         m_sections.at(static_cast<std::size_t>(which)) = section;
@@ -239,9 +234,6 @@ QWidget *ActionPickerView::makeFooter()
 void ActionPickerView::setKey(FKey key)
 {
     finishEditing();
-    // The cards read the chooser's key when the presenter announces the change.
-    if (m_sources.applications)
-        m_sources.applications->setKey(key);
     m_presenter.setKey(key);
     showSelectedEntry();
 }

@@ -7,6 +7,7 @@
 #include <QWidget>
 
 #include <array>
+#include <memory>
 
 class QLabel;
 class QScrollArea;
@@ -27,8 +28,7 @@ class PickerSearchBar;
 class ActionPickerView : public QWidget {
     Q_OBJECT
 public:
-    ActionPickerView(KeyProfile &profile, ActionUsageTracker &usage, ActionExecuting &executor, Scheduler &scheduler,
-        FKey key, QWidget *parent = nullptr, PickerCardSources sources = {});
+    explicit ActionPickerView(std::unique_ptr<ActionPickerPresenter> presenter, QWidget *parent = nullptr);
     ~ActionPickerView() override;
 
     ActionPickerPresenter &presenter() { return m_presenter; }
@@ -64,8 +64,8 @@ private:
     // Scrolls the list to the shown key's selected entry unless it is in view already.
     void showSelectedEntry();
 
-    ActionPickerPresenter m_presenter;
-    PickerCardSources m_sources;
+    std::unique_ptr<ActionPickerPresenter> m_owned;
+    ActionPickerPresenter &m_presenter;
     QLabel *m_title = nullptr;
     ChipButton *m_paused = nullptr;
     BadgeWidget *m_keyChip = nullptr;

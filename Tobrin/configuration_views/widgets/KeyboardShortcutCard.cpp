@@ -2,7 +2,6 @@
 
 #include "Tobrin/configuration_views/widgets/RecorderKeyCapture.h"
 #include "Tobrin/configuration_views/widgets/ShortcutRecorderView.h"
-#include "Tobrin/engine/ActionExecuting.h"
 
 #include <QHBoxLayout>
 #include <QVBoxLayout>
@@ -16,13 +15,8 @@ KeyboardShortcutCard::KeyboardShortcutCard(ActionPickerPresenter &presenter, Key
 
 void KeyboardShortcutCard::buildEditor(QWidget &editor, QVBoxLayout &column)
 {
-    ActionExecuting &executor = m_presenter.executor();
-    // The test plays through the executor's multi-key path, aimed away from the program; no use is counted.
-    auto play = [&executor](const QList<CustomShortcut> &shortcuts, MultiKeyPlaybackMode mode) {
-        executor.executeMultiKeyShortcuts(shortcuts, mode);
-    };
-    m_recorder = new ShortcutRecorderView(
-        m_card.shortcutBinding(), m_presenter.scheduler(), play, m_presenter.keyReader(), &editor);
+    m_recorder = new ShortcutRecorderView(m_presenter.makeShortcutRecorder(m_card.shortcutStore()),
+        m_presenter.keyReader(), m_presenter.keyGrabs(), &editor);
     auto *inset = new QHBoxLayout;
     inset->setContentsMargins(48, 0, 20, 0);
     inset->addWidget(m_recorder);
@@ -33,9 +27,6 @@ void KeyboardShortcutCard::refreshEditor()
 {
     if (!m_recorder)
         return;
-    // The picker's host may hand these over after the card was made.
-    m_recorder->capture().setKeyReader(m_presenter.keyReader());
-    m_recorder->capture().setKeyGrabs(m_presenter.keyGrabs());
     m_recorder->refresh();
 }
 

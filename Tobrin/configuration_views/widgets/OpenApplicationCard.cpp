@@ -259,9 +259,10 @@ void ApplicationScanSpinner::paintEvent(QPaintEvent *)
 
 // --- card ---
 
-OpenApplicationCard::OpenApplicationCard(KeyProfile &profile, InstalledApplicationChooser &chooser, QWidget *parent)
+OpenApplicationCard::OpenApplicationCard(std::unique_ptr<OpenApplicationCardPresenter> presenter, QWidget *parent)
     : QWidget(parent)
-    , m_presenter(profile, chooser)
+    , m_owned(std::move(presenter))
+    , m_presenter(*m_owned)
 {
     setObjectName(u"openApplicationCard"_s);
     auto *column = new QVBoxLayout(this);

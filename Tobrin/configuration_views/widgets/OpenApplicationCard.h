@@ -8,6 +8,7 @@
 #include <QPointer>
 #include <QWidget>
 
+#include <memory>
 #include <optional>
 
 class QLabel;
@@ -29,7 +30,7 @@ class ApplicationScanSpinner;
 class OpenApplicationCard : public QWidget {
     Q_OBJECT
 public:
-    OpenApplicationCard(KeyProfile &profile, InstalledApplicationChooser &chooser, QWidget *parent = nullptr);
+    explicit OpenApplicationCard(std::unique_ptr<OpenApplicationCardPresenter> presenter, QWidget *parent = nullptr);
 
     OpenApplicationCardPresenter &presenter() { return m_presenter; }
     // Whether the picker is searching, which shows the card's subtitle while it is not selected.
@@ -62,7 +63,8 @@ private:
     // Shows what the presenter says now.
     void refresh();
 
-    OpenApplicationCardPresenter m_presenter;
+    std::unique_ptr<OpenApplicationCardPresenter> m_owned;
+    OpenApplicationCardPresenter &m_presenter;
     bool m_pickerSearching = false;
     ApplicationCardHeader *m_header = nullptr;
     QWidget *m_editor = nullptr;

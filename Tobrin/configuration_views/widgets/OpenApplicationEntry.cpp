@@ -1,6 +1,6 @@
 #include "Tobrin/configuration_views/widgets/OpenApplicationEntry.h"
 
-#include "Tobrin/configuration_views/InstalledApplicationChooser.h"
+#include "Tobrin/configuration_views/OpenApplicationCardPresenter.h"
 #include "Tobrin/configuration_views/widgets/OpenApplicationCard.h"
 #include "Tobrin/configuration_views/widgets/TestActionButton.h"
 
@@ -10,10 +10,9 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace tobrin {
 
-OpenApplicationEntry::OpenApplicationEntry(
-    ActionPickerPresenter &presenter, InstalledApplicationChooser &chooser, QWidget *parent)
+OpenApplicationEntry::OpenApplicationEntry(ActionPickerPresenter &presenter, QWidget *parent)
     : PickerEntryWidget(presenter, KeyAction::openApplication, parent)
-    , m_card(new OpenApplicationCard(presenter.profile(), chooser, this))
+    , m_card(new OpenApplicationCard(presenter.makeOpenApplicationCard(), this))
 {
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);

@@ -4,7 +4,6 @@
 
 namespace tobrin {
 
-class InstalledApplicationChooser;
 class OpenApplicationCard;
 class TestActionButton;
 
@@ -14,7 +13,8 @@ class TestActionButton;
 class OpenApplicationEntry : public PickerEntryWidget {
     Q_OBJECT
 public:
-    OpenApplicationEntry(ActionPickerPresenter &presenter, InstalledApplicationChooser &chooser, QWidget *parent);
+    // Only for a picker with a chooser of installed applications.
+    OpenApplicationEntry(ActionPickerPresenter &presenter, QWidget *parent);
 
     OpenApplicationCard &card() { return *m_card; }
     QAbstractButton *testButton() const override;

@@ -10,8 +10,8 @@
 
 namespace tobrin {
 
-PickerEntryWidget *makePickerEntry(ActionPickerPresenter &presenter, const ActionPickerPresenter::Entry &entry,
-    const PickerCardSources &sources, QWidget *parent)
+PickerEntryWidget *makePickerEntry(
+    ActionPickerPresenter &presenter, const ActionPickerPresenter::Entry &entry, QWidget *parent)
 {
     switch (entry.card) {
     case OptionCard::screenCapture:
@@ -27,8 +27,8 @@ PickerEntryWidget *makePickerEntry(ActionPickerPresenter &presenter, const Actio
     case OptionCard::actionChain:
         return new ActionChainCard(presenter, entry.action, parent);
     case OptionCard::openApplication:
-        if (sources.applications)
-            return new OpenApplicationEntry(presenter, *sources.applications, parent);
+        if (presenter.applications())
+            return new OpenApplicationEntry(presenter, parent);
         break;
     case OptionCard::keyboardShortcut:
         return new KeyboardShortcutCard(presenter, entry.action, parent);

@@ -130,10 +130,12 @@ QString qtCharacters(const QKeyEvent &event)
 
 } // namespace
 
-RecorderKeyCapture::RecorderKeyCapture(ShortcutRecorder &recorder, const NativeKeyReader *reader, QObject *parent)
+RecorderKeyCapture::RecorderKeyCapture(
+    ShortcutRecorder &recorder, const NativeKeyReader *reader, KeyGrabPlanner *grabs, QObject *parent)
     : QObject(parent)
     , m_recorder(recorder)
     , m_reader(reader)
+    , m_grabs(grabs)
 {
     connect(&m_recorder, &ShortcutRecorder::recordingChanged, this, &RecorderKeyCapture::setInstalled);
     setInstalled(m_recorder.isRecording());
@@ -156,17 +158,6 @@ void RecorderKeyCapture::setInstalled(bool installed)
         m_grabs->hold();
     else if (m_grabs)
         m_grabs->release();
-}
-
-void RecorderKeyCapture::setKeyGrabs(KeyGrabPlanner *grabs)
-{
-    if (grabs == m_grabs)
-        return;
-    if (m_installed && m_grabs)
-        m_grabs->release();
-    m_grabs = grabs;
-    if (m_installed && m_grabs)
-        m_grabs->hold();
 }
 
 std::uint64_t RecorderKeyCapture::flagsOf(Qt::KeyboardModifiers modifiers)

@@ -25,14 +25,13 @@ class NativeKeyReader;
 class RecorderKeyCapture : public QObject {
     Q_OBJECT
 public:
-    // Without a reader (or for a key it does not know) the key is read from Qt's key code.
-    RecorderKeyCapture(ShortcutRecorder &recorder, const NativeKeyReader *reader, QObject *parent = nullptr);
+    // Without a reader (or for a key it does not know) the key is read from Qt's key code. The grabs are held
+    // aside while recording; none: there are none to hold (tests, no window system grabs).
+    RecorderKeyCapture(
+        ShortcutRecorder &recorder, const NativeKeyReader *reader, KeyGrabPlanner *grabs, QObject *parent = nullptr);
     ~RecorderKeyCapture() override;
 
     bool isInstalled() const { return m_installed; }
-    // The grabs to hold aside while recording; none: there are none to hold (tests, no window system grabs).
-    void setKeyGrabs(KeyGrabPlanner *grabs);
-    void setKeyReader(const NativeKeyReader *reader) { m_reader = reader; }
 
     // The key-down as the recorder takes it; none when neither the reader nor Qt's key code names the key.
     static std::optional<RecorderKeyPress> translate(const QKeyEvent &event, const NativeKeyReader *reader);

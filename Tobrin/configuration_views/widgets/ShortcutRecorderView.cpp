@@ -110,13 +110,14 @@ ChipButton::Style modeStyle(bool selected)
 
 } // namespace
 
-ShortcutRecorderView::ShortcutRecorderView(ShortcutBinding binding, Scheduler &scheduler,
-    ShortcutRecorder::Player player, const NativeKeyReader *keyReader, QWidget *parent)
+ShortcutRecorderView::ShortcutRecorderView(std::unique_ptr<ShortcutRecorder> recorder, const NativeKeyReader *keyReader,
+    KeyGrabPlanner *keyGrabs, QWidget *parent)
     : QWidget(parent)
-    , m_recorder(std::move(binding), scheduler, std::move(player))
+    , m_owned(std::move(recorder))
+    , m_recorder(*m_owned)
 {
     setObjectName(u"recorder"_s);
-    m_capture = new RecorderKeyCapture(m_recorder, keyReader, this);
+    m_capture = new RecorderKeyCapture(m_recorder, keyReader, keyGrabs, this);
 
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, 4, 0, 4);

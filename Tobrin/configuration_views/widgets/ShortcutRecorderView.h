@@ -5,6 +5,7 @@
 #include <QWidget>
 
 #include <array>
+#include <memory>
 
 class QHBoxLayout;
 class QLabel;
@@ -13,6 +14,7 @@ class QVBoxLayout;
 namespace tobrin {
 
 class ChipButton;
+class KeyGrabPlanner;
 class NativeKeyReader;
 class RecorderKeyCapture;
 
@@ -23,8 +25,9 @@ class RecorderKeyCapture;
 class ShortcutRecorderView : public QWidget {
     Q_OBJECT
 public:
-    ShortcutRecorderView(ShortcutBinding binding, Scheduler &scheduler, ShortcutRecorder::Player player,
-        const NativeKeyReader *keyReader, QWidget *parent = nullptr);
+    // Without a reader keys are read from Qt's key codes; without grabs none are held aside while recording.
+    ShortcutRecorderView(std::unique_ptr<ShortcutRecorder> recorder, const NativeKeyReader *keyReader = nullptr,
+        KeyGrabPlanner *keyGrabs = nullptr, QWidget *parent = nullptr);
     ~ShortcutRecorderView() override;
 
     ShortcutRecorder &recorder() { return m_recorder; }
@@ -64,7 +67,8 @@ private:
     QWidget *makeTestRow();
     void refreshRows();
 
-    ShortcutRecorder m_recorder;
+    std::unique_ptr<ShortcutRecorder> m_owned;
+    ShortcutRecorder &m_recorder;
     RecorderKeyCapture *m_capture = nullptr;
     QWidget *m_selector = nullptr;
     QLabel *m_selectorTitle = nullptr;

@@ -71,9 +71,10 @@ protected:
 
 } // namespace
 
-AddAppSheet::AddAppSheet(KeyProfile &profile, const ApplicationFolders &folders, Scheduler &scheduler, QWidget *parent)
+AddAppSheet::AddAppSheet(std::unique_ptr<AddAppSheetPresenter> presenter, QWidget *parent)
     : QDialog(parent)
-    , m_presenter(profile, folders, scheduler)
+    , m_owned(std::move(presenter))
+    , m_presenter(*m_owned)
 {
     setObjectName(u"addAppSheet"_s);
     setWindowTitle(AddAppSheetPresenter::title.toString());
@@ -107,10 +108,9 @@ AddAppSheet::AddAppSheet(KeyProfile &profile, const ApplicationFolders &folders,
     refresh();
 }
 
-AddAppSheet *AddAppSheet::present(
-    QWidget *parent, KeyProfile &profile, const ApplicationFolders &folders, Scheduler &scheduler)
+AddAppSheet *AddAppSheet::present(QWidget *parent, std::unique_ptr<AddAppSheetPresenter> presenter)
 {
-    auto *sheet = new AddAppSheet(profile, folders, scheduler, parent);
+    auto *sheet = new AddAppSheet(std::move(presenter), parent);
     sheet->setAttribute(Qt::WA_DeleteOnClose);
     sheet->open();
     return sheet;

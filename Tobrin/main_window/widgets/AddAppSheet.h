@@ -5,6 +5,8 @@
 #include <QDialog>
 #include <QList>
 
+#include <memory>
+
 class QLabel;
 class QLineEdit;
 class QStackedWidget;
@@ -23,13 +25,11 @@ class AddAppSheet : public QDialog {
 public:
     static constexpr QSize kSize { 440, 480 };
 
-    AddAppSheet(
-        KeyProfile &profile, const ApplicationFolders &folders, Scheduler &scheduler, QWidget *parent = nullptr);
+    explicit AddAppSheet(std::unique_ptr<AddAppSheetPresenter> presenter, QWidget *parent = nullptr);
 
     // Builds a sheet over the parent window, shows it and starts its scan; it deletes itself once closed. This is
     // how a window presents it.
-    static AddAppSheet *present(
-        QWidget *parent, KeyProfile &profile, const ApplicationFolders &folders, Scheduler &scheduler);
+    static AddAppSheet *present(QWidget *parent, std::unique_ptr<AddAppSheetPresenter> presenter);
 
     AddAppSheetPresenter &presenter() { return m_presenter; }
 
@@ -55,7 +55,8 @@ private:
     // Shows what the presenter says now; rows are kept and updated in place.
     void refresh();
 
-    AddAppSheetPresenter m_presenter;
+    std::unique_ptr<AddAppSheetPresenter> m_owned;
+    AddAppSheetPresenter &m_presenter;
     ChipButton *m_closeButton = nullptr;
     QWidget *m_searchBox = nullptr;
     SymbolWidget *m_searchIcon = nullptr;

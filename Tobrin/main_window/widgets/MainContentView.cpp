@@ -1,19 +1,17 @@
 #include "Tobrin/main_window/widgets/MainContentView.h"
 
+#include "Tobrin/app/settings/BackgroundSettingsPresenter.h"
 #include "Tobrin/app/settings/widgets/BackgroundSettingsSheet.h"
-#include "Tobrin/main_window/FooterPresenter.h"
+#include "Tobrin/main_window/AddAppSheetPresenter.h"
 #include "Tobrin/main_window/MainContentPresenter.h"
-#include "Tobrin/main_window/ProfileDockPresenter.h"
-#include "Tobrin/main_window/QuickControlsPresenter.h"
-#include "Tobrin/main_window/SettingsRowPresenter.h"
-#include "Tobrin/main_window/StatusSectionPresenter.h"
+#include "Tobrin/main_window/StudioPresenters.h"
+#include "Tobrin/main_window/widgets/AddAppSheet.h"
 #include "Tobrin/main_window/widgets/FooterBar.h"
 #include "Tobrin/main_window/widgets/HeaderBar.h"
 #include "Tobrin/main_window/widgets/PermissionBanner.h"
 #include "Tobrin/main_window/widgets/PickerPanel.h"
 #include "Tobrin/main_window/widgets/SettingsRowWidget.h"
 #include "Tobrin/main_window/widgets/StatusSectionWidget.h"
-#include "Tobrin/studio_keyboard/KeyboardModel.h"
 #include "Tobrin/studio_keyboard/widgets/MacBookAirKeyboardView.h"
 #include "Tobrin/view_kit/Palette.h"
 #include "Tobrin/view_kit/widgets/Painting.h"
@@ -42,19 +40,10 @@ QWidget *filled(QWidget *widget, const Srgb &colour)
 
 } // namespace
 
-MainContentView::MainContentView(
-    const MainWindowServices &services, KeyboardTactileEngine &tactile, Parts parts, QWidget *parent)
+MainContentView::MainContentView(StudioPresenters &presenters, const KeyboardFactory &keyboard, QWidget *parent)
     : QWidget(parent)
-    , m_content(std::make_unique<MainContentPresenter>(services))
-    , m_dockPresenter(std::make_unique<ProfileDockPresenter>(services.profile, *m_content))
-    , m_controlsPresenter(std::make_unique<QuickControlsPresenter>(
-          services.profile, services.interception, services.fnHelper, services.bgManager, tactile, *m_content))
-    , m_settingsPresenter(std::make_unique<SettingsRowPresenter>(
-          services.profile, services.fnHelper, services.accessibility, *m_content))
-    , m_statusPresenter(
-          std::make_unique<StatusSectionPresenter>(services.profile, services.interception, services.statusLine))
-    , m_footerPresenter(std::make_unique<FooterPresenter>(
-          services.batteryHelper, services.bgManager, *m_content, services.workspace, services.statusLine))
+    , m_presenters(presenters)
+    , m_content(presenters.content())
 {
     setObjectName(u"mainContent"_s);
     setMinimumSize(MainContentPresenter::minimumSize);
@@ -66,9 +55,8 @@ MainContentView::MainContentView(
     auto *column = new QVBoxLayout(mainColumn);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
-    m_header = new HeaderBar(*m_dockPresenter, *m_controlsPresenter, mainColumn);
-    column->addWidget(m_header);
-    m_banner = new PermissionBanner(*m_settingsPresenter, mainColumn);
+    column->addWidget(new HeaderBar(m_presenters.dock(), m_presenters.quickControls(), mainColumn));
+    m_banner = new PermissionBanner(m_presenters.settingsRow(), mainColumn);
     column->addWidget(m_banner);
     column->addSpacing(12);
     column->addStretch(1);
@@ -76,21 +64,19 @@ MainContentView::MainContentView(
     auto *studio = new QVBoxLayout;
     studio->setContentsMargins(28, 8, 28, 8);
     studio->setSpacing(14);
-    m_settingsRow = new SettingsRowWidget(*m_settingsPresenter, mainColumn);
-    studio->addWidget(m_settingsRow);
-    m_keyboard = parts.keyboard ? parts.keyboard(*m_content, mainColumn) : makeDrawnKeyboard(tactile, mainColumn);
-    m_keyboard->setObjectName(u"keyboard"_s);
-    m_keyboard->setMaximumWidth(MainContentPresenter::keyboardMaximumWidth);
+    studio->addWidget(new SettingsRowWidget(m_presenters.settingsRow(), mainColumn));
+    QWidget *drawn
+        = keyboard ? keyboard(m_content, mainColumn) : new MacBookAirKeyboardView(m_presenters.keyboard(), mainColumn);
+    drawn->setObjectName(u"keyboard"_s);
+    drawn->setMaximumWidth(MainContentPresenter::keyboardMaximumWidth);
     // Centred in a column wider than its greatest width, as the rows under it are.
-    studio->addWidget(m_keyboard, 0, Qt::AlignHCenter);
-    m_status = new StatusSectionWidget(*m_statusPresenter, mainColumn);
-    studio->addWidget(m_status);
+    studio->addWidget(drawn, 0, Qt::AlignHCenter);
+    studio->addWidget(new StatusSectionWidget(m_presenters.status(), mainColumn));
     column->addLayout(studio);
 
     column->addStretch(1);
     column->addSpacing(12);
-    m_footer = new FooterBar(*m_footerPresenter, mainColumn);
-    column->addWidget(m_footer);
+    column->addWidget(new FooterBar(m_presenters.footer(), mainColumn));
 
     auto *row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);
@@ -99,37 +85,28 @@ MainContentView::MainContentView(
     m_divider = filled(new QWidget(this), palette::divider);
     m_divider->setFixedWidth(1);
     row->addWidget(m_divider);
-    m_sidePanel = new PickerPanel(*m_content, this);
+    m_sidePanel = new PickerPanel(m_presenters, this);
     row->addWidget(m_sidePanel);
-    m_addAppSheetFactory = std::move(parts.addAppSheet);
 
-    connect(&m_content->selection(), &KeySelection::changed, this, &MainContentView::updateSelection);
-    connect(m_content.get(), &MainContentPresenter::permissionBannerChanged, this, &MainContentView::updateBanner);
-    connect(m_content.get(), &MainContentPresenter::showBackgroundSettingsChanged, this,
+    connect(&m_content.selection(), &KeySelection::changed, this, &MainContentView::updateSelection);
+    connect(&m_content, &MainContentPresenter::permissionBannerChanged, this, &MainContentView::updateBanner);
+    connect(&m_content, &MainContentPresenter::showBackgroundSettingsChanged, this,
         &MainContentView::updateBackgroundSettings);
-    connect(m_content.get(), &MainContentPresenter::showAddAppSheetChanged, this, &MainContentView::updateAddAppSheet);
+    connect(&m_content, &MainContentPresenter::showAddAppSheetChanged, this, &MainContentView::updateAddAppSheet);
     updateSelection();
     updateBanner();
 }
 
 MainContentView::~MainContentView() = default;
 
-QWidget *MainContentView::makeDrawnKeyboard(KeyboardTactileEngine &tactile, QWidget *parent)
-{
-    auto *model = new KeyboardModel(m_content->services().profile, tactile, m_content->selection());
-    auto *view = new MacBookAirKeyboardView(*model, parent);
-    model->setParent(view);
-    return view;
-}
-
 void MainContentView::updateSelection()
 {
-    const auto key = m_content->selection().key();
+    const auto key = m_content.selection().key();
     m_divider->setVisible(key.has_value());
     m_sidePanel->setVisible(key.has_value());
 }
 
-void MainContentView::updateBanner() { m_banner->setVisible(m_content->showsPermissionBanner()); }
+void MainContentView::updateBanner() { m_banner->setVisible(m_content.showsPermissionBanner()); }
 
 void MainContentView::updateBackgroundSettings(bool shown)
 {
@@ -140,11 +117,10 @@ void MainContentView::updateBackgroundSettings(bool shown)
     }
     if (m_settingsSheet)
         return;
-    const MainWindowServices &s = m_content->services();
-    m_settingsSheet = new BackgroundSettingsSheet(s.profile, s.bgManager, s.fnHelper, this);
+    m_settingsSheet = new BackgroundSettingsSheet(m_presenters.makeBackgroundSettings(), this);
     // Closing discards the sheet, so the next one starts afresh.
     m_settingsSheet->setAttribute(Qt::WA_DeleteOnClose);
-    connect(m_settingsSheet, &QDialog::finished, this, [this] { m_content->setShowBackgroundSettings(false); });
+    connect(m_settingsSheet, &QDialog::finished, this, [this] { m_content.setShowBackgroundSettings(false); });
     m_settingsSheet->open();
 }
 
@@ -155,16 +131,11 @@ void MainContentView::updateAddAppSheet(bool shown)
             m_addAppSheet->close();
         return;
     }
-    if (m_addAppSheet || !m_addAppSheetFactory)
+    if (m_addAppSheet)
         return;
-    m_addAppSheet = m_addAppSheetFactory(this);
-    if (!m_addAppSheet) {
-        m_content->setShowAddAppSheet(false);
-        return;
-    }
-    m_addAppSheet->setAttribute(Qt::WA_DeleteOnClose);
-    connect(m_addAppSheet, &QDialog::finished, this, [this] { m_content->setShowAddAppSheet(false); });
-    m_addAppSheet->open();
+    // The sheet scans the installed applications off the main thread each time it opens.
+    m_addAppSheet = AddAppSheet::present(this, m_presenters.makeAddAppSheet());
+    connect(m_addAppSheet, &QDialog::finished, this, [this] { m_content.setShowAddAppSheet(false); });
 }
 
 void MainContentView::mousePressEvent(QMouseEvent *event)

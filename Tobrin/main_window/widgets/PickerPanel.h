@@ -5,22 +5,19 @@
 #include <QPointer>
 #include <QWidget>
 
-#include <memory>
-
 class QVBoxLayout;
 
 namespace tobrin {
 
-class InstalledApplicationChooser;
-class MainContentPresenter;
+class StudioPresenters;
 
 // The side panel beside the keyboard: the action picker for the selected key. One picker serves every key while
 // the selection lasts, so its search and sections stay as they were; clearing the selection discards it, and the
-// next one starts afresh.
+// next one starts afresh with a new presenter from the studio's.
 class PickerPanel : public QWidget {
     Q_OBJECT
 public:
-    explicit PickerPanel(MainContentPresenter &content, QWidget *parent = nullptr);
+    explicit PickerPanel(StudioPresenters &presenters, QWidget *parent = nullptr);
     ~PickerPanel() override;
 
     ActionPickerView *picker() const { return m_picker; }
@@ -28,11 +25,9 @@ public:
 private:
     void follow();
 
-    MainContentPresenter &m_content;
+    StudioPresenters &m_presenters;
     QVBoxLayout *m_layout;
     QPointer<ActionPickerView> m_picker;
-    // The picker's chooser of installed applications; it lives and goes with the picker.
-    std::unique_ptr<InstalledApplicationChooser> m_chooser;
 };
 
 } // namespace tobrin

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Tobrin/panels/ActionsRingView.h"
+#include "Tobrin/panels/ActionsRingPresenter.h"
 
 #include <QAbstractButton>
 #include <QList>
@@ -33,7 +33,7 @@ private:
 class ActionsRingWidget : public QWidget {
     Q_OBJECT
 public:
-    explicit ActionsRingWidget(ActionsRingView &presenter, QWidget *parent = nullptr);
+    explicit ActionsRingWidget(ActionsRingPresenter &presenter, QWidget *parent = nullptr);
     // The outline of what the widget draws, for the window that hosts it.
     QPainterPath shape() const;
 
@@ -44,7 +44,7 @@ protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
-    ActionsRingView &m_presenter;
+    ActionsRingPresenter &m_presenter;
     RingButton *m_centre = nullptr;
     QList<RingButton *> m_entries;
 };

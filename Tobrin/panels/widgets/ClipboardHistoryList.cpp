@@ -65,7 +65,7 @@ double layoutPreview(QTextLayout &layout, double width)
 // Where the parts of a row of the width lie, from the row's top left.
 ClipboardHistoryList::RowGeometry geometryOf(const ClipboardHistoryRow &row, int width)
 {
-    const auto &style = ClipboardHistoryView::style();
+    const auto &style = ClipboardHistoryPresenter::style();
     const QFontMetricsF detail(paint::uiFont(style.detailFont));
     const double textLeft = kRowPaddingX + kBadgeSide + kRowGap;
     const double textWidth = width - textLeft - kRowPaddingX - 2 * (kButtonSide + kRowGap);
@@ -121,7 +121,7 @@ public:
         const int row = index.row();
         if (row < 0 || row >= m_list.m_geometry.size())
             return;
-        const auto &style = ClipboardHistoryView::style();
+        const auto &style = ClipboardHistoryPresenter::style();
         const ClipboardHistoryList::RowGeometry &g = m_list.m_geometry.at(row);
         const ClipboardHistoryRow &shown = m_list.m_model.row(row);
         const int top = option.rect.top() + (row == 0 ? ClipboardHistoryList::kPadding : 0);
@@ -152,7 +152,7 @@ public:
         painter->setPen(paint::qColor(style.rowDetail));
         painter->drawText(at, Qt::AlignLeft | Qt::AlignVCenter, shown.characterCount);
         at.setLeft(at.left() + QFontMetricsF(detailFont).horizontalAdvance(shown.characterCount) + kDetailGap);
-        const QString bullet = ClipboardHistoryView::kBullet.toString();
+        const QString bullet = ClipboardHistoryPresenter::kBullet.toString();
         painter->setFont(plainFont);
         painter->setPen(paint::qColor(style.rowBullet));
         painter->drawText(at, Qt::AlignLeft | Qt::AlignVCenter, bullet);
@@ -163,7 +163,7 @@ public:
 
         drawButton(*painter, g.pin, shown.pinSymbol, style.pinFont.pointSize, shown.pinColour);
         drawButton(
-            *painter, g.remove, ClipboardHistoryView::kDeleteSymbol, style.deleteFont.pointSize, style.deleteGlyph);
+            *painter, g.remove, ClipboardHistoryPresenter::kDeleteSymbol, style.deleteFont.pointSize, style.deleteGlyph);
         painter->restore();
     }
 
@@ -171,7 +171,7 @@ private:
     ClipboardHistoryList &m_list;
 };
 
-ClipboardHistoryList::ClipboardHistoryList(ClipboardHistoryView &presenter, QWidget *parent)
+ClipboardHistoryList::ClipboardHistoryList(ClipboardHistoryPresenter &presenter, QWidget *parent)
     : QListView(parent)
     , m_presenter(presenter)
     , m_model(this)

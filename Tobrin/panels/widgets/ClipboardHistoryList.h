@@ -22,7 +22,7 @@ public:
     // What a click on a row reaches.
     enum class Part { row, pin, remove };
 
-    explicit ClipboardHistoryList(ClipboardHistoryView &presenter, QWidget *parent = nullptr);
+    explicit ClipboardHistoryList(ClipboardHistoryPresenter &presenter, QWidget *parent = nullptr);
 
     // Shows the presenter's rows laid out for the width (the list's own, less a scroll bar when they overflow).
     void relayout(int width);
@@ -58,7 +58,7 @@ private:
     // The row's painted rectangle, in the viewport's coordinates.
     QRect rowRect(int row) const;
 
-    ClipboardHistoryView &m_presenter;
+    ClipboardHistoryPresenter &m_presenter;
     ClipboardHistoryListModel m_model;
     QList<RowGeometry> m_geometry;
     int m_rowWidth = 0;

@@ -82,16 +82,17 @@ void TextButton::paintEvent(QPaintEvent *)
     painter.drawText(rect(), Qt::AlignCenter, text());
 }
 
-ClipboardHistoryWidget::ClipboardHistoryWidget(ClipboardHistoryView &presenter, QWidget *parent)
+ClipboardHistoryWidget::ClipboardHistoryWidget(ClipboardHistoryPresenter &presenter, QWidget *parent)
     : QWidget(parent)
     , m_presenter(presenter)
 {
-    const auto &style = ClipboardHistoryView::style();
+    const auto &style = ClipboardHistoryPresenter::style();
     setObjectName(u"clipboardHistory"_s);
     setAttribute(Qt::WA_TranslucentBackground);
-    setFixedSize(static_cast<int>(ClipboardHistoryView::kWidth), static_cast<int>(ClipboardHistoryView::kHeight));
+    setFixedSize(
+        static_cast<int>(ClipboardHistoryPresenter::kWidth), static_cast<int>(ClipboardHistoryPresenter::kHeight));
 
-    m_close = new SymbolButton(ClipboardHistoryView::kCloseSymbol.toString(), style.closeFont.pointSize,
+    m_close = new SymbolButton(ClipboardHistoryPresenter::kCloseSymbol.toString(), style.closeFont.pointSize,
         style.closeGlyph, style.closeBackground, this);
     m_close->setObjectName(u"closeButton"_s);
     m_close->setGeometry(
@@ -103,7 +104,7 @@ ClipboardHistoryWidget::ClipboardHistoryWidget(ClipboardHistoryView &presenter, 
     m_search = new QLineEdit(this);
     m_search->setObjectName(u"searchField"_s);
     m_search->setFrame(false);
-    m_search->setPlaceholderText(ClipboardHistoryView::kPlaceholder.toString());
+    m_search->setPlaceholderText(ClipboardHistoryPresenter::kPlaceholder.toString());
     m_search->setFont(paint::uiFont(style.searchFont));
     QPalette searchPalette = m_search->palette();
     searchPalette.setColor(QPalette::Base, Qt::transparent);
@@ -116,8 +117,8 @@ ClipboardHistoryWidget::ClipboardHistoryWidget(ClipboardHistoryView &presenter, 
     m_search->installEventFilter(this);
     connect(m_search, &QLineEdit::textEdited, this, [this](const QString &text) { m_presenter.setSearchText(text); });
 
-    m_clearSearch = new SymbolButton(ClipboardHistoryView::kClearSearchSymbol.toString(), style.searchFont.pointSize,
-        style.searchGlyph, tobrin::palette::clear, this);
+    m_clearSearch = new SymbolButton(ClipboardHistoryPresenter::kClearSearchSymbol.toString(),
+        style.searchFont.pointSize, style.searchGlyph, tobrin::palette::clear, this);
     m_clearSearch->setObjectName(u"clearSearchButton"_s);
     m_clearSearch->setGeometry(
         width() - kSearchPaddingX - kClearSide, searchTop + (kSearchHeight - kClearSide) / 2, kClearSide, kClearSide);
@@ -126,15 +127,15 @@ ClipboardHistoryWidget::ClipboardHistoryWidget(ClipboardHistoryView &presenter, 
     m_list = new ClipboardHistoryList(m_presenter, this);
     m_list->setGeometry(contentRect());
 
-    m_clearHistory
-        = new TextButton(ClipboardHistoryView::kClearHistory.toString(), style.footerFont, style.clearHistory, this);
+    m_clearHistory = new TextButton(
+        ClipboardHistoryPresenter::kClearHistory.toString(), style.footerFont, style.clearHistory, this);
     m_clearHistory->setObjectName(u"clearHistoryButton"_s);
     const QSize clearSize = m_clearHistory->sizeHint();
     m_clearHistory->setGeometry(width() - kFooterPaddingX - clearSize.width(),
         height() - kFooterHeight + (kFooterHeight - clearSize.height()) / 2, clearSize.width(), clearSize.height());
     connect(m_clearHistory, &QAbstractButton::clicked, this, [this] { m_presenter.clearHistory(); });
 
-    connect(&m_presenter, &ClipboardHistoryView::changed, this, [this] { update(true); });
+    connect(&m_presenter, &ClipboardHistoryPresenter::changed, this, [this] { update(true); });
     update(false);
     setFocusProxy(m_search);
 }
@@ -163,12 +164,12 @@ void ClipboardHistoryWidget::update(bool keepScroll)
 
 void ClipboardHistoryWidget::paintEvent(QPaintEvent *)
 {
-    const auto &style = ClipboardHistoryView::style();
+    const auto &style = ClipboardHistoryPresenter::style();
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     const QRectF card = QRectF(rect());
     QPainterPath clip;
-    clip.addRoundedRect(card, ClipboardHistoryView::kCornerRadius, ClipboardHistoryView::kCornerRadius);
+    clip.addRoundedRect(card, ClipboardHistoryPresenter::kCornerRadius, ClipboardHistoryPresenter::kCornerRadius);
     painter.setClipPath(clip);
     painter.fillRect(card, paint::qColor(style.cardBackground));
 
@@ -178,14 +179,14 @@ void ClipboardHistoryWidget::paintEvent(QPaintEvent *)
     double x = kHeaderPaddingX;
     const double glyph = style.headerSymbolFont.pointSize + 4;
     SymbolRegistry::draw(painter, QRectF(x, (kHeaderHeight - glyph) / 2, glyph, glyph),
-        ClipboardHistoryView::kHeaderSymbol, style.headerSymbolFont.pointSize, paint::qColor(style.headerSymbol));
+        ClipboardHistoryPresenter::kHeaderSymbol, style.headerSymbolFont.pointSize, paint::qColor(style.headerSymbol));
     x += glyph + kHeaderGap;
     painter.setFont(paint::uiFont(style.titleFont));
     painter.setPen(paint::qColor(style.title));
-    const QString title = ClipboardHistoryView::kTitle.toString();
+    const QString title = ClipboardHistoryPresenter::kTitle.toString();
     painter.drawText(QRectF(x, 0, width(), kHeaderHeight), Qt::AlignLeft | Qt::AlignVCenter, title);
     const QFont hintFont = paint::uiFont(style.hintFont);
-    const QString hint = ClipboardHistoryView::kHint.toString();
+    const QString hint = ClipboardHistoryPresenter::kHint.toString();
     const double hintRight = m_close->geometry().left() - kHeaderGap;
     const double hintWidth = QFontMetricsF(hintFont).horizontalAdvance(hint);
     painter.setFont(hintFont);
@@ -198,7 +199,7 @@ void ClipboardHistoryWidget::paintEvent(QPaintEvent *)
     const QRectF search(0, kHeaderHeight + 1, width(), kSearchHeight);
     painter.fillRect(search, paint::qColor(style.searchBackground));
     SymbolRegistry::draw(painter, QRectF(kSearchPaddingX, search.top() + (kSearchHeight - 14) / 2.0, 14, 14),
-        ClipboardHistoryView::kSearchSymbol, style.searchFont.pointSize, paint::qColor(style.searchGlyph));
+        ClipboardHistoryPresenter::kSearchSymbol, style.searchFont.pointSize, paint::qColor(style.searchGlyph));
     painter.fillRect(QRectF(0, search.bottom(), width(), 1), paint::qColor(style.secondDivider));
 
     // Empty state, centred in the content area.
@@ -211,7 +212,7 @@ void ClipboardHistoryWidget::paintEvent(QPaintEvent *)
         const double subtitleHeight = QFontMetricsF(subtitleFont).height();
         const double total = symbolSide + kEmptyGap + titleHeight + kEmptyGap + subtitleHeight;
         double y = content.top() + (content.height() - total) / 2;
-        SymbolRegistry::draw(painter, QRectF(0, y, width(), symbolSide), ClipboardHistoryView::kEmptySymbol,
+        SymbolRegistry::draw(painter, QRectF(0, y, width(), symbolSide), ClipboardHistoryPresenter::kEmptySymbol,
             style.emptySymbolFont.pointSize, paint::qColor(style.emptySymbol));
         y += symbolSide + kEmptyGap;
         painter.setFont(titleFont);
@@ -220,8 +221,8 @@ void ClipboardHistoryWidget::paintEvent(QPaintEvent *)
         y += titleHeight + kEmptyGap;
         painter.setFont(subtitleFont);
         painter.setPen(paint::qColor(style.emptySubtitle));
-        painter.drawText(
-            QRectF(0, y, width(), subtitleHeight), Qt::AlignCenter, ClipboardHistoryView::kEmptySubtitle.toString());
+        painter.drawText(QRectF(0, y, width(), subtitleHeight), Qt::AlignCenter,
+            ClipboardHistoryPresenter::kEmptySubtitle.toString());
     }
 
     // Footer.
@@ -235,11 +236,11 @@ void ClipboardHistoryWidget::paintEvent(QPaintEvent *)
 
     // Border over everything.
     painter.setClipping(false);
-    const double inset = ClipboardHistoryView::kBorderWidth / 2;
-    painter.setPen(QPen(paint::qColor(style.cardBorder), ClipboardHistoryView::kBorderWidth));
+    const double inset = ClipboardHistoryPresenter::kBorderWidth / 2;
+    painter.setPen(QPen(paint::qColor(style.cardBorder), ClipboardHistoryPresenter::kBorderWidth));
     painter.setBrush(Qt::NoBrush);
-    painter.drawRoundedRect(card.adjusted(inset, inset, -inset, -inset), ClipboardHistoryView::kCornerRadius,
-        ClipboardHistoryView::kCornerRadius);
+    painter.drawRoundedRect(card.adjusted(inset, inset, -inset, -inset), ClipboardHistoryPresenter::kCornerRadius,
+        ClipboardHistoryPresenter::kCornerRadius);
 }
 
 void ClipboardHistoryWidget::keyPressEvent(QKeyEvent *event)
@@ -264,7 +265,8 @@ bool ClipboardHistoryWidget::eventFilter(QObject *watched, QEvent *event)
 QPainterPath ClipboardHistoryWidget::shape() const
 {
     QPainterPath path;
-    path.addRoundedRect(QRectF(rect()), ClipboardHistoryView::kCornerRadius, ClipboardHistoryView::kCornerRadius);
+    path.addRoundedRect(
+        QRectF(rect()), ClipboardHistoryPresenter::kCornerRadius, ClipboardHistoryPresenter::kCornerRadius);
     return path;
 }
 

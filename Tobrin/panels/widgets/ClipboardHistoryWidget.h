@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Tobrin/panels/ClipboardHistoryView.h"
+#include "Tobrin/panels/ClipboardHistoryPresenter.h"
 
 #include <QAbstractButton>
 #include <QPainterPath>
@@ -61,11 +61,11 @@ public:
     static constexpr int kSearchHeight = 32;
     static constexpr int kFooterHeight = 30;
 
-    explicit ClipboardHistoryWidget(ClipboardHistoryView &presenter, QWidget *parent = nullptr);
+    explicit ClipboardHistoryWidget(ClipboardHistoryPresenter &presenter, QWidget *parent = nullptr);
     // The outline of what the widget draws, for the window that hosts it.
     QPainterPath shape() const;
 
-    ClipboardHistoryView &presenter() { return m_presenter; }
+    ClipboardHistoryPresenter &presenter() { return m_presenter; }
     QLineEdit &searchField() { return *m_search; }
     SymbolButton &clearSearchButton() { return *m_clearSearch; }
     SymbolButton &closeButton() { return *m_close; }
@@ -83,7 +83,7 @@ protected:
 private:
     void update(bool keepScroll);
 
-    ClipboardHistoryView &m_presenter;
+    ClipboardHistoryPresenter &m_presenter;
     SymbolButton *m_close = nullptr;
     QLineEdit *m_search = nullptr;
     SymbolButton *m_clearSearch = nullptr;

@@ -33,14 +33,15 @@ QFont monospaced(const FontSpec &spec)
 
 } // namespace
 
-QuickScratchpadWidget::QuickScratchpadWidget(QuickScratchpadView &presenter, QWidget *parent)
+QuickScratchpadWidget::QuickScratchpadWidget(QuickScratchpadPresenter &presenter, QWidget *parent)
     : QWidget(parent)
     , m_presenter(presenter)
 {
-    const auto &style = QuickScratchpadView::style();
+    const auto &style = QuickScratchpadPresenter::style();
     setObjectName(u"quickScratchpad"_s);
     setAttribute(Qt::WA_TranslucentBackground);
-    setFixedSize(static_cast<int>(QuickScratchpadView::kWidth), static_cast<int>(QuickScratchpadView::kHeight));
+    setFixedSize(
+        static_cast<int>(QuickScratchpadPresenter::kWidth), static_cast<int>(QuickScratchpadPresenter::kHeight));
 
     m_copyAll = new ChipButton(this);
     m_copyAll->setObjectName(u"copyAllButton"_s);
@@ -50,7 +51,7 @@ QuickScratchpadWidget::QuickScratchpadWidget(QuickScratchpadView &presenter, QWi
     m_clear = new ChipButton(this);
     m_clear->setObjectName(u"clearButton"_s);
     m_clear->setFocusPolicy(Qt::NoFocus);
-    m_clear->setText(QuickScratchpadView::kClear.toString());
+    m_clear->setText(QuickScratchpadPresenter::kClear.toString());
     m_clear->setStyle({ .font = style.clearFont,
         .foreground = style.clearLabel,
         .fill = tobrin::palette::clear,
@@ -61,7 +62,7 @@ QuickScratchpadWidget::QuickScratchpadWidget(QuickScratchpadView &presenter, QWi
     m_close = new ChipButton(this);
     m_close->setObjectName(u"closeButton"_s);
     m_close->setFocusPolicy(Qt::NoFocus);
-    m_close->setSymbol(QuickScratchpadView::kCloseSymbol.toString());
+    m_close->setSymbol(QuickScratchpadPresenter::kCloseSymbol.toString());
     m_close->setStyle({ .symbolSize = style.closeFont.pointSize,
         .foreground = style.closeGlyph,
         .fill = style.closeBackground,
@@ -86,8 +87,8 @@ QuickScratchpadWidget::QuickScratchpadWidget(QuickScratchpadView &presenter, QWi
     m_editor->installEventFilter(this);
     connect(m_editor, &QPlainTextEdit::textChanged, this, [this] { m_presenter.setText(m_editor->toPlainText()); });
 
-    connect(&m_presenter, &QuickScratchpadView::textChanged, this, &QuickScratchpadWidget::showText);
-    connect(&m_presenter, &QuickScratchpadView::copiedFeedbackChanged, this, &QuickScratchpadWidget::showCopied);
+    connect(&m_presenter, &QuickScratchpadPresenter::textChanged, this, &QuickScratchpadWidget::showText);
+    connect(&m_presenter, &QuickScratchpadPresenter::copiedFeedbackChanged, this, &QuickScratchpadWidget::showCopied);
     showText();
     showCopied();
     setFocusProxy(m_editor);
@@ -110,7 +111,7 @@ void QuickScratchpadWidget::showText()
 
 void QuickScratchpadWidget::showCopied()
 {
-    const auto &style = QuickScratchpadView::style();
+    const auto &style = QuickScratchpadPresenter::style();
     m_copyAll->setText(m_presenter.copyCaption());
     m_copyAll->setSymbol(m_presenter.copySymbol());
     m_copyAll->setStyle({ .font = style.copyCaptionFont,
@@ -140,12 +141,12 @@ void QuickScratchpadWidget::layoutHeader()
 
 void QuickScratchpadWidget::paintEvent(QPaintEvent *)
 {
-    const auto &style = QuickScratchpadView::style();
+    const auto &style = QuickScratchpadPresenter::style();
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     const QRectF card = QRectF(rect());
     QPainterPath clip;
-    clip.addRoundedRect(card, QuickScratchpadView::kCornerRadius, QuickScratchpadView::kCornerRadius);
+    clip.addRoundedRect(card, QuickScratchpadPresenter::kCornerRadius, QuickScratchpadPresenter::kCornerRadius);
     painter.setClipPath(clip);
     painter.fillRect(card, paint::qColor(style.panelBackground));
 
@@ -154,12 +155,12 @@ void QuickScratchpadWidget::paintEvent(QPaintEvent *)
     double x = kPaddingX;
     const double glyph = style.headerSymbolFont.pointSize + 4;
     SymbolRegistry::draw(painter, QRectF(x, (kHeaderHeight - glyph) / 2, glyph, glyph),
-        QuickScratchpadView::kHeaderSymbol, style.headerSymbolFont.pointSize, paint::qColor(style.headerSymbol));
+        QuickScratchpadPresenter::kHeaderSymbol, style.headerSymbolFont.pointSize, paint::qColor(style.headerSymbol));
     x += glyph + kHeaderGap;
     painter.setFont(paint::uiFont(style.titleFont));
     painter.setPen(paint::qColor(style.title));
-    painter.drawText(
-        QRectF(x, 0, width(), kHeaderHeight), Qt::AlignLeft | Qt::AlignVCenter, QuickScratchpadView::kTitle.toString());
+    painter.drawText(QRectF(x, 0, width(), kHeaderHeight), Qt::AlignLeft | Qt::AlignVCenter,
+        QuickScratchpadPresenter::kTitle.toString());
     painter.fillRect(QRectF(0, kHeaderHeight, width(), 1), paint::qColor(style.divider));
 
     // Footer.
@@ -172,15 +173,15 @@ void QuickScratchpadWidget::paintEvent(QPaintEvent *)
     painter.drawText(text, Qt::AlignLeft | Qt::AlignVCenter, m_presenter.countsText());
     painter.setFont(paint::uiFont(style.hintFont));
     painter.setPen(paint::qColor(style.hint));
-    painter.drawText(text, Qt::AlignRight | Qt::AlignVCenter, QuickScratchpadView::kHint.toString());
+    painter.drawText(text, Qt::AlignRight | Qt::AlignVCenter, QuickScratchpadPresenter::kHint.toString());
 
     // Border over everything.
     painter.setClipping(false);
-    const double inset = QuickScratchpadView::kBorderWidth / 2;
-    painter.setPen(QPen(paint::qColor(style.border), QuickScratchpadView::kBorderWidth));
+    const double inset = QuickScratchpadPresenter::kBorderWidth / 2;
+    painter.setPen(QPen(paint::qColor(style.border), QuickScratchpadPresenter::kBorderWidth));
     painter.setBrush(Qt::NoBrush);
-    painter.drawRoundedRect(card.adjusted(inset, inset, -inset, -inset), QuickScratchpadView::kCornerRadius,
-        QuickScratchpadView::kCornerRadius);
+    painter.drawRoundedRect(card.adjusted(inset, inset, -inset, -inset), QuickScratchpadPresenter::kCornerRadius,
+        QuickScratchpadPresenter::kCornerRadius);
 }
 
 bool QuickScratchpadWidget::eventFilter(QObject *watched, QEvent *event)
@@ -196,7 +197,8 @@ bool QuickScratchpadWidget::eventFilter(QObject *watched, QEvent *event)
 QPainterPath QuickScratchpadWidget::shape() const
 {
     QPainterPath path;
-    path.addRoundedRect(QRectF(rect()), QuickScratchpadView::kCornerRadius, QuickScratchpadView::kCornerRadius);
+    path.addRoundedRect(
+        QRectF(rect()), QuickScratchpadPresenter::kCornerRadius, QuickScratchpadPresenter::kCornerRadius);
     return path;
 }
 

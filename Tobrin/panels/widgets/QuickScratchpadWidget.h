@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Tobrin/panels/QuickScratchpadView.h"
+#include "Tobrin/panels/QuickScratchpadPresenter.h"
 
 #include <QPainterPath>
 #include <QWidget>
@@ -21,11 +21,11 @@ public:
     static constexpr int kFooterHeight = 30;
     static constexpr int kEditorPadding = 12;
 
-    explicit QuickScratchpadWidget(QuickScratchpadView &presenter, QWidget *parent = nullptr);
+    explicit QuickScratchpadWidget(QuickScratchpadPresenter &presenter, QWidget *parent = nullptr);
     // The outline of what the widget draws, for the window that hosts it.
     QPainterPath shape() const;
 
-    QuickScratchpadView &presenter() { return m_presenter; }
+    QuickScratchpadPresenter &presenter() { return m_presenter; }
     QPlainTextEdit &editor() { return *m_editor; }
     ChipButton &copyAllButton() { return *m_copyAll; }
     ChipButton &clearButton() { return *m_clear; }
@@ -42,7 +42,7 @@ private:
     void showCopied();
     void layoutHeader();
 
-    QuickScratchpadView &m_presenter;
+    QuickScratchpadPresenter &m_presenter;
     ChipButton *m_copyAll = nullptr;
     ChipButton *m_clear = nullptr;
     ChipButton *m_close = nullptr;

@@ -4,6 +4,7 @@
 #include "Tobrin/main_window/widgets/HeaderBar.h"
 #include "Tobrin/main_window/widgets/MainContentView.h"
 #include "Tobrin/view_kit/widgets/ChipButton.h"
+#include "common/NamedChild.h"
 #include "main_window/MainWindowWorld.h"
 
 #include <QImage>
@@ -20,7 +21,7 @@ namespace {
 TEST(StudioWindow, HoldsTheMainContentAtItsSizesAndDrawsIt)
 {
     MainWindowWorld world;
-    auto *content = new MainContentView(world.services(), world.tactile, {});
+    auto *content = new MainContentView(world.studio);
     desktop::StudioWindow window(content);
     EXPECT_EQ(window.windowTitle(), u"Tobrin — MacBook Air Keyboard Studio"_s);
     EXPECT_EQ(window.objectName(), u"main-studio-window"_s);
@@ -47,14 +48,15 @@ TEST(StudioWindow, HoldsTheMainContentAtItsSizesAndDrawsIt)
 TEST(StudioWindow, TheSettingsButtonOpensTheSheetAnewEachTime)
 {
     MainWindowWorld world;
-    auto *content = new MainContentView(world.services(), world.tactile, {});
+    auto *content = new MainContentView(world.studio);
     desktop::StudioWindow window(content);
     window.show();
 
-    ChipButton *button = content->header()->button(u"settings"_s);
+    ChipButton *button = namedChild<HeaderBar>(*content, u"header"_s)->button(u"settings"_s);
     ASSERT_TRUE(button);
     QTest::mouseClick(button, Qt::LeftButton, {}, button->rect().center());
-    QPointer<BackgroundSettingsSheet> sheet = content->backgroundSettingsSheet();
+    QPointer<BackgroundSettingsSheet> sheet
+        = content->findChild<BackgroundSettingsSheet *>(u"backgroundSettingsSheet"_s);
     ASSERT_TRUE(sheet);
     EXPECT_TRUE(sheet->isVisible());
 
@@ -62,11 +64,12 @@ TEST(StudioWindow, TheSettingsButtonOpensTheSheetAnewEachTime)
     sheet->presenter().close();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_FALSE(sheet);
-    EXPECT_FALSE(content->presenter().showBackgroundSettings());
+    EXPECT_FALSE(world.studio.content().showBackgroundSettings());
 
     QTest::mouseClick(button, Qt::LeftButton, {}, button->rect().center());
-    ASSERT_TRUE(content->backgroundSettingsSheet());
-    EXPECT_EQ(content->backgroundSettingsSheet()->presenter().selectedTab(), SettingsTab::keyboardFlexibility);
+    ASSERT_TRUE(content->findChild<BackgroundSettingsSheet *>(u"backgroundSettingsSheet"_s));
+    EXPECT_EQ(content->findChild<BackgroundSettingsSheet *>(u"backgroundSettingsSheet"_s)->presenter().selectedTab(),
+        SettingsTab::keyboardFlexibility);
 }
 
 } // namespace

@@ -30,7 +30,7 @@ struct ViewFixture : PickerWorld {
     explicit ViewFixture(FKey key = FKey::f5)
     {
         window.resize(330, 720);
-        view = new ActionPickerView(profile, usage, executor, sys.scheduler, key, &window);
+        view = new ActionPickerView(makePicker(key), &window);
         view->resize(330, 720);
         window.show();
         window.activateWindow();
@@ -127,11 +127,11 @@ TEST(ActionPickerView, CollapsingASectionHidesItsEntriesAndSearchScrollsToTheTop
 TEST(ActionPickerView, TheOpenApplicationCardFollowsThePickersKeyAndTestsThroughThePicker)
 {
     PickerWorld w;
-    InstalledApplicationChooser chooser { w.profile, w.sys.applicationFolders, w.sys.scheduler, FKey::f1 };
     QWidget window;
     window.resize(330, 720);
-    auto *view = new ActionPickerView(
-        w.profile, w.usage, w.executor, w.sys.scheduler, FKey::f5, &window, { .applications = &chooser });
+    auto *view
+        = new ActionPickerView(w.makePicker(FKey::f5, { .applicationFolders = &w.sys.applicationFolders }), &window);
+    InstalledApplicationChooser &chooser = *view->presenter().applications();
     view->resize(330, 720);
     window.show();
     QApplication::processEvents();

@@ -40,7 +40,7 @@ protected:
 
     W w;
     InstalledApplicationChooser chooser { w.keyProfile, w.sys.applicationFolders, w.sys.scheduler, FKey::f5 };
-    OpenApplicationCard card { w.keyProfile, chooser };
+    OpenApplicationCard card { std::make_unique<OpenApplicationCardPresenter>(w.keyProfile, chooser) };
 };
 
 TEST_F(OpenApplicationCardWidgetTest, OnlyTheHeadersDrawnContentTakesTheClick)

@@ -28,7 +28,7 @@ struct CardViewFixture : PickerWorld {
     CardViewFixture()
     {
         window.resize(330, 720);
-        view = new ActionPickerView(profile, usage, executor, sys.scheduler, FKey::f6, &window);
+        view = new ActionPickerView(makePicker(FKey::f6), &window);
         view->resize(330, 720);
         window.show();
         window.activateWindow();

@@ -9,6 +9,7 @@
 #include "Tobrin/view_kit/Palette.h"
 #include "Tobrin/view_kit/widgets/BadgeWidget.h"
 #include "Tobrin/view_kit/widgets/ChipButton.h"
+#include "configuration_views/MemoryShortcutStore.h"
 #include "configuration_views/PickerWorld.h"
 
 #include <QApplication>
@@ -21,6 +22,9 @@
 #include <QVBoxLayout>
 
 #include <gtest/gtest.h>
+
+#include <memory>
+#include <optional>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -55,7 +59,7 @@ struct RecorderWindow {
     MultiKeyPlaybackMode mode = MultiKeyPlaybackMode::simultaneous;
     int saves = 0;
     sim::SimSystem sys;
-    QList<QList<CustomShortcut>> played;
+    RecordingPlayer player;
     QWidget window;
     QLineEdit *field = nullptr;
     QPointer<ShortcutRecorderView> view;
@@ -66,13 +70,9 @@ struct RecorderWindow {
         field = new QLineEdit(&window);
         column->addWidget(field);
         view = new ShortcutRecorderView(
-            ShortcutBinding { .shortcuts = [this] { return list; },
-                .setShortcuts = [this](const QList<CustomShortcut> &v) { list = v; },
-                .playbackMode = [this] { return mode; },
-                .setPlaybackMode = [this](MultiKeyPlaybackMode m) { mode = m; },
-                .onSave = [this] { ++saves; } },
-            sys.scheduler, [this](const QList<CustomShortcut> &keys, MultiKeyPlaybackMode) { played.append(keys); },
-            reader, &window);
+            std::make_unique<ShortcutRecorder>(
+                std::make_unique<MemoryShortcutStore>(list, mode, saves), sys.scheduler, player),
+            reader, nullptr, &window);
         column->addWidget(view);
         window.resize(300, 500);
         window.show();
@@ -282,8 +282,8 @@ TEST(ShortcutRecorderView, ShowsEachPartOnlyWhenTheRecorderSaysSo)
 
     // The test plays and shows its feedback for 1.8 s.
     w.click(v.testButton());
-    ASSERT_EQ(w.played.size(), 1);
-    EXPECT_EQ(w.played.at(0).size(), 2);
+    ASSERT_EQ(w.player.plays.size(), 1);
+    EXPECT_EQ(w.player.plays.at(0).first.size(), 2);
     EXPECT_TRUE(v.feedback().isVisible());
     EXPECT_EQ(v.feedback().text(), u"Fired 2 keys (Sequential)!"_s);
     w.sys.scheduler.advanceBy(1.8);
@@ -299,13 +299,17 @@ TEST(ShortcutRecorderView, ShowsEachPartOnlyWhenTheRecorderSaysSo)
 }
 
 struct CardWindow : PickerWorld {
+    // The program's key grabs, which the recorder holds aside while it records; only when asked for.
+    std::optional<KeyGrabPlanner> grabs;
     QWidget window;
     ActionPickerView *picker = nullptr;
 
-    CardWindow()
+    explicit CardWindow(bool grabbing = false)
     {
+        if (grabbing)
+            grabs.emplace(profile, sys.studioWindow, sys.workspace, sys.inputSources);
         window.resize(330, 900);
-        picker = new ActionPickerView(profile, usage, executor, sys.scheduler, FKey::f5, &window);
+        picker = new ActionPickerView(makePicker(FKey::f5, { .keyGrabs = grabs ? &*grabs : nullptr }), &window);
         picker->resize(330, 900);
         window.show();
         window.activateWindow();
@@ -333,12 +337,11 @@ struct CardWindow : PickerWorld {
 
 TEST(KeyboardShortcutCard, TheProgramsKeyGrabsStepAsideOnlyWhileRecording)
 {
-    CardWindow w;
-    KeyGrabPlanner grabs(w.profile, w.sys.studioWindow, w.sys.workspace, w.sys.inputSources);
+    CardWindow w(true);
+    KeyGrabPlanner &grabs = *w.grabs;
     w.profile.setAction(KeyAction::notes, FKey::f6);
     const QList<KeyGrab> bound = grabs.keyGrabs();
     ASSERT_FALSE(bound.isEmpty());
-    w.picker->presenter().setKeyGrabs(&grabs);
     w.click(w.card().header());
     QPointer<ShortcutRecorderView> recorder = w.card().recorder();
     ASSERT_TRUE(recorder);

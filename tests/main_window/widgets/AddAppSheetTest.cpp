@@ -32,7 +32,8 @@ protected:
         w.add(ApplicationsWorld::system, u"org.gnome.Calculator.desktop"_s, ApplicationsWorld::entry(u"Calculator"_s));
         host.resize(800, 600);
         host.show();
-        sheet = AddAppSheet::present(&host, w.keyProfile, w.sys.applicationFolders, w.sys.scheduler);
+        sheet = AddAppSheet::present(
+            &host, std::make_unique<AddAppSheetPresenter>(w.keyProfile, w.sys.applicationFolders, w.sys.scheduler));
         w.sys.scheduler.runDue();
     }
     void type(const QString &text)

@@ -4,6 +4,7 @@
 #include "Tobrin/configuration_views/ActionPickerPresenter.h"
 #include "Tobrin/configuration_views/widgets/ActionPickerView.h"
 #include "Tobrin/main_window/MainContentPresenter.h"
+#include "Tobrin/main_window/widgets/AddAppSheet.h"
 #include "Tobrin/main_window/widgets/FooterBar.h"
 #include "Tobrin/main_window/widgets/HeaderBar.h"
 #include "Tobrin/main_window/widgets/MasterSwitchChip.h"
@@ -17,6 +18,7 @@
 #include "Tobrin/view_kit/widgets/ChipButton.h"
 #include "Tobrin/view_kit/widgets/PlainToolTip.h"
 #include "Tobrin/view_kit/widgets/ToggleSwitch.h"
+#include "common/NamedChild.h"
 #include "main_window/MainWindowWorld.h"
 
 #include <QDialog>
@@ -31,8 +33,8 @@ namespace tobrin::test {
 namespace {
 
 struct ViewFixture : MainWindowWorld {
-    explicit ViewFixture(MainContentView::Parts parts = {})
-        : view(services(), tactile, std::move(parts))
+    ViewFixture()
+        : view(studio)
     {
         view.resize(MainContentPresenter::idealSize);
         view.show();
@@ -52,7 +54,7 @@ void click(QWidget *widget, QPointF at = {})
 TEST(MainContentView, OnePickerFollowsTheSelectedKeyUntilItCloses)
 {
     ViewFixture f;
-    PickerPanel &panel = *f.view.sidePanel();
+    PickerPanel &panel = *namedChild<PickerPanel>(f.view, u"pickerPanel"_s);
     // F4 is selected at start, so its picker stands beside the keyboard.
     ASSERT_TRUE(panel.picker());
     EXPECT_TRUE(panel.isVisible());
@@ -60,7 +62,7 @@ TEST(MainContentView, OnePickerFollowsTheSelectedKeyUntilItCloses)
 
     // Another key keeps the same picker and its search.
     panel.picker()->presenter().setSearchText(u"snap"_s);
-    f.view.presenter().selection().toggle(FKey::capsLock);
+    f.studio.content().selection().toggle(FKey::capsLock);
     EXPECT_EQ(panel.picker()->presenter().key(), FKey::capsLock);
     EXPECT_EQ(panel.picker()->presenter().searchText(), u"snap"_s);
     // A profile switch keeps it too.
@@ -68,18 +70,18 @@ TEST(MainContentView, OnePickerFollowsTheSelectedKeyUntilItCloses)
     EXPECT_EQ(panel.picker()->presenter().searchText(), u"snap"_s);
 
     // The selected key again closes it.
-    f.view.presenter().selection().toggle(FKey::capsLock);
+    f.studio.content().selection().toggle(FKey::capsLock);
     EXPECT_FALSE(panel.picker());
     EXPECT_FALSE(panel.isVisible());
 
     // Its own close button closes it once the press is over; the next one starts afresh.
-    f.view.presenter().selection().toggle(FKey::f1);
+    f.studio.content().selection().toggle(FKey::f1);
     panel.picker()->presenter().setSearchText(u"snap"_s);
     panel.picker()->closeButton().click();
     f.world.sys.scheduler.runDue();
-    EXPECT_FALSE(f.view.presenter().selection().key());
+    EXPECT_FALSE(f.studio.content().selection().key());
     EXPECT_FALSE(panel.picker());
-    f.view.presenter().selection().toggle(FKey::f1);
+    f.studio.content().selection().toggle(FKey::f1);
     EXPECT_EQ(panel.picker()->presenter().searchText(), QString());
     EXPECT_GE(f.view.minimumWidth(), 1180);
 }
@@ -87,7 +89,7 @@ TEST(MainContentView, OnePickerFollowsTheSelectedKeyUntilItCloses)
 TEST(MainContentView, TheDrawnKeyboardAndTheWindowShareOneSelection)
 {
     ViewFixture f;
-    auto *keyboard = qobject_cast<MacBookAirKeyboardView *>(f.view.keyboard());
+    auto *keyboard = qobject_cast<MacBookAirKeyboardView *>(namedChild<QWidget>(f.view, u"keyboard"_s));
     ASSERT_NE(keyboard, nullptr);
     EXPECT_EQ(keyboard->model().selectedKey(), FKey::f4);
     const auto click = [&](QStringView id) {
@@ -98,53 +100,49 @@ TEST(MainContentView, TheDrawnKeyboardAndTheWindowShareOneSelection)
 
     // A click on the selected key clears the selection and closes the picker; another key opens it.
     click(u"F4");
-    EXPECT_FALSE(f.view.presenter().selection().key());
-    EXPECT_FALSE(f.view.sidePanel()->isVisible());
+    EXPECT_FALSE(f.studio.content().selection().key());
+    EXPECT_FALSE(namedChild<PickerPanel>(f.view, u"pickerPanel"_s)->isVisible());
     click(u"F5");
-    EXPECT_EQ(f.view.presenter().selection().key(), FKey::f5);
-    EXPECT_TRUE(f.view.sidePanel()->isVisible());
+    EXPECT_EQ(f.studio.content().selection().key(), FKey::f5);
+    EXPECT_TRUE(namedChild<PickerPanel>(f.view, u"pickerPanel"_s)->isVisible());
     // A key that is not customizable selects nothing.
     click(u"Q");
-    EXPECT_EQ(f.view.presenter().selection().key(), FKey::f5);
+    EXPECT_EQ(f.studio.content().selection().key(), FKey::f5);
 
     // The picker's close shows on the keyboard.
-    f.view.presenter().selection().clear();
+    f.studio.content().selection().clear();
     EXPECT_FALSE(keyboard->model().selectedKey());
 }
 
 TEST(MainContentView, ButtonsOpenTheSheetsAndTheMasterSwitchWrites)
 {
-    int addSheets = 0;
-    ViewFixture f(MainContentView::Parts { .keyboard = {}, .addAppSheet = [&addSheets](QWidget *parent) {
-                                              ++addSheets;
-                                              return new QDialog(parent);
-                                          } });
+    ViewFixture f;
 
-    click(f.view.header()->button(u"settings"_s));
-    ASSERT_NE(f.view.backgroundSettingsSheet(), nullptr);
-    EXPECT_TRUE(f.view.presenter().showBackgroundSettings());
+    click(namedChild<HeaderBar>(f.view, u"header"_s)->button(u"settings"_s));
+    ASSERT_NE(f.view.findChild<BackgroundSettingsSheet *>(u"backgroundSettingsSheet"_s), nullptr);
+    EXPECT_TRUE(f.studio.content().showBackgroundSettings());
     // A click while the sheet is shown changes nothing.
-    click(f.view.footer()->backgroundButton());
-    f.view.backgroundSettingsSheet()->reject();
-    EXPECT_FALSE(f.view.presenter().showBackgroundSettings());
+    click(namedChild<FooterBar>(f.view, u"footer"_s)->backgroundButton());
+    f.view.findChild<BackgroundSettingsSheet *>(u"backgroundSettingsSheet"_s)->reject();
+    EXPECT_FALSE(f.studio.content().showBackgroundSettings());
 
-    ProfileDockWidget *dock = f.view.header()->dock();
+    ProfileDockWidget *dock = namedChild<HeaderBar>(f.view, u"header"_s)->dock();
     click(dock, dock->addButtonRect().center());
-    EXPECT_EQ(addSheets, 1);
-    ASSERT_NE(f.view.addAppSheet(), nullptr);
-    f.view.addAppSheet()->reject();
-    EXPECT_FALSE(f.view.presenter().showAddAppSheet());
+    ASSERT_NE(qobject_cast<AddAppSheet *>(f.view.findChild<QDialog *>(u"addAppSheet"_s)), nullptr);
+    EXPECT_TRUE(f.studio.content().showAddAppSheet());
+    f.view.findChild<QDialog *>(u"addAppSheet"_s)->reject();
+    EXPECT_FALSE(f.studio.content().showAddAppSheet());
 
     click(dock, dock->pillRect(u"xcode"_s).center());
     EXPECT_EQ(f.app.keyProfile.currentProfile().id(), u"xcode"_s);
 
-    click(f.view.header()->masterSwitch()->toggle());
+    click(namedChild<HeaderBar>(f.view, u"header"_s)->masterSwitch()->toggle());
     EXPECT_FALSE(f.app.keyProfile.isInterceptionEnabled());
     f.app.keyProfile.setInterceptionEnabled(true);
-    EXPECT_TRUE(f.view.header()->masterSwitch()->toggle()->isChecked());
+    EXPECT_TRUE(namedChild<HeaderBar>(f.view, u"header"_s)->masterSwitch()->toggle()->isChecked());
 
     // Nothing to reset: the button takes no click.
-    EXPECT_FALSE(f.view.header()->button(u"resetProfile"_s)->isEnabled());
+    EXPECT_FALSE(namedChild<HeaderBar>(f.view, u"header"_s)->button(u"resetProfile"_s)->isEnabled());
 }
 
 TEST(MainContentView, BannerShowsWhileThePermissionIsMissing)
@@ -152,10 +150,10 @@ TEST(MainContentView, BannerShowsWhileThePermissionIsMissing)
     ViewFixture f;
     f.world.sys.accessibility.setTrusted(false);
     f.app.eventTap.start();
-    EXPECT_TRUE(f.view.permissionBanner()->isVisible());
+    EXPECT_TRUE(namedChild<PermissionBanner>(f.view, u"permissionBanner"_s)->isVisible());
     f.world.sys.accessibility.setTrusted(true);
     f.app.eventTap.start();
-    EXPECT_FALSE(f.view.permissionBanner()->isVisible());
+    EXPECT_FALSE(namedChild<PermissionBanner>(f.view, u"permissionBanner"_s)->isVisible());
 }
 
 TEST(PlainToolTip, OutsideTextIsNeverReadAsMarkup)

@@ -20,6 +20,7 @@
 #include "Tobrin/view_kit/widgets/ToggleSwitch.h"
 #include "Tobrin/view_kit/widgets/WidgetVisibility.h"
 #include "common/ApplicationsWorld.h"
+#include "common/NamedChild.h"
 #include "main_window/MainWindowWorld.h"
 
 #include <QAbstractScrollArea>
@@ -163,7 +164,7 @@ std::string describe(const StudioCase &c)
 
 struct Studio : MainWindowWorld {
     explicit Studio(QSize size)
-        : view(services(), tactile, {})
+        : view(studio)
     {
         view.resize(size);
         view.show();
@@ -197,15 +198,15 @@ TEST(StudioLayout, EveryElementOfTheStudioWindowIsWholeAtEverySizeAndState)
                     studio.addProfiles(added);
                     studio.app.keyProfile.setInterceptionEnabled(masterOn);
                     if (!pickerOpen)
-                        studio.view.presenter().selection().clear();
+                        studio.studio.content().selection().clear();
                     settle();
                     ASSERT_EQ(studio.view.size(), size);
                     EXPECT_EQ(joined(layoutFaults(studio.view)), "");
 
                     // The master switch and the add button can be reached; the active pill is shown.
-                    MasterSwitchChip &master = *studio.view.header()->masterSwitch();
+                    MasterSwitchChip &master = *namedChild<HeaderBar>(studio.view, u"header"_s)->masterSwitch();
                     EXPECT_EQ(WidgetVisibility::hiddenBecause(*master.toggle()).value_or(QString()), QString());
-                    ProfileDockWidget &dock = *studio.view.header()->dock();
+                    ProfileDockWidget &dock = *namedChild<HeaderBar>(studio.view, u"header"_s)->dock();
                     EXPECT_EQ(WidgetVisibility::hiddenBecause(dock, dock.addButtonRect().toRect()).value_or(QString()),
                         QString());
                     const QString active = studio.app.keyProfile.currentProfile().id();
@@ -223,7 +224,7 @@ TEST(StudioLayout, ChipsKeepTheirWholeWordsOrShowTheirSymbolWithTheWordsInTheToo
     studio.addProfiles(8);
     for (const QString &id : { u"settings"_s, u"backgroundMode"_s, u"backlight"_s }) {
         SCOPED_TRACE(id.toStdString());
-        ChipButton &chip = *studio.view.header()->button(id);
+        ChipButton &chip = *namedChild<HeaderBar>(studio.view, u"header"_s)->button(id);
         if (chip.isCompact())
             EXPECT_TRUE(chip.toolTip().contains(chip.text().toHtmlEscaped())) << chip.toolTip().toStdString();
         else
@@ -233,15 +234,15 @@ TEST(StudioLayout, ChipsKeepTheirWholeWordsOrShowTheirSymbolWithTheWordsInTheToo
     studio.view.resize(1900, 1000);
     settle();
     for (const QString &id : { u"settings"_s, u"backgroundMode"_s, u"backlight"_s })
-        EXPECT_FALSE(studio.view.header()->button(id)->isCompact()) << id.toStdString();
-    EXPECT_FALSE(studio.view.header()->masterSwitch()->isCompact());
+        EXPECT_FALSE(namedChild<HeaderBar>(studio.view, u"header"_s)->button(id)->isCompact()) << id.toStdString();
+    EXPECT_FALSE(namedChild<HeaderBar>(studio.view, u"header"_s)->masterSwitch()->isCompact());
 }
 
 TEST(StudioLayout, TheDockFoldsPillsIntoAMenuAndKeepsTheActiveOneShown)
 {
     Studio studio(MainContentPresenter::minimumSize);
     studio.addProfiles(8);
-    ProfileDockWidget &dock = *studio.view.header()->dock();
+    ProfileDockWidget &dock = *namedChild<HeaderBar>(studio.view, u"header"_s)->dock();
     const QStringList folded = dock.foldedProfiles();
     ASSERT_FALSE(folded.isEmpty());
     EXPECT_FALSE(dock.moreButtonRect().isNull());
@@ -267,7 +268,7 @@ TEST(StudioLayout, AFoldedDockShowsAsManyPillsAsFitInTheMiddleOfItsRoom)
 {
     Studio studio(MainContentPresenter::minimumSize);
     studio.addProfiles(8);
-    ProfileDockPresenter presenter(studio.app.keyProfile, studio.view.presenter());
+    ProfileDockPresenter presenter(studio.app.keyProfile, studio.studio.content());
     ProfileDockWidget dock(presenter);
     dock.show();
     const QString active = studio.app.keyProfile.currentProfile().id();
@@ -306,11 +307,11 @@ TEST(StudioLayout, TheKeyboardIsCentredAndFitsItsColumn)
             SCOPED_TRACE(size.width());
             Studio studio(MainContentPresenter::idealSize);
             if (!pickerOpen)
-                studio.view.presenter().selection().clear();
+                studio.studio.content().selection().clear();
             settle();
             studio.view.resize(size);
             settle();
-            QWidget &keyboard = *studio.view.keyboard();
+            QWidget &keyboard = *namedChild<QWidget>(studio.view, u"keyboard"_s);
             const QWidget &column = *keyboard.parentWidget();
             const QRect inColumn = keyboard.geometry();
             EXPECT_TRUE(column.rect().contains(inColumn));
@@ -329,12 +330,12 @@ TEST(StudioLayout, TheKeyboardIsCentredAndFitsItsColumn)
 TEST(StudioLayout, TheStatusCapsuleComesAndGoesWithoutMovingAnything)
 {
     Studio studio(MainContentPresenter::idealSize);
-    const QRect keyboard = studio.view.keyboard()->geometry();
-    const QRect status = studio.view.statusSection()->geometry();
+    const QRect keyboard = namedChild<QWidget>(studio.view, u"keyboard"_s)->geometry();
+    const QRect status = namedChild<StatusSectionWidget>(studio.view, u"statusSection"_s)->geometry();
     studio.app.statusLine.show(u"Pressed physical F5 → Executing Calculator"_s);
     settle();
-    EXPECT_EQ(studio.view.keyboard()->geometry(), keyboard);
-    EXPECT_EQ(studio.view.statusSection()->geometry(), status);
+    EXPECT_EQ(namedChild<QWidget>(studio.view, u"keyboard"_s)->geometry(), keyboard);
+    EXPECT_EQ(namedChild<StatusSectionWidget>(studio.view, u"statusSection"_s)->geometry(), status);
 }
 
 TEST(StudioLayout, ThePickerFitsItsPanelForLongTextsAndTheRecorder)
@@ -381,15 +382,15 @@ TEST(StudioLayout, ThePickerFitsItsPanelForLongTextsAndTheRecorder)
     for (const PickerCase &c : cases) {
         SCOPED_TRACE(c.name);
         c.bind();
-        studio.view.presenter().selection().select(c.key);
+        studio.studio.content().selection().select(c.key);
         settle();
         EXPECT_EQ(joined(layoutFaults(studio.view)), "");
     }
 
     // Recording in the recorder: the banner and its buttons fit too.
-    studio.view.presenter().selection().select(FKey::f6);
+    studio.studio.content().selection().select(FKey::f6);
     settle();
-    ActionPickerView &picker = *studio.view.sidePanel()->picker();
+    ActionPickerView &picker = *namedChild<PickerPanel>(studio.view, u"pickerPanel"_s)->picker();
     auto *record = picker.findChild<ChipButton *>(u"recordButton"_s);
     ASSERT_TRUE(record);
     WidgetVisibility::scrollIntoView(*record, record->rect());
@@ -413,7 +414,8 @@ TEST(StudioLayout, TheAddApplicationSheetKeepsALongEmptyStateMessageInside)
     QWidget parent;
     parent.resize(MainContentPresenter::idealSize);
     parent.show();
-    AddAppSheet sheet(w.keyProfile, w.sys.applicationFolders, w.sys.scheduler, &parent);
+    AddAppSheet sheet(
+        std::make_unique<AddAppSheetPresenter>(w.keyProfile, w.sys.applicationFolders, w.sys.scheduler), &parent);
     sheet.show();
     w.sys.scheduler.runDue();
     auto *field = sheet.findChild<QLineEdit *>(u"searchField"_s);
@@ -432,7 +434,7 @@ TEST(StudioLayout, TheSettingsSheetIsWholeAndASheet)
     QWidget parent;
     parent.resize(MainContentPresenter::idealSize);
     parent.show();
-    BackgroundSettingsSheet sheet(world.app.keyProfile, world.app.background, world.app.fnKeyMode, &parent);
+    BackgroundSettingsSheet sheet(world.studio.makeBackgroundSettings(), &parent);
     sheet.show();
     settle();
     EXPECT_EQ(joined(layoutFaults(sheet)), "");

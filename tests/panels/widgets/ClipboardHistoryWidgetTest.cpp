@@ -29,7 +29,7 @@ protected:
     ClipboardWorld w;
     QStringList pasted;
     int dismissals = 0;
-    ClipboardHistoryView presenter { w.history(), [this] { ++dismissals; },
+    ClipboardHistoryPresenter presenter { w.history(), [this] { ++dismissals; },
         [this](const ClipboardItem &item) { pasted.append(item.text); } };
     ClipboardHistoryWidget widget { presenter };
 

@@ -31,7 +31,7 @@ protected:
     ClipboardWorld w;
     int dismissals = 0;
     ScratchpadStore store { { .folder = w.sys.dataFolder, .settings = w.sys.settings, .notice = {} } };
-    QuickScratchpadView presenter { store, w.sys.pasteboard, w.sys.scheduler, [this] { ++dismissals; } };
+    QuickScratchpadPresenter presenter { store, w.sys.pasteboard, w.sys.scheduler, [this] { ++dismissals; } };
     QuickScratchpadWidget widget { presenter };
 };
 
@@ -84,7 +84,7 @@ TEST(ActionsRingWidgetTest, EntriesSitOnTheRingAndClicksGoToTheirAction)
 {
     QList<KeyAction> selected;
     int dismissed = 0;
-    ActionsRingView presenter([&](const ConfiguredAction &a) { selected.append(a.action); }, [&] { ++dismissed; });
+    ActionsRingPresenter presenter([&](const ConfiguredAction &a) { selected.append(a.action); }, [&] { ++dismissed; });
     ActionsRingWidget widget(presenter);
     widget.show();
     ASSERT_EQ(widget.entryButtons().size(), 6);

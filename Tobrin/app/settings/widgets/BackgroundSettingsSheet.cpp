@@ -85,9 +85,10 @@ SettingsToggleCard::Look lookOf(const BackgroundSettingsPresenter::ToggleCard &c
 } // namespace
 
 BackgroundSettingsSheet::BackgroundSettingsSheet(
-    KeyProfile &profile, BackgroundModeManager &bgManager, FnKeyModeHelper &fnHelper, QWidget *parent)
+    std::unique_ptr<BackgroundSettingsPresenter> presenter, QWidget *parent)
     : QDialog(parent)
-    , m_presenter(profile, bgManager, fnHelper)
+    , m_owned(std::move(presenter))
+    , m_presenter(*m_owned)
 {
     setObjectName(u"backgroundSettingsSheet"_s);
     chrome::makeSheet(*this);

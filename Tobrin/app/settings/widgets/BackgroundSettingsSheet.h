@@ -5,6 +5,7 @@
 #include <QDialog>
 
 #include <array>
+#include <memory>
 
 class QLabel;
 class QScrollArea;
@@ -25,8 +26,7 @@ class BackgroundSettingsSheet : public QDialog {
 public:
     static constexpr QSize kSize { 560, 530 };
 
-    BackgroundSettingsSheet(
-        KeyProfile &profile, BackgroundModeManager &bgManager, FnKeyModeHelper &fnHelper, QWidget *parent = nullptr);
+    explicit BackgroundSettingsSheet(std::unique_ptr<BackgroundSettingsPresenter> presenter, QWidget *parent = nullptr);
 
     BackgroundSettingsPresenter &presenter() { return m_presenter; }
 
@@ -56,7 +56,8 @@ private:
     // Shows what the presenter says now.
     void refresh();
 
-    BackgroundSettingsPresenter m_presenter;
+    std::unique_ptr<BackgroundSettingsPresenter> m_owned;
+    BackgroundSettingsPresenter &m_presenter;
     SymbolWidget *m_headerIcon = nullptr;
     QLabel *m_headerTitle = nullptr;
     QLabel *m_headerSubtitle = nullptr;

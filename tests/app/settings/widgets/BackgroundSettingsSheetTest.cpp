@@ -24,7 +24,8 @@ struct SheetFixture {
     {
         host.resize(900, 700);
         host.show();
-        auto *made = new BackgroundSettingsSheet(app.keyProfile, app.background, app.fnKeyMode, &host);
+        auto *made = new BackgroundSettingsSheet(
+            std::make_unique<BackgroundSettingsPresenter>(app.keyProfile, app.background, app.fnKeyMode), &host);
         made->open();
         return made;
     }

@@ -1,4 +1,4 @@
-#include "Tobrin/panels/ActionsRingView.h"
+#include "Tobrin/panels/ActionsRingPresenter.h"
 
 #include <gtest/gtest.h>
 
@@ -9,7 +9,7 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
-TEST(ActionsRingViewTest, SixFixedActionsClockwiseFromStraightUp)
+TEST(ActionsRingPresenterTest, SixFixedActionsClockwiseFromStraightUp)
 {
     struct Row {
         QString title;
@@ -25,7 +25,7 @@ TEST(ActionsRingViewTest, SixFixedActionsClockwiseFromStraightUp)
         { u"Mute"_s, u"speaker.slash.fill"_s, KeyAction::mute, { -86.6, 50 } },
         { u"Lock Screen"_s, u"lock.fill"_s, KeyAction::lockScreen, { -86.6, -50 } },
     };
-    ActionsRingView view({}, {});
+    ActionsRingPresenter view({}, {});
     ASSERT_EQ(view.entries().size(), 6);
     for (int i = 0; i < 6; ++i) {
         SCOPED_TRACE(i);
@@ -42,11 +42,11 @@ TEST(ActionsRingViewTest, SixFixedActionsClockwiseFromStraightUp)
     EXPECT_EQ(view.entries().at(0).action.screenCaptureDestination, ScreenCaptureDestination::clipboard);
 }
 
-TEST(ActionsRingViewTest, ASelectionHandsOverItsActionOnceAndTheCentreOnlyDismisses)
+TEST(ActionsRingPresenterTest, ASelectionHandsOverItsActionOnceAndTheCentreOnlyDismisses)
 {
     QList<KeyAction> selected;
     int dismissed = 0;
-    ActionsRingView view([&](const ConfiguredAction &a) { selected.append(a.action); }, [&] { ++dismissed; });
+    ActionsRingPresenter view([&](const ConfiguredAction &a) { selected.append(a.action); }, [&] { ++dismissed; });
     view.select(1);
     view.select(6);
     view.select(-1);

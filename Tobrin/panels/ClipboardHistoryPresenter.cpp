@@ -1,4 +1,4 @@
-#include "Tobrin/panels/ClipboardHistoryView.h"
+#include "Tobrin/panels/ClipboardHistoryPresenter.h"
 
 #include "Tobrin/panels/ClipboardHistoryManager.h"
 #include "Tobrin/view_kit/Palette.h"
@@ -17,7 +17,7 @@ using palette::white;
 
 constexpr Srgb red = palette::systemRed;
 
-const ClipboardHistoryView::Style kStyle {
+const ClipboardHistoryPresenter::Style kStyle {
     .cardBackground = { 0.08, 0.08, 0.10, 0.96 },
     .headerBackground = { 0.09, 0.09, 0.11 },
     .footerBackground = { 0.08, 0.08, 0.10 },
@@ -67,31 +67,31 @@ const ClipboardHistoryView::Style kStyle {
 
 } // namespace
 
-const ClipboardHistoryView::Style &ClipboardHistoryView::style() { return kStyle; }
+const ClipboardHistoryPresenter::Style &ClipboardHistoryPresenter::style() { return kStyle; }
 
-ClipboardHistoryView::ClipboardHistoryView(
+ClipboardHistoryPresenter::ClipboardHistoryPresenter(
     ClipboardHistoryManager &manager, Dismiss onDismiss, Paste onPaste, QObject *parent)
     : QObject(parent)
     , m_manager(manager)
     , m_onDismiss(std::move(onDismiss))
     , m_onPaste(std::move(onPaste))
 {
-    connect(&m_manager, &ClipboardHistoryManager::itemsChanged, this, &ClipboardHistoryView::itemsChanged);
+    connect(&m_manager, &ClipboardHistoryManager::itemsChanged, this, &ClipboardHistoryPresenter::itemsChanged);
     refilter();
 }
 
-QString ClipboardHistoryView::fold(const QString &text)
+QString ClipboardHistoryPresenter::fold(const QString &text)
 {
     // Canonically equal texts fold alike; the locale decides what lower case is.
     return QLocale().toLower(text.normalized(QString::NormalizationForm_C));
 }
 
-bool ClipboardHistoryView::matches(const QString &foldedText, const QString &foldedSearch)
+bool ClipboardHistoryPresenter::matches(const QString &foldedText, const QString &foldedSearch)
 {
     return foldedText.contains(foldedSearch);
 }
 
-void ClipboardHistoryView::setSearchText(const QString &text)
+void ClipboardHistoryPresenter::setSearchText(const QString &text)
 {
     if (text == m_searchText)
         return;
@@ -101,7 +101,7 @@ void ClipboardHistoryView::setSearchText(const QString &text)
     Q_EMIT changed();
 }
 
-void ClipboardHistoryView::itemsChanged()
+void ClipboardHistoryPresenter::itemsChanged()
 {
     // Forget the folded texts of entries that are gone.
     QHash<QUuid, QString> kept;
@@ -115,7 +115,7 @@ void ClipboardHistoryView::itemsChanged()
     Q_EMIT changed();
 }
 
-void ClipboardHistoryView::refilter()
+void ClipboardHistoryPresenter::refilter()
 {
     const QList<ClipboardItem> &items = m_manager.items();
     if (trimmedBlank(m_searchText).isEmpty()) {
@@ -132,12 +132,12 @@ void ClipboardHistoryView::refilter()
     }
 }
 
-int ClipboardHistoryView::rowCount() const
+int ClipboardHistoryPresenter::rowCount() const
 {
     return static_cast<int>(std::min<qsizetype>(m_filtered.size(), kMaxRows));
 }
 
-ClipboardHistoryRow ClipboardHistoryView::row(int index) const
+ClipboardHistoryRow ClipboardHistoryPresenter::row(int index) const
 {
     const ClipboardItem &item = m_filtered.at(index);
     const ClipboardItemFacts &facts = m_manager.facts(item);
@@ -155,7 +155,7 @@ ClipboardHistoryRow ClipboardHistoryView::row(int index) const
     };
 }
 
-QList<ClipboardHistoryRow> ClipboardHistoryView::rows() const
+QList<ClipboardHistoryRow> ClipboardHistoryPresenter::rows() const
 {
     QList<ClipboardHistoryRow> out;
     for (int i = 0; i < rowCount(); ++i)
@@ -163,22 +163,22 @@ QList<ClipboardHistoryRow> ClipboardHistoryView::rows() const
     return out;
 }
 
-QString ClipboardHistoryView::emptyTitle() const
+QString ClipboardHistoryPresenter::emptyTitle() const
 {
     return (m_searchText.isEmpty() ? kEmptyTitle : kNoMatchTitle).toString();
 }
 
-QString ClipboardHistoryView::footerCount() const { return u"%1 clips saved"_s.arg(m_filtered.size()); }
+QString ClipboardHistoryPresenter::footerCount() const { return u"%1 clips saved"_s.arg(m_filtered.size()); }
 
-bool ClipboardHistoryView::showsClearHistory() const { return !m_manager.items().isEmpty(); }
+bool ClipboardHistoryPresenter::showsClearHistory() const { return !m_manager.items().isEmpty(); }
 
-void ClipboardHistoryView::dismiss()
+void ClipboardHistoryPresenter::dismiss()
 {
     if (m_onDismiss)
         m_onDismiss();
 }
 
-void ClipboardHistoryView::pasteRow(int index)
+void ClipboardHistoryPresenter::pasteRow(int index)
 {
     if (index < 0 || index >= rowCount())
         return;
@@ -186,21 +186,21 @@ void ClipboardHistoryView::pasteRow(int index)
         m_onPaste(m_filtered.at(index));
 }
 
-void ClipboardHistoryView::togglePinRow(int index)
+void ClipboardHistoryPresenter::togglePinRow(int index)
 {
     if (index >= 0 && index < rowCount())
         m_manager.togglePin(m_filtered.at(index));
 }
 
-void ClipboardHistoryView::deleteRow(int index)
+void ClipboardHistoryPresenter::deleteRow(int index)
 {
     if (index >= 0 && index < rowCount())
         m_manager.deleteClip(m_filtered.at(index));
 }
 
-void ClipboardHistoryView::clearHistory() { m_manager.clearAllClips(); }
+void ClipboardHistoryPresenter::clearHistory() { m_manager.clearAllClips(); }
 
-bool ClipboardHistoryView::handleKey(int key, const QString &text)
+bool ClipboardHistoryPresenter::handleKey(int key, const QString &text)
 {
     if (key == Qt::Key_Escape) {
         dismiss();

@@ -1,4 +1,4 @@
-#include "Tobrin/panels/QuickScratchpadView.h"
+#include "Tobrin/panels/QuickScratchpadPresenter.h"
 
 #include "Tobrin/model/DisplayText.h"
 #include "Tobrin/panels/ScratchpadStore.h"
@@ -17,7 +17,7 @@ namespace {
 using palette::mintTeal;
 using palette::white;
 
-const QuickScratchpadView::Style kStyle {
+const QuickScratchpadPresenter::Style kStyle {
     .panelBackground = { 0.08, 0.08, 0.10, 0.96 },
     .headerBackground = { 0.09, 0.09, 0.11 },
     .editorBackground = { 0.07, 0.07, 0.09 },
@@ -48,9 +48,9 @@ const QuickScratchpadView::Style kStyle {
 
 } // namespace
 
-const QuickScratchpadView::Style &QuickScratchpadView::style() { return kStyle; }
+const QuickScratchpadPresenter::Style &QuickScratchpadPresenter::style() { return kStyle; }
 
-QuickScratchpadView::QuickScratchpadView(
+QuickScratchpadPresenter::QuickScratchpadPresenter(
     ScratchpadStore &store, Pasteboard &pasteboard, Scheduler &scheduler, Dismiss onDismiss, QObject *parent)
     : QObject(parent)
     , m_store(store)
@@ -60,13 +60,13 @@ QuickScratchpadView::QuickScratchpadView(
 {
 }
 
-QuickScratchpadView::~QuickScratchpadView()
+QuickScratchpadPresenter::~QuickScratchpadPresenter()
 {
     for (const std::uint64_t id : std::as_const(m_resets))
         m_scheduler.cancel(id);
 }
 
-void QuickScratchpadView::setText(const QString &text)
+void QuickScratchpadPresenter::setText(const QString &text)
 {
     if (text == m_text)
         return;
@@ -75,22 +75,22 @@ void QuickScratchpadView::setText(const QString &text)
     Q_EMIT textChanged();
 }
 
-void QuickScratchpadView::appear()
+void QuickScratchpadPresenter::appear()
 {
     if (m_store.hasText())
         setText(m_store.text());
 }
 
-qsizetype QuickScratchpadView::characterCount() const { return displayLength(m_text); }
+qsizetype QuickScratchpadPresenter::characterCount() const { return displayLength(m_text); }
 
-qsizetype QuickScratchpadView::lineCount() const { return m_text.isEmpty() ? 0 : m_text.count(u'\n') + 1; }
+qsizetype QuickScratchpadPresenter::lineCount() const { return m_text.isEmpty() ? 0 : m_text.count(u'\n') + 1; }
 
-QString QuickScratchpadView::countsText() const
+QString QuickScratchpadPresenter::countsText() const
 {
     return u"%1 characters  \u2022  %2 lines"_s.arg(characterCount()).arg(lineCount());
 }
 
-void QuickScratchpadView::copyAll()
+void QuickScratchpadPresenter::copyAll()
 {
     m_pasteboard.clearContents();
     m_pasteboard.setPlainText(m_text);
@@ -104,7 +104,7 @@ void QuickScratchpadView::copyAll()
     m_resets.append(*id);
 }
 
-void QuickScratchpadView::setCopiedFeedback(bool on)
+void QuickScratchpadPresenter::setCopiedFeedback(bool on)
 {
     if (on == m_copiedFeedback)
         return;
@@ -112,13 +112,13 @@ void QuickScratchpadView::setCopiedFeedback(bool on)
     Q_EMIT copiedFeedbackChanged();
 }
 
-void QuickScratchpadView::dismiss()
+void QuickScratchpadPresenter::dismiss()
 {
     if (m_onDismiss)
         m_onDismiss();
 }
 
-bool QuickScratchpadView::handleKey(int key)
+bool QuickScratchpadPresenter::handleKey(int key)
 {
     if (key != Qt::Key_Escape)
         return false;

@@ -20,7 +20,7 @@ class ScratchpadStore;
 // The scratchpad panel's content in words, numbers and colours: the text bound to its stored copy (every change
 // stored at once), the live counts, Copy All with its short confirmation, Clear and the dismissal. Main thread
 // only.
-class QuickScratchpadView : public QObject {
+class QuickScratchpadPresenter : public QObject {
     Q_OBJECT
 
 public:
@@ -75,9 +75,9 @@ public:
 
     using Dismiss = std::function<void()>;
 
-    QuickScratchpadView(ScratchpadStore &store, Pasteboard &pasteboard, Scheduler &scheduler, Dismiss onDismiss,
+    QuickScratchpadPresenter(ScratchpadStore &store, Pasteboard &pasteboard, Scheduler &scheduler, Dismiss onDismiss,
         QObject *parent = nullptr);
-    ~QuickScratchpadView() override;
+    ~QuickScratchpadPresenter() override;
 
     const QString &text() const { return m_text; }
     // Sets the text as edited; a different text is stored at once.

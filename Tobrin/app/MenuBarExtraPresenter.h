@@ -31,7 +31,7 @@ struct MenuItem {
 // The menu-bar menu: its entries built from the background mode manager and the profile store, and what choosing
 // each one does. It holds no state: every build reads the current values, and changed() tells the drawing to
 // rebuild whenever either object announces a change.
-class MenuBarExtraView : public QObject {
+class MenuBarExtraPresenter : public QObject {
     Q_OBJECT
 public:
     static constexpr QStringView openStudioId = u"openStudio";
@@ -46,7 +46,7 @@ public:
     // The Dock mode entries are named by this prefix and the mode's raw value.
     static constexpr QStringView dockModePrefix = u"dockMode.";
 
-    MenuBarExtraView(BackgroundModeManager &bgManager, KeyProfile &keyProfile, FnKeyModeHelper &fnKeyMode,
+    MenuBarExtraPresenter(BackgroundModeManager &bgManager, KeyProfile &keyProfile, FnKeyModeHelper &fnKeyMode,
         AccessibilityHelper &accessibility, ApplicationShell &shell, QObject *parent = nullptr);
 
     // The entries top to bottom, separators included, hidden ones marked so.

@@ -10,7 +10,7 @@ namespace tobrin::test {
 namespace {
 
 // The entries without separators, in order.
-QList<MenuItem> entries(const MenuBarExtraView &menu)
+QList<MenuItem> entries(const MenuBarExtraPresenter &menu)
 {
     QList<MenuItem> out;
     for (const MenuItem &item : menu.items()) {
@@ -20,7 +20,7 @@ QList<MenuItem> entries(const MenuBarExtraView &menu)
     return out;
 }
 
-MenuItem entry(const MenuBarExtraView &menu, QStringView id)
+MenuItem entry(const MenuBarExtraPresenter &menu, QStringView id)
 {
     for (const MenuItem &item : menu.items()) {
         if (item.id == id)
@@ -38,7 +38,7 @@ int standardModeWrites(const sim::SimTrace &trace)
     return writes;
 }
 
-TEST(MenuBarExtraView, NineEntriesInOrderWithSeparatorsBetweenGroups)
+TEST(MenuBarExtraPresenter, NineEntriesInOrderWithSeparatorsBetweenGroups)
 {
     AppWorld world;
     auto &menu = world.build().menu;
@@ -52,7 +52,7 @@ TEST(MenuBarExtraView, NineEntriesInOrderWithSeparatorsBetweenGroups)
             u"Quit Tobrin"_s }));
     EXPECT_EQ(entries(menu).size(), 9);
 
-    const MenuItem submenu = entry(menu, MenuBarExtraView::dockBehaviorId);
+    const MenuItem submenu = entry(menu, MenuBarExtraPresenter::dockBehaviorId);
     ASSERT_EQ(submenu.children.size(), 2);
     EXPECT_EQ(submenu.children[0].text, u"Hide from Dock automatically"_s);
     EXPECT_TRUE(submenu.children[0].checked);
@@ -65,7 +65,7 @@ struct Switches {
     QString masterText, functionText, otherText;
 };
 
-TEST(MenuBarExtraView, SwitchEntriesForEveryCombination)
+TEST(MenuBarExtraPresenter, SwitchEntriesForEveryCombination)
 {
     AppWorld world;
     auto &app = world.build();
@@ -87,9 +87,9 @@ TEST(MenuBarExtraView, SwitchEntriesForEveryCombination)
         app.keyProfile.setInterceptionEnabled(c.master);
         app.keyProfile.setFunctionKeysEnabled(c.functionKeys);
         app.keyProfile.setOtherKeysEnabled(c.otherKeys);
-        const MenuItem master = entry(app.menu, MenuBarExtraView::masterId);
-        const MenuItem functionKeys = entry(app.menu, MenuBarExtraView::functionKeysId);
-        const MenuItem otherKeys = entry(app.menu, MenuBarExtraView::otherKeysId);
+        const MenuItem master = entry(app.menu, MenuBarExtraPresenter::masterId);
+        const MenuItem functionKeys = entry(app.menu, MenuBarExtraPresenter::functionKeysId);
+        const MenuItem otherKeys = entry(app.menu, MenuBarExtraPresenter::otherKeysId);
         EXPECT_EQ(master.text, c.masterText);
         EXPECT_EQ(master.checked, c.master);
         EXPECT_TRUE(master.enabled);
@@ -103,7 +103,7 @@ TEST(MenuBarExtraView, SwitchEntriesForEveryCombination)
     }
 }
 
-TEST(MenuBarExtraView, TurningMasterOrFunctionKeysOffRestoresTheStandardModeOtherKeysNever)
+TEST(MenuBarExtraPresenter, TurningMasterOrFunctionKeysOffRestoresTheStandardModeOtherKeysNever)
 {
     AppWorld world;
     auto &app = world.build();
@@ -113,7 +113,7 @@ TEST(MenuBarExtraView, TurningMasterOrFunctionKeysOffRestoresTheStandardModeOthe
     EXPECT_FALSE(app.keyProfile.isFunctionKeysEnabled());
     EXPECT_EQ(standardModeWrites(world.sys.trace), 1);
     ASSERT_TRUE(menu.choose(u"functionKeys"_s));
-    EXPECT_EQ(entry(menu, MenuBarExtraView::functionKeysId).text, u"Function Keys (F1–F12): ON"_s);
+    EXPECT_EQ(entry(menu, MenuBarExtraPresenter::functionKeysId).text, u"Function Keys (F1–F12): ON"_s);
     EXPECT_EQ(standardModeWrites(world.sys.trace), 1); // turning on restores nothing
 
     ASSERT_TRUE(menu.choose(u"otherKeys"_s));
@@ -130,7 +130,7 @@ TEST(MenuBarExtraView, TurningMasterOrFunctionKeysOffRestoresTheStandardModeOthe
     EXPECT_TRUE(app.keyProfile.isFunctionKeysEnabled());
 }
 
-TEST(MenuBarExtraView, RestoreDefaultsTurnsOnlyTheMasterSwitchOffAndRestoresEachTime)
+TEST(MenuBarExtraPresenter, RestoreDefaultsTurnsOnlyTheMasterSwitchOffAndRestoresEachTime)
 {
     AppWorld world;
     auto &app = world.build();
@@ -140,34 +140,34 @@ TEST(MenuBarExtraView, RestoreDefaultsTurnsOnlyTheMasterSwitchOffAndRestoresEach
     EXPECT_TRUE(app.keyProfile.isFunctionKeysEnabled());
     EXPECT_TRUE(app.keyProfile.isOtherKeysEnabled());
     EXPECT_EQ(standardModeWrites(world.sys.trace), 2);
-    const MenuItem functionKeys = entry(app.menu, MenuBarExtraView::functionKeysId);
+    const MenuItem functionKeys = entry(app.menu, MenuBarExtraPresenter::functionKeysId);
     EXPECT_TRUE(functionKeys.checked);
     EXPECT_FALSE(functionKeys.enabled);
     EXPECT_EQ(functionKeys.text, u"Function Keys (F1–F12): OFF"_s);
 }
 
-TEST(MenuBarExtraView, OpenAtStartupShowsAndHidesTheDockSubmenu)
+TEST(MenuBarExtraPresenter, OpenAtStartupShowsAndHidesTheDockSubmenu)
 {
     AppWorld world;
     world.sys.settings.setValue(u"Tobrin_StartupDockMode"_s, u"showInDock"_s);
     auto &app = world.build();
-    QSignalSpy changed(&app.menu, &MenuBarExtraView::changed);
+    QSignalSpy changed(&app.menu, &MenuBarExtraPresenter::changed);
 
     ASSERT_TRUE(app.menu.choose(u"openAtStartup"_s));
     EXPECT_FALSE(app.background.openAtStartup());
-    EXPECT_FALSE(entry(app.menu, MenuBarExtraView::openAtStartupId).checked);
-    EXPECT_FALSE(entry(app.menu, MenuBarExtraView::dockBehaviorId).visible);
+    EXPECT_FALSE(entry(app.menu, MenuBarExtraPresenter::openAtStartupId).checked);
+    EXPECT_FALSE(entry(app.menu, MenuBarExtraPresenter::dockBehaviorId).visible);
     EXPECT_FALSE(app.menu.choose(u"dockMode.hideFromDock"_s)); // hidden with its submenu
     EXPECT_GE(changed.count(), 1);
 
     ASSERT_TRUE(app.menu.choose(u"openAtStartup"_s));
-    const MenuItem submenu = entry(app.menu, MenuBarExtraView::dockBehaviorId);
+    const MenuItem submenu = entry(app.menu, MenuBarExtraPresenter::dockBehaviorId);
     EXPECT_TRUE(submenu.visible);
     EXPECT_FALSE(submenu.children[0].checked);
     EXPECT_TRUE(submenu.children[1].checked);
 }
 
-TEST(MenuBarExtraView, ChoosingTheCheckedDockModeStoresAndAppliesItAgain)
+TEST(MenuBarExtraPresenter, ChoosingTheCheckedDockModeStoresAndAppliesItAgain)
 {
     AppWorld world;
     auto &app = world.build();
@@ -182,7 +182,7 @@ TEST(MenuBarExtraView, ChoosingTheCheckedDockModeStoresAndAppliesItAgain)
     EXPECT_EQ(world.shell().activationPolicy(), ActivationPolicy::regular);
 }
 
-TEST(MenuBarExtraView, CommandsReachTheirServices)
+TEST(MenuBarExtraPresenter, CommandsReachTheirServices)
 {
     AppWorld world;
     auto &app = world.build();
@@ -204,22 +204,22 @@ TEST(MenuBarExtraView, CommandsReachTheirServices)
 
 // Where the desktop has its own accessibility settings they open without the system's script; where it asks for
 // no permission the menu says so instead of doing nothing.
-TEST(MenuBarExtraView, AccessibilitySettingsOfTheDesktop)
+TEST(MenuBarExtraPresenter, AccessibilitySettingsOfTheDesktop)
 {
     for (const auto route : { AccessibilitySettings::opened, AccessibilitySettings::notNeeded }) {
         AppWorld world;
         auto &app = world.build();
         world.sys.accessibility.setSettingsRoute(route);
         QStringList notices;
-        QObject::connect(
-            &app.menu, &MenuBarExtraView::noticeRequested, &app.menu, [&](const QString &t) { notices.append(t); });
+        QObject::connect(&app.menu, &MenuBarExtraPresenter::noticeRequested, &app.menu,
+            [&](const QString &t) { notices.append(t); });
         ASSERT_TRUE(app.menu.choose(u"accessibilitySettings"_s));
         world.sys.scheduler.runDue();
         EXPECT_TRUE(world.sys.scripts.runs().isEmpty());
         EXPECT_EQ(world.sys.trace.ofKind(u"accessibilitySettings"_s).size(), 1);
         EXPECT_EQ(notices,
             route == AccessibilitySettings::notNeeded
-                ? QStringList { MenuBarExtraView::noPermissionNeededText.toString() }
+                ? QStringList { MenuBarExtraPresenter::noPermissionNeededText.toString() }
                 : QStringList {});
     }
 }

@@ -26,7 +26,7 @@ struct ActionsRingEntry {
 
 // The actions ring's content: six fixed actions on a circle around a centre button. A click on an action hands its
 // configuration to the host; a click on the centre only dismisses. The view keeps no state. Main thread only.
-class ActionsRingView : public QObject {
+class ActionsRingPresenter : public QObject {
     Q_OBJECT
 
 public:
@@ -64,7 +64,7 @@ public:
     using Select = std::function<void(const ConfiguredAction &)>;
     using Dismiss = std::function<void()>;
 
-    ActionsRingView(Select onSelect, Dismiss onDismiss, QObject *parent = nullptr);
+    ActionsRingPresenter(Select onSelect, Dismiss onDismiss, QObject *parent = nullptr);
 
     // The six entries in ring order, clockwise from straight up.
     const QList<ActionsRingEntry> &entries() const { return m_entries; }

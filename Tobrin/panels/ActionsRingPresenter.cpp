@@ -1,4 +1,4 @@
-#include "Tobrin/panels/ActionsRingView.h"
+#include "Tobrin/panels/ActionsRingPresenter.h"
 
 #include "Tobrin/view_kit/Palette.h"
 
@@ -14,7 +14,7 @@ namespace {
 using palette::mintTeal;
 using palette::white;
 
-const ActionsRingView::Style kStyle {
+const ActionsRingPresenter::Style kStyle {
     .disc = { 0.08, 0.08, 0.10, 0.92 },
     .discStroke = mintTeal.withOpacity(0.35),
     .shadow = palette::black.withOpacity(0.6),
@@ -47,15 +47,15 @@ constexpr QuickAction kQuickActions[] = {
 
 } // namespace
 
-const ActionsRingView::Style &ActionsRingView::style() { return kStyle; }
+const ActionsRingPresenter::Style &ActionsRingPresenter::style() { return kStyle; }
 
-QPointF ActionsRingView::ringOffset(int index, int count)
+QPointF ActionsRingPresenter::ringOffset(int index, int count)
 {
     const double angle = 2.0 * std::numbers::pi / count * index - std::numbers::pi / 2.0;
     return { kRadius * std::cos(angle), kRadius * std::sin(angle) };
 }
 
-ActionsRingView::ActionsRingView(Select onSelect, Dismiss onDismiss, QObject *parent)
+ActionsRingPresenter::ActionsRingPresenter(Select onSelect, Dismiss onDismiss, QObject *parent)
     : QObject(parent)
     , m_onSelect(std::move(onSelect))
     , m_onDismiss(std::move(onDismiss))
@@ -70,7 +70,7 @@ ActionsRingView::ActionsRingView(Select onSelect, Dismiss onDismiss, QObject *pa
     }
 }
 
-void ActionsRingView::select(int index)
+void ActionsRingPresenter::select(int index)
 {
     if (index < 0 || index >= m_entries.size())
         return;
@@ -78,7 +78,7 @@ void ActionsRingView::select(int index)
         m_onSelect(m_entries.at(index).action);
 }
 
-void ActionsRingView::dismiss()
+void ActionsRingPresenter::dismiss()
 {
     if (m_onDismiss)
         m_onDismiss();

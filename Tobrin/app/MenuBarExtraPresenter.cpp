@@ -1,4 +1,4 @@
-#include "Tobrin/app/MenuBarExtraView.h"
+#include "Tobrin/app/MenuBarExtraPresenter.h"
 
 #include "Tobrin/app/BackgroundModeManager.h"
 #include "Tobrin/engine/AccessibilityHelper.h"
@@ -32,8 +32,8 @@ const MenuItem *findChoosable(const QList<MenuItem> &items, const QString &id)
 
 } // namespace
 
-MenuBarExtraView::MenuBarExtraView(BackgroundModeManager &bgManager, KeyProfile &keyProfile, FnKeyModeHelper &fnKeyMode,
-    AccessibilityHelper &accessibility, ApplicationShell &shell, QObject *parent)
+MenuBarExtraPresenter::MenuBarExtraPresenter(BackgroundModeManager &bgManager, KeyProfile &keyProfile,
+    FnKeyModeHelper &fnKeyMode, AccessibilityHelper &accessibility, ApplicationShell &shell, QObject *parent)
     : QObject(parent)
     , m_bgManager(bgManager)
     , m_keyProfile(keyProfile)
@@ -46,14 +46,14 @@ MenuBarExtraView::MenuBarExtraView(BackgroundModeManager &bgManager, KeyProfile 
              &BackgroundModeManager::globalSummonShortcutEnabledChanged,
              &BackgroundModeManager::closeWindowHidesToBackgroundChanged,
              &BackgroundModeManager::zeroPowerIdleEngineChanged, &BackgroundModeManager::showMenuBarIconChanged })
-        connect(&m_bgManager, signal, this, &MenuBarExtraView::changed);
+        connect(&m_bgManager, signal, this, &MenuBarExtraPresenter::changed);
     for (auto signal : { &KeyProfile::currentProfileChanged, &KeyProfile::availableProfilesChanged,
              &KeyProfile::profileMappingsChanged, &KeyProfile::interceptionEnabledChanged,
              &KeyProfile::functionKeysEnabledChanged, &KeyProfile::otherKeysEnabledChanged })
-        connect(&m_keyProfile, signal, this, &MenuBarExtraView::changed);
+        connect(&m_keyProfile, signal, this, &MenuBarExtraPresenter::changed);
 }
 
-QList<MenuItem> MenuBarExtraView::items() const
+QList<MenuItem> MenuBarExtraPresenter::items() const
 {
     const bool master = m_keyProfile.isInterceptionEnabled();
     const bool functionKeys = m_keyProfile.isFunctionKeysEnabled();
@@ -90,7 +90,7 @@ QList<MenuItem> MenuBarExtraView::items() const
     };
 }
 
-bool MenuBarExtraView::choose(const QString &id)
+bool MenuBarExtraPresenter::choose(const QString &id)
 {
     const QList<MenuItem> current = items();
     const MenuItem *item = findChoosable(current, id);

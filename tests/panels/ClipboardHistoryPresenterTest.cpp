@@ -1,4 +1,4 @@
-#include "Tobrin/panels/ClipboardHistoryView.h"
+#include "Tobrin/panels/ClipboardHistoryPresenter.h"
 
 #include "ClipboardWorld.h"
 #include "Tobrin/view_kit/Palette.h"
@@ -10,12 +10,12 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
-class ClipboardHistoryViewTest : public ::testing::Test {
+class ClipboardHistoryPresenterTest : public ::testing::Test {
 protected:
     ClipboardWorld w;
     QStringList dismissed;
     QStringList pasted;
-    ClipboardHistoryView view { w.history(), [this] { dismissed.append(u"dismiss"_s); },
+    ClipboardHistoryPresenter view { w.history(), [this] { dismissed.append(u"dismiss"_s); },
         [this](const ClipboardItem &item) { pasted.append(item.text); } };
 
     // Records the texts oldest first, so the last is the newest.
@@ -33,7 +33,7 @@ protected:
     }
 };
 
-TEST_F(ClipboardHistoryViewTest, AtMost25RowsWithBadgesThenDotsAndTheCountOfAll)
+TEST_F(ClipboardHistoryPresenterTest, AtMost25RowsWithBadgesThenDotsAndTheCountOfAll)
 {
     for (int i = 40; i >= 1; --i)
         add({ u"entry %1"_s.arg(i) });
@@ -55,7 +55,7 @@ TEST_F(ClipboardHistoryViewTest, AtMost25RowsWithBadgesThenDotsAndTheCountOfAll)
     EXPECT_EQ(view.footerCount(), u"11 clips saved"_s);
 }
 
-TEST_F(ClipboardHistoryViewTest, Search)
+TEST_F(ClipboardHistoryPresenterTest, Search)
 {
     struct Case {
         const char *name;
@@ -82,7 +82,7 @@ TEST_F(ClipboardHistoryViewTest, Search)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         ClipboardWorld world;
-        ClipboardHistoryView v(world.history(), {}, {});
+        ClipboardHistoryPresenter v(world.history(), {}, {});
         for (const QString &text : c.history)
             world.history().addClipManually(text);
         v.setSearchText(c.search);
@@ -100,7 +100,7 @@ TEST_F(ClipboardHistoryViewTest, Search)
     }
 }
 
-TEST_F(ClipboardHistoryViewTest, TheListFollowsTheHistoryWhileASearchIsActive)
+TEST_F(ClipboardHistoryPresenterTest, TheListFollowsTheHistoryWhileASearchIsActive)
 {
     add({ u"alpha"_s, u"beta"_s });
     view.setSearchText(u"a"_s);
@@ -113,7 +113,7 @@ TEST_F(ClipboardHistoryViewTest, TheListFollowsTheHistoryWhileASearchIsActive)
     EXPECT_EQ(view.rowCount(), 3);
 }
 
-TEST_F(ClipboardHistoryViewTest, RowsShowPreviewCountTimeAndPin)
+TEST_F(ClipboardHistoryPresenterTest, RowsShowPreviewCountTimeAndPin)
 {
     add({ u"  one\ntwo  \n"_s });
     const ClipboardHistoryRow row = view.row(0);
@@ -132,7 +132,7 @@ TEST_F(ClipboardHistoryViewTest, RowsShowPreviewCountTimeAndPin)
     EXPECT_EQ(view.row(0).pinColour, palette::white.withOpacity(0.3));
 }
 
-TEST_F(ClipboardHistoryViewTest, ControlsActOnTheMatchingEntry)
+TEST_F(ClipboardHistoryPresenterTest, ControlsActOnTheMatchingEntry)
 {
     add({ u"c"_s, u"b"_s, u"a"_s });
     w.history().togglePin(w.entry(u"c"_s));
@@ -149,7 +149,7 @@ TEST_F(ClipboardHistoryViewTest, ControlsActOnTheMatchingEntry)
     EXPECT_TRUE(dismissed.isEmpty());
 }
 
-TEST_F(ClipboardHistoryViewTest, Keys)
+TEST_F(ClipboardHistoryPresenterTest, Keys)
 {
     add({ u"third"_s, u"second"_s, u"first"_s });
     struct Case {

@@ -38,7 +38,7 @@ struct ClipboardHistoryRow {
 // The clipboard history panel's content in words, numbers and colours: the filtered list, its rows, the empty
 // state and the footer, and what each click, key and keystroke does. It never pastes itself: a chosen entry goes
 // to the host, which hides the panel and pastes. Main thread only.
-class ClipboardHistoryView : public QObject {
+class ClipboardHistoryPresenter : public QObject {
     Q_OBJECT
 
 public:
@@ -124,7 +124,8 @@ public:
     using Paste = std::function<void(const ClipboardItem &)>;
 
     // Reads the history at once; the history must outlive the view.
-    ClipboardHistoryView(ClipboardHistoryManager &manager, Dismiss onDismiss, Paste onPaste, QObject *parent = nullptr);
+    ClipboardHistoryPresenter(
+        ClipboardHistoryManager &manager, Dismiss onDismiss, Paste onPaste, QObject *parent = nullptr);
 
     const QString &searchText() const { return m_searchText; }
     // Sets the search text exactly as typed; blanks count.

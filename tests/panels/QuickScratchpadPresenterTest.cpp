@@ -1,4 +1,4 @@
-#include "Tobrin/panels/QuickScratchpadView.h"
+#include "Tobrin/panels/QuickScratchpadPresenter.h"
 
 #include "ClipboardWorld.h"
 #include "Tobrin/model/Settings.h"
@@ -13,12 +13,12 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
-class QuickScratchpadViewTest : public ::testing::Test {
+class QuickScratchpadPresenterTest : public ::testing::Test {
 protected:
     ClipboardWorld w;
     int dismissals = 0;
     ScratchpadStore store { { .folder = w.sys.dataFolder, .settings = w.sys.settings, .notice = {} } };
-    QuickScratchpadView view { store, w.sys.pasteboard, w.sys.scheduler, [this] { ++dismissals; } };
+    QuickScratchpadPresenter view { store, w.sys.pasteboard, w.sys.scheduler, [this] { ++dismissals; } };
 
     // The scratchpad's file as the data folder holds it.
     std::optional<QString> stored() const
@@ -30,7 +30,7 @@ protected:
     }
 };
 
-TEST_F(QuickScratchpadViewTest, CountsUserPerceivedCharactersAndLines)
+TEST_F(QuickScratchpadPresenterTest, CountsUserPerceivedCharactersAndLines)
 {
     struct Case {
         const char *name;
@@ -56,7 +56,7 @@ TEST_F(QuickScratchpadViewTest, CountsUserPerceivedCharactersAndLines)
     }
 }
 
-TEST_F(QuickScratchpadViewTest, EveryEditIsStoredAtOnceAndTheStoredTextComesBack)
+TEST_F(QuickScratchpadPresenterTest, EveryEditIsStoredAtOnceAndTheStoredTextComesBack)
 {
     view.appear();
     EXPECT_EQ(view.text(), QString()) << "the first time ever the editor is empty";
@@ -73,14 +73,14 @@ TEST_F(QuickScratchpadViewTest, EveryEditIsStoredAtOnceAndTheStoredTextComesBack
 
     // The next run.
     ScratchpadStore nextStore { { .folder = w.sys.dataFolder, .settings = w.sys.settings, .notice = {} } };
-    QuickScratchpadView next { nextStore, w.sys.pasteboard, w.sys.scheduler, {} };
+    QuickScratchpadPresenter next { nextStore, w.sys.pasteboard, w.sys.scheduler, {} };
     next.appear();
     EXPECT_EQ(next.text(), u"kept \U0001F600\n"_s);
 }
 
 // An earlier version kept the text in the settings: it is read from there once, moved into the scratchpad's file
 // and the setting removed; a file already there wins over a setting left behind.
-TEST_F(QuickScratchpadViewTest, TheTextOfAnEarlierVersionMovesToItsFile)
+TEST_F(QuickScratchpadPresenterTest, TheTextOfAnEarlierVersionMovesToItsFile)
 {
     const QString key = setting::quickScratchpadContent.key.toString();
     w.sys.settings.setValue(key, u"from the settings\n"_s);
@@ -96,7 +96,7 @@ TEST_F(QuickScratchpadViewTest, TheTextOfAnEarlierVersionMovesToItsFile)
 }
 
 // A write that fails keeps the earlier file and says so once; the text is written once space returns.
-TEST_F(QuickScratchpadViewTest, AFailedSaveKeepsTheFileSaysSoAndIsWrittenLater)
+TEST_F(QuickScratchpadPresenterTest, AFailedSaveKeepsTheFileSaysSoAndIsWrittenLater)
 {
     QStringList notices;
     ScratchpadStore failing { { .folder = w.sys.dataFolder,
@@ -116,7 +116,7 @@ TEST_F(QuickScratchpadViewTest, AFailedSaveKeepsTheFileSaysSoAndIsWrittenLater)
     EXPECT_EQ(stored(), u"third"_s);
 }
 
-TEST_F(QuickScratchpadViewTest, CopyAllConfirmsFor1Point2SecondsPerPress)
+TEST_F(QuickScratchpadPresenterTest, CopyAllConfirmsFor1Point2SecondsPerPress)
 {
     view.setText(u"notes"_s);
     view.copyAll();
@@ -136,7 +136,7 @@ TEST_F(QuickScratchpadViewTest, CopyAllConfirmsFor1Point2SecondsPerPress)
     EXPECT_EQ(view.copySymbol(), u"doc.on.doc"_s);
 }
 
-TEST_F(QuickScratchpadViewTest, CopyAllOfAnEmptyEditorLeavesAnEmptyString)
+TEST_F(QuickScratchpadPresenterTest, CopyAllOfAnEmptyEditorLeavesAnEmptyString)
 {
     w.copy(u"something else"_s);
     view.copyAll();
@@ -144,7 +144,7 @@ TEST_F(QuickScratchpadViewTest, CopyAllOfAnEmptyEditorLeavesAnEmptyString)
     EXPECT_TRUE(view.copiedFeedback());
 }
 
-TEST_F(QuickScratchpadViewTest, EscapeDismisses)
+TEST_F(QuickScratchpadPresenterTest, EscapeDismisses)
 {
     EXPECT_FALSE(view.handleKey(Qt::Key_A));
     EXPECT_TRUE(view.handleKey(Qt::Key_Escape));
