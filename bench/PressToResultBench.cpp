@@ -5,8 +5,8 @@
 //     takes keys costs every other key. The floor is the same tap with no program running.
 // The takers run as processes of their own on the same server, each doing the same job:
 //   - the real `tobrin` program in the background (tray only), in a home of its own with F5 bound to the shortcut;
-//     once more with every flush to the disk made 50 ms slower (a preloaded library), since each bound press saves
-//     the usage counts;
+//     once more with every flush to the disk made 50 ms slower (a preloaded library), since bound presses save
+//     the usage counts; and once with flushes 500 ms slower while its clipboard history records a copy every 0.3 s;
 //   - sxhkd and xbindkeys, F5 bound to a command run through the shell each uses by default: a minimal binary that
 //     sends the shortcut, and xdotool; these start a process chain for every press;
 //   - no program at all, for the unbound floor.
@@ -40,8 +40,10 @@
 #include <X11/extensions/XTest.h>
 #include <X11/keysym.h>
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <functional>
 #include <map>
 #include <memory>
@@ -172,6 +174,15 @@ public:
         drain();
     }
 
+    // A press and release of the key, not timed.
+    void tapUntimed(KeySym keysym)
+    {
+        const unsigned keycode = XKeysymToKeycode(m_display, keysym);
+        XTestFakeKeyEvent(m_display, keycode, True, CurrentTime);
+        XTestFakeKeyEvent(m_display, keycode, False, CurrentTime);
+        XSync(m_display, False);
+    }
+
     // One press and release of F5; the time until Control+B arrives in the window, or none.
     std::optional<SteadyClock::duration> press(SteadyClock::duration giveUp = kGiveUp)
     {
@@ -262,6 +273,8 @@ public:
     qint64 processId() const { return m_process.processId(); }
     // Whether it takes F5 at all (the floor takes nothing).
     virtual bool takesF5() const { return true; }
+    // Readies what the taker does beside the presses, once it takes them.
+    virtual void warmUp(Observer &) { }
 
 protected:
     // Writes the taker's files and sets its program and arguments.
@@ -282,12 +295,40 @@ private:
     QProcess m_process;
 };
 
-// The real program, F5 bound to Control+B (Command is Control here) in the profile of every application.
+// The real program, F5 bound to Control+B (Command is Control here) in the profile of every application. Its
+// disk may be slow; it may record a copy every 0.3 s in its clipboard history (F6 shows the history's panel once,
+// which brings the history into being) while the presses are timed.
 class Program : public Taker {
 public:
-    explicit Program(bool slowDisk)
-        : m_slowDisk(slowDisk)
+    explicit Program(int slowFlushMs, bool copies = false)
+        : m_slowFlushMs(slowFlushMs)
+        , m_copies(copies)
     {
+    }
+    ~Program() override
+    {
+        m_stopCopies = true;
+        if (m_copier.joinable())
+            m_copier.join();
+    }
+
+    void warmUp(Observer &observer) override
+    {
+        if (!m_copies)
+            return;
+        observer.tapUntimed(XK_F6);
+        std::this_thread::sleep_for(1s);
+        observer.tapUntimed(XK_Escape);
+        std::this_thread::sleep_for(500ms);
+        // Another application copies a new text every 0.3 s, served by xclip.
+        m_copier = std::thread([this] {
+            for (int n = 0; !m_stopCopies; ++n) {
+                const std::string command = "printf 'copy " + std::to_string(n)
+                    + " of some text, a line long enough to be real' | xclip -selection clipboard -i";
+                (void)std::system(command.c_str());
+                std::this_thread::sleep_for(300ms);
+            }
+        });
     }
 
 protected:
@@ -301,13 +342,15 @@ protected:
         const tobrin::ConfiguredAction action(
             { .action = tobrin::KeyAction::keyboardShortcut, .customShortcut = shortcut });
         const QJsonObject mappings { { u"global"_s,
-            QJsonObject { { u"F5"_s, tobrin::writeConfiguredAction(action) } } } };
+            QJsonObject { { u"F5"_s, tobrin::writeConfiguredAction(action) }, { u"F6"_s, u"clipboard_history"_s } } } };
         if (!writeFile(path(u"data/Tobrin/profiles_mappings.json"_s), QJsonDocument(mappings).toJson()))
             return u"the mappings file cannot be written"_s;
         environment.insert(u"QT_QPA_PLATFORM"_s, u"xcb"_s);
-        if (m_slowDisk) {
+        if (m_copies && QStandardPaths::findExecutable(u"xclip"_s).isEmpty())
+            return u"xclip is not installed"_s;
+        if (m_slowFlushMs > 0) {
             environment.insert(u"LD_PRELOAD"_s, QStringLiteral(SLOW_FLUSH_LIBRARY));
-            environment.insert(u"SLOW_FLUSH_MS"_s, u"50"_s);
+            environment.insert(u"SLOW_FLUSH_MS"_s, QString::number(m_slowFlushMs));
         }
         m_program = QStringLiteral(TOBRIN_PROGRAM);
         m_arguments = { u"--startup"_s };
@@ -315,7 +358,10 @@ protected:
     }
 
 private:
-    bool m_slowDisk;
+    int m_slowFlushMs;
+    bool m_copies;
+    std::atomic<bool> m_stopCopies = false;
+    std::thread m_copier;
 };
 
 // The command a hotkey daemon runs for F5.
@@ -445,6 +491,7 @@ void oneRound(benchmark::State &state, const std::string &name, const std::funct
             state.SkipWithError("the taker never sent the shortcut");
             return;
         }
+        taker->warmUp(observer);
         std::this_thread::sleep_for(kBetweenPresses);
     } else {
         std::this_thread::sleep_for(200ms);
@@ -510,7 +557,7 @@ void printSummary(const QString &loadBefore, double startCostBefore)
     const Collected *program = g_results.count("tobrin/shortcut") ? &g_results["tobrin/shortcut"] : nullptr;
     std::printf("\nbound F5 -> Control+B, press to result (ms) and processor time per press (ms, own / with "
                 "children)\n");
-    std::printf("%-30s %7s %8s %7s %8s %7s %13s %12s %9s\n", "taker", "presses", "median", "p95", "worst", "ratio",
+    std::printf("%-38s %7s %8s %7s %8s %7s %13s %12s %9s\n", "taker", "presses", "median", "p95", "worst", "ratio",
         "cpu/press", "cpu+children", "start ms");
     for (const std::string &name : g_order) {
         const Collected &c = g_results[name];
@@ -519,17 +566,17 @@ void printSummary(const QString &loadBefore, double startCostBefore)
         const double median = percentile(c.bound, 0.5);
         const double ratio = program && !program->bound.empty() ? median / percentile(program->bound, 0.5) : 0;
         const double presses = std::max(1, c.boundPresses);
-        std::printf("%-30s %7zu %8.2f %7.2f %8.2f %7.2f %13.3f %12.3f %9.0f\n", name.c_str(), c.bound.size(), median,
+        std::printf("%-38s %7zu %8.2f %7.2f %8.2f %7.2f %13.3f %12.3f %9.0f\n", name.c_str(), c.bound.size(), median,
             percentile(c.bound, 0.95), percentile(c.bound, 1), ratio, c.boundCpu / presses,
             c.boundCpuWithChildren / presses, percentile(c.startToFirstKey, 0.5));
     }
     std::printf("\nunbound \"a\", tap to arrival (ms) and the taker's processor time per 1,000 taps (ms)\n");
-    std::printf("%-30s %7s %8s %7s %8s %13s\n", "taker", "taps", "median", "p95", "worst", "cpu/1000");
+    std::printf("%-38s %7s %8s %7s %8s %13s\n", "taker", "taps", "median", "p95", "worst", "cpu/1000");
     for (const std::string &name : g_order) {
         const Collected &c = g_results[name];
         if (c.unbound.empty())
             continue;
-        std::printf("%-30s %7zu %8.3f %7.3f %8.3f %13.1f\n", name.c_str(), c.unbound.size(), percentile(c.unbound, 0.5),
+        std::printf("%-38s %7zu %8.3f %7.3f %8.3f %13.1f\n", name.c_str(), c.unbound.size(), percentile(c.unbound, 0.5),
             percentile(c.unbound, 0.95), percentile(c.unbound, 1), c.unboundCpu * 1000 / std::max(1, c.unboundTaps));
     }
     std::printf("\nratio: each taker's bound median over tobrin/shortcut's. The peers start a process chain per "
@@ -540,8 +587,9 @@ void registerTakers(int rounds)
 {
     const std::vector<std::pair<std::string, std::function<std::unique_ptr<Taker>()>>> takers = {
         { "none", [] { return std::make_unique<NoProgram>(); } },
-        { "tobrin/shortcut", [] { return std::make_unique<Program>(false); } },
-        { "tobrin/shortcut/slowDisk50ms", [] { return std::make_unique<Program>(true); } },
+        { "tobrin/shortcut", [] { return std::make_unique<Program>(0); } },
+        { "tobrin/shortcut/slowDisk50ms", [] { return std::make_unique<Program>(50); } },
+        { "tobrin/shortcut/slowDisk500ms+copies", [] { return std::make_unique<Program>(500, true); } },
         { "sxhkd/minimalSender", [] { return std::make_unique<Sxhkd>(Sender::minimalBinary); } },
         { "sxhkd/xdotool", [] { return std::make_unique<Sxhkd>(Sender::xdotool); } },
         { "xbindkeys/minimalSender", [] { return std::make_unique<Xbindkeys>(Sender::minimalBinary); } },

@@ -226,9 +226,13 @@ void EventTapManager::stopPermissionMonitor()
 
 bool EventTapManager::triggerPhysicalKey(FKey key, QStringView source)
 {
+    return triggerPhysicalKey(key, source, m_keyProfile.runtimeCustomConfig(key));
+}
+
+bool EventTapManager::triggerPhysicalKey(FKey key, QStringView source, std::optional<ConfiguredAction> config)
+{
     if (!m_keyProfile.isInterceptionEnabled() || (m_keyGrabs && m_keyGrabs->isHeld()))
         return false;
-    std::optional<ConfiguredAction> config = m_keyProfile.runtimeCustomConfig(key);
     if (!config)
         return false;
 
@@ -272,8 +276,6 @@ void EventTapManager::releasePhysicalKey(FKey key)
 void EventTapManager::log(const QString &message) { m_log.write(message); }
 
 // ---- what the roads share ----
-
-bool EventTapManager::isBound(FKey key) const { return m_keyProfile.runtimeCustomConfig(key).has_value(); }
 
 bool EventTapManager::isStudioVisible() const
 {
@@ -335,11 +337,12 @@ std::optional<EventTapManager::KeyEventReading> EventTapManager::read(const Inpu
     return KeyEventReading { *key, origin, transition, alternates };
 }
 
-void EventTapManager::perform(const KeyEventReading &reading, const SourceLabels &labels)
+void EventTapManager::perform(
+    const KeyEventReading &reading, const SourceLabels &labels, std::optional<ConfiguredAction> config)
 {
     switch (reading.transition) {
     case KeyEventReading::Transition::press:
-        triggerPhysicalKey(reading.key, labels[static_cast<std::size_t>(reading.origin)]);
+        triggerPhysicalKey(reading.key, labels[static_cast<std::size_t>(reading.origin)], std::move(config));
         return;
     case KeyEventReading::Transition::release:
         releasePhysicalKey(reading.key);
@@ -349,12 +352,12 @@ void EventTapManager::perform(const KeyEventReading &reading, const SourceLabels
     }
 }
 
-InputVerdict EventTapManager::keepPressesWhole(InputRoad road, const InputEvent &event, InputVerdict verdict)
+InputVerdict EventTapManager::keepPressesWhole(
+    InputRoad road, const InputEvent &event, const std::optional<KeyEventReading> &reading, InputVerdict verdict)
 {
     // The program's own strokes always come as whole pairs with the marker.
     if (event.userData == kOwnEventMarker)
         return verdict;
-    const std::optional<KeyEventReading> reading = read(event);
     // Alternating keys have no held state to leave behind; holding a key does not start a new press.
     if (!reading || reading->alternates || reading->transition == KeyEventReading::Transition::repeat)
         return verdict;
@@ -376,10 +379,12 @@ InputVerdict EventTapManager::keepPressesWhole(InputRoad road, const InputEvent 
 
 InputVerdict EventTapManager::handleEvent(InputRoad tap, const InputEvent &event)
 {
-    return keepPressesWhole(tap, event, tapDecision(event));
+    // Each event is read once; the decision and the keeping of whole presses share the reading.
+    const std::optional<KeyEventReading> reading = read(event);
+    return keepPressesWhole(tap, event, reading, tapDecision(event, reading));
 }
 
-InputVerdict EventTapManager::tapDecision(const InputEvent &event)
+InputVerdict EventTapManager::tapDecision(const InputEvent &event, const std::optional<KeyEventReading> &reading)
 {
     if (isTapOffNotice(event.type)) {
         for (InputRoad tap : { InputRoad::sessionTap, InputRoad::hidTap }) {
@@ -396,12 +401,11 @@ InputVerdict EventTapManager::tapDecision(const InputEvent &event)
     }
     if (!m_keyProfile.isInterceptionEnabled())
         return InputVerdict::pass;
-    return tapKeyDecision(event);
+    return tapKeyDecision(event, reading);
 }
 
-InputVerdict EventTapManager::tapKeyDecision(const InputEvent &event)
+InputVerdict EventTapManager::tapKeyDecision(const InputEvent &event, const std::optional<KeyEventReading> &reading)
 {
-    const std::optional<KeyEventReading> reading = read(event);
     if (!reading) {
         // Any other key lights on the studio keyboard, unless it is part of a Command or Control shortcut.
         constexpr std::uint64_t shortcutFlags = ModifierFlag::command | ModifierFlag::control;
@@ -417,7 +421,9 @@ InputVerdict EventTapManager::tapKeyDecision(const InputEvent &event)
         return InputVerdict::pass;
     }
 
-    if (!isBound(reading->key)) {
+    // The binding is looked up once: it decides the verdict and is what the press runs.
+    std::optional<ConfiguredAction> config = m_keyProfile.runtimeCustomConfig(reading->key);
+    if (!config) {
         // A media key of an unbound key goes on unseen by the studio keyboard.
         if (reading->origin != KeyEventReading::Origin::media && isStudioVisible()) {
             if (reading->transition != KeyEventReading::Transition::release)
@@ -427,7 +433,7 @@ InputVerdict EventTapManager::tapKeyDecision(const InputEvent &event)
         }
         return InputVerdict::pass;
     }
-    perform(*reading, kTapLabels);
+    perform(*reading, kTapLabels, std::move(config));
     return InputVerdict::swallow;
 }
 
@@ -459,16 +465,17 @@ void EventTapManager::handleGlobalNSEvent(const InputEvent &event)
         return;
     // Neither the marker nor the binding is consulted here: the trigger refuses unbound keys itself.
     if (const std::optional<KeyEventReading> reading = read(event))
-        perform(*reading, kGlobalMonitorLabels);
+        perform(*reading, kGlobalMonitorLabels, m_keyProfile.runtimeCustomConfig(reading->key));
 }
 
 bool EventTapManager::handleLocalNSEvent(const InputEvent &event)
 {
-    const InputVerdict decided = localDecision(event) ? InputVerdict::swallow : InputVerdict::pass;
-    return keepPressesWhole(InputRoad::localMonitor, event, decided) == InputVerdict::swallow;
+    const std::optional<KeyEventReading> reading = read(event);
+    const InputVerdict decided = localDecision(event, reading) ? InputVerdict::swallow : InputVerdict::pass;
+    return keepPressesWhole(InputRoad::localMonitor, event, reading, decided) == InputVerdict::swallow;
 }
 
-bool EventTapManager::localDecision(const InputEvent &event)
+bool EventTapManager::localDecision(const InputEvent &event, const std::optional<KeyEventReading> &reading)
 {
     // The program's own strokes never reach its own windows.
     if (event.userData == kOwnEventMarker)
@@ -479,12 +486,13 @@ bool EventTapManager::localDecision(const InputEvent &event)
     }
     if (!m_keyProfile.isInterceptionEnabled())
         return false;
-    const std::optional<KeyEventReading> reading = read(event);
     if (!reading)
         return false;
-    perform(*reading, kLocalMonitorLabels);
+    std::optional<ConfiguredAction> config = m_keyProfile.runtimeCustomConfig(reading->key);
+    const bool bound = config.has_value();
+    perform(*reading, kLocalMonitorLabels, std::move(config));
     // A modifier change goes on unless its key is bound; the other keys of the program never reach its windows.
-    return reading->origin != KeyEventReading::Origin::modifier || isBound(reading->key);
+    return reading->origin != KeyEventReading::Origin::modifier || bound;
 }
 
 } // namespace tobrin

@@ -140,15 +140,19 @@ private:
 
     // None when the event is no key event of the program's keys.
     std::optional<KeyEventReading> read(const InputEvent &event) const;
-    // Hands a press or release to the trigger; a repeat does nothing.
-    void perform(const KeyEventReading &reading, const SourceLabels &labels);
+    // Hands a press, with the key's binding as looked up for it, or a release to the trigger; a repeat does
+    // nothing.
+    void perform(const KeyEventReading &reading, const SourceLabels &labels, std::optional<ConfiguredAction> config);
+    // The trigger with the binding already looked up for this press.
+    bool triggerPhysicalKey(FKey key, QStringView source, std::optional<ConfiguredAction> config);
 
-    InputVerdict tapDecision(const InputEvent &event);
-    InputVerdict tapKeyDecision(const InputEvent &event);
-    bool localDecision(const InputEvent &event);
-    InputVerdict keepPressesWhole(InputRoad road, const InputEvent &event, InputVerdict verdict);
+    // Each road reads an event once and hands the reading to its decision and to keepPressesWhole.
+    InputVerdict tapDecision(const InputEvent &event, const std::optional<KeyEventReading> &reading);
+    InputVerdict tapKeyDecision(const InputEvent &event, const std::optional<KeyEventReading> &reading);
+    bool localDecision(const InputEvent &event, const std::optional<KeyEventReading> &reading);
+    InputVerdict keepPressesWhole(
+        InputRoad road, const InputEvent &event, const std::optional<KeyEventReading> &reading, InputVerdict verdict);
 
-    bool isBound(FKey key) const;
     bool isStudioVisible() const;
     bool isSummonShortcut(const InputEvent &event) const;
     // Whether a modifier change of the key is its press (else its release).

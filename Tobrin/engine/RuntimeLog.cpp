@@ -44,25 +44,61 @@ QString isoStamp(const QDateTime &time)
 
 } // namespace
 
-RuntimeLog::RuntimeLog(const Clock &clock, Scheduler &scheduler, DataFolder &folder)
+RuntimeLog::RuntimeLog(const Clock &clock, Scheduler &scheduler, DataFolder &folder, double gatherSeconds)
     : m_clock(clock)
     , m_scheduler(scheduler)
-    , m_folder(folder)
+    , m_gatherSeconds(gatherSeconds)
+    , m_pending(std::make_shared<Pending>(folder))
 {
-    m_folder.ensureExists();
+    folder.ensureExists();
+}
+
+RuntimeLog::~RuntimeLog()
+{
+    if (m_gatherTimer != 0)
+        m_scheduler.cancel(m_gatherTimer);
+    m_pending->appendGathered();
 }
 
 void RuntimeLog::write(const QString &message)
 {
     // The time is taken now, on the caller's thread, so each line carries the moment of its call.
     const QString stamp = isoStamp(m_clock.wallTime());
-    QByteArray line = (u'[' + stamp + QStringLiteral("] ") + message + u'\n').toUtf8();
+    const QByteArray line = (u'[' + stamp + QStringLiteral("] ") + message + u'\n').toUtf8();
     if (m_observer)
         m_observer(message);
-    m_scheduler.logQueue([&folder = m_folder, line = std::move(line)] {
-        // Appending never replaces the file: when it exists but cannot be opened the line is dropped.
-        folder.append(RuntimeLog::fileName, line);
+    {
+        const std::lock_guard lock(m_pending->linesMutex);
+        m_pending->lines += line;
+    }
+    if (m_gatherSeconds <= 0) {
+        queueGathered();
+        return;
+    }
+    if (m_gatherTimer != 0)
+        return;
+    m_gatherTimer = m_scheduler.after(m_gatherSeconds, [this] {
+        m_gatherTimer = 0;
+        queueGathered();
     });
+}
+
+void RuntimeLog::queueGathered()
+{
+    m_scheduler.logQueue([pending = m_pending] { pending->appendGathered(); });
+}
+
+void RuntimeLog::Pending::appendGathered()
+{
+    const std::lock_guard fileLock(fileMutex);
+    QByteArray gathered;
+    {
+        const std::lock_guard lock(linesMutex);
+        gathered.swap(lines);
+    }
+    // Appending never replaces the file: when it exists but cannot be opened the lines are dropped.
+    if (!gathered.isEmpty())
+        folder.append(RuntimeLog::fileName, gathered);
 }
 
 } // namespace tobrin

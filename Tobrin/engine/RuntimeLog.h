@@ -1,8 +1,12 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 
+#include <cstdint>
 #include <functional>
+#include <memory>
+#include <mutex>
 
 namespace tobrin {
 
@@ -12,13 +16,21 @@ class Scheduler;
 
 // The plain-text diagnosis log "runtime.log" in the data folder: one time-stamped line per message, only ever
 // appended to, written in call order on the serial log queue. Failures are silent: the line is lost and the
-// next one tries again. A file that exists but cannot be opened is left as it is.
+// next one tries again. A file that exists but cannot be opened is left as it is. Lines may be gathered for a
+// moment and appended together, so that a key press does not open the file each time; what is gathered is written
+// when the log goes. Main thread only.
 class RuntimeLog {
 public:
     static inline const QString fileName = QStringLiteral("runtime.log");
 
-    // Creates the data folder when missing (a failure is ignored).
-    RuntimeLog(const Clock &clock, Scheduler &scheduler, DataFolder &folder);
+    // Creates the data folder when missing (a failure is ignored). Lines are gathered for `gatherSeconds` before
+    // they are queued; 0 queues each line as it comes.
+    RuntimeLog(const Clock &clock, Scheduler &scheduler, DataFolder &folder, double gatherSeconds = 0);
+    // Appends what is gathered, on this thread, after anything the log queue is still appending.
+    ~RuntimeLog();
+
+    RuntimeLog(const RuntimeLog &) = delete;
+    RuntimeLog &operator=(const RuntimeLog &) = delete;
 
     // Stamps the message with the current time (UTC, whole seconds) and queues "[time] message\n"; returns at once.
     void write(const QString &message);
@@ -27,9 +39,29 @@ public:
     void setObserver(std::function<void(const QString &message)> observer) { m_observer = std::move(observer); }
 
 private:
+    // What the main thread and the log queue share; a queued append may outlive the log.
+    struct Pending {
+        explicit Pending(DataFolder &into)
+            : folder(into)
+        {
+        }
+        // Appends what is gathered; held while appending, so that batches reach the file in order.
+        void appendGathered();
+
+        DataFolder &folder;
+        std::mutex fileMutex;
+        std::mutex linesMutex;
+        QByteArray lines;
+    };
+
+    void queueGathered();
+
     const Clock &m_clock;
     Scheduler &m_scheduler;
-    DataFolder &m_folder;
+    double m_gatherSeconds;
+    std::shared_ptr<Pending> m_pending;
+    // The timer that queues what is gathered; 0 when none is waiting.
+    std::uint64_t m_gatherTimer = 0;
     std::function<void(const QString &)> m_observer;
 };
 

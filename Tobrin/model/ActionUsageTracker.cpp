@@ -186,7 +186,7 @@ void ActionUsageTracker::recordUsage(KeyAction action)
         record.useCount += 1;
     record.lastUsed = now;
     setRecords(std::move(records));
-    save();
+    save(kCountSaveGather);
 }
 
 qint64 ActionUsageTracker::useCount(KeyAction action) const
@@ -282,19 +282,25 @@ void ActionUsageTracker::load()
         setRecords(std::move(kept));
 }
 
-void ActionUsageTracker::save()
+void ActionUsageTracker::save(std::chrono::milliseconds gather)
 {
-    QJsonObject top;
-    for (const auto &[action, record] : m_records) {
-        top.insert(rawValue(action),
-            QJsonObject { { kUseCountField, record.useCount }, { kLastUsedField, toStoredTime(record.lastUsed) } });
-    }
-    const QByteArray bytes = QJsonDocument(top).toJson(QJsonDocument::Indented);
-    // Off the key path: a press that counts a use never waits for the disk.
-    m_folder.writeInBackground(usageFileName.toString(), bytes, this, [this](const WriteResult &written) {
-        if (!written)
-            m_console.print(u"[Tobrin] Failed to save action usage records: "_s + written.error);
+    // The text is made on the writer's thread from a copy of the records: a counted press only copies a small map.
+    FileContent content([records = m_records] {
+        QJsonObject top;
+        for (const auto &[action, record] : records) {
+            top.insert(rawValue(action),
+                QJsonObject { { kUseCountField, record.useCount }, { kLastUsedField, toStoredTime(record.lastUsed) } });
+        }
+        return QJsonDocument(top).toJson(QJsonDocument::Indented);
     });
+    // Off the key path: a press that counts a use never waits for the disk.
+    m_folder.writeInBackground(
+        usageFileName.toString(), std::move(content), this,
+        [this](const WriteResult &written) {
+            if (!written)
+                m_console.print(u"[Tobrin] Failed to save action usage records: "_s + written.error);
+        },
+        {}, gather);
 }
 
 } // namespace tobrin

@@ -8,6 +8,7 @@
 #include <QObject>
 #include <QString>
 
+#include <chrono>
 #include <cstdint>
 #include <map>
 #include <optional>
@@ -47,6 +48,9 @@ class ActionUsageTracker : public QObject {
 
 public:
     static constexpr QStringView usageFileName = u"action_usage.json";
+    // Counted uses are written at most this often (and at once when the tracker goes), so that a burst of presses
+    // costs one write, not one flush to the disk per press.
+    static constexpr std::chrono::milliseconds kCountSaveGather { 3000 };
 
     // Reads the filter and the usage file, seeding (and writing) the records when none could be read.
     ActionUsageTracker(SettingsStore &settings, DataFolder &folder, ConsoleSink &console, const Clock &clock,
@@ -58,7 +62,8 @@ public:
     // Stores the filter in the settings at every write.
     void setCurrentFilter(ActionUsageFilter filter);
 
-    // Counts one use now and saves. The two older screenshot actions count as the screen-capture action.
+    // Counts one use now and saves within kCountSaveGather. The two older screenshot actions count as the
+    // screen-capture action.
     void recordUsage(KeyAction action);
     qint64 useCount(KeyAction action) const;
     std::optional<QDateTime> lastUsed(KeyAction action) const;
@@ -78,7 +83,7 @@ Q_SIGNALS:
 private:
     void setRecords(ActionUsageRecords records);
     void load();
-    void save();
+    void save(std::chrono::milliseconds gather = std::chrono::milliseconds(0));
 
     SettingsStore &m_settings;
     DataFolder &m_folder;

@@ -24,8 +24,8 @@ BackgroundWriter::~BackgroundWriter()
     m_thread.join();
 }
 
-void BackgroundWriter::write(
-    const QString &name, FileContent content, const QStringList &copies, const QObject *context, Report report)
+void BackgroundWriter::write(const QString &name, FileContent content, const QStringList &copies,
+    const QObject *context, Report report, std::chrono::milliseconds gather)
 {
     {
         const std::lock_guard lock(m_mutex);
@@ -40,7 +40,7 @@ void BackgroundWriter::write(
             return;
         }
         m_jobs.push_back({ name, std::move(content), copies, context, std::move(report),
-            std::chrono::steady_clock::now() + m_delay });
+            std::chrono::steady_clock::now() + std::max(m_delay, gather) });
     }
     m_wake.notify_all();
 }
@@ -67,12 +67,20 @@ void BackgroundWriter::run()
             m_wake.wait(lock);
             continue;
         }
-        if (!m_hurry && !m_stopping && std::chrono::steady_clock::now() < m_jobs.front().due) {
-            m_wake.wait_until(lock, m_jobs.front().due);
-            continue;
+        // The first job due in the order asked; one that gathers longer lets the later ones pass.
+        auto next = m_jobs.begin();
+        if (!m_hurry && !m_stopping) {
+            const auto now = std::chrono::steady_clock::now();
+            next = std::find_if(m_jobs.begin(), m_jobs.end(), [now](const Job &job) { return job.due <= now; });
+            if (next == m_jobs.end()) {
+                const auto soonest = std::min_element(
+                    m_jobs.begin(), m_jobs.end(), [](const Job &a, const Job &b) { return a.due < b.due; });
+                m_wake.wait_until(lock, soonest->due);
+                continue;
+            }
         }
-        Job job = std::move(m_jobs.front());
-        m_jobs.pop_front();
+        Job job = std::move(*next);
+        m_jobs.erase(next);
         m_writing = true;
         lock.unlock();
 

@@ -40,9 +40,11 @@ public:
     // Asks for the file to hold the content; once it does, each of the copies is written with the same bytes (the
     // first copy that fails is named in the report's copyError). Content made by a function is made on the writer's
     // thread as its write begins. The report runs on the writer's own thread, by the event loop or by flush(), unless
-    // the context was destroyed first.
-    void write(
-        const QString &name, FileContent content, const QStringList &copies, const QObject *context, Report report);
+    // the context was destroyed first. A request may wait longer than the writer's delay (`gather`), so that a file
+    // saved on every key press is written at most once in that time; a newer request keeps the first one's time,
+    // and the writes asked for after it do not wait for it.
+    void write(const QString &name, FileContent content, const QStringList &copies, const QObject *context,
+        Report report, std::chrono::milliseconds gather = std::chrono::milliseconds(0));
 
     // Waits until every write asked for so far has finished, then runs the reports due. Writes still waiting out
     // their delay begin at once.

@@ -47,14 +47,14 @@ WriteResult DataFolder::writeAtomically(const QString &name, const QByteArray &b
 }
 
 void DataFolder::writeInBackground(const QString &name, FileContent content, const QObject *context,
-    BackgroundWriter::Report report, const QStringList &copies)
+    BackgroundWriter::Report report, const QStringList &copies, std::chrono::milliseconds gather)
 {
     if (!m_writer) {
         m_writer = std::make_unique<BackgroundWriter>(
             [this](const QString &file, const QByteArray &bytes) { return writeAtomically(file, bytes); },
             kBackgroundWriteDelay);
     }
-    m_writer->write(name, std::move(content), copies, context, std::move(report));
+    m_writer->write(name, std::move(content), copies, context, std::move(report), gather);
 }
 
 void DataFolder::flushWrites() const

@@ -45,9 +45,11 @@ public:
     // As writeAtomically(), on the folder's writer thread: returns at once. Writes happen in the order asked for;
     // a burst of saves of one file writes only its newest content, which a maker function makes on that thread.
     // Once the file is written the copies get the same bytes (their failures are not reported). The outcome of the
-    // file's write reaches the report on this thread, unless the context is gone by then.
+    // file's write reaches the report on this thread, unless the context is gone by then. `gather` lets a file saved
+    // very often wait that long for newer bytes (see BackgroundWriter::write); flushWrites() still writes it at once.
     virtual void writeInBackground(const QString &name, FileContent content, const QObject *context,
-        BackgroundWriter::Report report, const QStringList &copies = {});
+        BackgroundWriter::Report report, const QStringList &copies = {},
+        std::chrono::milliseconds gather = std::chrono::milliseconds(0));
     // Waits until every background write asked for so far is on disk and its report has run.
     void flushWrites() const;
     // Removes what interrupted writes of the file left behind; call before the file is first read.

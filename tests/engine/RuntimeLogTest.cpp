@@ -108,3 +108,25 @@ TEST(RuntimeLog, StampsTheTimeInUtcToTheSecond)
         EXPECT_EQ(sys.dataFolder.read(RuntimeLog::fileName).value_or(QByteArray()), expected.toUtf8());
     }
 }
+
+// Gathered lines are appended together once the moment has passed, in call order; what is still gathered when the
+// log goes is written then.
+TEST(RuntimeLog, GatheredLinesAreAppendedTogetherAndWhenTheLogGoes)
+{
+    SimSystem sys;
+    {
+        RuntimeLog log(sys.clock, sys.scheduler, sys.dataFolder, 0.5);
+        log.write(QStringLiteral("one"));
+        sys.scheduler.advanceTo(0.3);
+        log.write(QStringLiteral("two"));
+        sys.scheduler.runDue();
+        EXPECT_FALSE(sys.dataFolder.exists(RuntimeLog::fileName));
+        sys.scheduler.advanceTo(0.6);
+        EXPECT_EQ(logFile(sys), QByteArray("[2026-01-01T09:00:00Z] one\n[2026-01-01T09:00:00Z] two\n"));
+        log.write(QStringLiteral("last"));
+    }
+    EXPECT_EQ(sys.dataFolder.read(RuntimeLog::fileName).value_or(QByteArray()),
+        QByteArray("[2026-01-01T09:00:00Z] one\n[2026-01-01T09:00:00Z] two\n[2026-01-01T09:00:00Z] last\n"));
+    // The log's timer went with it.
+    sys.scheduler.advanceTo(2.0);
+}

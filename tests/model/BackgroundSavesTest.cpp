@@ -46,6 +46,25 @@ TEST_F(BackgroundSaves, ABurstOfEditsOnASlowDiskWaitsForNoWriteAndWritesAtMostTw
     EXPECT_EQ(onDisk(sys.dataFolder, backupName), onDisk(sys.dataFolder, mappingsName));
 }
 
+// Counted presses gather: ten of them start no write of the usage file, which a flush (as at quit) then writes
+// once with all ten counted.
+TEST_F(BackgroundSaves, CountedPressesGatherIntoOneWrite)
+{
+    build();
+    sys.dataFolder.flushWrites();
+    const int begunBefore = sys.dataFolder.writesBegun(usageName);
+    const qint64 usesBefore = usage->useCount(KeyAction::lockScreen);
+    for (int i = 0; i < 10; ++i)
+        usage->recordUsage(KeyAction::lockScreen);
+    EXPECT_EQ(sys.dataFolder.writesBegun(usageName), begunBefore);
+
+    sys.dataFolder.flushWrites();
+    EXPECT_EQ(sys.dataFolder.writesBegun(usageName), begunBefore + 1);
+    const QJsonObject counts = QJsonDocument::fromJson(onDisk(sys.dataFolder, usageName)).object();
+    EXPECT_EQ(
+        counts.value(rawValue(KeyAction::lockScreen)).toObject().value(u"useCount"_s).toInteger(), usesBefore + 10);
+}
+
 // Quitting right after an edit and a counted use leaves both on disk.
 TEST_F(BackgroundSaves, QuittingRightAfterAnEditLeavesItOnDisk)
 {

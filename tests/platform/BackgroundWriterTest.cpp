@@ -156,6 +156,24 @@ TEST(BackgroundWriter, ReportsOnItsOwnThreadAndCopiesOnlyAWrittenFile)
     }
 }
 
+// A file saved on every press gathers its saves: it is written once, with the newest bytes, while a file asked for
+// after it is written without waiting; a flush writes the gathered one at once.
+TEST(BackgroundWriter, AGatheredFileIsWrittenOnceAndLetsLaterFilesPass)
+{
+    RecordingDisk disk;
+    QObject context;
+    BackgroundWriter writer(disk.function());
+    for (int i = 1; i <= 10; ++i)
+        writer.write(u"usage"_s, QByteArray::number(i), {}, &context, {}, 1h);
+    writer.write(u"settings"_s, "s", {}, &context, {});
+    const QDeadlineTimer deadline(10s);
+    while (disk.writes().empty() && !deadline.hasExpired())
+        std::this_thread::sleep_for(1ms);
+    EXPECT_EQ(disk.writes(), (Writes { { u"settings"_s, "s" } }));
+    writer.flush();
+    EXPECT_EQ(disk.writes(), (Writes { { u"settings"_s, "s" }, { u"usage"_s, "10" } }));
+}
+
 // Going away finishes the writes still waiting out their delay; a report whose context went first never runs.
 TEST(BackgroundWriter, GoingAwayWritesEverythingAskedFor)
 {

@@ -64,10 +64,10 @@ bool SimDataFolder::append(const QString &name, const QByteArray &bytes)
 }
 
 void SimDataFolder::writeInBackground(const QString &name, FileContent content, const QObject *context,
-    BackgroundWriter::Report report, const QStringList &copies)
+    BackgroundWriter::Report report, const QStringList &copies, std::chrono::milliseconds gather)
 {
     if (m_inBackground)
-        return DataFolder::writeInBackground(name, std::move(content), context, std::move(report), copies);
+        return DataFolder::writeInBackground(name, std::move(content), context, std::move(report), copies, gather);
     const QByteArray bytes = content.bytes();
     WriteResult written = writeAtomically(name, bytes);
     if (written) {

@@ -23,7 +23,8 @@ public:
     WriteResult writeAtomically(const QString &name, const QByteArray &bytes) override;
     bool append(const QString &name, const QByteArray &bytes) override;
     void writeInBackground(const QString &name, FileContent content, const QObject *context,
-        BackgroundWriter::Report report, const QStringList &copies = {}) override;
+        BackgroundWriter::Report report, const QStringList &copies = {},
+        std::chrono::milliseconds gather = std::chrono::milliseconds(0)) override;
 
     // While set, every write and append fails without touching the files, as on a full disk.
     void setWritesFail(bool fail) { m_writesFail = fail; }
