@@ -57,6 +57,28 @@ void BackgroundWriter::flush()
     deliverReports();
 }
 
+void BackgroundWriter::flush(const QString &name)
+{
+    {
+        std::unique_lock lock(m_mutex);
+        const auto now = std::chrono::steady_clock::now();
+        for (Job &job : m_jobs) {
+            if (job.name == name || job.copies.contains(name))
+                job.due = std::min(job.due, now);
+        }
+        m_wake.notify_all();
+        m_idle.wait(lock, [this, &name] { return !isPending(name); });
+    }
+    deliverReports();
+}
+
+bool BackgroundWriter::isPending(const QString &name) const
+{
+    return m_writingFiles.contains(name) || std::any_of(m_jobs.begin(), m_jobs.end(), [&name](const Job &job) {
+        return job.name == name || job.copies.contains(name);
+    });
+}
+
 void BackgroundWriter::run()
 {
     std::unique_lock lock(m_mutex);
@@ -82,6 +104,8 @@ void BackgroundWriter::run()
         Job job = std::move(*next);
         m_jobs.erase(next);
         m_writing = true;
+        m_writingFiles = job.copies;
+        m_writingFiles.append(job.name);
         lock.unlock();
 
         const QByteArray bytes = job.content.bytes();
@@ -96,13 +120,14 @@ void BackgroundWriter::run()
 
         lock.lock();
         m_writing = false;
+        m_writingFiles.clear();
         const bool firstOutcome = m_outcomes.empty();
         m_outcomes.push_back({ std::move(job.context), std::move(job.report), result });
         if (firstOutcome)
             QMetaObject::invokeMethod(
                 &m_reporter, [this] { deliverReports(); }, Qt::QueuedConnection);
-        if (m_jobs.empty())
-            m_idle.notify_all();
+        // Readers of one file wait for its write alone, so every finished write is told.
+        m_idle.notify_all();
     }
 }
 

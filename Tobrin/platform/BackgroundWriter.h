@@ -49,6 +49,9 @@ public:
     // Waits until every write asked for so far has finished, then runs the reports due. Writes still waiting out
     // their delay begin at once.
     void flush();
+    // Waits only until the file (or a copy of that name) asked for so far is written, then runs the reports due:
+    // a reader of one file never waits on the disk for the others. Its write begins at once.
+    void flush(const QString &name);
 
 private:
     struct Job {
@@ -67,6 +70,8 @@ private:
 
     void run();
     void deliverReports();
+    // Whether a write of the file is asked for or under way; called with the mutex held.
+    bool isPending(const QString &name) const;
 
     WriteFunction m_write;
     std::chrono::milliseconds m_delay;
@@ -79,6 +84,8 @@ private:
     std::deque<Job> m_jobs;
     std::vector<Outcome> m_outcomes;
     bool m_writing = false;
+    // The file and copies of the write under way.
+    QStringList m_writingFiles;
     bool m_hurry = false;
     bool m_stopping = false;
     std::thread m_thread;

@@ -26,13 +26,13 @@ bool DataFolder::ensureExists() { return QDir().mkpath(m_path); }
 
 bool DataFolder::exists(const QString &name) const
 {
-    flushWrites();
+    flushWrites(name);
     return QFile::exists(filePath(name));
 }
 
 std::optional<QByteArray> DataFolder::read(const QString &name) const
 {
-    flushWrites();
+    flushWrites(name);
     QFile file(filePath(name));
     if (!file.open(QIODevice::ReadOnly))
         return std::nullopt;
@@ -61,6 +61,12 @@ void DataFolder::flushWrites() const
 {
     if (m_writer)
         m_writer->flush();
+}
+
+void DataFolder::flushWrites(const QString &name) const
+{
+    if (m_writer)
+        m_writer->flush(name);
 }
 
 void DataFolder::removeInterruptedWrites(const QString &name) { tobrin::removeInterruptedWrites(filePath(name)); }

@@ -34,10 +34,11 @@ public:
     // Creates the folder when missing; false when that fails.
     virtual bool ensureExists();
 
-    // Background writes asked for before are finished first.
+    // Background writes of the file asked for before are finished first.
     virtual bool exists(const QString &name) const;
     // The file's bytes, or nothing when it is missing or cannot be read.
-    // Background writes asked for before are finished first, so the newest bytes are read.
+    // Background writes of the file asked for before are finished first, so the newest bytes are read; those of
+    // other files are not waited for.
     virtual std::optional<QByteArray> read(const QString &name) const;
     // Replaces the file as a whole, readable by the user only; a failure, a full disk included, leaves the old file
     // as it was and says why. May be called on the folder's writer thread.
@@ -52,6 +53,8 @@ public:
         std::chrono::milliseconds gather = std::chrono::milliseconds(0));
     // Waits until every background write asked for so far is on disk and its report has run.
     void flushWrites() const;
+    // Waits until the background writes of the file asked for so far are on disk and their reports have run.
+    void flushWrites(const QString &name) const;
     // Removes what interrupted writes of the file left behind; call before the file is first read.
     void removeInterruptedWrites(const QString &name);
     // Appends to the file, creating it readable by the user only; false when it cannot be opened.

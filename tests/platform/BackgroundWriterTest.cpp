@@ -174,6 +174,31 @@ TEST(BackgroundWriter, AGatheredFileIsWrittenOnceAndLetsLaterFilesPass)
     EXPECT_EQ(disk.writes(), (Writes { { u"settings"_s, "s" }, { u"usage"_s, "10" } }));
 }
 
+// A reader of one file waits for that file's write (or a copy's) alone: a held write of another file, or one
+// gathered for an hour, does not hold it up; one of its own begins at once.
+TEST(BackgroundWriter, AFileIsFlushedWithoutWaitingForTheOthers)
+{
+    RecordingDisk disk;
+    QObject context;
+    BackgroundWriter writer(disk.function());
+    writer.write(u"usage"_s, "1", {}, &context, {}, 1h);
+    writer.write(u"mappings"_s, "m", { u"mappings.backup"_s }, &context, {}, 1h);
+    writer.flush(u"mappings.backup"_s);
+    EXPECT_EQ(disk.writes(), (Writes { { u"mappings"_s, "m" }, { u"mappings.backup"_s, "m" } }));
+
+    disk.hold();
+    writer.write(u"clipboard"_s, "c", {}, &context, {});
+    disk.waitForHeldWrite();
+    writer.flush(u"settings"_s);
+    writer.flush(u"mappings"_s);
+    disk.letGo();
+    writer.flush(u"clipboard"_s);
+    EXPECT_EQ(
+        disk.writes(), (Writes { { u"mappings"_s, "m" }, { u"mappings.backup"_s, "m" }, { u"clipboard"_s, "c" } }));
+    writer.flush();
+    EXPECT_EQ(disk.writes().back(), (std::pair { u"usage"_s, QByteArray("1") }));
+}
+
 // Going away finishes the writes still waiting out their delay; a report whose context went first never runs.
 TEST(BackgroundWriter, GoingAwayWritesEverythingAskedFor)
 {
