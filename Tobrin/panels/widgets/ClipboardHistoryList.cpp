@@ -162,8 +162,8 @@ public:
         painter->drawText(at, Qt::AlignLeft | Qt::AlignVCenter, shown.time);
 
         drawButton(*painter, g.pin, shown.pinSymbol, style.pinFont.pointSize, shown.pinColour);
-        drawButton(
-            *painter, g.remove, ClipboardHistoryPresenter::kDeleteSymbol, style.deleteFont.pointSize, style.deleteGlyph);
+        drawButton(*painter, g.remove, ClipboardHistoryPresenter::kDeleteSymbol, style.deleteFont.pointSize,
+            style.deleteGlyph);
         painter->restore();
     }
 
