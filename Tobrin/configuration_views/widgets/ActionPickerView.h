@@ -33,6 +33,8 @@ public:
 
     ActionPickerPresenter &presenter() { return m_presenter; }
     void setKey(FKey key);
+    // Ends the typing in a card's field and any recording, before another key or a sheet is shown.
+    void finishEditing();
 
     // The parts, for tests and the scenario runner; each also carries an object name.
     QLabel &titleLabel() { return *m_title; }
@@ -59,8 +61,6 @@ private:
     QWidget *makeFooter();
     void refresh();
     void scrollToTop();
-    // Ends the typing in a card's field before another key is shown.
-    void finishEditing();
     // Scrolls the list to the shown key's selected entry unless it is in view already.
     void showSelectedEntry();
 

@@ -117,11 +117,19 @@ void MainContentView::updateBackgroundSettings(bool shown)
     }
     if (m_settingsSheet)
         return;
+    finishPickerEditing();
     m_settingsSheet = new BackgroundSettingsSheet(m_presenters.makeBackgroundSettings(), this);
     // Closing discards the sheet, so the next one starts afresh.
     m_settingsSheet->setAttribute(Qt::WA_DeleteOnClose);
     connect(m_settingsSheet, &QDialog::finished, this, [this] { m_content.setShowBackgroundSettings(false); });
     m_settingsSheet->open();
+}
+
+void MainContentView::finishPickerEditing()
+{
+    // Keys typed in a sheet are the sheet's: a recording behind it would take them as the key's shortcut.
+    if (ActionPickerView *picker = m_sidePanel->picker())
+        picker->finishEditing();
 }
 
 void MainContentView::updateAddAppSheet(bool shown)
@@ -133,6 +141,7 @@ void MainContentView::updateAddAppSheet(bool shown)
     }
     if (m_addAppSheet)
         return;
+    finishPickerEditing();
     // The sheet scans the installed applications off the main thread each time it opens.
     m_addAppSheet = AddAppSheet::present(this, m_presenters.makeAddAppSheet());
     connect(m_addAppSheet, &QDialog::finished, this, [this] { m_content.setShowAddAppSheet(false); });

@@ -42,6 +42,7 @@ private:
     void updateBanner();
     void updateBackgroundSettings(bool shown);
     void updateAddAppSheet(bool shown);
+    void finishPickerEditing();
 
     StudioPresenters &m_presenters;
     MainContentPresenter &m_content;

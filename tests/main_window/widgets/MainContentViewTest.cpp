@@ -2,7 +2,9 @@
 
 #include "Tobrin/app/settings/widgets/BackgroundSettingsSheet.h"
 #include "Tobrin/configuration_views/ActionPickerPresenter.h"
+#include "Tobrin/configuration_views/ShortcutRecorder.h"
 #include "Tobrin/configuration_views/widgets/ActionPickerView.h"
+#include "Tobrin/configuration_views/widgets/ShortcutRecorderView.h"
 #include "Tobrin/main_window/MainContentPresenter.h"
 #include "Tobrin/main_window/widgets/AddAppSheet.h"
 #include "Tobrin/main_window/widgets/FooterBar.h"
@@ -143,6 +145,27 @@ TEST(MainContentView, ButtonsOpenTheSheetsAndTheMasterSwitchWrites)
 
     // Nothing to reset: the button takes no click.
     EXPECT_FALSE(namedChild<HeaderBar>(f.view, u"header"_s)->button(u"resetProfile"_s)->isEnabled());
+}
+
+// Keys typed in a sheet are the sheet's: a recording in the picker behind it ends as the sheet opens.
+TEST(MainContentView, ASheetEndsTheRecordingBehindIt)
+{
+    for (const bool addAppSheet : { true, false }) {
+        SCOPED_TRACE(addAppSheet);
+        ViewFixture f;
+        f.app.keyProfile.setAction(KeyAction::keyboardShortcut, FKey::f4);
+        QApplication::processEvents();
+        auto *recorder = f.view.findChild<ShortcutRecorderView *>();
+        ASSERT_NE(recorder, nullptr);
+        click(&recorder->sequenceButton());
+        ASSERT_TRUE(recorder->recorder().isRecording());
+        if (addAppSheet)
+            f.studio.content().setShowAddAppSheet(true);
+        else
+            f.studio.content().setShowBackgroundSettings(true);
+        EXPECT_FALSE(recorder->recorder().isRecording());
+        f.view.findChild<QDialog *>()->reject();
+    }
 }
 
 TEST(MainContentView, BannerShowsWhileThePermissionIsMissing)
