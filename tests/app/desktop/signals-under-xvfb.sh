@@ -55,7 +55,8 @@ run_once() {
   local took=$(($(now_ms) - start))
   pid=""
   [ "$status" -eq 0 ] || fail "SIG$signal with $title shown: ended with status $status"
-  [ "$took" -le 1000 ] || fail "SIG$signal with $title shown: ended after $took ms"
+  # A sanitizer build runs several times slower; its preset says how much (TOBRIN_TEST_SLOWDOWN).
+  [ "$took" -le $((1000 * ${TOBRIN_TEST_SLOWDOWN:-1})) ] || fail "SIG$signal with $title shown: ended after $took ms"
   [ ! -e "$XDG_RUNTIME_DIR/tobrin.socket" ] || fail "SIG$signal: the socket was left behind"
   if [ -n "$typed" ]; then
     grep -qF "$typed" "$XDG_DATA_HOME/Tobrin/scratchpad.txt" 2>/dev/null \
