@@ -46,11 +46,19 @@ QJsonValue shownText(QWidget *widget, const QString &text)
     return widget->isVisible() ? QJsonValue(text) : QJsonValue(QJsonValue::Null);
 }
 
+// A part of the shortcut recorder found by its object name, as every other element is.
+template <class T> T &recorderPart(ShortcutRecorderView &recorder, const QString &name)
+{
+    if (T *found = recorder.findChild<T *>(name))
+        return *found;
+    throw ScenarioError { u"the shortcut recorder has no part \"%1\""_s.arg(name) };
+}
+
 // What the shortcut recorder shows: its parts that are on screen, null for those that are not.
 QJsonObject recorderJson(ShortcutRecorderView &recorder)
 {
     QJsonArray rows;
-    for (QWidget *row : recorder.rows()) {
+    for (int r = 0; auto *row = recorder.findChild<QWidget *>(u"row.%1"_s.arg(r)); ++r) {
         QJsonArray chips;
         for (int c = 0; auto *chip = row->findChild<ChipButton *>(u"chip.%1"_s.arg(c)); ++c)
             chips.append(chip->text());
@@ -62,23 +70,31 @@ QJsonObject recorderJson(ShortcutRecorderView &recorder)
             { u"waiting"_s, waiting ? QJsonValue(waiting->text()) : QJsonValue(QJsonValue::Null) } });
     }
     QJsonValue selector = QJsonValue::Null;
-    if (recorder.selector().isVisible()) {
-        const MultiKeyPlaybackMode mode = recorder.recorder().playbackMode();
-        selector = QJsonObject { { u"title"_s, recorder.selectorTitle().text() },
-            { u"chosen"_s, recorder.modeButton(mode).text() },
-            { u"description"_s, recorder.selectorDescription().text() } };
+    if (recorderPart<QWidget>(recorder, u"selector"_s).isVisible()) {
+        const bool together = recorder.recorder().playbackMode() == MultiKeyPlaybackMode::simultaneous;
+        selector = QJsonObject { { u"title"_s, recorderPart<QLabel>(recorder, u"selectorTitle"_s).text() },
+            { u"chosen"_s, recorderPart<ChipButton>(recorder, together ? u"allAtOnce"_s : u"inSequence"_s).text() },
+            { u"description"_s, recorderPart<QLabel>(recorder, u"description"_s).text() } };
     }
     QJsonArray presets;
-    for (ChipButton *pill : recorder.presetPills())
+    for (int p = 0; auto *pill = recorder.findChild<ChipButton *>(u"preset.%1"_s.arg(p)); ++p)
         presets.append(pill->text());
+    const auto shownChip = [&recorder](const QString &name) {
+        auto &chip = recorderPart<ChipButton>(recorder, name);
+        return shownText(&chip, chip.text());
+    };
     return QJsonObject { { u"recording"_s, recorder.recorder().isRecording() },
-        { u"banner"_s, shownText(&recorder.banner(), recorder.bannerPrompt().text()) }, { u"selector"_s, selector },
-        { u"rows"_s, rows }, { u"recordButton"_s, recorder.recordButton().text() },
-        { u"sequenceButton"_s, shownText(&recorder.sequenceButton(), recorder.sequenceButton().text()) },
-        { u"clearButton"_s, shownText(&recorder.clearButton(), recorder.clearButton().text()) },
-        { u"presets"_s, presets }, { u"testButton"_s, shownText(&recorder.testRow(), recorder.testButton().text()) },
-        { u"feedback"_s, shownText(&recorder.feedback(), recorder.feedback().text()) },
-        { u"tip"_s, recorder.tip().text() } };
+        { u"banner"_s,
+            shownText(
+                &recorderPart<QWidget>(recorder, u"banner"_s), recorderPart<QLabel>(recorder, u"prompt"_s).text()) },
+        { u"selector"_s, selector }, { u"rows"_s, rows },
+        { u"recordButton"_s, recorderPart<ChipButton>(recorder, u"recordButton"_s).text() },
+        { u"sequenceButton"_s, shownChip(u"sequenceButton"_s) }, { u"clearButton"_s, shownChip(u"clearButton"_s) },
+        { u"presets"_s, presets },
+        { u"testButton"_s,
+            shownText(&recorderPart<QWidget>(recorder, u"testRow"_s),
+                recorderPart<ChipButton>(recorder, u"testButton"_s).text()) },
+        { u"feedback"_s, shownChip(u"feedback"_s) }, { u"tip"_s, recorderPart<QLabel>(recorder, u"tip"_s).text() } };
 }
 
 // What an option card shows besides its header: whether its editor is open and what the editor holds.

@@ -157,7 +157,7 @@ TEST(MainContentView, ASheetEndsTheRecordingBehindIt)
         QApplication::processEvents();
         auto *recorder = f.view.findChild<ShortcutRecorderView *>();
         ASSERT_NE(recorder, nullptr);
-        click(&recorder->sequenceButton());
+        click(namedChild<ChipButton>(*recorder, u"sequenceButton"_s));
         ASSERT_TRUE(recorder->recorder().isRecording());
         if (addAppSheet)
             f.studio.content().setShowAddAppSheet(true);
