@@ -12,6 +12,7 @@
 #include "common/NamedChild.h"
 #include "configuration_views/MemoryShortcutStore.h"
 #include "configuration_views/PickerWorld.h"
+#include "configuration_views/widgets/PickerParts.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -426,10 +427,10 @@ TEST(KeyboardShortcutCard, RecordsIntoTheKeysRecordAndCountsFromTwoKeysOn)
     EXPECT_EQ(w.badge()->text, u"2 KEYS"_s);
     ASSERT_EQ(shownRows(*recorder).size(), 2);
     // The recorder fits the panel: nothing widens the list, and every row's buttons are inside it.
-    EXPECT_LE(w.picker->list().widget()->width(), w.picker->list().viewport()->width());
+    EXPECT_LE(pickerList(*w.picker).widget()->width(), pickerList(*w.picker).viewport()->width());
     for (QWidget *row : shownRows(*recorder)) {
         auto *remove = row->findChild<QWidget *>(u"removeButton"_s);
-        EXPECT_LE(remove->mapTo(w.picker, QPoint(remove->width(), 0)).x(), w.picker->list().viewport()->width());
+        EXPECT_LE(remove->mapTo(w.picker, QPoint(remove->width(), 0)).x(), pickerList(*w.picker).viewport()->width());
     }
 
     // The test plays the keys through the executor and counts no use.
@@ -438,7 +439,7 @@ TEST(KeyboardShortcutCard, RecordsIntoTheKeysRecordAndCountsFromTwoKeysOn)
     w.click(part(*recorder, u"testButton"_s));
     ASSERT_EQ(w.executor.plays.size(), 1);
     EXPECT_TRUE(part(*recorder, u"feedback"_s).isVisible());
-    EXPECT_LE(w.picker->list().widget()->width(), w.picker->list().viewport()->width());
+    EXPECT_LE(pickerList(*w.picker).widget()->width(), pickerList(*w.picker).viewport()->width());
     EXPECT_EQ(w.executor.plays.at(0).first.size(), 2);
     EXPECT_EQ(w.executor.runs.size(), runs);
     EXPECT_EQ(w.usage.actions(ActionUsageFilter::frequentlyUsed, 3), usedBefore);
@@ -447,7 +448,7 @@ TEST(KeyboardShortcutCard, RecordsIntoTheKeysRecordAndCountsFromTwoKeysOn)
     w.click(part(*recorder, u"sequenceButton"_s));
     ASSERT_TRUE(recorder->capture().isInstalled());
     EXPECT_TRUE(part<QWidget>(*recorder, u"banner"_s).isVisible());
-    EXPECT_LE(w.picker->list().widget()->width(), w.picker->list().viewport()->width());
+    EXPECT_LE(pickerList(*w.picker).widget()->width(), pickerList(*w.picker).viewport()->width());
     w.picker->presenter().selectAction(KeyAction::copy);
     QApplication::processEvents();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);

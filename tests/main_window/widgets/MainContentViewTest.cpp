@@ -79,7 +79,7 @@ TEST(MainContentView, OnePickerFollowsTheSelectedKeyUntilItCloses)
     // Its own close button closes it once the press is over; the next one starts afresh.
     f.studio.content().selection().toggle(FKey::f1);
     panel.picker()->presenter().setSearchText(u"snap"_s);
-    panel.picker()->closeButton().click();
+    namedChild<ChipButton>(*panel.picker(), u"closeButton"_s)->click();
     f.world.sys.scheduler.runDue();
     EXPECT_FALSE(f.studio.content().selection().key());
     EXPECT_FALSE(panel.picker());
