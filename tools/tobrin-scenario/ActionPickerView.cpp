@@ -46,11 +46,24 @@ QJsonValue shownText(QWidget *widget, const QString &text)
     return widget->isVisible() ? QJsonValue(text) : QJsonValue(QJsonValue::Null);
 }
 
+// A part of the picker or of its recorder found by its object name, as every other element is.
+template <class T> T &part(QWidget &owner, const QString &name)
+{
+    if (T *found = owner.findChild<T *>(name))
+        return *found;
+    throw ScenarioError { u"\"%1\" has no part \"%2\""_s.arg(owner.objectName(), name) };
+}
+
+PickerSectionWidget &sectionOf(ActionPickerView &picker, PickerSection which)
+{
+    return part<PickerSectionWidget>(picker, u"section."_s + sectionId(which));
+}
+
 // What the shortcut recorder shows: its parts that are on screen, null for those that are not.
 QJsonObject recorderJson(ShortcutRecorderView &recorder)
 {
     QJsonArray rows;
-    for (QWidget *row : recorder.rows()) {
+    for (int r = 0; auto *row = recorder.findChild<QWidget *>(u"row.%1"_s.arg(r)); ++r) {
         QJsonArray chips;
         for (int c = 0; auto *chip = row->findChild<ChipButton *>(u"chip.%1"_s.arg(c)); ++c)
             chips.append(chip->text());
@@ -62,23 +75,28 @@ QJsonObject recorderJson(ShortcutRecorderView &recorder)
             { u"waiting"_s, waiting ? QJsonValue(waiting->text()) : QJsonValue(QJsonValue::Null) } });
     }
     QJsonValue selector = QJsonValue::Null;
-    if (recorder.selector().isVisible()) {
-        const MultiKeyPlaybackMode mode = recorder.recorder().playbackMode();
-        selector = QJsonObject { { u"title"_s, recorder.selectorTitle().text() },
-            { u"chosen"_s, recorder.modeButton(mode).text() },
-            { u"description"_s, recorder.selectorDescription().text() } };
+    if (part<QWidget>(recorder, u"selector"_s).isVisible()) {
+        const bool together = recorder.recorder().playbackMode() == MultiKeyPlaybackMode::simultaneous;
+        selector = QJsonObject { { u"title"_s, part<QLabel>(recorder, u"selectorTitle"_s).text() },
+            { u"chosen"_s, part<ChipButton>(recorder, together ? u"allAtOnce"_s : u"inSequence"_s).text() },
+            { u"description"_s, part<QLabel>(recorder, u"description"_s).text() } };
     }
     QJsonArray presets;
-    for (ChipButton *pill : recorder.presetPills())
+    for (int p = 0; auto *pill = recorder.findChild<ChipButton *>(u"preset.%1"_s.arg(p)); ++p)
         presets.append(pill->text());
+    const auto shownChip = [&recorder](const QString &name) {
+        auto &chip = part<ChipButton>(recorder, name);
+        return shownText(&chip, chip.text());
+    };
     return QJsonObject { { u"recording"_s, recorder.recorder().isRecording() },
-        { u"banner"_s, shownText(&recorder.banner(), recorder.bannerPrompt().text()) }, { u"selector"_s, selector },
-        { u"rows"_s, rows }, { u"recordButton"_s, recorder.recordButton().text() },
-        { u"sequenceButton"_s, shownText(&recorder.sequenceButton(), recorder.sequenceButton().text()) },
-        { u"clearButton"_s, shownText(&recorder.clearButton(), recorder.clearButton().text()) },
-        { u"presets"_s, presets }, { u"testButton"_s, shownText(&recorder.testRow(), recorder.testButton().text()) },
-        { u"feedback"_s, shownText(&recorder.feedback(), recorder.feedback().text()) },
-        { u"tip"_s, recorder.tip().text() } };
+        { u"banner"_s, shownText(&part<QWidget>(recorder, u"banner"_s), part<QLabel>(recorder, u"prompt"_s).text()) },
+        { u"selector"_s, selector }, { u"rows"_s, rows },
+        { u"recordButton"_s, part<ChipButton>(recorder, u"recordButton"_s).text() },
+        { u"sequenceButton"_s, shownChip(u"sequenceButton"_s) }, { u"clearButton"_s, shownChip(u"clearButton"_s) },
+        { u"presets"_s, presets },
+        { u"testButton"_s,
+            shownText(&part<QWidget>(recorder, u"testRow"_s), part<ChipButton>(recorder, u"testButton"_s).text()) },
+        { u"feedback"_s, shownChip(u"feedback"_s) }, { u"tip"_s, part<QLabel>(recorder, u"tip"_s).text() } };
 }
 
 // What an option card shows besides its header: whether its editor is open and what the editor holds.
@@ -180,7 +198,7 @@ QWidget *pickerElement(ActionPickerView &picker, const QString &name)
         for (PickerSection which :
             { PickerSection::searchResults, PickerSection::frequentlyUsed, PickerSection::recommended,
                 PickerSection::windowManagement, PickerSection::smartActions, PickerSection::otherActions }) {
-            PickerSectionWidget &section = picker.section(which);
+            PickerSectionWidget &section = sectionOf(picker, which);
             if (!section.isVisible() || !section.entryArea().isVisible())
                 continue;
             for (PickerEntryWidget *entry : section.entries()) {
@@ -240,17 +258,18 @@ public:
     {
         ActionPickerView &picker = *m_picker;
         ActionPickerPresenter &presenter = picker.presenter();
-        const CustomizationBanner &banner = picker.banner();
-        PickerSearchBar &search = picker.searchBar();
+        const auto &banner = part<CustomizationBanner>(picker, u"customizationBanner"_s);
+        auto &search = part<PickerSearchBar>(picker, u"searchBar"_s);
+        const auto &paused = part<ChipButton>(picker, u"pausedBadge"_s);
+        const auto &reset = part<ChipButton>(picker, u"resetButton"_s);
         QJsonObject out { { u"key"_s, rawValue(presenter.key()) }, { u"width"_s, picker.width() },
             { u"header"_s,
-                QJsonObject { { u"title"_s, picker.titleLabel().text() },
+                QJsonObject { { u"title"_s, part<QLabel>(picker, u"pickerTitle"_s).text() },
                     { u"pausedBadge"_s,
-                        picker.pausedBadge().isVisible() ? QJsonValue(QJsonObject {
-                            { u"symbol"_s, picker.pausedBadge().symbol() }, { u"text"_s, picker.pausedBadge().text() },
-                            { u"help"_s, presenter.header().pausedHelp } })
-                                                         : QJsonValue(QJsonValue::Null) },
-                    { u"keyChip"_s, toJson(picker.keyChip().badge()) } } },
+                        paused.isVisible() ? QJsonValue(QJsonObject { { u"symbol"_s, paused.symbol() },
+                            { u"text"_s, paused.text() }, { u"help"_s, presenter.header().pausedHelp } })
+                                           : QJsonValue(QJsonValue::Null) },
+                    { u"keyChip"_s, toJson(part<BadgeWidget>(picker, u"keyChip"_s).badge()) } } },
             { u"banner"_s,
                 QJsonObject { { u"firstLine"_s, banner.banner().firstLine },
                     { u"secondLine"_s, banner.banner().secondLine }, { u"dotFilled"_s, banner.banner().dotFilled },
@@ -264,14 +283,13 @@ public:
                     { u"outline"_s, toJson(search.outline()) } } },
             { u"footer"_s,
                 QJsonObject { { u"reset"_s,
-                    QJsonObject { { u"text"_s, picker.resetButton().text() },
-                        { u"enabled"_s, picker.resetButton().isEnabled() },
-                        { u"colour"_s, toJson(picker.resetButton().chipStyle().foreground) } } } } } };
+                    QJsonObject { { u"text"_s, reset.text() }, { u"enabled"_s, reset.isEnabled() },
+                        { u"colour"_s, toJson(reset.chipStyle().foreground) } } } } } };
 
         if (!presenter.isSearching()) {
             QJsonArray sections;
             for (PickerSection which : catalogueSections()) {
-                PickerSectionWidget &section = picker.section(which);
+                PickerSectionWidget &section = sectionOf(picker, which);
                 SectionHeaderButton *header = section.headerButton();
                 const bool expanded = section.entryArea().isVisible();
                 QJsonObject item { { u"id"_s, sectionId(which) }, { u"title"_s, header->text() },
@@ -290,14 +308,15 @@ public:
             }
             out.insert(u"sections"_s, sections);
         } else {
-            PickerSectionWidget &results = picker.section(PickerSection::searchResults);
+            PickerSectionWidget &results = sectionOf(picker, PickerSection::searchResults);
             QJsonObject found { { u"title"_s, results.titleLabel().text() },
                 { u"count"_s, toJson(results.countChip()->badge()) }, { u"entries"_s, entriesJson(results) } };
             found.insert(u"empty"_s,
-                picker.emptyState().isVisible() ? QJsonValue(QJsonObject { { u"title"_s, picker.emptyTitle().text() },
-                    { u"message"_s, picker.emptyMessage().text() },
-                    { u"clearButton"_s, picker.emptyClearButton().text() } })
-                                                : QJsonValue(QJsonValue::Null));
+                part<QWidget>(picker, u"emptySearchState"_s).isVisible()
+                    ? QJsonValue(QJsonObject { { u"title"_s, part<QLabel>(picker, u"emptyTitle"_s).text() },
+                        { u"message"_s, part<QLabel>(picker, u"emptyMessage"_s).text() },
+                        { u"clearButton"_s, part<ChipButton>(picker, u"emptyClearSearchButton"_s).text() } })
+                    : QJsonValue(QJsonValue::Null));
             out.insert(u"results"_s, found);
         }
         return out;

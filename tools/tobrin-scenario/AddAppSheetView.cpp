@@ -42,7 +42,7 @@ public:
         if (name.startsWith(u"row.")) {
             bool ok = false;
             const int position = name.mid(4).toInt(&ok);
-            ApplicationListView &list = m_sheet->list();
+            ApplicationListView &list = part<ApplicationListView>(u"list"_s);
             if (!ok || list.rowRect(position).isEmpty())
                 return nullptr;
             list.scrollTo(list.rows().index(position));
@@ -55,7 +55,7 @@ public:
     QRect elementRect(const QString &name, QWidget &widget) override
     {
         if (name.startsWith(u"row."))
-            return m_sheet->list().rowRect(name.mid(4).toInt());
+            return part<ApplicationListView>(u"list"_s).rowRect(name.mid(4).toInt());
         return ScenarioView::elementRect(name, widget);
     }
 
@@ -64,25 +64,35 @@ public:
         AddAppSheet &sheet = *m_sheet;
         const AddAppSheetPresenter &p = sheet.presenter();
         QJsonArray rows;
-        const QList<ApplicationListRow> &shown = sheet.list().rows().rows();
+        const QList<ApplicationListRow> &shown = part<ApplicationListView>(u"list"_s).rows().rows();
         for (qsizetype i = 0; i < shown.size(); ++i) {
             const InstalledApplication &r = shown.at(i).app;
             rows.append(QJsonObject { { u"element"_s, u"row.%1"_s.arg(i) }, { u"name"_s, r.name },
                 { u"bundleId"_s, r.bundleId }, { u"icon"_s, r.icon }, { u"symbol"_s, p.rowSymbol.toString() } });
         }
-        QJsonObject out { { u"title"_s, p.title.toString() }, { u"searchText"_s, sheet.searchField().text() },
-            { u"placeholder"_s, sheet.searchField().placeholderText() }, { u"isSearching"_s, p.isSearching() },
-            { u"clearButton"_s, sheet.clearButton().isVisible() },
-            { u"searchIconColour"_s, toJson(sheet.searchIcon().symbolColour()) },
+        QJsonObject out { { u"title"_s, p.title.toString() },
+            { u"searchText"_s, part<QLineEdit>(u"searchField"_s).text() },
+            { u"placeholder"_s, part<QLineEdit>(u"searchField"_s).placeholderText() },
+            { u"isSearching"_s, p.isSearching() }, { u"clearButton"_s, part<ChipButton>(u"clearButton"_s).isVisible() },
+            { u"searchIconColour"_s, toJson(part<SymbolWidget>(u"searchIcon"_s).symbolColour()) },
             { u"searchBorder"_s, toJson(p.searchBorderColour()) }, { u"rows"_s, rows } };
         out.insert(u"emptyState"_s,
-            sheet.emptyState().isVisible() ? QJsonValue(QJsonObject { { u"title"_s, p.emptyTitle.toString() },
-                { u"message"_s, sheet.emptyMessage().text() }, { u"button"_s, sheet.clearSearchButton().text() } })
-                                           : QJsonValue(QJsonValue::Null));
+            part<QWidget>(u"emptyState"_s).isVisible() ? QJsonValue(QJsonObject {
+                { u"title"_s, p.emptyTitle.toString() }, { u"message"_s, part<QLabel>(u"emptyMessage"_s).text() },
+                { u"button"_s, part<ChipButton>(u"clearSearchButton"_s).text() } })
+                                                       : QJsonValue(QJsonValue::Null));
         return out;
     }
 
 private:
+    // A part of the sheet found by its object name, as every other element is.
+    template <class T> T &part(const QString &name) const
+    {
+        if (T *found = m_sheet->findChild<T *>(name))
+            return *found;
+        throw ScenarioError { u"the sheet has no part \"%1\""_s.arg(name) };
+    }
+
     QWidget m_host;
     AddAppSheet *m_sheet = nullptr;
 };

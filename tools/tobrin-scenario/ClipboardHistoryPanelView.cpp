@@ -96,7 +96,7 @@ public:
     {
         // "row3", "row3.pin", "row3.delete"; rows that are not shown are not there.
         if (const auto part = rowPart(name)) {
-            ClipboardHistoryList &list = m_widget->list();
+            ClipboardHistoryList &list = shownList();
             const QRect area = list.partRect(part->first, part->second);
             if (area.isEmpty() || !list.isVisible())
                 return nullptr;
@@ -110,7 +110,7 @@ public:
     QRect elementRect(const QString &name, QWidget &widget) override
     {
         if (const auto part = rowPart(name))
-            return m_widget->list().partRect(part->first, part->second);
+            return shownList().partRect(part->first, part->second);
         return ScenarioView::elementRect(name, widget);
     }
 
@@ -123,14 +123,14 @@ public:
         QJsonObject out { { u"title"_s, ClipboardHistoryPresenter::kTitle.toString() },
             { u"hint"_s, ClipboardHistoryPresenter::kHint.toString() },
             { u"search"_s,
-                QJsonObject { { u"text"_s, m_widget->searchField().text() },
-                    { u"placeholder"_s, m_widget->searchField().placeholderText() },
-                    { u"clearButton"_s, m_widget->clearSearchButton().isVisible() },
-                    { u"focused"_s, m_widget->searchField().hasFocus() } } },
+                QJsonObject { { u"text"_s, part<QLineEdit>(u"searchField"_s).text() },
+                    { u"placeholder"_s, part<QLineEdit>(u"searchField"_s).placeholderText() },
+                    { u"clearButton"_s, part<SymbolButton>(u"clearSearchButton"_s).isVisible() },
+                    { u"focused"_s, part<QLineEdit>(u"searchField"_s).hasFocus() } } },
             { u"rows"_s, rows },
             { u"footer"_s,
                 QJsonObject { { u"count"_s, p.footerCount() },
-                    { u"clearHistory"_s, m_widget->clearHistoryButton().isVisible() } } },
+                    { u"clearHistory"_s, part<TextButton>(u"clearHistoryButton"_s).isVisible() } } },
             { u"border"_s, toJson(ClipboardHistoryPresenter::style().cardBorder) },
             { u"panel"_s, panelJson(*m_panel) } };
         if (const auto &target = m_panel->previousFrontmostApp())
@@ -145,6 +145,15 @@ public:
     }
 
 private:
+    // A part of the panel found by its object name, as every other element is.
+    template <class T> T &part(const QString &name) const
+    {
+        if (T *found = m_widget->findChild<T *>(name))
+            return *found;
+        throw ScenarioError { u"the clipboard history has no part \"%1\""_s.arg(name) };
+    }
+    ClipboardHistoryList &shownList() const { return part<ClipboardHistoryList>(u"list"_s); }
+
     std::unique_ptr<LazyClipboardHistory> m_history;
     std::unique_ptr<ClipboardHistoryHUDManager> m_panel;
     FloatingPanelWindow *m_window = nullptr;

@@ -3,6 +3,7 @@
 
 #include "PanelViews.h"
 #include "ScenarioContext.h"
+#include "ScenarioError.h"
 #include "Tobrin/panels/QuickScratchpadManager.h"
 #include "Tobrin/panels/QuickScratchpadPresenter.h"
 #include "Tobrin/panels/ScratchpadStore.h"
@@ -43,15 +44,24 @@ public:
     {
         const QuickScratchpadPresenter &p = m_widget->presenter();
         return { { u"title"_s, QuickScratchpadPresenter::kTitle.toString() }, { u"text"_s, p.text() },
-            { u"editorText"_s, m_widget->editor().toPlainText() }, { u"counts"_s, p.countsText() },
+            { u"editorText"_s, part<QPlainTextEdit>(u"editor"_s).toPlainText() }, { u"counts"_s, p.countsText() },
             { u"hint"_s, QuickScratchpadPresenter::kHint.toString() },
             { u"copyAll"_s,
-                QJsonObject { { u"caption"_s, m_widget->copyAllButton().text() },
-                    { u"symbol"_s, m_widget->copyAllButton().symbol() }, { u"colour"_s, toJson(p.copyColour()) } } },
+                QJsonObject { { u"caption"_s, part<ChipButton>(u"copyAllButton"_s).text() },
+                    { u"symbol"_s, part<ChipButton>(u"copyAllButton"_s).symbol() },
+                    { u"colour"_s, toJson(p.copyColour()) } } },
             { u"stored"_s, m_panel.storedContent() }, { u"panel"_s, panelJson(m_panel) } };
     }
 
 private:
+    // A part of the scratchpad found by its object name, as every other element is.
+    template <class T> T &part(const QString &name) const
+    {
+        if (T *found = m_widget->findChild<T *>(name))
+            return *found;
+        throw ScenarioError { u"the scratchpad has no part \"%1\""_s.arg(name) };
+    }
+
     FloatingPanelWindow *m_window = nullptr;
     QuickScratchpadWidget *m_widget = nullptr;
     ScratchpadStore m_store;

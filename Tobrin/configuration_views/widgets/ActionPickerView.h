@@ -24,7 +24,8 @@ class PickerSearchBar;
 // draws what its presenter says, hands every press to it, and updates in place when the store changes. Showing
 // another key keeps its search text and collapsed sections, ends the typing in a card's field first (the focus
 // never stays in a field that now shows the other key) and keeps the list where it is unless the key's selected
-// entry is out of view; the close button asks the host to close it.
+// entry is out of view; the close button asks the host to close it. Tests and the scenario runner find each part
+// by its object name ("pickerTitle", "section.<id>", "actionList", "emptySearchState", "resetButton" …).
 class ActionPickerView : public QWidget {
     Q_OBJECT
 public:
@@ -36,26 +37,12 @@ public:
     // Ends the typing in a card's field and any recording, before another key or a sheet is shown.
     void finishEditing();
 
-    // The parts, for tests and the scenario runner; each also carries an object name.
-    QLabel &titleLabel() { return *m_title; }
-    ChipButton &pausedBadge() { return *m_paused; }
-    BadgeWidget &keyChip() { return *m_keyChip; }
-    ChipButton &closeButton() { return *m_close; }
-    CustomizationBanner &banner() { return *m_banner; }
-    PickerSearchBar &searchBar() { return *m_searchBar; }
-    QScrollArea &list() { return *m_list; }
-    PickerSectionWidget &section(PickerSection section) { return *m_sections.at(static_cast<std::size_t>(section)); }
-    QWidget &emptyState() { return *m_empty; }
-    QLabel &emptyTitle() { return *m_emptyTitle; }
-    QLabel &emptyMessage() { return *m_emptyMessage; }
-    ChipButton &emptyClearButton() { return *m_emptyClear; }
-    ChipButton &resetButton() { return *m_reset; }
-
     // The entry of an action as a person finds it: in the search results while searching, else in its own
     // section of the catalogue (the frequently-used copy aside); null while it is not on screen.
     PickerEntryWidget *entryFor(KeyAction action);
 
 private:
+    PickerSectionWidget &section(PickerSection section) { return *m_sections.at(static_cast<std::size_t>(section)); }
     QWidget *makeHeader();
     QWidget *makeList();
     QWidget *makeFooter();

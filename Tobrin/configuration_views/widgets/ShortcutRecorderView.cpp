@@ -205,7 +205,7 @@ QWidget *ShortcutRecorderView::makeBanner()
     // The prompt wraps rather than widening the picker.
     m_prompt = plain::makeLabel(m_banner, { 11.0, FontWeight::bold }, palette::white, true);
     m_prompt->setObjectName(u"prompt"_s);
-    m_done = makeButton(m_banner, u"doneButton"_s,
+    ChipButton *done = makeButton(m_banner, u"doneButton"_s,
         ChipButton::Style { .font = { 10.0, FontWeight::bold },
             .symbolSize = 0.0,
             .foreground = palette::black,
@@ -213,12 +213,12 @@ QWidget *ShortcutRecorderView::makeBanner()
             .cornerRadius = 5.0,
             .horizontalPadding = 8.0,
             .verticalPadding = 3.0 });
-    m_done->setText(u"Done"_s);
-    connect(m_done, &QAbstractButton::clicked, this, [this] { m_recorder.stopRecording(); });
+    done->setText(u"Done"_s);
+    connect(done, &QAbstractButton::clicked, this, [this] { m_recorder.stopRecording(); });
     line->addWidget(symbol);
     line->addWidget(m_prompt);
     line->addStretch();
-    line->addWidget(m_done);
+    line->addWidget(done);
     return m_banner;
 }
 
@@ -299,7 +299,6 @@ QWidget *ShortcutRecorderView::makePresets()
                 .verticalPadding = 4.0 });
         pill->setText(presets.at(i).title);
         connect(pill, &QAbstractButton::clicked, this, [this, i] { m_recorder.applyPreset(i); });
-        m_pills.append(pill);
         pills->addWidget(pill);
     }
     stack->addWidget(strip);
@@ -348,7 +347,7 @@ void ShortcutRecorderView::refresh()
     m_selector->setVisible(m_recorder.showsPlaybackSelector());
     plain::setText(*m_selectorTitle, m_recorder.playbackTitle());
     for (MultiKeyPlaybackMode each : { MultiKeyPlaybackMode::simultaneous, MultiKeyPlaybackMode::sequential })
-        modeButton(each).setStyle(modeStyle(each == mode));
+        m_modeButtons.at(static_cast<std::size_t>(each))->setStyle(modeStyle(each == mode));
     plain::setText(*m_description, m_recorder.playbackDescription());
 
     refreshRows();
@@ -473,16 +472,6 @@ void ShortcutRecorderView::refreshRows()
         row->show();
     }
     m_rows->setVisible(!rows.isEmpty());
-}
-
-QList<QWidget *> ShortcutRecorderView::rows() const
-{
-    QList<QWidget *> out;
-    for (int i = 0; i < m_rowLayout->count(); ++i) {
-        if (QWidget *row = m_rowLayout->itemAt(i)->widget())
-            out.append(row);
-    }
-    return out;
 }
 
 } // namespace tobrin

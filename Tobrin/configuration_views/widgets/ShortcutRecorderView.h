@@ -22,6 +22,8 @@ class RecorderKeyCapture;
 // remove, the recording banner, the record, sequence and clear buttons, the presets, the test button with its
 // feedback and the tip. It draws what its recorder says and hands every press to it; keys are captured from the
 // program's own windows only while a recording runs, and the recording ends when the view is hidden or goes.
+// Tests and the scenario runner find each part by its object name; the key rows shown are "row.0" … in list order,
+// each holding "badge", "chip.<n>", "keyText" or "waiting", "rerecordButton" and "removeButton".
 class ShortcutRecorderView : public QWidget {
     Q_OBJECT
 public:
@@ -34,27 +36,6 @@ public:
     RecorderKeyCapture &capture() { return *m_capture; }
     // Brings every part up to date with the list and mode as stored now.
     void refresh();
-
-    // The parts, for tests and the scenario runner; each also carries an object name.
-    QWidget &selector() { return *m_selector; }
-    QLabel &selectorTitle() { return *m_selectorTitle; }
-    ChipButton &modeButton(MultiKeyPlaybackMode mode) { return *m_modeButtons.at(static_cast<std::size_t>(mode)); }
-    QLabel &selectorDescription() { return *m_description; }
-    // The key rows shown now, in list order ("row.0" …), each holding "badge", "chip.<n>", "keyText" or
-    // "waiting", "rerecordButton" and "removeButton".
-    QList<QWidget *> rows() const;
-    QWidget &banner() { return *m_banner; }
-    QLabel &bannerPrompt() { return *m_prompt; }
-    ChipButton &doneButton() { return *m_done; }
-    ChipButton &recordButton() { return *m_record; }
-    ChipButton &sequenceButton() { return *m_sequence; }
-    ChipButton &clearButton() { return *m_clear; }
-    const QList<ChipButton *> &presetPills() const { return m_pills; }
-    QWidget &testRow() { return *m_testRow; }
-    ChipButton &testButton() { return *m_test; }
-    // The feedback's symbol and text.
-    ChipButton &feedback() { return *m_feedback; }
-    QLabel &tip() { return *m_tip; }
 
 protected:
     void hideEvent(QHideEvent *event) override;
@@ -79,11 +60,9 @@ private:
     QStringList m_shownRows;
     QWidget *m_banner = nullptr;
     QLabel *m_prompt = nullptr;
-    ChipButton *m_done = nullptr;
     ChipButton *m_record = nullptr;
     ChipButton *m_sequence = nullptr;
     ChipButton *m_clear = nullptr;
-    QList<ChipButton *> m_pills;
     QWidget *m_testRow = nullptr;
     ChipButton *m_test = nullptr;
     ChipButton *m_feedback = nullptr;

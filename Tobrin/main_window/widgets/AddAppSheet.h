@@ -19,7 +19,8 @@ class SymbolWidget;
 
 // The sheet that adds an application profile: a window-modal dialog of fixed size with a header, a search field,
 // and the installed applications (or, while a search matches nothing, an empty state). It draws what its presenter
-// says; a click on a row adds that application's profile and closes the sheet. Showing it starts a scan.
+// says; a click on a row adds that application's profile and closes the sheet. Showing it starts a scan. Tests and
+// the scenario runner find each part by its object name; the applications are painted rows inside "list".
 class AddAppSheet : public QDialog {
     Q_OBJECT
 public:
@@ -32,18 +33,6 @@ public:
     static AddAppSheet *present(QWidget *parent, std::unique_ptr<AddAppSheetPresenter> presenter);
 
     AddAppSheetPresenter &presenter() { return m_presenter; }
-
-    // The parts, for tests and the scenario runner; each also carries an object name.
-    QLineEdit &searchField() { return *m_searchField; }
-    ChipButton &clearButton() { return *m_clearButton; }
-    ChipButton &closeButton() { return *m_closeButton; }
-    SymbolWidget &searchIcon() { return *m_searchIcon; }
-    QWidget &searchBox() { return *m_searchBox; }
-    QWidget &emptyState() { return *m_emptyState; }
-    QLabel &emptyMessage() { return *m_emptyMessage; }
-    ChipButton &clearSearchButton() { return *m_clearSearchButton; }
-    // The applications, made as they come into view; row n is the element "row.n".
-    ApplicationListView &list() { return *m_list; }
 
 protected:
     void showEvent(QShowEvent *event) override;

@@ -66,11 +66,6 @@ public:
     QPainterPath shape() const;
 
     ClipboardHistoryPresenter &presenter() { return m_presenter; }
-    QLineEdit &searchField() { return *m_search; }
-    SymbolButton &clearSearchButton() { return *m_clearSearch; }
-    SymbolButton &closeButton() { return *m_close; }
-    TextButton &clearHistoryButton() { return *m_clearHistory; }
-    ClipboardHistoryList &list() { return *m_list; }
 
     // Where the content area lies (between the search bar and the footer).
     QRect contentRect() const;

@@ -26,10 +26,6 @@ public:
     QPainterPath shape() const;
 
     QuickScratchpadPresenter &presenter() { return m_presenter; }
-    QPlainTextEdit &editor() { return *m_editor; }
-    ChipButton &copyAllButton() { return *m_copyAll; }
-    ChipButton &clearButton() { return *m_clear; }
-    ChipButton &closeButton() { return *m_close; }
     // Where the editor's own background lies.
     QRect editorRect() const;
 

@@ -8,7 +8,9 @@
 #include "Tobrin/configuration_views/widgets/PickerSearchBar.h"
 #include "Tobrin/configuration_views/widgets/TestActionButton.h"
 #include "Tobrin/view_kit/widgets/ChipButton.h"
+#include "common/NamedChild.h"
 #include "configuration_views/PickerWorld.h"
+#include "configuration_views/widgets/PickerParts.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -53,15 +55,15 @@ struct ViewFixture : PickerWorld {
 TEST(ActionPickerView, TypingFiltersTheListWhileTheFieldKeepsFocusAndCursor)
 {
     ViewFixture f;
-    QLineEdit &field = f.view->searchBar().field();
+    QLineEdit &field = namedChild<PickerSearchBar>(*f.view, u"searchBar"_s)->field();
     field.setFocus();
     QTest::keyClicks(&field, u"snap"_s);
     QApplication::processEvents();
     EXPECT_TRUE(field.hasFocus());
     EXPECT_EQ(field.text(), u"snap"_s);
     EXPECT_EQ(field.cursorPosition(), 4);
-    EXPECT_FALSE(f.view->section(PickerSection::recommended).isVisible());
-    PickerSectionWidget &results = f.view->section(PickerSection::searchResults);
+    EXPECT_FALSE(pickerSection(*f.view, PickerSection::recommended).isVisible());
+    PickerSectionWidget &results = pickerSection(*f.view, PickerSection::searchResults);
     EXPECT_TRUE(results.isVisible());
     QList<KeyAction> shown;
     for (PickerEntryWidget *entry : results.entries())
@@ -79,11 +81,11 @@ TEST(ActionPickerView, TypingFiltersTheListWhileTheFieldKeepsFocusAndCursor)
 
     QTest::keyClicks(&field, u"qqq"_s);
     QApplication::processEvents();
-    EXPECT_TRUE(f.view->emptyState().isVisible());
-    f.click(f.view->emptyClearButton());
+    EXPECT_TRUE(namedChild<QWidget>(*f.view, u"emptySearchState"_s)->isVisible());
+    f.click(*namedChild<ChipButton>(*f.view, u"emptyClearSearchButton"_s));
     EXPECT_EQ(field.text(), QString());
-    EXPECT_TRUE(f.view->section(PickerSection::recommended).isVisible());
-    EXPECT_FALSE(f.view->emptyState().isVisible());
+    EXPECT_TRUE(pickerSection(*f.view, PickerSection::recommended).isVisible());
+    EXPECT_FALSE(namedChild<QWidget>(*f.view, u"emptySearchState"_s)->isVisible());
 }
 
 TEST(ActionPickerView, ClickingARowStoresItAndShowsItsTestButton)
@@ -95,31 +97,31 @@ TEST(ActionPickerView, ClickingARowStoresItAndShowsItsTestButton)
     EXPECT_EQ(f.profile.actionConfig(FKey::f5).action, KeyAction::calculator);
     EXPECT_TRUE(calculator.rowButton().entry().selected);
     ASSERT_NE(calculator.testButton(), nullptr);
-    EXPECT_TRUE(f.view->resetButton().isEnabled());
+    EXPECT_TRUE(namedChild<ChipButton>(*f.view, u"resetButton"_s)->isEnabled());
 
     f.click(*calculator.testButton());
     EXPECT_EQ(f.executor.runs.size(), 1);
     EXPECT_EQ(calculator.testButton()->text(), u"✓ Triggered!"_s);
 
-    f.click(f.view->resetButton());
+    f.click(*namedChild<ChipButton>(*f.view, u"resetButton"_s));
     EXPECT_FALSE(f.profile.isCustomized(FKey::f5));
     EXPECT_EQ(calculator.testButton(), nullptr);
-    EXPECT_FALSE(f.view->resetButton().isEnabled());
+    EXPECT_FALSE(namedChild<ChipButton>(*f.view, u"resetButton"_s)->isEnabled());
 }
 
 TEST(ActionPickerView, CollapsingASectionHidesItsEntriesAndSearchScrollsToTheTop)
 {
     ViewFixture f;
-    PickerSectionWidget &other = f.view->section(PickerSection::otherActions);
+    PickerSectionWidget &other = pickerSection(*f.view, PickerSection::otherActions);
     f.click(*other.headerButton());
     EXPECT_FALSE(other.entryArea().isVisible());
     f.click(*other.headerButton());
     EXPECT_TRUE(other.entryArea().isVisible());
 
-    QScrollBar &bar = *f.view->list().verticalScrollBar();
+    QScrollBar &bar = *pickerList(*f.view).verticalScrollBar();
     ASSERT_GT(bar.maximum(), 0);
     bar.setValue(bar.maximum());
-    QTest::keyClicks(&f.view->searchBar().field(), u"c"_s);
+    QTest::keyClicks(&namedChild<PickerSearchBar>(*f.view, u"searchBar"_s)->field(), u"c"_s);
     QApplication::processEvents();
     EXPECT_EQ(bar.value(), 0);
 }
@@ -197,7 +199,7 @@ TEST(ActionPickerView, AnotherKeyEndsTheTypingSoNoKeysTextChanges)
         f.view->setKey(FKey::f5);
         QApplication::processEvents();
         QWidget *focused = QApplication::focusWidget();
-        EXPECT_FALSE(focused && f.view->list().isAncestorOf(focused));
+        EXPECT_FALSE(focused && pickerList(*f.view).isAncestorOf(focused));
         if (focused)
             QTest::keyClicks(focused, u"q"_s);
         QTest::keyClicks(&f.window, u"q"_s);
@@ -222,7 +224,7 @@ TEST(ActionPickerView, AnotherKeysSelectedEntryStaysWhereItIsOrIsScrolledIntoVie
     f.profile.setAction(bottom, FKey::f8);
     f.profile.setAction(near, FKey::f9);
     QApplication::processEvents();
-    QScrollArea &list = f.view->list();
+    QScrollArea &list = pickerList(*f.view);
     QScrollBar &bar = *list.verticalScrollBar();
     auto inView = [&](KeyAction action) {
         QWidget *entry = f.view->entryFor(action);

@@ -5,7 +5,9 @@
 #include "Tobrin/configuration_views/widgets/PickerSearchBar.h"
 #include "Tobrin/configuration_views/widgets/TextFieldCard.h"
 #include "Tobrin/view_kit/widgets/ChipButton.h"
+#include "common/NamedChild.h"
 #include "configuration_views/PickerWorld.h"
+#include "configuration_views/widgets/PickerParts.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -153,10 +155,10 @@ TEST(OptionCardWidget, LongSubtitlesAndStepsNeverWidenThePanel)
         config.chainSteps = { ActionChainStep {
             .id = QUuid::createUuid(), .type = ActionChainStepType::openURL, .customURL = QString(200, u'w') } };
     });
-    QTest::keyClicks(&f.view->searchBar().field(), u"snippet"_s);
+    QTest::keyClicks(&namedChild<PickerSearchBar>(*f.view, u"searchBar"_s)->field(), u"snippet"_s);
     QApplication::processEvents();
-    EXPECT_TRUE(f.view->section(PickerSection::searchResults).entry(KeyAction::actionChain));
-    EXPECT_LE(f.view->list().widget()->width(), f.view->list().viewport()->width());
+    EXPECT_TRUE(pickerSection(*f.view, PickerSection::searchResults).entry(KeyAction::actionChain));
+    EXPECT_LE(pickerList(*f.view).widget()->width(), pickerList(*f.view).viewport()->width());
 }
 
 } // namespace

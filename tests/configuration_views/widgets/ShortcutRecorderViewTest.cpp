@@ -9,8 +9,10 @@
 #include "Tobrin/view_kit/Palette.h"
 #include "Tobrin/view_kit/widgets/BadgeWidget.h"
 #include "Tobrin/view_kit/widgets/ChipButton.h"
+#include "common/NamedChild.h"
 #include "configuration_views/MemoryShortcutStore.h"
 #include "configuration_views/PickerWorld.h"
+#include "configuration_views/widgets/PickerParts.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -52,6 +54,21 @@ protected:
         return false;
     }
 };
+
+// The recorder's part of that type and object name.
+template <class T = ChipButton> T &part(ShortcutRecorderView &view, const QString &name)
+{
+    return *namedChild<T>(view, name);
+}
+
+// The key rows the recorder shows now, in list order.
+QList<QWidget *> shownRows(ShortcutRecorderView &view)
+{
+    QList<QWidget *> rows;
+    for (int i = 0; auto *row = view.findChild<QWidget *>(u"row.%1"_s.arg(i)); ++i)
+        rows.append(row);
+    return rows;
+}
 
 // A list and mode kept in memory, with a field beside the recorder that has the keyboard focus.
 struct RecorderWindow {
@@ -114,7 +131,7 @@ TEST(ShortcutRecorderView, KeysPressedWhileRecordingAreRecordedAndReachNothingEl
         SCOPED_TRACE(road == Road::window ? "window" : "widget");
         RecorderWindow w;
         LaterMonitor monitor;
-        w.click(w.view->sequenceButton());
+        w.click(part(*w.view, u"sequenceButton"_s));
         ASSERT_TRUE(w.view->capture().isInstalled());
         EXPECT_TRUE(w.field->hasFocus());
         press(w, road, Qt::Key_Shift, Qt::ShiftModifier);
@@ -128,7 +145,7 @@ TEST(ShortcutRecorderView, KeysPressedWhileRecordingAreRecordedAndReachNothingEl
         }
         EXPECT_TRUE(w.view->recorder().isRecording());
 
-        w.click(w.view->doneButton());
+        w.click(part(*w.view, u"doneButton"_s));
         EXPECT_FALSE(w.view->capture().isInstalled());
         w.field->setFocus();
         press(w, road, Qt::Key_B);
@@ -146,7 +163,7 @@ TEST(ShortcutRecorderView, ARecordedKeyFiresNoShortcutOfTheProgram)
     int fired = 0;
     auto *shortcut = new QShortcut(QKeySequence(u"Ctrl+S"_s), &w.window);
     QObject::connect(shortcut, &QShortcut::activated, [&fired] { ++fired; });
-    w.click(w.view->recordButton());
+    w.click(part(*w.view, u"recordButton"_s));
     press(w, Road::window, Qt::Key_S, Qt::ControlModifier);
     EXPECT_EQ(w.recorded(), QStringList { u"1:⌘S"_s });
     EXPECT_EQ(fired, 0);
@@ -161,7 +178,7 @@ TEST(ShortcutRecorderView, HidingOrDestroyingTheRecorderEndsTheRecordingAndGives
     for (bool destroy : { false, true }) {
         SCOPED_TRACE(destroy ? "destroyed" : "hidden");
         RecorderWindow w;
-        w.click(w.view->sequenceButton());
+        w.click(part(*w.view, u"sequenceButton"_s));
         ASSERT_TRUE(w.view->capture().isInstalled());
         if (destroy)
             delete w.view.data();
@@ -237,65 +254,65 @@ TEST(ShortcutRecorderView, ShowsEachPartOnlyWhenTheRecorderSaysSo)
 {
     RecorderWindow w;
     ShortcutRecorderView &v = *w.view;
-    EXPECT_FALSE(v.selector().isVisible());
-    EXPECT_TRUE(v.rows().isEmpty());
-    EXPECT_FALSE(v.banner().isVisible());
-    EXPECT_EQ(v.recordButton().text(), u"Click to record shortcut"_s);
-    EXPECT_TRUE(v.sequenceButton().isVisible());
-    EXPECT_FALSE(v.clearButton().isVisible());
-    EXPECT_FALSE(v.testRow().isVisible());
-    EXPECT_TRUE(v.tip().isVisible());
+    EXPECT_FALSE(part<QWidget>(v, u"selector"_s).isVisible());
+    EXPECT_TRUE(shownRows(v).isEmpty());
+    EXPECT_FALSE(part<QWidget>(v, u"banner"_s).isVisible());
+    EXPECT_EQ(part(v, u"recordButton"_s).text(), u"Click to record shortcut"_s);
+    EXPECT_TRUE(part(v, u"sequenceButton"_s).isVisible());
+    EXPECT_FALSE(part(v, u"clearButton"_s).isVisible());
+    EXPECT_FALSE(part<QWidget>(v, u"testRow"_s).isVisible());
+    EXPECT_TRUE(part<QLabel>(v, u"tip"_s).isVisible());
 
-    w.click(*v.presetPills().at(3));
-    ASSERT_EQ(v.rows().size(), 3);
-    EXPECT_TRUE(v.selector().isVisible());
-    EXPECT_EQ(v.selectorTitle().text(), u"TRIGGER BEHAVIOR (3 KEYS)"_s);
-    EXPECT_EQ(v.modeButton(MultiKeyPlaybackMode::simultaneous).chipStyle().fill, palette::mintTeal);
-    EXPECT_EQ(v.selectorDescription().text(), u"Presses and holds all 3 keys together at once."_s);
-    EXPECT_EQ(v.testButton().text(), u"Test 3 Keys (Simultaneous)"_s);
-    EXPECT_EQ(v.recordButton().text(), u"+ Add another key"_s);
+    w.click(part(v, u"preset.3"_s));
+    ASSERT_EQ(shownRows(v).size(), 3);
+    EXPECT_TRUE(part<QWidget>(v, u"selector"_s).isVisible());
+    EXPECT_EQ(part<QLabel>(v, u"selectorTitle"_s).text(), u"TRIGGER BEHAVIOR (3 KEYS)"_s);
+    EXPECT_EQ(part(v, u"allAtOnce"_s).chipStyle().fill, palette::mintTeal);
+    EXPECT_EQ(part<QLabel>(v, u"description"_s).text(), u"Presses and holds all 3 keys together at once."_s);
+    EXPECT_EQ(part(v, u"testButton"_s).text(), u"Test 3 Keys (Simultaneous)"_s);
+    EXPECT_EQ(part(v, u"recordButton"_s).text(), u"+ Add another key"_s);
 
     // Re-recording row 2: its waiting state and the banner, the sequence, clear and test parts hidden.
-    w.click(*v.rows().at(1)->findChild<ChipButton *>(u"rerecordButton"_s));
-    ASSERT_EQ(v.rows().size(), 3);
-    EXPECT_NE(v.rows().at(1)->findChild<QWidget *>(u"waiting"_s), nullptr);
-    EXPECT_EQ(v.rows().at(0)->findChild<QWidget *>(u"waiting"_s), nullptr);
-    EXPECT_TRUE(v.banner().isVisible());
-    EXPECT_EQ(v.bannerPrompt().text(), u"Press new key combo..."_s);
-    EXPECT_FALSE(v.sequenceButton().isVisible());
-    EXPECT_FALSE(v.clearButton().isVisible());
-    EXPECT_FALSE(v.testRow().isVisible());
+    w.click(*shownRows(v).at(1)->findChild<ChipButton *>(u"rerecordButton"_s));
+    ASSERT_EQ(shownRows(v).size(), 3);
+    EXPECT_NE(shownRows(v).at(1)->findChild<QWidget *>(u"waiting"_s), nullptr);
+    EXPECT_EQ(shownRows(v).at(0)->findChild<QWidget *>(u"waiting"_s), nullptr);
+    EXPECT_TRUE(part<QWidget>(v, u"banner"_s).isVisible());
+    EXPECT_EQ(part<QLabel>(v, u"prompt"_s).text(), u"Press new key combo..."_s);
+    EXPECT_FALSE(part(v, u"sequenceButton"_s).isVisible());
+    EXPECT_FALSE(part(v, u"clearButton"_s).isVisible());
+    EXPECT_FALSE(part<QWidget>(v, u"testRow"_s).isVisible());
     press(w, Road::window, Qt::Key_Z, Qt::MetaModifier);
     EXPECT_EQ(w.recorded(), (QStringList { u"0:A"_s, u"6:⌃Z"_s, u"8:C"_s }));
-    auto *keyText = v.rows().at(1)->findChild<ChipButton *>(u"keyText"_s);
+    auto *keyText = shownRows(v).at(1)->findChild<ChipButton *>(u"keyText"_s);
     ASSERT_NE(keyText, nullptr);
     EXPECT_EQ(keyText->text(), u"Z"_s);
-    EXPECT_EQ(v.rows().at(1)->findChild<ChipButton *>(u"chip.0"_s)->text(), u"⌃"_s);
+    EXPECT_EQ(shownRows(v).at(1)->findChild<ChipButton *>(u"chip.0"_s)->text(), u"⌃"_s);
 
     // Removing the first row renumbers the rest; the mode button writes the mode.
-    w.click(*v.rows().at(0)->findChild<ChipButton *>(u"removeButton"_s));
-    ASSERT_EQ(v.rows().size(), 2);
-    EXPECT_EQ(v.rows().at(0)->findChild<BadgeWidget *>(u"badge"_s)->badge().text, u"Key 1"_s);
-    w.click(v.modeButton(MultiKeyPlaybackMode::sequential));
+    w.click(*shownRows(v).at(0)->findChild<ChipButton *>(u"removeButton"_s));
+    ASSERT_EQ(shownRows(v).size(), 2);
+    EXPECT_EQ(shownRows(v).at(0)->findChild<BadgeWidget *>(u"badge"_s)->badge().text, u"Key 1"_s);
+    w.click(part(v, u"inSequence"_s));
     EXPECT_EQ(w.mode, MultiKeyPlaybackMode::sequential);
-    EXPECT_EQ(v.testButton().text(), u"Test 2 Keys (Sequence)"_s);
+    EXPECT_EQ(part(v, u"testButton"_s).text(), u"Test 2 Keys (Sequence)"_s);
 
     // The test plays and shows its feedback for 1.8 s.
-    w.click(v.testButton());
+    w.click(part(v, u"testButton"_s));
     ASSERT_EQ(w.player.plays.size(), 1);
     EXPECT_EQ(w.player.plays.at(0).first.size(), 2);
-    EXPECT_TRUE(v.feedback().isVisible());
-    EXPECT_EQ(v.feedback().text(), u"Fired 2 keys (Sequential)!"_s);
+    EXPECT_TRUE(part(v, u"feedback"_s).isVisible());
+    EXPECT_EQ(part(v, u"feedback"_s).text(), u"Fired 2 keys (Sequential)!"_s);
     w.sys.scheduler.advanceBy(1.8);
     QApplication::processEvents();
-    EXPECT_FALSE(v.feedback().isVisible());
+    EXPECT_FALSE(part(v, u"feedback"_s).isVisible());
 
-    w.click(v.clearButton());
+    w.click(part(v, u"clearButton"_s));
     EXPECT_TRUE(w.list.isEmpty());
     EXPECT_EQ(w.mode, MultiKeyPlaybackMode::sequential);
-    EXPECT_TRUE(v.rows().isEmpty());
-    EXPECT_FALSE(v.clearButton().isVisible());
-    EXPECT_EQ(v.recordButton().text(), u"Click to record shortcut"_s);
+    EXPECT_TRUE(shownRows(v).isEmpty());
+    EXPECT_FALSE(part(v, u"clearButton"_s).isVisible());
+    EXPECT_EQ(part(v, u"recordButton"_s).text(), u"Click to record shortcut"_s);
 }
 
 struct CardWindow : PickerWorld {
@@ -348,7 +365,7 @@ TEST(KeyboardShortcutCard, TheProgramsKeyGrabsStepAsideOnlyWhileRecording)
     EXPECT_FALSE(w.sys.inputSources.keyGrabs().isEmpty());
 
     // A single key: the grabs go while it records and come back with the key recorded (F5 now bound too).
-    w.click(recorder->recordButton());
+    w.click(part(*recorder, u"recordButton"_s));
     EXPECT_TRUE(w.sys.inputSources.keyGrabs().isEmpty());
     w.key(Qt::Key_F6);
     EXPECT_FALSE(recorder->recorder().isRecording());
@@ -357,7 +374,7 @@ TEST(KeyboardShortcutCard, TheProgramsKeyGrabsStepAsideOnlyWhileRecording)
     EXPECT_GT(grabs.keyGrabs().size(), bound.size());
 
     // The recorder that goes while recording (another action chosen) gives them back too.
-    w.click(recorder->sequenceButton());
+    w.click(part(*recorder, u"sequenceButton"_s));
     EXPECT_TRUE(w.sys.inputSources.keyGrabs().isEmpty());
     w.picker->presenter().selectAction(KeyAction::notes);
     QApplication::processEvents();
@@ -374,7 +391,7 @@ TEST(KeyboardShortcutCard, AnotherKeyEndsTheRecordingSoNeitherKeyRecordsIt)
     const ConfiguredAction f6 = w.profile.actionConfig(FKey::f6);
     QPointer<ShortcutRecorderView> recorder = w.card().recorder();
     ASSERT_TRUE(recorder);
-    w.click(recorder->sequenceButton());
+    w.click(part(*recorder, u"sequenceButton"_s));
     ASSERT_TRUE(recorder->recorder().isRecording());
 
     w.picker->setKey(FKey::f6);
@@ -396,7 +413,7 @@ TEST(KeyboardShortcutCard, RecordsIntoTheKeysRecordAndCountsFromTwoKeysOn)
     ASSERT_TRUE(recorder);
     EXPECT_EQ(w.card().testButton(), nullptr);
 
-    w.click(recorder->recordButton());
+    w.click(part(*recorder, u"recordButton"_s));
     w.key(Qt::Key_C, Qt::ControlModifier);
     ConfiguredAction stored = w.profile.actionConfig(FKey::f5);
     EXPECT_EQ(stored.action, KeyAction::keyboardShortcut);
@@ -404,34 +421,34 @@ TEST(KeyboardShortcutCard, RecordsIntoTheKeysRecordAndCountsFromTwoKeysOn)
     EXPECT_EQ(stored.customShortcut->keyCode, 8);
     EXPECT_FALSE(w.badge().has_value());
 
-    w.click(recorder->recordButton());
+    w.click(part(*recorder, u"recordButton"_s));
     w.key(Qt::Key_V, Qt::ControlModifier);
     ASSERT_TRUE(w.badge().has_value());
     EXPECT_EQ(w.badge()->text, u"2 KEYS"_s);
-    ASSERT_EQ(recorder->rows().size(), 2);
+    ASSERT_EQ(shownRows(*recorder).size(), 2);
     // The recorder fits the panel: nothing widens the list, and every row's buttons are inside it.
-    EXPECT_LE(w.picker->list().widget()->width(), w.picker->list().viewport()->width());
-    for (QWidget *row : recorder->rows()) {
+    EXPECT_LE(pickerList(*w.picker).widget()->width(), pickerList(*w.picker).viewport()->width());
+    for (QWidget *row : shownRows(*recorder)) {
         auto *remove = row->findChild<QWidget *>(u"removeButton"_s);
-        EXPECT_LE(remove->mapTo(w.picker, QPoint(remove->width(), 0)).x(), w.picker->list().viewport()->width());
+        EXPECT_LE(remove->mapTo(w.picker, QPoint(remove->width(), 0)).x(), pickerList(*w.picker).viewport()->width());
     }
 
     // The test plays the keys through the executor and counts no use.
     const QList<KeyAction> usedBefore = w.usage.actions(ActionUsageFilter::frequentlyUsed, 3);
     const int runs = static_cast<int>(w.executor.runs.size());
-    w.click(recorder->testButton());
+    w.click(part(*recorder, u"testButton"_s));
     ASSERT_EQ(w.executor.plays.size(), 1);
-    EXPECT_TRUE(recorder->feedback().isVisible());
-    EXPECT_LE(w.picker->list().widget()->width(), w.picker->list().viewport()->width());
+    EXPECT_TRUE(part(*recorder, u"feedback"_s).isVisible());
+    EXPECT_LE(pickerList(*w.picker).widget()->width(), pickerList(*w.picker).viewport()->width());
     EXPECT_EQ(w.executor.plays.at(0).first.size(), 2);
     EXPECT_EQ(w.executor.runs.size(), runs);
     EXPECT_EQ(w.usage.actions(ActionUsageFilter::frequentlyUsed, 3), usedBefore);
 
     // Choosing another action while recording drops the recorder and its hook; the count stays on the header.
-    w.click(recorder->sequenceButton());
+    w.click(part(*recorder, u"sequenceButton"_s));
     ASSERT_TRUE(recorder->capture().isInstalled());
-    EXPECT_TRUE(recorder->banner().isVisible());
-    EXPECT_LE(w.picker->list().widget()->width(), w.picker->list().viewport()->width());
+    EXPECT_TRUE(part<QWidget>(*recorder, u"banner"_s).isVisible());
+    EXPECT_LE(pickerList(*w.picker).widget()->width(), pickerList(*w.picker).viewport()->width());
     w.picker->presenter().selectAction(KeyAction::copy);
     QApplication::processEvents();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);

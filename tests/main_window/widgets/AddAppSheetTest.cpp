@@ -3,6 +3,7 @@
 #include "Tobrin/view_kit/widgets/ApplicationListView.h"
 #include "Tobrin/view_kit/widgets/ChipButton.h"
 #include "common/ApplicationsWorld.h"
+#include "common/NamedChild.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -18,7 +19,7 @@ namespace {
 QStringList rowNames(AddAppSheet &sheet)
 {
     QStringList names;
-    for (const ApplicationListRow &row : sheet.list().rows().rows())
+    for (const ApplicationListRow &row : namedChild<ApplicationListView>(sheet, u"list"_s)->rows().rows())
         names.append(row.app.name);
     return names;
 }
@@ -38,9 +39,9 @@ protected:
     }
     void type(const QString &text)
     {
-        sheet->searchField().clear();
+        namedChild<QLineEdit>(*sheet, u"searchField"_s)->clear();
         sheet->presenter().clearSearch();
-        QTest::keyClicks(&sheet->searchField(), text);
+        QTest::keyClicks(namedChild<QLineEdit>(*sheet, u"searchField"_s), text);
     }
 
     ApplicationsWorld w;
@@ -53,35 +54,36 @@ TEST_F(AddAppSheetTest, ShowsTheScanAndFollowsTheSearchAsTyped)
     ASSERT_TRUE(sheet);
     EXPECT_EQ(sheet->size(), AddAppSheet::kSize);
     EXPECT_EQ(rowNames(*sheet), (QStringList { u"Calculator"_s, u"Safari"_s, u"XTerm"_s }));
-    EXPECT_FALSE(sheet->clearButton().isVisible());
+    EXPECT_FALSE(namedChild<ChipButton>(*sheet, u"clearButton"_s)->isVisible());
 
     // Blanks show the clear button but are no search.
     type(u"  "_s);
-    EXPECT_TRUE(sheet->clearButton().isVisible());
-    EXPECT_FALSE(sheet->emptyState().isVisible());
+    EXPECT_TRUE(namedChild<ChipButton>(*sheet, u"clearButton"_s)->isVisible());
+    EXPECT_FALSE(namedChild<QWidget>(*sheet, u"emptyState"_s)->isVisible());
     EXPECT_EQ(rowNames(*sheet).size(), 3);
 
     type(u"term"_s);
     EXPECT_EQ(rowNames(*sheet), QStringList { u"XTerm"_s });
 
     type(u"zzz"_s);
-    ASSERT_TRUE(sheet->emptyState().isVisible());
-    EXPECT_EQ(sheet->emptyMessage().text(), u"No installed apps match \"zzz\"."_s);
-    QTest::mouseClick(&sheet->clearSearchButton(), Qt::LeftButton);
-    EXPECT_EQ(sheet->searchField().text(), QString());
-    EXPECT_FALSE(sheet->emptyState().isVisible());
+    ASSERT_TRUE(namedChild<QWidget>(*sheet, u"emptyState"_s)->isVisible());
+    EXPECT_EQ(namedChild<QLabel>(*sheet, u"emptyMessage"_s)->text(), u"No installed apps match \"zzz\"."_s);
+    QTest::mouseClick(namedChild<ChipButton>(*sheet, u"clearSearchButton"_s), Qt::LeftButton);
+    EXPECT_EQ(namedChild<QLineEdit>(*sheet, u"searchField"_s)->text(), QString());
+    EXPECT_FALSE(namedChild<QWidget>(*sheet, u"emptyState"_s)->isVisible());
     EXPECT_EQ(rowNames(*sheet).size(), 3);
 }
 
 TEST_F(AddAppSheetTest, ReturnChoosesNothingAndAClickOnARowAddsItsProfileAndCloses)
 {
     type(u"saf"_s);
-    QTest::keyClick(&sheet->searchField(), Qt::Key_Return);
+    QTest::keyClick(namedChild<QLineEdit>(*sheet, u"searchField"_s), Qt::Key_Return);
     ASSERT_TRUE(sheet);
     EXPECT_TRUE(sheet->isVisible());
     EXPECT_EQ(w.keyProfile.currentProfile(), AppProfile::global());
 
-    QTest::mouseClick(sheet->list().viewport(), Qt::LeftButton, {}, sheet->list().rowRect(0).center());
+    auto *list = namedChild<ApplicationListView>(*sheet, u"list"_s);
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->rowRect(0).center());
     EXPECT_EQ(w.keyProfile.currentProfile().bundleIdentifier(), u"com.apple.Safari"_s);
     EXPECT_EQ(w.keyProfile.currentProfile().name(), u"Safari"_s);
     // Closed, and gone once the event loop has run.
@@ -92,7 +94,7 @@ TEST_F(AddAppSheetTest, ReturnChoosesNothingAndAClickOnARowAddsItsProfileAndClos
 TEST_F(AddAppSheetTest, TheCloseButtonClosesWithoutAddingAnything)
 {
     const qsizetype before = w.keyProfile.availableProfiles().size();
-    QTest::mouseClick(&sheet->closeButton(), Qt::LeftButton);
+    QTest::mouseClick(namedChild<ChipButton>(*sheet, u"closeButton"_s), Qt::LeftButton);
     EXPECT_TRUE(!sheet || !sheet->isVisible());
     EXPECT_EQ(w.keyProfile.availableProfiles().size(), before);
 }

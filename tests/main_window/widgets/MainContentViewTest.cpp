@@ -79,7 +79,7 @@ TEST(MainContentView, OnePickerFollowsTheSelectedKeyUntilItCloses)
     // Its own close button closes it once the press is over; the next one starts afresh.
     f.studio.content().selection().toggle(FKey::f1);
     panel.picker()->presenter().setSearchText(u"snap"_s);
-    panel.picker()->closeButton().click();
+    namedChild<ChipButton>(*panel.picker(), u"closeButton"_s)->click();
     f.world.sys.scheduler.runDue();
     EXPECT_FALSE(f.studio.content().selection().key());
     EXPECT_FALSE(panel.picker());
@@ -157,7 +157,7 @@ TEST(MainContentView, ASheetEndsTheRecordingBehindIt)
         QApplication::processEvents();
         auto *recorder = f.view.findChild<ShortcutRecorderView *>();
         ASSERT_NE(recorder, nullptr);
-        click(&recorder->sequenceButton());
+        click(namedChild<ChipButton>(*recorder, u"sequenceButton"_s));
         ASSERT_TRUE(recorder->recorder().isRecording());
         if (addAppSheet)
             f.studio.content().setShowAddAppSheet(true);

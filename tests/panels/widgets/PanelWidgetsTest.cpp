@@ -5,6 +5,7 @@
 #include "Tobrin/panels/widgets/FloatingPanelWindow.h"
 #include "Tobrin/panels/widgets/QuickScratchpadWidget.h"
 #include "Tobrin/view_kit/widgets/ChipButton.h"
+#include "common/NamedChild.h"
 
 #include <QGuiApplication>
 #include <QPlainTextEdit>
@@ -24,7 +25,7 @@ protected:
     {
         widget.show();
         widget.activateWindow();
-        widget.editor().setFocus();
+        part<QPlainTextEdit>(u"editor"_s).setFocus();
         QCoreApplication::processEvents();
     }
 
@@ -33,36 +34,39 @@ protected:
     ScratchpadStore store { { .folder = w.sys.dataFolder, .settings = w.sys.settings, .notice = {} } };
     QuickScratchpadPresenter presenter { store, w.sys.pasteboard, w.sys.scheduler, [this] { ++dismissals; } };
     QuickScratchpadWidget widget { presenter };
+
+    // The widget's part of that type and object name.
+    template <class T = ChipButton> T &part(const QString &name) { return *tobrin::test::namedChild<T>(widget, name); }
 };
 
 TEST_F(QuickScratchpadWidgetTest, TypingIsStoredAndCountedAndEscapeCloses)
 {
-    QTest::keyClicks(&widget.editor(), u"ab"_s);
-    QTest::keyClick(&widget.editor(), Qt::Key_Return);
+    QTest::keyClicks(&part<QPlainTextEdit>(u"editor"_s), u"ab"_s);
+    QTest::keyClick(&part<QPlainTextEdit>(u"editor"_s), Qt::Key_Return);
     EXPECT_EQ(presenter.text(), u"ab\n"_s);
     EXPECT_EQ(w.sys.dataFolder.read(ScratchpadStore::kFileName.toString()), QByteArray("ab\n"));
     EXPECT_EQ(presenter.countsText(), u"3 characters  \u2022  2 lines"_s);
 
-    QTest::keyClick(&widget.editor(), Qt::Key_Escape);
+    QTest::keyClick(&part<QPlainTextEdit>(u"editor"_s), Qt::Key_Escape);
     EXPECT_EQ(dismissals, 1);
     EXPECT_EQ(presenter.text(), u"ab\n"_s) << "closing keeps the text";
 }
 
 TEST_F(QuickScratchpadWidgetTest, ButtonsCopyClearAndClose)
 {
-    QTest::keyClicks(&widget.editor(), u"keep me"_s);
-    QTest::mouseClick(&widget.copyAllButton(), Qt::LeftButton);
+    QTest::keyClicks(&part<QPlainTextEdit>(u"editor"_s), u"keep me"_s);
+    QTest::mouseClick(&part(u"copyAllButton"_s), Qt::LeftButton);
     EXPECT_EQ(w.sys.pasteboard.plainText(), std::optional(u"keep me"_s));
-    EXPECT_EQ(widget.copyAllButton().text(), u"Copied!"_s);
-    EXPECT_EQ(widget.copyAllButton().symbol(), u"checkmark"_s);
+    EXPECT_EQ(part(u"copyAllButton"_s).text(), u"Copied!"_s);
+    EXPECT_EQ(part(u"copyAllButton"_s).symbol(), u"checkmark"_s);
     w.at(1.2);
-    EXPECT_EQ(widget.copyAllButton().text(), u"Copy All"_s);
+    EXPECT_EQ(part(u"copyAllButton"_s).text(), u"Copy All"_s);
 
-    QTest::mouseClick(&widget.clearButton(), Qt::LeftButton);
-    EXPECT_EQ(widget.editor().toPlainText(), QString());
+    QTest::mouseClick(&part(u"clearButton"_s), Qt::LeftButton);
+    EXPECT_EQ(part<QPlainTextEdit>(u"editor"_s).toPlainText(), QString());
     EXPECT_EQ(presenter.text(), QString());
 
-    QTest::mouseClick(&widget.closeButton(), Qt::LeftButton);
+    QTest::mouseClick(&part(u"closeButton"_s), Qt::LeftButton);
     EXPECT_EQ(dismissals, 1);
 }
 
@@ -70,11 +74,11 @@ TEST_F(QuickScratchpadWidgetTest, AStoredTextArrivingKeepsTheEditorInPlace)
 {
     store.setText(u"stored"_s);
     presenter.appear();
-    EXPECT_EQ(widget.editor().toPlainText(), u"stored"_s);
+    EXPECT_EQ(part<QPlainTextEdit>(u"editor"_s).toPlainText(), u"stored"_s);
     // The header buttons stay inside the card and apart.
-    const QRect copy = widget.copyAllButton().geometry();
-    const QRect clear = widget.clearButton().geometry();
-    const QRect close = widget.closeButton().geometry();
+    const QRect copy = part(u"copyAllButton"_s).geometry();
+    const QRect clear = part(u"clearButton"_s).geometry();
+    const QRect close = part(u"closeButton"_s).geometry();
     EXPECT_LT(copy.right(), clear.left());
     EXPECT_LT(clear.right(), close.left());
     EXPECT_TRUE(widget.rect().contains(close));
