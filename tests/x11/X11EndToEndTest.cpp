@@ -364,7 +364,11 @@ TEST_F(X11EndToEnd, BoundCapsLockLeavesTheLockAsItWas)
         setCapsLock(c.onBefore);
         for (std::size_t i = 0; i < c.afterEachPress.size(); ++i) {
             SCOPED_TRACE(i);
+            const int runsBefore = shortcutRuns();
             xdotool({ u"key"_s, u"Caps_Lock"_s });
+            if (c.bound) {
+                EXPECT_TRUE(eventually([&] { return shortcutRuns() > runsBefore; }));
+            }
             settle(200);
             EXPECT_EQ(capsLockIsOn(), c.afterEachPress[i]);
             waitForNextPress();

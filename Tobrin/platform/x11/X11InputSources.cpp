@@ -314,6 +314,13 @@ void X11InputSources::onGrabbedKey(XEvent &event)
     InputEvent input = keyEvent(keycode, down, repeat, m_keyboard.flagsFromState(key.state));
     if (m_connection.ownKeyEvents().take(OwnKeyEvents::grab, keycode, down))
         input.userData = kOwnEventMarker;
+    if (!down && m_keptPresses.contains(keycode)) {
+        // A busy moment lets a tap's release come through the grab before it ends: it is the kept press's release,
+        // as the raw road would read it, so the lock is put back and an action waiting for it runs.
+        releaseKeptPress(keycode);
+        updateRawSelection();
+        return;
+    }
 
     m_deciding = true;
     const InputVerdict verdict = deliver(InputRoad::sessionTap, input);
