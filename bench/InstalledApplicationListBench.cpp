@@ -8,6 +8,7 @@
 #include "Tobrin/model/KeyProfile.h"
 #include "Tobrin/platform/Scheduler.h"
 #include "Tobrin/platform/sim/SimSystem.h"
+#include "bench/WidgetBenchMain.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -177,10 +178,5 @@ BENCHMARK(BM_SheetFiltersPerKeystroke)->Arg(5000)->Arg(10000)->Unit(benchmark::k
 
 int main(int argc, char **argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication application(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return tobrin::bench::runWidgetBenchmarks(argc, argv, tobrin::bench::BenchDisplay::offscreenAlways);
 }

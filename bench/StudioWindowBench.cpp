@@ -18,6 +18,7 @@
 #include "Tobrin/model/KeyProfile.h"
 #include "Tobrin/platform/sim/SimSystem.h"
 #include "Tobrin/studio_keyboard/KeyboardTactileEngine.h"
+#include "bench/WidgetBenchMain.h"
 
 #include <QApplication>
 #include <QImage>
@@ -111,10 +112,5 @@ BENCHMARK(BM_StudioWindowFirstFrame)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return tobrin::bench::runWidgetBenchmarks(argc, argv, tobrin::bench::BenchDisplay::offscreenAlways);
 }
