@@ -51,7 +51,7 @@ void BackgroundWriter::flush()
         std::unique_lock lock(m_mutex);
         m_hurry = true;
         m_wake.notify_all();
-        m_idle.wait(lock, [this] { return m_jobs.empty() && !m_writing; });
+        m_idle.wait(lock, [this] { return m_jobs.empty() && m_writingFiles.isEmpty(); });
         m_hurry = false;
     }
     deliverReports();
@@ -103,7 +103,6 @@ void BackgroundWriter::run()
         }
         Job job = std::move(*next);
         m_jobs.erase(next);
-        m_writing = true;
         m_writingFiles = job.copies;
         m_writingFiles.append(job.name);
         lock.unlock();
@@ -119,7 +118,6 @@ void BackgroundWriter::run()
         }
 
         lock.lock();
-        m_writing = false;
         m_writingFiles.clear();
         const bool firstOutcome = m_outcomes.empty();
         m_outcomes.push_back({ std::move(job.context), std::move(job.report), result });

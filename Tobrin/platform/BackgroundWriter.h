@@ -83,8 +83,7 @@ private:
     std::condition_variable m_idle;
     std::deque<Job> m_jobs;
     std::vector<Outcome> m_outcomes;
-    bool m_writing = false;
-    // The file and copies of the write under way.
+    // The file and copies of the write under way; empty while none is.
     QStringList m_writingFiles;
     bool m_hurry = false;
     bool m_stopping = false;
