@@ -48,4 +48,32 @@ TEST_F(X11LocalMonitor, TheProgramsOwnWindowsNeverSeeTheTakenKeys)
     EXPECT_TRUE(eventually([&] { return window.keys.contains(u"F6"_s); })) << window.keys.join(u' ').toStdString();
 }
 
+// A shortcut the program typed into another application is no reason to swallow the user's next press of the same
+// key in a window of the program's own.
+TEST_F(X11LocalMonitor, AKeyTypedIntoAnotherApplicationLeavesTheUsersNextOneAlone)
+{
+    KeyLog window;
+    window.setWindowTitle(u"tobrin-own-window"_s);
+    window.resize(200, 100);
+    window.show();
+    KeyWatcher other(u"tobrin-xev-local-monitor"_s);
+    ASSERT_TRUE(other.isReady()) << "xev did not open its window";
+    ASSERT_TRUE(other.activate()) << "xev's window did not become active";
+    CustomShortcut controlB;
+    controlB.keyCode = 11; // B
+    controlB.command = true;
+    world->bind(FKey::f5, ConfiguredAction({ .action = KeyAction::keyboardShortcut, .customShortcut = controlB }));
+    run(u"xdotool"_s, { u"key"_s, u"F5"_s });
+    ASSERT_TRUE(eventually([&] { return other.count(u"release Control_L 0x4"_s) == 1; }))
+        << other.events().join(u", "_s).toStdString();
+
+    const QString id = QString::number(window.winId());
+    ASSERT_TRUE(eventually([&] {
+        run(u"xdotool"_s, { u"windowactivate"_s, u"--sync"_s, id }, 1000);
+        return window.isActiveWindow();
+    }));
+    run(u"xdotool"_s, { u"key"_s, u"b"_s });
+    EXPECT_TRUE(eventually([&] { return window.keys.contains(u"B"_s); })) << window.keys.join(u' ').toStdString();
+}
+
 } // namespace

@@ -5,6 +5,7 @@
 #include "Tobrin/platform/x11/DisplayScaling.h"
 
 #include <QByteArray>
+#include <QGuiApplication>
 
 #include <X11/Xlib.h>
 #include <X11/extensions/XInput.h>
@@ -120,9 +121,16 @@ bool X11EventPoster::canCreateMouseEvents() const { return m_connection.hasXTest
 
 void X11EventPoster::fake(unsigned keycode, bool down, bool noteAsOwn)
 {
-    // An unmarked event reaches the input roads as the user's, but is never taken for a key the user holds.
-    m_connection.ownKeyEvents().note(
-        keycode, down, noteAsOwn ? OwnKeyEvents::kAllRoads : std::uint8_t { OwnKeyEvents::held });
+    // An unmarked event reaches the input roads as the user's, but is never taken for a key the user holds. The
+    // program's own windows see the event only while one of them has the keyboard: a note left waiting for them
+    // would take the user's next press of that key there for the program's and swallow it.
+    std::uint8_t roads = OwnKeyEvents::held;
+    if (noteAsOwn) {
+        roads = OwnKeyEvents::kAllRoads;
+        if (!QGuiApplication::focusWindow())
+            roads &= ~std::uint8_t { OwnKeyEvents::local };
+    }
+    m_connection.ownKeyEvents().note(keycode, down, roads);
     const auto send = [&] { XTestFakeKeyEvent(m_connection.display(), keycode, down ? True : False, CurrentTime); };
     // Only a press can start a grab.
     if (down)
