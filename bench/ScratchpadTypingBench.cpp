@@ -1,0 +1,446 @@
+// Typing in the scratchpad, and bound presses between the words, on a real X server, timed from outside the
+// program: this process plays the keyboard through XTest and owns a focused window of its own (the observer).
+// Each cycle shows the scratchpad with F7, types letters into it, each timed until the panel's window is drawn
+// again (XDamage), then gives the keyboard to the observer and presses F5, timed until the Control+B it is bound
+// to arrives there. Every typed letter makes the program save the scratchpad's text, so the presses fall among
+// its writes. The cycles run with a normal disk and with every flush made 500 ms slower (a preloaded library),
+// round by round in turn; after each run the program is ended with SIGTERM and its saved text is checked against
+// what was typed. Run it as
+//   scripts/with-x-display build/ci/bench/ScratchpadTypingBench
+// TOBRIN_BENCH_ROUNDS sets the number of rounds (3 unless set).
+
+#include "Tobrin/model/ConfiguredAction.h"
+#include "Tobrin/model/ConfiguredActionJson.h"
+#include "bench/ProgramHome.h"
+
+#include <QCoreApplication>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <X11/extensions/XTest.h>
+#include <X11/extensions/Xdamage.h>
+#include <X11/keysym.h>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
+#include <map>
+#include <optional>
+#include <poll.h>
+#include <string>
+#include <thread>
+#include <vector>
+
+using namespace Qt::Literals::StringLiterals;
+using namespace std::chrono_literals;
+using SteadyClock = std::chrono::steady_clock;
+using tobrin::bench::percentile;
+
+namespace {
+
+constexpr int kCycles = 12;
+constexpr int kTimedLetters = 4;
+// Typed faster than a cursor blinks, so that each redraw of the panel is the letter's.
+constexpr auto kBetweenLetters = 80ms;
+constexpr auto kGiveUp = 3s;
+constexpr auto kStartUp = 15s;
+constexpr auto kStartProbe = 40ms;
+// Longer than a panel's fade-out.
+constexpr auto kFadeOut = 700ms;
+
+double milliseconds(SteadyClock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
+
+int g_damageOpcode = 0;
+
+// The panel's window may be gone with its damage record (a hidden panel can be made anew): such an error of the
+// damage requests is expected; any other ends the run as Xlib's own handler does.
+int ignoreGoneDamage(Display *display, XErrorEvent *error)
+{
+    if (error->request_code == g_damageOpcode)
+        return 0;
+    char text[256] = {};
+    XGetErrorText(display, error->error_code, text, sizeof text);
+    std::fprintf(stderr, "X error: %s (request %d)\n", text, error->request_code);
+    std::exit(1);
+}
+
+// The observer's X side: the keyboard, its own window, and the redraws of the program's scratchpad.
+class Observer {
+public:
+    Observer()
+        : m_display(XOpenDisplay(nullptr))
+    {
+        int error = 0, firstEvent = 0, firstError = 0;
+        if (!m_display || !XDamageQueryExtension(m_display, &m_damageEvents, &error)
+            || !XQueryExtension(m_display, "DAMAGE", &g_damageOpcode, &firstEvent, &firstError)) {
+            m_display = nullptr;
+            return;
+        }
+        XSetErrorHandler(ignoreGoneDamage);
+        const int screen = DefaultScreen(m_display);
+        m_window = XCreateSimpleWindow(m_display, RootWindow(m_display, screen), 50, 50, 300, 200, 0,
+            BlackPixel(m_display, screen), WhitePixel(m_display, screen));
+        XStoreName(m_display, m_window, "scratchpad typing observer");
+        XSelectInput(m_display, m_window, KeyPressMask | KeyReleaseMask);
+        XMapRaised(m_display, m_window);
+        XSync(m_display, False);
+        for (int i = 0; i < 400 && !isViewable(m_window); ++i)
+            std::this_thread::sleep_for(5ms);
+        focus();
+    }
+    ~Observer()
+    {
+        if (!m_display)
+            return;
+        if (m_damage)
+            XDamageDestroy(m_display, m_damage);
+        XCloseDisplay(m_display);
+    }
+    Observer(const Observer &) = delete;
+    Observer &operator=(const Observer &) = delete;
+
+    bool isOpen() const { return m_display != nullptr; }
+
+    // Gives the keyboard to the observer's window through the window manager, as a click would.
+    void focus()
+    {
+        sendActive(m_window);
+        XRaiseWindow(m_display, m_window);
+        XSetInputFocus(m_display, m_window, RevertToParent, CurrentTime);
+        XSync(m_display, False);
+        std::this_thread::sleep_for(50ms);
+        drain();
+    }
+
+    void tapUntimed(KeySym keysym)
+    {
+        const unsigned keycode = XKeysymToKeycode(m_display, keysym);
+        XTestFakeKeyEvent(m_display, keycode, True, CurrentTime);
+        XTestFakeKeyEvent(m_display, keycode, False, CurrentTime);
+        XSync(m_display, False);
+    }
+
+    // F5 pressed and released; the time until Control+B arrives in the observer's window, or none.
+    std::optional<SteadyClock::duration> pressF5(SteadyClock::duration giveUp = kGiveUp)
+    {
+        drain();
+        return timed(XK_F5, giveUp, [this](const XEvent &event) {
+            if (event.type != KeyPress || event.xkey.window != m_window)
+                return false;
+            XKeyEvent key = event.xkey;
+            return XLookupKeysym(&key, 0) == XK_b && (key.state & ControlMask) != 0;
+        });
+    }
+
+    // Shows the scratchpad with F7 and waits until it has the keyboard. A panel hidden because another window took
+    // the keyboard still counts as shown, so the first F7 may only put it away: then F7 once more, after its fade.
+    // False when it never came.
+    bool showScratchpad(qint64 programPid)
+    {
+        tapUntimed(XK_F7);
+        const auto start = SteadyClock::now();
+        bool again = false;
+        while (SteadyClock::now() - start < kGiveUp) {
+            const Window active = activeWindow();
+            if (active && active != m_window && windowPid(active) == programPid && isViewable(active)) {
+                watch(active);
+                return true;
+            }
+            if (!again && SteadyClock::now() - start > kFadeOut) {
+                tapUntimed(XK_F7);
+                again = true;
+            }
+            std::this_thread::sleep_for(5ms);
+        }
+        return false;
+    }
+
+    // A letter typed into the scratchpad; the time until the panel is drawn again, or none.
+    std::optional<SteadyClock::duration> typeLetter(KeySym letter)
+    {
+        drain();
+        return timed(letter, kGiveUp, [this](const XEvent &event) {
+            if (event.type != m_damageEvents + XDamageNotify)
+                return false;
+            XDamageSubtract(m_display, m_damage, None, None);
+            return true;
+        });
+    }
+
+    // Waits a moment for whatever the panel still draws, then forgets it.
+    void settle()
+    {
+        XSync(m_display, False);
+        std::this_thread::sleep_for(30ms);
+        drain();
+    }
+
+private:
+    std::optional<SteadyClock::duration> timed(
+        KeySym keysym, SteadyClock::duration giveUp, const std::function<bool(const XEvent &)> &isResult)
+    {
+        const unsigned keycode = XKeysymToKeycode(m_display, keysym);
+        const auto start = SteadyClock::now();
+        XTestFakeKeyEvent(m_display, keycode, True, CurrentTime);
+        XTestFakeKeyEvent(m_display, keycode, False, CurrentTime);
+        XFlush(m_display);
+        while (SteadyClock::now() - start < giveUp) {
+            while (XPending(m_display) > 0) {
+                XEvent event;
+                XNextEvent(m_display, &event);
+                if (isResult(event))
+                    return SteadyClock::now() - start;
+            }
+            pollfd fd { ConnectionNumber(m_display), POLLIN, 0 };
+            (void)poll(&fd, 1, 1);
+        }
+        return std::nullopt;
+    }
+
+    void drain()
+    {
+        while (XPending(m_display) > 0) {
+            XEvent event;
+            XNextEvent(m_display, &event);
+            if (m_damage && event.type == m_damageEvents + XDamageNotify)
+                XDamageSubtract(m_display, m_damage, None, None);
+        }
+    }
+
+    // Notes every redraw of the window from now on.
+    void watch(Window window)
+    {
+        if (window == m_watched)
+            return;
+        if (m_damage)
+            XDamageDestroy(m_display, m_damage);
+        m_damage = XDamageCreate(m_display, window, XDamageReportNonEmpty);
+        m_watched = window;
+        settle();
+    }
+
+    void sendActive(Window window)
+    {
+        XEvent event {};
+        event.xclient.type = ClientMessage;
+        event.xclient.window = window;
+        event.xclient.message_type = XInternAtom(m_display, "_NET_ACTIVE_WINDOW", False);
+        event.xclient.format = 32;
+        event.xclient.data.l[0] = 2; // from a pager: taken as the user's wish
+        event.xclient.data.l[1] = CurrentTime;
+        XSendEvent(
+            m_display, DefaultRootWindow(m_display), False, SubstructureRedirectMask | SubstructureNotifyMask, &event);
+    }
+
+    std::vector<unsigned long> windowProperty(Window window, const char *name)
+    {
+        Atom type = None;
+        int format = 0;
+        unsigned long count = 0, after = 0;
+        unsigned char *data = nullptr;
+        std::vector<unsigned long> values;
+        if (XGetWindowProperty(m_display, window, XInternAtom(m_display, name, False), 0, 4096, False, AnyPropertyType,
+                &type, &format, &count, &after, &data)
+                == Success
+            && data && format == 32) {
+            const auto *longs = reinterpret_cast<const unsigned long *>(data);
+            values.assign(longs, longs + count);
+        }
+        if (data)
+            XFree(data);
+        return values;
+    }
+
+    Window activeWindow()
+    {
+        const std::vector<unsigned long> values = windowProperty(DefaultRootWindow(m_display), "_NET_ACTIVE_WINDOW");
+        return values.empty() ? 0 : values.front();
+    }
+
+    qint64 windowPid(Window window)
+    {
+        const std::vector<unsigned long> values = windowProperty(window, "_NET_WM_PID");
+        return values.empty() ? -1 : static_cast<qint64>(values.front());
+    }
+
+    bool isViewable(Window window)
+    {
+        XWindowAttributes attributes {};
+        return XGetWindowAttributes(m_display, window, &attributes) && attributes.map_state == IsViewable;
+    }
+
+    Display *m_display;
+    int m_damageEvents = 0;
+    Window m_window = 0;
+    Window m_watched = 0;
+    Damage m_damage = 0;
+};
+
+// The real program in a home of its own: F5 bound to Control+B (Command is Control here), F7 to the scratchpad.
+class Program {
+public:
+    explicit Program(int slowFlushMs)
+        : m_slowFlushMs(slowFlushMs)
+    {
+    }
+    ~Program() { stop(); }
+
+    std::optional<QString> start()
+    {
+        if (!m_home.isValid())
+            return u"no temporary folder"_s;
+        tobrin::CustomShortcut shortcut;
+        shortcut.command = true;
+        shortcut.keyCode = 11; // B
+        const tobrin::ConfiguredAction action(
+            { .action = tobrin::KeyAction::keyboardShortcut, .customShortcut = shortcut });
+        const QJsonObject mappings { { u"global"_s,
+            QJsonObject {
+                { u"F5"_s, tobrin::writeConfiguredAction(action) }, { u"F7"_s, u"floating_scratchpad"_s } } } };
+        if (!m_home.writeFile(m_home.dataPath(u"profiles_mappings.json"_s), QJsonDocument(mappings).toJson()))
+            return u"the mappings file cannot be written"_s;
+        QProcessEnvironment environment = m_home.environment();
+        environment.insert(u"QT_QPA_PLATFORM"_s, u"xcb"_s);
+        if (m_slowFlushMs > 0) {
+            environment.insert(u"LD_PRELOAD"_s, QStringLiteral(SLOW_FLUSH_LIBRARY));
+            environment.insert(u"SLOW_FLUSH_MS"_s, QString::number(m_slowFlushMs));
+        }
+        m_process.setProcessEnvironment(environment);
+        m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        m_process.setStandardOutputFile(QProcess::nullDevice());
+        m_process.start(QStringLiteral(TOBRIN_PROGRAM), { u"--startup"_s });
+        if (!m_process.waitForStarted(5000))
+            return u"the program did not start"_s;
+        return std::nullopt;
+    }
+
+    bool isRunning() const { return m_process.state() == QProcess::Running; }
+    qint64 processId() const { return m_process.processId(); }
+
+    // Ends it as a logout does; true when it ended by itself.
+    bool stop()
+    {
+        if (m_process.state() == QProcess::NotRunning)
+            return true;
+        m_process.terminate();
+        if (m_process.waitForFinished(5000))
+            return true;
+        m_process.kill();
+        m_process.waitForFinished(2000);
+        return false;
+    }
+
+    QString savedText() const
+    {
+        QFile file(m_home.dataPath(u"scratchpad.txt"_s));
+        return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+    }
+
+private:
+    int m_slowFlushMs;
+    tobrin::bench::ProgramHome m_home;
+    QProcess m_process;
+};
+
+struct Collected {
+    std::vector<double> letters;
+    std::vector<double> presses;
+    int lostLetters = 0, lostPresses = 0, unshown = 0;
+    int runs = 0, savedWhole = 0, endedBySignal = 0;
+};
+
+// One run of the program: its cycles of typing and pressing, then SIGTERM and the saved text.
+std::optional<QString> oneRun(int slowFlushMs, Collected &collected)
+{
+    Observer observer;
+    if (!observer.isOpen())
+        return u"no X server with XDamage (run through scripts/with-x-display)"_s;
+    Program program(slowFlushMs);
+    const auto started = SteadyClock::now();
+    if (const std::optional<QString> why = program.start())
+        return why;
+    bool ready = false;
+    while (!ready && SteadyClock::now() - started < kStartUp)
+        ready = program.isRunning() && observer.pressF5(kStartProbe).has_value();
+    if (!ready)
+        return u"the program never took F5"_s;
+    std::this_thread::sleep_for(300ms);
+
+    static const char kAlphabet[] = "abcdefghijklmnopqrstuvwxyz";
+    QString typed;
+    int next = 0;
+    const auto letter = [&] {
+        const char c = kAlphabet[next++ % 26];
+        typed += QChar::fromLatin1(c);
+        return static_cast<KeySym>(XK_a + (c - 'a'));
+    };
+    for (int cycle = 0; cycle < kCycles; ++cycle) {
+        if (!observer.showScratchpad(program.processId())) {
+            ++collected.unshown;
+            observer.focus();
+            continue;
+        }
+        // The first letter after showing is not timed: the caret may blink once before it.
+        observer.tapUntimed(letter());
+        observer.settle();
+        for (int i = 0; i < kTimedLetters; ++i) {
+            if (const auto took = observer.typeLetter(letter()))
+                collected.letters.push_back(milliseconds(*took));
+            else
+                ++collected.lostLetters;
+            std::this_thread::sleep_for(kBetweenLetters);
+        }
+        observer.focus();
+        if (const auto took = observer.pressF5())
+            collected.presses.push_back(milliseconds(*took));
+        else
+            ++collected.lostPresses;
+        std::this_thread::sleep_for(200ms);
+    }
+    ++collected.runs;
+    collected.endedBySignal += program.stop() ? 1 : 0;
+    collected.savedWhole += program.savedText() == typed ? 1 : 0;
+    return std::nullopt;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    const int rounds = qEnvironmentVariableIntValue("TOBRIN_BENCH_ROUNDS") > 0
+        ? qEnvironmentVariableIntValue("TOBRIN_BENCH_ROUNDS")
+        : 3;
+    const std::vector<std::pair<std::string, int>> disks = { { "normal disk", 0 }, { "flush +500 ms", 500 } };
+    std::map<std::string, Collected> results;
+    std::printf("load average before: %s\n", qPrintable(tobrin::bench::loadAverage()));
+    for (int round = 1; round <= rounds; ++round) {
+        for (const auto &[name, slowFlushMs] : disks) {
+            if (const std::optional<QString> why = oneRun(slowFlushMs, results[name])) {
+                std::fprintf(stderr, "%s: %s\n", name.c_str(), qPrintable(*why));
+                return 1;
+            }
+            std::printf("round %d, %s: done (load %s)\n", round, name.c_str(),
+                qPrintable(tobrin::bench::loadAverage().section(u' ', 0, 0)));
+            std::fflush(stdout);
+        }
+    }
+    std::printf("load average after: %s\n\n", qPrintable(tobrin::bench::loadAverage()));
+    std::printf("%-14s %8s %8s %8s %8s   %8s %8s %8s %8s   %6s %6s %8s %8s\n", "disk", "letters", "median", "p95",
+        "worst", "presses", "median", "p95", "worst", "lost", "unshown", "saved", "SIGTERM");
+    for (const auto &[name, slowFlushMs] : disks) {
+        const Collected &c = results[name];
+        std::printf("%-14s %8zu %8.2f %8.2f %8.2f   %8zu %8.2f %8.2f %8.2f   %6d %6d %5d/%-2d %5d/%-2d\n", name.c_str(),
+            c.letters.size(), percentile(c.letters, 0.5), percentile(c.letters, 0.95), percentile(c.letters, 1),
+            c.presses.size(), percentile(c.presses, 0.5), percentile(c.presses, 0.95), percentile(c.presses, 1),
+            c.lostLetters + c.lostPresses, c.unshown, c.savedWhole, c.runs, c.endedBySignal, c.runs);
+    }
+    std::printf("\nletters: typed into the scratchpad until its window is drawn again (ms); presses: F5 until its "
+                "Control+B\narrives in the observer's window (ms); saved: runs whose saved text is what was typed, "
+                "after SIGTERM.\n");
+    return 0;
+}
