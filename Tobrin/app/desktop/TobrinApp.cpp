@@ -52,7 +52,9 @@ bool TobrinApp::eventFilter(QObject *watched, QEvent *event)
 {
     // Hidden by the program (closed, or sent to the background), not minimised: freed one turn later, unless it
     // was shown again meanwhile.
-    if (watched == m_studioWindow && event->type() == QEvent::Hide && !event->spontaneous()) {
+    // A window being destroyed hides as a plain widget: no longer one to free.
+    auto *window = event->type() == QEvent::Hide ? qobject_cast<StudioWindow *>(watched) : nullptr;
+    if (window && window == m_studioWindow && !event->spontaneous()) {
         // Text still being composed goes to the field it was typed in before the field is gone.
         if (QObject *focused = QGuiApplication::focusObject();
             focused && focused->isWidgetType() && m_studioWindow->isAncestorOf(static_cast<QWidget *>(focused)))
