@@ -4,6 +4,7 @@
 #include "Tobrin/model/ConfiguredActionJson.h"
 #include "Tobrin/model/KeyProfile.h"
 #include "Tobrin/platform/sim/SimSystem.h"
+#include "bench/LargeMappingsFile.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -15,6 +16,7 @@
 
 using namespace Qt::Literals::StringLiterals;
 using namespace tobrin;
+using tobrin::bench::largeMappingsFile;
 
 // Every heap allocation of the process passes through malloc, calloc or realloc (operator new and Qt's containers
 // both end there), so counting them here counts all of them.
@@ -56,36 +58,6 @@ RunningApplication application(const QString &bundleId)
     RunningApplication app;
     app.bundleIdentifier = bundleId;
     return app;
-}
-
-// A mappings file of `profiles` application profiles with `keys` bound keys each, plus the all-applications
-// profile; entries of several kinds, as a user would make them.
-QByteArray largeMappingsFile(int profiles, int keys)
-{
-    QJsonObject top;
-    for (int p = 0; p <= profiles; ++p) {
-        QJsonObject profile;
-        for (int k = 0; k < keys; ++k) {
-            const FKey key = allCases<FKey>()[static_cast<std::size_t>(k)];
-            ConfiguredAction config(allConfigurableActions()[static_cast<std::size_t>((p + k) % 62)]);
-            if (k % 4 == 1)
-                config.textSnippet = u"Snippet %1 of profile %2"_s.arg(k).arg(p);
-            if (k % 4 == 2)
-                config.customURL = u"https://example.com/%1"_s.arg(p);
-            if (k % 4 == 3) {
-                CustomShortcut shortcut;
-                shortcut.id = QUuid::createUuid();
-                shortcut.command = true;
-                shortcut.keyCode = static_cast<std::uint16_t>(k);
-                shortcut.keyDisplay = u"K"_s;
-                config = ConfiguredAction(
-                    ConfiguredActionFields { .action = KeyAction::keyboardShortcut, .customShortcuts = { shortcut } });
-            }
-            profile.insert(rawValue(key), writeConfiguredAction(config));
-        }
-        top.insert(p == 0 ? u"global"_s : u"com.example.app%1"_s.arg(p), profile);
-    }
-    return QJsonDocument(top).toJson(QJsonDocument::Indented);
 }
 
 struct Store {

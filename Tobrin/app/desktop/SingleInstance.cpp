@@ -3,15 +3,19 @@
 #include <QDir>
 #include <QJsonArray>
 #include <QJsonDocument>
-#include <QLocalServer>
-#include <QLocalSocket>
+#include <QSocketNotifier>
 #include <QStandardPaths>
 #include <QTimer>
 
 #include <cerrno>
+#include <chrono>
+#include <cstring>
 #include <optional>
+#include <poll.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
+#include <thread>
 #include <unistd.h>
 
 using namespace Qt::Literals::StringLiterals;
@@ -22,6 +26,8 @@ namespace {
 
 constexpr QStringView kScheme = u"tobrin";
 constexpr QStringView kSocketName = u"tobrin.socket";
+// Launches that may wait while the instance is busy; more are told that it is.
+constexpr int kQueuedLaunches = 50;
 
 bool isOwnUrl(const QUrl &url) { return url.isValid() && url.scheme() == kScheme; }
 
@@ -40,16 +46,136 @@ bool isPrivateFolder(const QString &path, bool create)
     return create && ::chmod(native.constData(), 0700) == 0;
 }
 
-std::optional<uint> peerUserId(const QLocalSocket &socket)
+std::optional<uint> peerUserId(int socket)
 {
     ucred credentials {};
     socklen_t size = sizeof credentials;
-    if (::getsockopt(static_cast<int>(socket.socketDescriptor()), SOL_SOCKET, SO_PEERCRED, &credentials, &size) != 0)
+    if (::getsockopt(socket, SOL_SOCKET, SO_PEERCRED, &credentials, &size) != 0)
         return std::nullopt;
     return credentials.uid;
 }
 
+// A socket descriptor closed when it goes out of scope.
+class Descriptor {
+public:
+    explicit Descriptor(int fd = -1)
+        : m_fd(fd)
+    {
+    }
+    ~Descriptor()
+    {
+        if (m_fd >= 0)
+            ::close(m_fd);
+    }
+    Descriptor(Descriptor &&other) noexcept
+        : m_fd(other.release())
+    {
+    }
+    Descriptor(const Descriptor &) = delete;
+    Descriptor &operator=(const Descriptor &) = delete;
+    Descriptor &operator=(Descriptor &&) = delete;
+    int get() const { return m_fd; }
+    int release() { return std::exchange(m_fd, -1); }
+
+private:
+    int m_fd;
+};
+
+std::optional<sockaddr_un> addressOf(const QString &path)
+{
+    const QByteArray native = QFile::encodeName(path);
+    sockaddr_un address {};
+    if (native.size() >= static_cast<qsizetype>(sizeof address.sun_path))
+        return std::nullopt;
+    address.sun_family = AF_UNIX;
+    std::memcpy(address.sun_path, native.constData(), static_cast<std::size_t>(native.size()));
+    return address;
+}
+
+using Deadline = std::chrono::steady_clock::time_point;
+
+Deadline deadlineIn(int milliseconds)
+{
+    return std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
+}
+
+int millisecondsUntil(Deadline deadline)
+{
+    const auto left
+        = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+    return static_cast<int>(std::max<std::chrono::milliseconds::rep>(0, left.count()));
+}
+
+// Connects to the socket; a server whose queue is full is asked again until the deadline. The error (errno, or
+// ETIMEDOUT when the queue stayed full) when it cannot.
+Descriptor connectTo(const QString &path, Deadline deadline, int *error)
+{
+    const std::optional<sockaddr_un> address = addressOf(path);
+    if (!address) {
+        *error = ENAMETOOLONG;
+        return Descriptor();
+    }
+    Descriptor socket(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0));
+    if (socket.get() < 0) {
+        *error = errno;
+        return Descriptor();
+    }
+    for (;;) {
+        if (::connect(socket.get(), reinterpret_cast<const sockaddr *>(&*address), sizeof *address) == 0)
+            return socket;
+        if (errno == EINTR)
+            continue;
+        if (errno != EAGAIN) {
+            *error = errno;
+            return Descriptor();
+        }
+        if (millisecondsUntil(deadline) == 0) {
+            *error = ETIMEDOUT;
+            return Descriptor();
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+}
+
+// Waits until the socket is ready for the events, or the deadline passes.
+bool waitFor(int socket, short events, Deadline deadline)
+{
+    pollfd ready { socket, events, 0 };
+    int polled = 0;
+    do {
+        polled = ::poll(&ready, 1, millisecondsUntil(deadline));
+    } while (polled < 0 && errno == EINTR);
+    return polled > 0;
+}
+
 } // namespace
+
+// One launch being heard: its socket and what it sent so far.
+class SingleInstance::Connection : public QObject {
+public:
+    Connection(int socket, QObject *parent)
+        : QObject(parent)
+        , fd(socket)
+        , readable(socket, QSocketNotifier::Read)
+    {
+    }
+    ~Connection() override
+    {
+        readable.setEnabled(false);
+        ::close(fd);
+    }
+    // Stops hearing it at once and frees it once back in the loop.
+    void drop()
+    {
+        readable.setEnabled(false);
+        ::shutdown(fd, SHUT_RDWR);
+        deleteLater();
+    }
+
+    const int fd;
+    QSocketNotifier readable;
+    QByteArray received;
+};
 
 SingleInstance::SingleInstance(QString socketPath, QObject *parent)
     : SingleInstance(std::move(socketPath), ::geteuid(), parent)
@@ -63,8 +189,17 @@ SingleInstance::SingleInstance(QString socketPath, uint userId, QObject *parent)
 {
 }
 
-// The server goes first, so that its connections end while the count they keep still exists.
-SingleInstance::~SingleInstance() { delete m_server; }
+// The connections go first, while the count they keep still exists.
+SingleInstance::~SingleInstance()
+{
+    qDeleteAll(findChildren<Connection *>(Qt::FindDirectChildrenOnly));
+    delete m_listening;
+    if (m_listener >= 0) {
+        ::close(m_listener);
+        // The socket file is this instance's own; the next launch need not take it over.
+        ::unlink(QFile::encodeName(m_socketPath).constData());
+    }
+}
 
 QString SingleInstance::defaultSocketPath()
 {
@@ -94,7 +229,7 @@ QList<QUrl> SingleInstance::urlsIn(const QStringList &arguments)
     return urls;
 }
 
-bool SingleInstance::isOwnPeer(const QLocalSocket &socket) const { return peerUserId(socket) == m_userId; }
+bool SingleInstance::isOwnPeer(int socket) const { return peerUserId(socket) == m_userId; }
 
 bool SingleInstance::listen()
 {
@@ -102,73 +237,108 @@ bool SingleInstance::listen()
         qWarning("No folder of this user's own for the single-instance socket; later launches cannot reach this one");
         return true;
     }
-    // Asked first: listening with access options replaces the socket file even while another instance serves it.
-    QLocalSocket probe;
-    probe.connectToServer(m_socketPath);
-    if (probe.waitForConnected(500)) {
-        if (isOwnPeer(probe))
+    // Asked first: whoever answers is the running instance, or another user's that must not be replaced.
+    int error = 0;
+    if (const Descriptor probe = connectTo(m_socketPath, deadlineIn(500), &error); probe.get() >= 0) {
+        if (isOwnPeer(probe.get()))
             return false;
         qWarning("%s is served by another user; this instance runs without it", qPrintable(m_socketPath));
         return true;
     }
     // Only a refused connection or a missing socket means that nobody serves it. A server too busy to take the
     // connection in time still runs: its socket stays, and this launch is not a second instance.
-    switch (probe.error()) {
-    case QLocalSocket::ConnectionRefusedError:
-    case QLocalSocket::ServerNotFoundError:
+    switch (error) {
+    case ECONNREFUSED:
+    case ENOENT:
         break;
-    case QLocalSocket::SocketAccessError:
-        qWarning("Cannot reach %s: %s", qPrintable(m_socketPath), qPrintable(probe.errorString()));
+    case EACCES:
+    case EPERM:
+        qWarning("Cannot reach %s: %s", qPrintable(m_socketPath), std::strerror(error));
         return true;
     default:
         return false;
     }
     // Nobody answers: a socket file, if any, is left over from an instance that did not end cleanly.
-    QLocalServer::removeServer(m_socketPath);
-    m_server = new QLocalServer(this);
-    m_server->setSocketOptions(QLocalServer::UserAccessOption);
-    if (!m_server->listen(m_socketPath)) {
-        // Without the channel this instance still runs; later launches just cannot reach it.
-        qWarning("Cannot listen on %s: %s", qPrintable(m_socketPath), qPrintable(m_server->errorString()));
+    const QByteArray native = QFile::encodeName(m_socketPath);
+    ::unlink(native.constData());
+    const std::optional<sockaddr_un> address = addressOf(m_socketPath);
+    Descriptor listener(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0));
+    // Without the channel this instance still runs; later launches just cannot reach it.
+    const auto failed = [this](const char *step) {
+        qWarning("Cannot listen on %s: %s %s", qPrintable(m_socketPath), step, std::strerror(errno));
         return true;
+    };
+    if (!address || listener.get() < 0)
+        return failed("no socket:");
+    if (::bind(listener.get(), reinterpret_cast<const sockaddr *>(&*address), sizeof *address) != 0)
+        return failed("bind:");
+    // The user's alone, as the folder it lies in.
+    if (::chmod(native.constData(), 0600) != 0 || ::listen(listener.get(), kQueuedLaunches) != 0) {
+        ::unlink(native.constData());
+        return failed("listen:");
     }
-    connect(m_server, &QLocalServer::newConnection, this, &SingleInstance::acceptConnections);
+    m_listener = listener.release();
+    m_listening = new QSocketNotifier(m_listener, QSocketNotifier::Read);
+    connect(m_listening, &QSocketNotifier::activated, this, &SingleInstance::acceptConnections);
     return true;
 }
 
 void SingleInstance::acceptConnections()
 {
     // Every pending connection is taken at once and those refused are closed at once, so that a flood of them
-    // never uses up this process's descriptors (the server would then stop listening for good).
-    while (QLocalSocket *socket = m_server->nextPendingConnection()) {
-        if (m_connections >= kMaxConnections || !isOwnPeer(*socket)) {
-            socket->abort();
-            socket->deleteLater();
+    // never uses up this process's descriptors.
+    for (;;) {
+        const int socket = ::accept4(m_listener, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK);
+        if (socket < 0) {
+            if (errno == EINTR || errno == ECONNABORTED)
+                continue;
+            if (errno == EMFILE || errno == ENFILE) {
+                // Out of descriptors: heard again a little later instead of at once and again.
+                m_listening->setEnabled(false);
+                QTimer::singleShot(100, this, [this] { m_listening->setEnabled(true); });
+            }
+            return;
+        }
+        if (m_connections >= kMaxConnections || !isOwnPeer(socket)) {
+            ::close(socket);
             continue;
         }
         ++m_connections;
-        connect(socket, &QObject::destroyed, this, [this] { --m_connections; });
-        connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
-        connect(socket, &QLocalSocket::readyRead, this, [this, socket] { readMessage(socket); });
-        QTimer::singleShot(kIdleTimeoutMs, socket, [socket] {
-            socket->abort();
-            socket->deleteLater();
-        });
-        if (socket->bytesAvailable() > 0)
-            readMessage(socket);
+        auto *connection = new Connection(socket, this);
+        connect(connection, &QObject::destroyed, this, [this] { --m_connections; });
+        connect(
+            &connection->readable, &QSocketNotifier::activated, this, [this, connection] { readMessage(connection); });
+        QTimer::singleShot(kIdleTimeoutMs, connection, [connection] { connection->drop(); });
+        readMessage(connection);
     }
 }
 
-void SingleInstance::readMessage(QLocalSocket *socket)
+void SingleInstance::readMessage(Connection *connection)
 {
-    if (!socket->canReadLine()) {
-        if (socket->bytesAvailable() > kMaxMessageBytes)
-            socket->abort();
+    bool ended = false;
+    for (;;) {
+        char chunk[4096];
+        const ssize_t got = ::read(connection->fd, chunk, sizeof chunk);
+        if (got > 0) {
+            connection->received.append(chunk, got);
+            if (connection->received.size() > kMaxMessageBytes)
+                break;
+            continue;
+        }
+        if (got < 0 && errno == EINTR)
+            continue;
+        ended = got == 0 || (errno != EAGAIN && errno != EWOULDBLOCK);
+        break;
+    }
+    const qsizetype end = connection->received.indexOf('\n');
+    if (end < 0 || end >= kMaxMessageBytes) {
+        if (ended || connection->received.size() > kMaxMessageBytes)
+            connection->drop();
         return;
     }
-    const QJsonDocument message = QJsonDocument::fromJson(socket->readLine(kMaxMessageBytes));
+    const QJsonDocument message = QJsonDocument::fromJson(connection->received.left(end + 1));
     if (!message.isArray()) {
-        socket->abort();
+        connection->drop();
         return;
     }
     QList<QUrl> urls;
@@ -177,9 +347,9 @@ void SingleInstance::readMessage(QLocalSocket *socket)
         if (isOwnUrl(url))
             urls.append(url);
     }
-    socket->write("ok\n");
-    socket->flush();
-    socket->disconnectFromServer();
+    // Three bytes into a fresh socket's empty buffer: written whole.
+    (void)!::write(connection->fd, "ok\n", 3);
+    connection->drop();
     Q_EMIT activationRequested(urls);
 }
 
@@ -187,26 +357,40 @@ bool SingleInstance::sendToRunning(const QList<QUrl> &urls, int timeoutMs)
 {
     if (m_socketPath.isEmpty())
         return false;
-    QLocalSocket socket;
-    socket.connectToServer(m_socketPath);
-    if (!socket.waitForConnected(timeoutMs))
+    const Deadline deadline = deadlineIn(timeoutMs);
+    int error = 0;
+    const Descriptor socket = connectTo(m_socketPath, deadline, &error);
+    if (socket.get() < 0)
         return false;
     // The URLs may carry secrets (a token): they go only to this user's own instance.
-    if (!isOwnPeer(socket)) {
+    if (!isOwnPeer(socket.get())) {
         qWarning("%s is served by another user; nothing was sent", qPrintable(m_socketPath));
         return false;
     }
     QJsonArray list;
     for (const QUrl &url : urls)
         list.append(url.toString());
-    socket.write(QJsonDocument(list).toJson(QJsonDocument::Compact) + '\n');
-    if (!socket.waitForBytesWritten(timeoutMs))
-        return false;
-    while (!socket.canReadLine()) {
-        if (!socket.waitForReadyRead(timeoutMs))
+    const QByteArray message = QJsonDocument(list).toJson(QJsonDocument::Compact) + '\n';
+    for (qsizetype sent = 0; sent < message.size();) {
+        if (!waitFor(socket.get(), POLLOUT, deadline))
             return false;
+        const ssize_t wrote = ::send(
+            socket.get(), message.constData() + sent, static_cast<std::size_t>(message.size() - sent), MSG_NOSIGNAL);
+        if (wrote < 0 && errno != EAGAIN && errno != EINTR)
+            return false;
+        sent += std::max<ssize_t>(wrote, 0);
     }
-    return socket.readLine().trimmed() == "ok";
+    QByteArray answer;
+    while (!answer.contains('\n')) {
+        if (!waitFor(socket.get(), POLLIN, deadline))
+            return false;
+        char chunk[64];
+        const ssize_t got = ::read(socket.get(), chunk, sizeof chunk);
+        if (got == 0 || (got < 0 && errno != EAGAIN && errno != EINTR))
+            return false;
+        answer.append(chunk, std::max<ssize_t>(got, 0));
+    }
+    return answer.left(answer.indexOf('\n')).trimmed() == "ok";
 }
 
 } // namespace tobrin::desktop

@@ -5,14 +5,14 @@
 #include <QString>
 #include <QUrl>
 
-class QLocalServer;
-class QLocalSocket;
+class QSocketNotifier;
 
 namespace tobrin::desktop {
 
 // One running program per user. The first launch listens on a local socket in a folder only the user can enter;
 // a later launch hands its URLs (possibly none) to it and ends, and the running one brings its window up. Both
-// ends check that the other runs as the same user.
+// ends check that the other runs as the same user. Plain Unix sockets: the program needs nothing else of a network
+// library, whose loading alone costs a program in the background a few MB.
 class SingleInstance : public QObject {
     Q_OBJECT
 public:
@@ -50,13 +50,17 @@ Q_SIGNALS:
     void activationRequested(const QList<QUrl> &urls);
 
 private:
-    bool isOwnPeer(const QLocalSocket &socket) const;
+    class Connection;
+
+    bool isOwnPeer(int socket) const;
     void acceptConnections();
-    void readMessage(QLocalSocket *socket);
+    void readMessage(Connection *connection);
 
     QString m_socketPath;
     uint m_userId;
-    QLocalServer *m_server = nullptr;
+    // The listening socket, once this is the running instance.
+    int m_listener = -1;
+    QSocketNotifier *m_listening = nullptr;
     int m_connections = 0;
 };
 

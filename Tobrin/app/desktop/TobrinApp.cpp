@@ -3,6 +3,16 @@
 #include "Tobrin/app/AppDelegate.h"
 #include "Tobrin/platform/Scheduler.h"
 #include "Tobrin/platform/desktop/DesktopApplicationShell.h"
+#include "Tobrin/studio_keyboard/widgets/KeyFacePainter.h"
+
+#include <QApplication>
+#include <QEvent>
+#include <QInputMethod>
+#include <QPixmapCache>
+
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 namespace tobrin::desktop {
 
@@ -25,6 +35,9 @@ StudioWindow *TobrinApp::makeStudioWindow()
 {
     delete m_studioWindow.data();
     m_studioWindow = new StudioWindow(m_makeContent ? m_makeContent() : nullptr);
+    if (!m_lastPlacement.isEmpty())
+        m_studioWindow->takePlaceOf(m_lastPlacement);
+    m_studioWindow->installEventFilter(this);
     // The content reports its window one turn after it is made.
     m_scheduler.nextTurn([self = QPointer<TobrinApp>(this), window = QPointer<StudioWindow>(m_studioWindow)] {
         if (!self || !window)
@@ -33,6 +46,45 @@ StudioWindow *TobrinApp::makeStudioWindow()
             self->m_delegate.adoptStudioWindow(*id);
     });
     return m_studioWindow;
+}
+
+bool TobrinApp::eventFilter(QObject *watched, QEvent *event)
+{
+    // Hidden by the program (closed, or sent to the background), not minimised: freed one turn later, unless it
+    // was shown again meanwhile.
+    // A window being destroyed hides as a plain widget: no longer one to free.
+    auto *window = event->type() == QEvent::Hide ? qobject_cast<StudioWindow *>(watched) : nullptr;
+    if (window && window == m_studioWindow && !event->spontaneous()) {
+        // Text still being composed goes to the field it was typed in before the field is gone.
+        if (QObject *focused = QGuiApplication::focusObject();
+            focused && focused->isWidgetType() && m_studioWindow->isAncestorOf(static_cast<QWidget *>(focused)))
+            QGuiApplication::inputMethod()->commit();
+        m_scheduler.nextTurn([self = QPointer<TobrinApp>(this)] {
+            if (self)
+                self->releaseHiddenStudioWindow();
+        });
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+void TobrinApp::releaseHiddenStudioWindow()
+{
+    if (!m_studioWindow || m_studioWindow->isVisible() || m_studioWindow->isMinimized())
+        return;
+    // A sheet still open closes first, so that its presenter hears of it and the next window opens none.
+    for (QWidget *opened : m_studioWindow->findChildren<QWidget *>()) {
+        if (opened->isWindow() && opened->isVisible())
+            opened->close();
+    }
+    m_lastPlacement = m_studioWindow->saveGeometry();
+    delete m_studioWindow.data();
+    // The pictures drawn for its widgets (shadows, key faces) are kept for their next paint; they go with them.
+    QPixmapCache::clear();
+    KeyFacePainter::forgetPictures();
+#if defined(__GLIBC__)
+    // The widgets' memory lies between allocations that stay; the allocator keeps freed pages unless asked.
+    malloc_trim(0);
+#endif
 }
 
 } // namespace tobrin::desktop

@@ -20,7 +20,8 @@ class DesktopApplicationShell;
 
 // The application's two scenes: the studio window and the tray with its menu. The studio window is made the first
 // time it opens, so a program started in the background holds no view; the launch decides whether it comes up. The
-// application delegate adopts it one turn after it is made, so closing it only hides it.
+// application delegate adopts it one turn after it is made, so closing it only hides it; once hidden it is freed
+// and made anew the next time it opens. Its state lives in the presenters behind the content, not in the widgets.
 class TobrinApp : public QObject {
     Q_OBJECT
 public:
@@ -34,14 +35,21 @@ public:
     StudioWindow *studioWindow() const { return m_studioWindow; }
     MenuBarExtra &menuBarExtra() { return m_menuBarExtra; }
 
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
     StudioWindow *makeStudioWindow();
+    // Frees the studio window if it is still hidden, with the windows it opened.
+    void releaseHiddenStudioWindow();
 
     DesktopApplicationShell &m_shell;
     Scheduler &m_scheduler;
     AppDelegate &m_delegate;
     ContentFactory m_makeContent;
     QPointer<StudioWindow> m_studioWindow;
+    // Where the last studio window was, for the next one.
+    QByteArray m_lastPlacement;
     MenuBarExtra m_menuBarExtra;
 };
 

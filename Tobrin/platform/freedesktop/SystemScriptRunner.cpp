@@ -48,13 +48,17 @@ SystemScriptRunner::SystemScriptRunner(ScriptRunner &inner, std::shared_ptr<Sess
 
 SystemScriptRunner::Recognised SystemScriptRunner::recognise(const QString &source)
 {
-    static const QRegularExpression volumeStep(
-        uR"(^tell application "System Events"\n\s*set curVol to output volume of \(get volume settings\)\n\s*set newVol to curVol \+ \((-?\d{1,4})\)\n)"_s);
-    const QRegularExpressionMatch step = volumeStep.match(source);
-    if (step.hasMatch())
-        return { Route::outputVolume, step.captured(1).toInt() };
-    if (source.startsWith(u"tell application \"System Events\"\n"_s)
-        && source.contains(u"set volume output muted (not isMuted)"_s))
+    const bool systemEvents = source.startsWith(u"tell application \"System Events\"\n"_s);
+    // Compiled only for a script that may be a volume step: the others (the login-item sync at every start) need
+    // neither the expression nor its library's pages.
+    if (systemEvents && source.contains(u"set curVol to output volume"_s)) {
+        static const QRegularExpression volumeStep(
+            uR"(^tell application "System Events"\n\s*set curVol to output volume of \(get volume settings\)\n\s*set newVol to curVol \+ \((-?\d{1,4})\)\n)"_s);
+        const QRegularExpressionMatch step = volumeStep.match(source);
+        if (step.hasMatch())
+            return { Route::outputVolume, step.captured(1).toInt() };
+    }
+    if (systemEvents && source.contains(u"set volume output muted (not isMuted)"_s))
         return { Route::outputMute };
     if (source.startsWith(u"set curVolume to input volume of (get volume settings)\n"_s))
         return { Route::microphone };

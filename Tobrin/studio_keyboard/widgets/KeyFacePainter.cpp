@@ -471,6 +471,8 @@ std::optional<KeyLabelFit> KeyFacePainter::labelFit(const KeyLook &look, QSizeF 
     });
 }
 
+void KeyFacePainter::forgetPictures() { bodyPictures().clear(); }
+
 void KeyFacePainter::paint(
     QPainter &painter, const StudioKey &key, const KeyLook &look, const QRectF &rect, double scale)
 {

@@ -18,6 +18,8 @@ class KeyFacePainter {
 public:
     // Draws the key resting in `rect` (keyboard coordinates), scaled about its centre by `scale`.
     static void paint(QPainter &painter, const StudioKey &key, const KeyLook &look, const QRectF &rect, double scale);
+    // Drops the key pictures kept for later paints, once no keyboard is shown to use them.
+    static void forgetPictures();
     // How far a key's drawing can reach beyond its resting rectangle (glows, shadows, scale) on every side.
     static constexpr double kReach = 24.0;
 

@@ -1,0 +1,430 @@
+// Resident memory of the real program on a real X server, read from outside (/proc/PID/status) once it has settled:
+//   - started in the background (tray only), in a home of its own with one bound key;
+//   - with the studio window shown (a second launch brings it up, as a user's would);
+//   - with the studio window closed again (through the window manager, as the title bar's button does);
+//   - after four more openings and closings of the studio window: what stays after the window's first life;
+//   - started in the background with a mappings file of 5,000 application profiles, with one bound key each and
+//     with 16 each.
+// Beside it, the floor: a minimal Qt program with a tray icon and a menu, on the same server.
+// Each round starts every program afresh; the summary prints the medians over the rounds with the load average.
+// Memory is in MB (2^20 bytes): VmRSS, and its anonymous part (the heap, stacks) and file part (mapped libraries,
+// fonts). Run it as
+//   scripts/with-x-display build/ci/bench/ResidentMemoryBench
+// TOBRIN_BENCH_ROUNDS sets the number of rounds (5 unless set); TOBRIN_BENCH_PROGRAM names another build of the
+// program, to compare two builds on the same machine.
+
+#include "bench/LargeMappingsFile.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <functional>
+#include <map>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+using namespace Qt::Literals::StringLiterals;
+using namespace std::chrono_literals;
+using SteadyClock = std::chrono::steady_clock;
+
+namespace {
+
+constexpr char kStudioTitle[] = "Tobrin — MacBook Air Keyboard Studio";
+constexpr auto kWindowWait = 15s;
+// Settled: VmRSS moved less than kSettledBy over kSettledFor, checked every kSettleStep, at most kSettleLimit.
+constexpr double kSettledBy = 0.1;
+constexpr auto kSettledFor = 1500ms;
+constexpr auto kSettleStep = 100ms;
+constexpr auto kSettleLimit = 20s;
+constexpr int kExtraOpenings = 4;
+
+struct Memory {
+    double rss = 0;
+    double anonymous = 0;
+    double file = 0;
+};
+
+std::optional<Memory> residentMemory(qint64 pid)
+{
+    QFile file(u"/proc/"_s + QString::number(pid) + u"/status"_s);
+    if (!file.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    Memory memory;
+    bool found = false;
+    for (const QByteArray &line : file.readAll().split('\n')) {
+        const auto kilobytes = [&line] { return line.simplified().split(' ').value(1).toDouble() / 1024.0; };
+        if (line.startsWith("VmRSS:")) {
+            memory.rss = kilobytes();
+            found = true;
+        } else if (line.startsWith("RssAnon:")) {
+            memory.anonymous = kilobytes();
+        } else if (line.startsWith("RssFile:")) {
+            memory.file = kilobytes();
+        }
+    }
+    return found ? std::optional(memory) : std::nullopt;
+}
+
+// The memory once it stops moving, or as it is at the limit.
+std::optional<Memory> settledMemory(qint64 pid)
+{
+    const auto start = SteadyClock::now();
+    std::optional<Memory> steady = residentMemory(pid);
+    auto steadySince = SteadyClock::now();
+    while (steady && SteadyClock::now() - start < kSettleLimit) {
+        std::this_thread::sleep_for(kSettleStep);
+        const std::optional<Memory> now = residentMemory(pid);
+        if (!now)
+            return std::nullopt;
+        if (std::abs(now->rss - steady->rss) >= kSettledBy) {
+            steady = now;
+            steadySince = SteadyClock::now();
+        } else if (SteadyClock::now() - steadySince >= kSettledFor) {
+            return now;
+        }
+    }
+    return steady;
+}
+
+QString loadAverage()
+{
+    QFile file(u"/proc/loadavg"_s);
+    return file.open(QIODevice::ReadOnly) ? QString::fromLatin1(file.readAll()).section(u' ', 0, 2) : u"?"_s;
+}
+
+// The studio window as the X server sees it, found by its title among the window manager's frames.
+class Desktop {
+public:
+    Desktop()
+        : m_display(XOpenDisplay(nullptr))
+    {
+        // Windows come and go while the tree is walked; one gone meanwhile is no error here.
+        XSetErrorHandler([](Display *, XErrorEvent *) { return 0; });
+    }
+    ~Desktop()
+    {
+        if (m_display)
+            XCloseDisplay(m_display);
+    }
+    bool isOpen() const { return m_display != nullptr; }
+
+    // Waits until the studio window is on screen (true) or off it (false); false when it did not come to that.
+    bool waitForStudio(bool shown)
+    {
+        const auto start = SteadyClock::now();
+        while (SteadyClock::now() - start < kWindowWait) {
+            if (studio().has_value() == shown)
+                return true;
+            std::this_thread::sleep_for(50ms);
+        }
+        return false;
+    }
+
+    // Asks the window manager to close the studio window, as its title bar's button does.
+    bool closeStudio()
+    {
+        const std::optional<Window> window = studio();
+        if (!window)
+            return false;
+        XEvent event {};
+        event.xclient.type = ClientMessage;
+        event.xclient.window = *window;
+        event.xclient.message_type = XInternAtom(m_display, "_NET_CLOSE_WINDOW", False);
+        event.xclient.format = 32;
+        event.xclient.data.l[0] = CurrentTime;
+        event.xclient.data.l[1] = 2; // from a pager: the user's wish
+        XSendEvent(
+            m_display, DefaultRootWindow(m_display), False, SubstructureRedirectMask | SubstructureNotifyMask, &event);
+        XFlush(m_display);
+        return true;
+    }
+
+private:
+    // The viewable client window with the studio's title.
+    std::optional<Window> studio()
+    {
+        XSync(m_display, False);
+        return find(DefaultRootWindow(m_display), 0);
+    }
+    std::optional<Window> find(Window parent, int depth)
+    {
+        Window root = 0, up = 0;
+        Window *children = nullptr;
+        unsigned count = 0;
+        if (!XQueryTree(m_display, parent, &root, &up, &children, &count))
+            return std::nullopt;
+        std::optional<Window> found;
+        for (unsigned i = 0; i < count && !found; ++i) {
+            XWindowAttributes attributes {};
+            if (!XGetWindowAttributes(m_display, children[i], &attributes) || attributes.map_state != IsViewable)
+                continue;
+            if (title(children[i]) == kStudioTitle)
+                found = children[i];
+            else if (depth < 2)
+                found = find(children[i], depth + 1);
+        }
+        if (children)
+            XFree(children);
+        return found;
+    }
+    std::string title(Window window)
+    {
+        Atom type = 0;
+        int format = 0;
+        unsigned long items = 0, after = 0;
+        unsigned char *data = nullptr;
+        std::string text;
+        if (XGetWindowProperty(m_display, window, XInternAtom(m_display, "_NET_WM_NAME", False), 0, 256, False,
+                XInternAtom(m_display, "UTF8_STRING", False), &type, &format, &items, &after, &data)
+                == Success
+            && data) {
+            text.assign(reinterpret_cast<const char *>(data), items);
+            XFree(data);
+        }
+        return text;
+    }
+
+    Display *m_display;
+};
+
+// A program started in a home of its own (HOME and the XDG folders), stopped when done.
+class Started {
+public:
+    Started(const QString &program, const QStringList &arguments, const QByteArray &mappings = {})
+        : m_program(program)
+    {
+        for (const char *folder : { "home", "config", "data", "runtime" })
+            QDir().mkpath(m_home.filePath(QString::fromLatin1(folder)));
+        QFile::setPermissions(
+            m_home.filePath(u"runtime"_s), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        if (!mappings.isEmpty()) {
+            const QString path = m_home.filePath(u"data/Tobrin/profiles_mappings.json"_s);
+            QDir().mkpath(QFileInfo(path).path());
+            QFile file(path);
+            if (!file.open(QIODevice::WriteOnly) || file.write(mappings) != mappings.size())
+                return;
+        }
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(u"HOME"_s, m_home.filePath(u"home"_s));
+        environment.insert(u"XDG_CONFIG_HOME"_s, m_home.filePath(u"config"_s));
+        environment.insert(u"XDG_DATA_HOME"_s, m_home.filePath(u"data"_s));
+        environment.insert(u"XDG_RUNTIME_DIR"_s, m_home.filePath(u"runtime"_s));
+        environment.insert(u"QT_QPA_PLATFORM"_s, u"xcb"_s);
+        environment.remove(u"DBUS_SESSION_BUS_ADDRESS"_s);
+        m_process.setProcessEnvironment(environment);
+        m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        m_process.setStandardOutputFile(QProcess::nullDevice());
+        m_process.start(program, arguments);
+        m_process.waitForStarted(5000);
+    }
+    ~Started()
+    {
+        if (m_process.state() != QProcess::NotRunning) {
+            m_process.terminate();
+            if (!m_process.waitForFinished(5000))
+                m_process.kill();
+            m_process.waitForFinished(2000);
+        }
+    }
+    bool isRunning() const { return m_process.state() == QProcess::Running; }
+    qint64 processId() const { return m_process.processId(); }
+
+    // Launches the program once more in the same home; it hands over to the running one and ends.
+    bool launchAgain()
+    {
+        QProcess again;
+        again.setProcessEnvironment(m_process.processEnvironment());
+        again.setStandardOutputFile(QProcess::nullDevice());
+        again.start(m_program, {});
+        return again.waitForFinished(10000) && again.exitCode() == 0;
+    }
+
+private:
+    QString m_program;
+    QTemporaryDir m_home;
+    QProcess m_process;
+};
+
+QString programPath()
+{
+    const QString named = qEnvironmentVariable("TOBRIN_BENCH_PROGRAM");
+    return named.isEmpty() ? QStringLiteral(TOBRIN_PROGRAM) : named;
+}
+
+// A mappings file binding F5 in the all-applications profile.
+QByteArray oneBoundKey() { return R"({"global":{"F5":"new_browser_tab"}})"; }
+
+std::vector<std::string> g_order;
+std::map<std::string, std::vector<Memory>> g_results;
+std::vector<QString> g_roundLoads;
+
+void note(benchmark::State &state, const std::string &name, const Memory &memory)
+{
+    if (std::find(g_order.begin(), g_order.end(), name) == g_order.end())
+        g_order.push_back(name);
+    g_results[name].push_back(memory);
+    state.counters[name + "_MB"] = memory.rss;
+}
+
+// The program in the background, with its studio window shown, closed, and after more openings.
+void programRound(benchmark::State &state)
+{
+    Desktop desktop;
+    if (!desktop.isOpen()) {
+        state.SkipWithError("no X server (run through scripts/with-x-display)");
+        return;
+    }
+    for (auto _ : state) {
+        Started program(programPath(), { u"--startup"_s }, oneBoundKey());
+        const auto reading = [&](const std::string &name) {
+            const std::optional<Memory> memory = settledMemory(program.processId());
+            if (memory)
+                note(state, name, *memory);
+            return memory.has_value();
+        };
+        if (!program.isRunning() || !reading("background")) {
+            state.SkipWithError("the program did not start");
+            return;
+        }
+        if (!program.launchAgain() || !desktop.waitForStudio(true) || !reading("studioShown")) {
+            state.SkipWithError("the studio window did not come up");
+            return;
+        }
+        if (!desktop.closeStudio() || !desktop.waitForStudio(false) || !reading("studioClosed")) {
+            state.SkipWithError("the studio window did not close");
+            return;
+        }
+        for (int i = 0; i < kExtraOpenings; ++i) {
+            if (!program.launchAgain() || !desktop.waitForStudio(true) || !desktop.closeStudio()
+                || !desktop.waitForStudio(false)) {
+                state.SkipWithError("the studio window did not open and close again");
+                return;
+            }
+        }
+        if (!reading("studioClosedAfter5Openings")) {
+            state.SkipWithError("the program ended");
+            return;
+        }
+        state.SetIterationTime(1);
+    }
+}
+
+// The program in the background with 5,000 application profiles of one or 16 bound keys.
+void profilesRound(benchmark::State &state, int keys)
+{
+    static std::map<int, QByteArray> files;
+    if (!files.contains(keys))
+        files[keys] = tobrin::bench::largeMappingsFile(5000, keys);
+    const QByteArray &mappings = files[keys];
+    for (auto _ : state) {
+        Started program(programPath(), { u"--startup"_s }, mappings);
+        const std::optional<Memory> memory = program.isRunning() ? settledMemory(program.processId()) : std::nullopt;
+        if (!memory) {
+            state.SkipWithError("the program did not start");
+            return;
+        }
+        note(state, "background5000Profiles" + std::to_string(keys) + (keys == 1 ? "Key" : "Keys"), *memory);
+        state.SetIterationTime(1);
+    }
+}
+
+// The floor: a minimal tray program.
+void floorRound(benchmark::State &state)
+{
+    for (auto _ : state) {
+        Started floor(QStringLiteral(TRAY_FLOOR), {});
+        const std::optional<Memory> memory = floor.isRunning() ? settledMemory(floor.processId()) : std::nullopt;
+        if (!memory) {
+            state.SkipWithError("the floor program did not start");
+            return;
+        }
+        note(state, "floor(minimal Qt tray program)", *memory);
+        state.SetIterationTime(1);
+    }
+}
+
+double median(std::vector<double> samples)
+{
+    if (samples.empty())
+        return 0;
+    std::sort(samples.begin(), samples.end());
+    const std::size_t middle = samples.size() / 2;
+    return samples.size() % 2 ? samples[middle] : (samples[middle - 1] + samples[middle]) / 2;
+}
+
+void printSummary(const QString &loadBefore)
+{
+    std::printf("\nload average (1, 5, 15 min): %s before, %s after; per round:", qPrintable(loadBefore),
+        qPrintable(loadAverage()));
+    for (const QString &load : g_roundLoads)
+        std::printf(" %s", qPrintable(load.section(u' ', 0, 0)));
+    std::printf("\n\nresident memory, MB: median over the rounds (lowest - highest VmRSS)\n");
+    std::printf("%-32s %6s %8s %17s %9s %8s\n", "state", "rounds", "VmRSS", "range", "RssAnon", "RssFile");
+    for (const std::string &name : g_order) {
+        const std::vector<Memory> &runs = g_results[name];
+        std::vector<double> rss, anonymous, file;
+        for (const Memory &m : runs) {
+            rss.push_back(m.rss);
+            anonymous.push_back(m.anonymous);
+            file.push_back(m.file);
+        }
+        const auto [low, high] = std::minmax_element(rss.begin(), rss.end());
+        std::printf("%-32s %6zu %8.1f %8.1f - %6.1f %9.1f %8.1f\n", name.c_str(), runs.size(), median(rss), *low, *high,
+            median(anonymous), median(file));
+    }
+}
+
+void registerRounds(int rounds)
+{
+    const std::vector<std::pair<std::string, std::function<void(benchmark::State &)>>> kinds = {
+        { "program", programRound },
+        { "profiles5000x1", [](benchmark::State &state) { profilesRound(state, 1); } },
+        { "profiles5000x16", [](benchmark::State &state) { profilesRound(state, 16); } },
+        { "floor", floorRound },
+    };
+    // Registered round by round, so that a change of the machine's load falls on every kind alike.
+    for (int round = 1; round <= rounds; ++round) {
+        for (const auto &[name, run] : kinds) {
+            const std::string label = name + "/round" + std::to_string(round);
+            benchmark::RegisterBenchmark(label.c_str(),
+                [run = run, round](benchmark::State &state) {
+                    if (g_roundLoads.size() < static_cast<std::size_t>(round))
+                        g_roundLoads.push_back(loadAverage());
+                    run(state);
+                })
+                ->UseManualTime()
+                ->Iterations(1)
+                ->Unit(benchmark::kSecond);
+        }
+    }
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    const QString loadBefore = loadAverage();
+    const int rounds = qEnvironmentVariableIntValue("TOBRIN_BENCH_ROUNDS") > 0
+        ? qEnvironmentVariableIntValue("TOBRIN_BENCH_ROUNDS")
+        : 5;
+    registerRounds(rounds);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    printSummary(loadBefore);
+    return 0;
+}
