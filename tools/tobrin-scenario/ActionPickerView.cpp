@@ -3,6 +3,7 @@
 
 #include "Tobrin/configuration_views/widgets/ActionPickerView.h"
 
+#include "NamedPart.h"
 #include "PickerElements.h"
 #include "ScenarioContext.h"
 #include "ScenarioError.h"
@@ -44,14 +45,6 @@ QJsonValue badgeJson(const std::optional<Badge> &badge)
 QJsonValue shownText(QWidget *widget, const QString &text)
 {
     return widget->isVisible() ? QJsonValue(text) : QJsonValue(QJsonValue::Null);
-}
-
-// A part of the picker or of its recorder found by its object name, as every other element is.
-template <class T> T &part(QWidget &owner, const QString &name)
-{
-    if (T *found = owner.findChild<T *>(name))
-        return *found;
-    throw ScenarioError { u"\"%1\" has no part \"%2\""_s.arg(owner.objectName(), name) };
 }
 
 PickerSectionWidget &sectionOf(ActionPickerView &picker, PickerSection which)

@@ -1,6 +1,7 @@
 // The studio window in scenarios: the view "studioWindow", the main window's content over the simulated system,
 // dumped from what its presenters say and acted on by element name.
 
+#include "NamedPart.h"
 #include "PickerElements.h"
 #include "ScenarioContext.h"
 #include "ScenarioError.h"
@@ -168,12 +169,7 @@ public:
 
 private:
     // A part of the window found by its object name, as every other element is.
-    template <class T> T &part(const QString &name) const
-    {
-        if (T *found = m_content->findChild<T *>(name))
-            return *found;
-        throw ScenarioError { u"the studio window has no part \"%1\""_s.arg(name) };
-    }
+    template <class T> T &part(const QString &name) const { return scenario::part<T>(*m_content, name); }
 
     MacBookAirKeyboardView *drawnKeyboard() const
     {
