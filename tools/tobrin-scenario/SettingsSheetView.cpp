@@ -31,13 +31,14 @@ QJsonArray badgesJson(const QList<Badge> &badges)
 
 QJsonObject cardJson(const QString &id, SettingsToggleCard &card)
 {
-    return QJsonObject { { u"id"_s, id }, { u"symbol"_s, card.icon().symbol() },
-        { u"title"_s, card.titleLabel().text() }, { u"description"_s, card.descriptionLabel().text() },
-        { u"badges"_s, badgesJson(card.badges()) },
+    const SymbolWidget &icon = part<SymbolWidget>(card, u"icon"_s);
+    return QJsonObject { { u"id"_s, id }, { u"symbol"_s, icon.symbol() },
+        { u"title"_s, part<QLabel>(card, u"title"_s).text() },
+        { u"description"_s, part<QLabel>(card, u"description"_s).text() }, { u"badges"_s, badgesJson(card.badges()) },
         { u"switch"_s,
             QJsonObject { { u"on"_s, card.toggle().isChecked() }, { u"enabled"_s, card.toggle().isEnabled() } } },
-        { u"outline"_s, toJson(card.outline()) }, { u"discFill"_s, toJson(card.icon().backdropFill()) },
-        { u"symbolColour"_s, toJson(card.icon().symbolColour()) } };
+        { u"outline"_s, toJson(card.outline()) }, { u"discFill"_s, toJson(icon.backdropFill()) },
+        { u"symbolColour"_s, toJson(icon.symbolColour()) } };
 }
 
 class SettingsSheetView : public ScenarioView {
