@@ -96,14 +96,15 @@ QJsonObject recorderJson(ShortcutRecorderView &recorder)
 QJsonValue cardJson(PickerEntryWidget &entry)
 {
     if (auto *application = dynamic_cast<OpenApplicationEntry *>(&entry)) {
-        OpenApplicationCard &shown = application->card();
-        if (!shown.editor().isVisible())
+        auto &shown = part<OpenApplicationCard>(*application, u"openApplicationCard"_s);
+        if (!part<QWidget>(shown, u"editor"_s).isVisible())
             return QJsonObject { { u"editor"_s, false } };
         QJsonArray rows;
-        for (const ApplicationListRow &row : shown.list().rows().rows())
+        for (const ApplicationListRow &row : part<ApplicationListView>(shown, u"list"_s).rows().rows())
             rows.append(row.app.name);
-        return QJsonObject { { u"editor"_s, true }, { u"list"_s, shown.listArea().isVisible() }, { u"rows"_s, rows },
-            { u"sentence"_s, shown.sentence().text() } };
+        return QJsonObject { { u"editor"_s, true },
+            { u"list"_s, part<QWidget>(shown, u"applicationList"_s).isVisible() }, { u"rows"_s, rows },
+            { u"sentence"_s, part<QLabel>(shown, u"sentence"_s).text() } };
     }
     auto *card = dynamic_cast<OptionCardWidget *>(&entry);
     if (!card)
@@ -326,7 +327,7 @@ private:
     ApplicationListView *openApplicationList() const
     {
         auto *entry = dynamic_cast<OpenApplicationEntry *>(m_picker->entryFor(KeyAction::openApplication));
-        return entry ? &entry->card().list() : nullptr;
+        return entry ? &part<ApplicationListView>(*entry, u"list"_s) : nullptr;
     }
 
     // Declared first so that it outlives the cards in the window.

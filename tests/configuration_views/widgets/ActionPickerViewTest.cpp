@@ -157,7 +157,7 @@ TEST(ActionPickerView, TheOpenApplicationCardFollowsThePickersKeyAndTestsThrough
     EXPECT_EQ(chooser.key(), FKey::f6);
     entry = dynamic_cast<OpenApplicationEntry *>(view->entryFor(KeyAction::openApplication));
     ASSERT_NE(entry, nullptr);
-    EXPECT_FALSE(entry->card().presenter().isSelected());
+    EXPECT_FALSE(namedChild<OpenApplicationCard>(*entry, u"openApplicationCard"_s)->presenter().isSelected());
     EXPECT_EQ(entry->testButton(), nullptr);
 }
 
