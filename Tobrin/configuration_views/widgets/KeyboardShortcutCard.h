@@ -12,7 +12,8 @@ class ShortcutRecorderView;
 class KeyboardShortcutCard : public OptionCardWidget {
     Q_OBJECT
 public:
-    KeyboardShortcutCard(ActionPickerPresenter &presenter, KeyAction action, QWidget *parent = nullptr);
+    KeyboardShortcutCard(
+        ActionPickerPresenter &presenter, KeyAction action, OptionCardPresenter card, QWidget *parent = nullptr);
 
     // The recorder while the card is selected, else null.
     ShortcutRecorderView *recorder() const { return m_recorder; }

@@ -17,7 +17,8 @@ class TestActionButton;
 class OptionCardWidget : public PickerEntryWidget {
     Q_OBJECT
 public:
-    OptionCardWidget(ActionPickerPresenter &presenter, KeyAction action, OptionCard card, QWidget *parent = nullptr);
+    OptionCardWidget(
+        ActionPickerPresenter &presenter, KeyAction action, OptionCardPresenter card, QWidget *parent = nullptr);
 
     OptionCardPresenter &card() { return m_card; }
     QAbstractButton *testButton() const override;

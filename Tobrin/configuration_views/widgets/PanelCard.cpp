@@ -11,8 +11,8 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace tobrin {
 
-PanelCard::PanelCard(ActionPickerPresenter &presenter, KeyAction action, OptionCard card, QWidget *parent)
-    : OptionCardWidget(presenter, action, card, parent)
+PanelCard::PanelCard(ActionPickerPresenter &presenter, KeyAction action, OptionCardPresenter card, QWidget *parent)
+    : OptionCardWidget(presenter, action, std::move(card), parent)
 {
 }
 

@@ -11,7 +11,7 @@ namespace tobrin {
 class PanelCard : public OptionCardWidget {
     Q_OBJECT
 public:
-    PanelCard(ActionPickerPresenter &presenter, KeyAction action, OptionCard card, QWidget *parent = nullptr);
+    PanelCard(ActionPickerPresenter &presenter, KeyAction action, OptionCardPresenter card, QWidget *parent = nullptr);
 
     QLabel *descriptionLabel() const { return m_description; }
 

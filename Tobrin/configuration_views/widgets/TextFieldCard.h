@@ -11,7 +11,8 @@ namespace tobrin {
 class TextFieldCard : public OptionCardWidget {
     Q_OBJECT
 public:
-    TextFieldCard(ActionPickerPresenter &presenter, KeyAction action, OptionCard card, QWidget *parent = nullptr);
+    TextFieldCard(
+        ActionPickerPresenter &presenter, KeyAction action, OptionCardPresenter card, QWidget *parent = nullptr);
 
     // The field while the editor is open, else null.
     QLineEdit *field() const { return m_field; }
