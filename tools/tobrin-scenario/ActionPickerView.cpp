@@ -193,7 +193,7 @@ QWidget *pickerElement(ActionPickerView &picker, const QString &name)
             { PickerSection::searchResults, PickerSection::frequentlyUsed, PickerSection::recommended,
                 PickerSection::windowManagement, PickerSection::smartActions, PickerSection::otherActions }) {
             PickerSectionWidget &section = sectionOf(picker, which);
-            if (!section.isVisible() || !section.entryArea().isVisible())
+            if (!section.isVisible() || !part<QWidget>(section, u"entries."_s + sectionId(which)).isVisible())
                 continue;
             for (PickerEntryWidget *entry : section.entries()) {
                 if (QAbstractButton *test = entry->testButton())
@@ -254,6 +254,7 @@ public:
         ActionPickerPresenter &presenter = picker.presenter();
         const auto &banner = part<CustomizationBanner>(picker, u"customizationBanner"_s);
         auto &search = part<PickerSearchBar>(picker, u"searchBar"_s);
+        auto &searchField = part<QLineEdit>(search, u"searchField"_s);
         const auto &paused = part<ChipButton>(picker, u"pausedBadge"_s);
         const auto &reset = part<ChipButton>(picker, u"resetButton"_s);
         QJsonObject out { { u"key"_s, rawValue(presenter.key()) }, { u"width"_s, picker.width() },
@@ -270,10 +271,10 @@ public:
                     { u"firstLineColour"_s, toJson(banner.banner().firstColour) },
                     { u"background"_s, toJson(banner.banner().background) } } },
             { u"search"_s,
-                QJsonObject { { u"text"_s, search.field().text() }, { u"focused"_s, search.field().hasFocus() },
-                    { u"cursor"_s, search.field().cursorPosition() }, { u"searching"_s, presenter.isSearching() },
-                    { u"clearButton"_s, search.clearButton().isVisible() },
-                    { u"magnifier"_s, toJson(search.magnifier().symbolColour()) },
+                QJsonObject { { u"text"_s, searchField.text() }, { u"focused"_s, searchField.hasFocus() },
+                    { u"cursor"_s, searchField.cursorPosition() }, { u"searching"_s, presenter.isSearching() },
+                    { u"clearButton"_s, part<ChipButton>(search, u"clearSearchButton"_s).isVisible() },
+                    { u"magnifier"_s, toJson(part<SymbolWidget>(search, u"searchSymbol"_s).symbolColour()) },
                     { u"outline"_s, toJson(search.outline()) } } },
             { u"footer"_s,
                 QJsonObject { { u"reset"_s,
@@ -284,17 +285,17 @@ public:
             QJsonArray sections;
             for (PickerSection which : catalogueSections()) {
                 PickerSectionWidget &section = sectionOf(picker, which);
-                SectionHeaderButton *header = section.headerButton();
-                const bool expanded = section.entryArea().isVisible();
-                QJsonObject item { { u"id"_s, sectionId(which) }, { u"title"_s, header->text() },
-                    { u"expanded"_s, expanded }, { u"chevron"_s, header->chevron() },
+                auto &header = part<SectionHeaderButton>(section, u"sectionHeader."_s + sectionId(which));
+                const bool expanded = part<QWidget>(section, u"entries."_s + sectionId(which)).isVisible();
+                QJsonObject item { { u"id"_s, sectionId(which) }, { u"title"_s, header.text() },
+                    { u"expanded"_s, expanded }, { u"chevron"_s, header.chevron() },
                     { u"entries"_s, expanded ? entriesJson(section) : QJsonArray() } };
                 if (which == PickerSection::frequentlyUsed) {
                     QJsonArray chips;
                     for (ActionUsageFilter filter : allCases<ActionUsageFilter>()) {
-                        ChipButton *chip = section.filterChip(filter);
-                        chips.append(QJsonObject { { u"label"_s, chip->text() },
-                            { u"chosen"_s, chip->chipStyle().foreground == palette::mintTeal } });
+                        auto &chip = part<ChipButton>(section, u"filterChip."_s + rawValue(filter));
+                        chips.append(QJsonObject { { u"label"_s, chip.text() },
+                            { u"chosen"_s, chip.chipStyle().foreground == palette::mintTeal } });
                     }
                     item.insert(u"chips"_s, chips);
                 }
@@ -303,8 +304,9 @@ public:
             out.insert(u"sections"_s, sections);
         } else {
             PickerSectionWidget &results = sectionOf(picker, PickerSection::searchResults);
-            QJsonObject found { { u"title"_s, results.titleLabel().text() },
-                { u"count"_s, toJson(results.countChip()->badge()) }, { u"entries"_s, entriesJson(results) } };
+            QJsonObject found { { u"title"_s, part<QLabel>(results, u"resultsTitle"_s).text() },
+                { u"count"_s, toJson(part<BadgeWidget>(results, u"resultCount"_s).badge()) },
+                { u"entries"_s, entriesJson(results) } };
             found.insert(u"empty"_s,
                 part<QWidget>(picker, u"emptySearchState"_s).isVisible()
                     ? QJsonValue(QJsonObject { { u"title"_s, part<QLabel>(picker, u"emptyTitle"_s).text() },

@@ -155,7 +155,8 @@ TEST(OptionCardWidget, LongSubtitlesAndStepsNeverWidenThePanel)
         config.chainSteps = { ActionChainStep {
             .id = QUuid::createUuid(), .type = ActionChainStepType::openURL, .customURL = QString(200, u'w') } };
     });
-    QTest::keyClicks(&namedChild<PickerSearchBar>(*f.view, u"searchBar"_s)->field(), u"snippet"_s);
+    QTest::keyClicks(
+        namedChild<QLineEdit>(*namedChild<PickerSearchBar>(*f.view, u"searchBar"_s), u"searchField"_s), u"snippet"_s);
     QApplication::processEvents();
     EXPECT_TRUE(pickerSection(*f.view, PickerSection::searchResults).entry(KeyAction::actionChain));
     EXPECT_LE(pickerList(*f.view).widget()->width(), pickerList(*f.view).viewport()->width());
