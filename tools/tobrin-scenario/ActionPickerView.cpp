@@ -109,8 +109,10 @@ QJsonValue cardJson(PickerEntryWidget &entry)
     auto *card = dynamic_cast<OptionCardWidget *>(&entry);
     if (!card)
         return QJsonValue::Null;
-    QJsonObject out { { u"editor"_s, card->editor() != nullptr } };
-    if (!card->editor())
+    // A dropped editor loses its name at once, though Qt deletes it later.
+    auto *editor = card->findChild<QWidget *>(u"editor"_s);
+    QJsonObject out { { u"editor"_s, editor != nullptr } };
+    if (!editor)
         return out;
     if (auto *groups = dynamic_cast<OptionGroupCard *>(card)) {
         QJsonArray options;
@@ -123,12 +125,13 @@ QJsonValue cardJson(PickerEntryWidget &entry)
                 QJsonObject { { u"label"_s, shown.at(static_cast<qsizetype>(g)).label }, { u"rows"_s, rows } });
         }
         out.insert(u"options"_s, options);
-    } else if (auto *field = dynamic_cast<TextFieldCard *>(card)) {
-        out.insert(u"field"_s, field->field()->text());
-        out.insert(u"placeholder"_s, field->field()->placeholderText());
-        out.insert(u"focused"_s, field->field()->hasFocus());
-    } else if (auto *panel = dynamic_cast<PanelCard *>(card)) {
-        out.insert(u"description"_s, panel->descriptionLabel()->text());
+    } else if (dynamic_cast<TextFieldCard *>(card)) {
+        const auto &field = part<QLineEdit>(*editor, u"field"_s);
+        out.insert(u"field"_s, field.text());
+        out.insert(u"placeholder"_s, field.placeholderText());
+        out.insert(u"focused"_s, field.hasFocus());
+    } else if (dynamic_cast<PanelCard *>(card)) {
+        out.insert(u"description"_s, part<QLabel>(*editor, u"description"_s).text());
     } else if (auto *chain = dynamic_cast<ActionChainCard *>(card)) {
         QJsonArray steps;
         for (QWidget *row : chain->stepRows()) {
@@ -137,8 +140,8 @@ QJsonValue cardJson(PickerEntryWidget &entry)
                 QJsonObject { { u"row"_s, row->objectName() }, { u"label"_s, label ? label->text() : QString() } });
         }
         out.insert(u"steps"_s, steps);
-    } else if (auto *shortcut = dynamic_cast<KeyboardShortcutCard *>(card)) {
-        out.insert(u"recorder"_s, recorderJson(*shortcut->recorder()));
+    } else if (dynamic_cast<KeyboardShortcutCard *>(card)) {
+        out.insert(u"recorder"_s, recorderJson(part<ShortcutRecorderView>(*editor, u"recorder"_s)));
     }
     return out;
 }

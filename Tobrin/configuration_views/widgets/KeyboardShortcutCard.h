@@ -15,9 +15,6 @@ public:
     KeyboardShortcutCard(
         ActionPickerPresenter &presenter, KeyAction action, OptionCardPresenter card, QWidget *parent = nullptr);
 
-    // The recorder while the card is selected, else null.
-    ShortcutRecorderView *recorder() const { return m_recorder; }
-
 protected:
     void buildEditor(QWidget &editor, QVBoxLayout &column) override;
     void refreshEditor() override;

@@ -14,9 +14,6 @@ public:
     TextFieldCard(
         ActionPickerPresenter &presenter, KeyAction action, OptionCardPresenter card, QWidget *parent = nullptr);
 
-    // The field while the editor is open, else null.
-    QLineEdit *field() const { return m_field; }
-
 protected:
     void buildEditor(QWidget &editor, QVBoxLayout &column) override;
     void refreshEditor() override;
