@@ -301,6 +301,8 @@ std::unique_ptr<OpenApplicationCardPresenter> ActionPickerPresenter::makeOpenApp
     return std::make_unique<OpenApplicationCardPresenter>(m_profile, *m_applications);
 }
 
+OptionCardPresenter ActionPickerPresenter::makeOptionCard(OptionCard card) { return { *this, card }; }
+
 std::unique_ptr<ShortcutRecorder> ActionPickerPresenter::makeShortcutRecorder(std::unique_ptr<ShortcutStore> store)
 {
     return std::make_unique<ShortcutRecorder>(std::move(store), m_scheduler, m_shortcutPlayer);

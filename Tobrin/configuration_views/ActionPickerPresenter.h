@@ -28,6 +28,7 @@ class InstalledApplicationChooser;
 class KeyGrabPlanner;
 class NativeKeyReader;
 class OpenApplicationCardPresenter;
+class OptionCardPresenter;
 class ShortcutPlaying;
 class ShortcutRecorder;
 class ShortcutStore;
@@ -195,6 +196,8 @@ public:
     InstalledApplicationChooser *applications() const { return m_applications.get(); }
     // The open-application card's presenter over the chooser; only while there is one.
     std::unique_ptr<OpenApplicationCardPresenter> makeOpenApplicationCard();
+    // An option card's presenter, which reads and edits the key's record through this picker.
+    OptionCardPresenter makeOptionCard(OptionCard card);
     // A recorder over the store whose test plays the shortcuts, aimed away from the program; no use is counted.
     std::unique_ptr<ShortcutRecorder> makeShortcutRecorder(std::unique_ptr<ShortcutStore> store);
     const NativeKeyReader *keyReader() const { return m_sources.keyReader; }

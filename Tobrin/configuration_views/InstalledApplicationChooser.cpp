@@ -43,7 +43,7 @@ void InstalledApplicationChooser::loadSystemApps()
     m_hasLoadedApps = true;
     m_scheduler.background(
         [&folders = m_folders, &scheduler = m_scheduler, self = QPointer<InstalledApplicationChooser>(this)] {
-            SearchableApplications apps = scanSearchableApplications(folders);
+            SearchableApplications apps(scanInstalledApplications(folders));
             scheduler.nextTurn([self, apps = std::move(apps)]() mutable {
                 if (self)
                     self->setInstalledApps(std::move(apps));
@@ -53,9 +53,7 @@ void InstalledApplicationChooser::loadSystemApps()
 
 void InstalledApplicationChooser::setInstalledApps(SearchableApplications apps)
 {
-    m_installedApps = std::move(apps.apps);
-    m_lowerNames = std::move(apps.lowerNames);
-    m_lowerIds = std::move(apps.lowerIds);
+    m_installedApps = std::move(apps);
     Q_EMIT changed();
 }
 
@@ -69,15 +67,10 @@ void InstalledApplicationChooser::setAppSearchText(const QString &text)
 
 QList<InstalledApplication> InstalledApplicationChooser::filteredInstalledApps() const
 {
-    const QString query = m_appSearchText.trimmed().toLower();
-    if (query.isEmpty())
-        return m_installedApps;
-    QList<InstalledApplication> out;
-    for (qsizetype i = 0; i < m_installedApps.size(); ++i) {
-        if (m_lowerNames.at(i).contains(query) || m_lowerIds.at(i).contains(query))
-            out.append(m_installedApps.at(i));
-    }
-    return out;
+    // Every match scores the same, so the list keeps its order.
+    return m_installedApps.matching(m_appSearchText, [](const QString &name, const QString &id, const QString &query) {
+        return name.contains(query) || id.contains(query) ? 1 : 0;
+    });
 }
 
 void InstalledApplicationChooser::setAppPickerPresented(bool presented)
@@ -171,7 +164,7 @@ std::optional<QString> InstalledApplicationChooser::resolvedAppIcon(const Config
             break;
         }
     }
-    for (const InstalledApplication &app : m_installedApps) {
+    for (const InstalledApplication &app : m_installedApps.apps()) {
         if ((present(config.customAppBundleId) && app.bundleId == *config.customAppBundleId)
             || (present(config.customAppName) && app.name == *config.customAppName))
             return app.icon.isEmpty() ? std::nullopt : std::optional<QString>(app.icon);

@@ -2,7 +2,7 @@
 
 #include "Tobrin/model/ConfiguredAction.h"
 #include "Tobrin/model/FKey.h"
-#include "Tobrin/platform/InstalledApplication.h"
+#include "Tobrin/platform/SearchableApplications.h"
 
 #include <QList>
 #include <QObject>
@@ -38,7 +38,7 @@ public:
     // list arrives later on the main thread.
     void loadSystemApps();
     bool hasLoadedApps() const { return m_hasLoadedApps; }
-    const QList<InstalledApplication> &installedApps() const { return m_installedApps; }
+    const QList<InstalledApplication> &installedApps() const { return m_installedApps.apps(); }
 
     const QString &appSearchText() const { return m_appSearchText; }
     void setAppSearchText(const QString &text);
@@ -77,10 +77,7 @@ private:
     const ApplicationFolders &m_folders;
     Scheduler &m_scheduler;
     FKey m_key;
-    QList<InstalledApplication> m_installedApps;
-    // The names and ids of m_installedApps lower-cased, position for position.
-    QStringList m_lowerNames;
-    QStringList m_lowerIds;
+    SearchableApplications m_installedApps;
     bool m_hasLoadedApps = false;
     QString m_appSearchText;
     bool m_isAppPickerPresented = false;

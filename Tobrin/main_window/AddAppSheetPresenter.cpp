@@ -8,9 +8,6 @@
 #include <QPointer>
 #include <QStringView>
 
-#include <algorithm>
-#include <array>
-
 using namespace Qt::Literals::StringLiterals;
 
 namespace tobrin {
@@ -55,7 +52,7 @@ void AddAppSheetPresenter::loadInstalledApps()
     // closed meanwhile is left alone.
     m_scheduler.background(
         [&folders = m_folders, &scheduler = m_scheduler, self = QPointer<AddAppSheetPresenter>(this)] {
-            SearchableApplications apps = scanSearchableApplications(folders);
+            SearchableApplications apps(scanInstalledApplications(folders));
             scheduler.nextTurn([self, apps = std::move(apps)]() mutable {
                 if (self)
                     self->setInstalledApps(std::move(apps));
@@ -65,9 +62,7 @@ void AddAppSheetPresenter::loadInstalledApps()
 
 void AddAppSheetPresenter::setInstalledApps(SearchableApplications apps)
 {
-    m_installedApps = std::move(apps.apps);
-    m_lowerNames = std::move(apps.lowerNames);
-    m_lowerIds = std::move(apps.lowerIds);
+    m_installedApps = std::move(apps);
     Q_EMIT changed();
 }
 
@@ -103,24 +98,9 @@ int AddAppSheetPresenter::scoreLowered(const QString &name, const QString &id, c
 
 QList<InstalledApplication> AddAppSheetPresenter::filteredApps() const
 {
-    const QString query = m_searchText.trimmed().toLower();
-    if (query.isEmpty())
-        return m_installedApps;
-    // The scan's list is already in name order (ignoring case, in the user's collation, ties in scan order), so
-    // gathering each score's records in list order gives the sorted result without sorting.
-    constexpr std::array scores { exact, prefix, wordPrefix, nameContains, idContains };
-    std::array<QList<InstalledApplication>, scores.size()> byScore;
-    for (qsizetype i = 0; i < m_installedApps.size(); ++i) {
-        const int s = scoreLowered(m_lowerNames.at(i), m_lowerIds.at(i), query);
-        if (s == 0)
-            continue;
-        const auto at = std::find(scores.begin(), scores.end(), s) - scores.begin();
-        byScore[static_cast<std::size_t>(at)].append(m_installedApps.at(i));
-    }
-    QList<InstalledApplication> out;
-    for (QList<InstalledApplication> &group : byScore)
-        out.append(std::move(group));
-    return out;
+    // The scan's list is already in name order (ignoring case, in the user's collation, ties in scan order), which
+    // equal scores keep.
+    return m_installedApps.matching(m_searchText, &AddAppSheetPresenter::scoreLowered);
 }
 
 QString AddAppSheetPresenter::emptyStateMessage() const

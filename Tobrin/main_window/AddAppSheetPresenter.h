@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Tobrin/model/AppProfile.h"
-#include "Tobrin/platform/InstalledApplication.h"
+#include "Tobrin/platform/SearchableApplications.h"
 #include "Tobrin/view_kit/Srgb.h"
 
 #include <QList>
@@ -41,7 +41,7 @@ public:
     // Starts a scan of the applications folders; its result replaces installedApps() on the main thread. Each call
     // starts another scan; the last to finish wins.
     void loadInstalledApps();
-    const QList<InstalledApplication> &installedApps() const { return m_installedApps; }
+    const QList<InstalledApplication> &installedApps() const { return m_installedApps.apps(); }
 
     const QString &searchText() const { return m_searchText; }
     void setSearchText(const QString &text);
@@ -85,10 +85,7 @@ private:
     const ApplicationFolders &m_folders;
     Scheduler &m_scheduler;
     QString m_searchText;
-    QList<InstalledApplication> m_installedApps;
-    // The names and ids of m_installedApps lower-cased, position for position.
-    QStringList m_lowerNames;
-    QStringList m_lowerIds;
+    SearchableApplications m_installedApps;
 };
 
 } // namespace tobrin

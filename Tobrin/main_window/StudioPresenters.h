@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Tobrin/main_window/MainWindowServices.h"
+#include "Tobrin/main_window/PickerFactory.h"
 #include "Tobrin/model/FKey.h"
 
 #include <QObject>
@@ -25,7 +26,7 @@ class StatusSectionPresenter;
 // desktop program when the window first opens, the scenario runner, the tests). The widgets receive their
 // presenter from here and never see the services; what exists only while a sheet or a picker is open is made
 // here on demand, so it starts afresh each time.
-class StudioPresenters : public QObject {
+class StudioPresenters : public QObject, public PickerFactory {
     Q_OBJECT
 public:
     StudioPresenters(const MainWindowServices &services, KeyboardTactileEngine &tactile, QObject *parent = nullptr);
@@ -42,7 +43,7 @@ public:
 
     // The picker beside the keyboard, for the key first shown; its close button clears the selection once the
     // press is over.
-    std::unique_ptr<ActionPickerPresenter> makePicker(FKey key);
+    std::unique_ptr<ActionPickerPresenter> makePicker(FKey key) override;
     std::unique_ptr<BackgroundSettingsPresenter> makeBackgroundSettings();
     // Scans the installed applications off the main thread each time a sheet starts one.
     std::unique_ptr<AddAppSheetPresenter> makeAddAppSheet();

@@ -67,16 +67,4 @@ QList<InstalledApplication> scanInstalledApplications(const ApplicationFolders &
     return sorted;
 }
 
-SearchableApplications scanSearchableApplications(const ApplicationFolders &folders)
-{
-    SearchableApplications found { .apps = scanInstalledApplications(folders), .lowerNames = {}, .lowerIds = {} };
-    found.lowerNames.reserve(found.apps.size());
-    found.lowerIds.reserve(found.apps.size());
-    for (const InstalledApplication &app : std::as_const(found.apps)) {
-        found.lowerNames.append(app.name.toLower());
-        found.lowerIds.append(app.bundleId.toLower());
-    }
-    return found;
-}
-
 } // namespace tobrin

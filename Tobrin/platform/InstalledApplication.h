@@ -30,15 +30,4 @@ struct InstalledApplication {
 // the main thread.
 QList<InstalledApplication> scanInstalledApplications(const ApplicationFolders &folders);
 
-// Installed applications with their names and ids lower-cased position for position, so that a search neither
-// lowers every name at each keystroke nor on the main thread when the list arrives.
-struct SearchableApplications {
-    QList<InstalledApplication> apps;
-    QStringList lowerNames;
-    QStringList lowerIds;
-};
-
-// scanInstalledApplications with the lowered names made beside it. Reads the disk; run it off the main thread.
-SearchableApplications scanSearchableApplications(const ApplicationFolders &folders);
-
 } // namespace tobrin

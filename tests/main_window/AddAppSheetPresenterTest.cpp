@@ -1,5 +1,6 @@
 #include "Tobrin/main_window/AddAppSheetPresenter.h"
 
+#include "common/ApplicationNames.h"
 #include "common/ApplicationsWorld.h"
 
 #include <QSignalSpy>
@@ -10,14 +11,6 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace tobrin::test {
 namespace {
-
-QStringList namesOf(const QList<InstalledApplication> &records)
-{
-    QStringList names;
-    for (const InstalledApplication &r : records)
-        names.append(r.name);
-    return names;
-}
 
 TEST(AddAppSheetScore, FirstRuleThatHoldsGivesTheScore)
 {

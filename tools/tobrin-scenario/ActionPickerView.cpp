@@ -3,6 +3,7 @@
 
 #include "Tobrin/configuration_views/widgets/ActionPickerView.h"
 
+#include "NamedPart.h"
 #include "PickerElements.h"
 #include "ScenarioContext.h"
 #include "ScenarioError.h"
@@ -44,14 +45,6 @@ QJsonValue badgeJson(const std::optional<Badge> &badge)
 QJsonValue shownText(QWidget *widget, const QString &text)
 {
     return widget->isVisible() ? QJsonValue(text) : QJsonValue(QJsonValue::Null);
-}
-
-// A part of the picker or of its recorder found by its object name, as every other element is.
-template <class T> T &part(QWidget &owner, const QString &name)
-{
-    if (T *found = owner.findChild<T *>(name))
-        return *found;
-    throw ScenarioError { u"\"%1\" has no part \"%2\""_s.arg(owner.objectName(), name) };
 }
 
 PickerSectionWidget &sectionOf(ActionPickerView &picker, PickerSection which)
@@ -103,20 +96,23 @@ QJsonObject recorderJson(ShortcutRecorderView &recorder)
 QJsonValue cardJson(PickerEntryWidget &entry)
 {
     if (auto *application = dynamic_cast<OpenApplicationEntry *>(&entry)) {
-        OpenApplicationCard &shown = application->card();
-        if (!shown.editor().isVisible())
+        auto &shown = part<OpenApplicationCard>(*application, u"openApplicationCard"_s);
+        if (!part<QWidget>(shown, u"editor"_s).isVisible())
             return QJsonObject { { u"editor"_s, false } };
         QJsonArray rows;
-        for (const ApplicationListRow &row : shown.list().rows().rows())
+        for (const ApplicationListRow &row : part<ApplicationListView>(shown, u"list"_s).rows().rows())
             rows.append(row.app.name);
-        return QJsonObject { { u"editor"_s, true }, { u"list"_s, shown.listArea().isVisible() }, { u"rows"_s, rows },
-            { u"sentence"_s, shown.sentence().text() } };
+        return QJsonObject { { u"editor"_s, true },
+            { u"list"_s, part<QWidget>(shown, u"applicationList"_s).isVisible() }, { u"rows"_s, rows },
+            { u"sentence"_s, part<QLabel>(shown, u"sentence"_s).text() } };
     }
     auto *card = dynamic_cast<OptionCardWidget *>(&entry);
     if (!card)
         return QJsonValue::Null;
-    QJsonObject out { { u"editor"_s, card->editor() != nullptr } };
-    if (!card->editor())
+    // A dropped editor loses its name at once, though Qt deletes it later.
+    auto *editor = card->findChild<QWidget *>(u"editor"_s);
+    QJsonObject out { { u"editor"_s, editor != nullptr } };
+    if (!editor)
         return out;
     if (auto *groups = dynamic_cast<OptionGroupCard *>(card)) {
         QJsonArray options;
@@ -129,12 +125,13 @@ QJsonValue cardJson(PickerEntryWidget &entry)
                 QJsonObject { { u"label"_s, shown.at(static_cast<qsizetype>(g)).label }, { u"rows"_s, rows } });
         }
         out.insert(u"options"_s, options);
-    } else if (auto *field = dynamic_cast<TextFieldCard *>(card)) {
-        out.insert(u"field"_s, field->field()->text());
-        out.insert(u"placeholder"_s, field->field()->placeholderText());
-        out.insert(u"focused"_s, field->field()->hasFocus());
-    } else if (auto *panel = dynamic_cast<PanelCard *>(card)) {
-        out.insert(u"description"_s, panel->descriptionLabel()->text());
+    } else if (dynamic_cast<TextFieldCard *>(card)) {
+        const auto &field = part<QLineEdit>(*editor, u"field"_s);
+        out.insert(u"field"_s, field.text());
+        out.insert(u"placeholder"_s, field.placeholderText());
+        out.insert(u"focused"_s, field.hasFocus());
+    } else if (dynamic_cast<PanelCard *>(card)) {
+        out.insert(u"description"_s, part<QLabel>(*editor, u"description"_s).text());
     } else if (auto *chain = dynamic_cast<ActionChainCard *>(card)) {
         QJsonArray steps;
         for (QWidget *row : chain->stepRows()) {
@@ -143,8 +140,8 @@ QJsonValue cardJson(PickerEntryWidget &entry)
                 QJsonObject { { u"row"_s, row->objectName() }, { u"label"_s, label ? label->text() : QString() } });
         }
         out.insert(u"steps"_s, steps);
-    } else if (auto *shortcut = dynamic_cast<KeyboardShortcutCard *>(card)) {
-        out.insert(u"recorder"_s, recorderJson(*shortcut->recorder()));
+    } else if (dynamic_cast<KeyboardShortcutCard *>(card)) {
+        out.insert(u"recorder"_s, recorderJson(part<ShortcutRecorderView>(*editor, u"recorder"_s)));
     }
     return out;
 }
@@ -199,7 +196,7 @@ QWidget *pickerElement(ActionPickerView &picker, const QString &name)
             { PickerSection::searchResults, PickerSection::frequentlyUsed, PickerSection::recommended,
                 PickerSection::windowManagement, PickerSection::smartActions, PickerSection::otherActions }) {
             PickerSectionWidget &section = sectionOf(picker, which);
-            if (!section.isVisible() || !section.entryArea().isVisible())
+            if (!section.isVisible() || !part<QWidget>(section, u"entries."_s + sectionId(which)).isVisible())
                 continue;
             for (PickerEntryWidget *entry : section.entries()) {
                 if (QAbstractButton *test = entry->testButton())
@@ -260,6 +257,7 @@ public:
         ActionPickerPresenter &presenter = picker.presenter();
         const auto &banner = part<CustomizationBanner>(picker, u"customizationBanner"_s);
         auto &search = part<PickerSearchBar>(picker, u"searchBar"_s);
+        auto &searchField = part<QLineEdit>(search, u"searchField"_s);
         const auto &paused = part<ChipButton>(picker, u"pausedBadge"_s);
         const auto &reset = part<ChipButton>(picker, u"resetButton"_s);
         QJsonObject out { { u"key"_s, rawValue(presenter.key()) }, { u"width"_s, picker.width() },
@@ -276,10 +274,10 @@ public:
                     { u"firstLineColour"_s, toJson(banner.banner().firstColour) },
                     { u"background"_s, toJson(banner.banner().background) } } },
             { u"search"_s,
-                QJsonObject { { u"text"_s, search.field().text() }, { u"focused"_s, search.field().hasFocus() },
-                    { u"cursor"_s, search.field().cursorPosition() }, { u"searching"_s, presenter.isSearching() },
-                    { u"clearButton"_s, search.clearButton().isVisible() },
-                    { u"magnifier"_s, toJson(search.magnifier().symbolColour()) },
+                QJsonObject { { u"text"_s, searchField.text() }, { u"focused"_s, searchField.hasFocus() },
+                    { u"cursor"_s, searchField.cursorPosition() }, { u"searching"_s, presenter.isSearching() },
+                    { u"clearButton"_s, part<ChipButton>(search, u"clearSearchButton"_s).isVisible() },
+                    { u"magnifier"_s, toJson(part<SymbolWidget>(search, u"searchSymbol"_s).symbolColour()) },
                     { u"outline"_s, toJson(search.outline()) } } },
             { u"footer"_s,
                 QJsonObject { { u"reset"_s,
@@ -290,17 +288,17 @@ public:
             QJsonArray sections;
             for (PickerSection which : catalogueSections()) {
                 PickerSectionWidget &section = sectionOf(picker, which);
-                SectionHeaderButton *header = section.headerButton();
-                const bool expanded = section.entryArea().isVisible();
-                QJsonObject item { { u"id"_s, sectionId(which) }, { u"title"_s, header->text() },
-                    { u"expanded"_s, expanded }, { u"chevron"_s, header->chevron() },
+                auto &header = part<SectionHeaderButton>(section, u"sectionHeader."_s + sectionId(which));
+                const bool expanded = part<QWidget>(section, u"entries."_s + sectionId(which)).isVisible();
+                QJsonObject item { { u"id"_s, sectionId(which) }, { u"title"_s, header.text() },
+                    { u"expanded"_s, expanded }, { u"chevron"_s, header.chevron() },
                     { u"entries"_s, expanded ? entriesJson(section) : QJsonArray() } };
                 if (which == PickerSection::frequentlyUsed) {
                     QJsonArray chips;
                     for (ActionUsageFilter filter : allCases<ActionUsageFilter>()) {
-                        ChipButton *chip = section.filterChip(filter);
-                        chips.append(QJsonObject { { u"label"_s, chip->text() },
-                            { u"chosen"_s, chip->chipStyle().foreground == palette::mintTeal } });
+                        auto &chip = part<ChipButton>(section, u"filterChip."_s + rawValue(filter));
+                        chips.append(QJsonObject { { u"label"_s, chip.text() },
+                            { u"chosen"_s, chip.chipStyle().foreground == palette::mintTeal } });
                     }
                     item.insert(u"chips"_s, chips);
                 }
@@ -309,8 +307,9 @@ public:
             out.insert(u"sections"_s, sections);
         } else {
             PickerSectionWidget &results = sectionOf(picker, PickerSection::searchResults);
-            QJsonObject found { { u"title"_s, results.titleLabel().text() },
-                { u"count"_s, toJson(results.countChip()->badge()) }, { u"entries"_s, entriesJson(results) } };
+            QJsonObject found { { u"title"_s, part<QLabel>(results, u"resultsTitle"_s).text() },
+                { u"count"_s, toJson(part<BadgeWidget>(results, u"resultCount"_s).badge()) },
+                { u"entries"_s, entriesJson(results) } };
             found.insert(u"empty"_s,
                 part<QWidget>(picker, u"emptySearchState"_s).isVisible()
                     ? QJsonValue(QJsonObject { { u"title"_s, part<QLabel>(picker, u"emptyTitle"_s).text() },
@@ -333,7 +332,7 @@ private:
     ApplicationListView *openApplicationList() const
     {
         auto *entry = dynamic_cast<OpenApplicationEntry *>(m_picker->entryFor(KeyAction::openApplication));
-        return entry ? &entry->card().list() : nullptr;
+        return entry ? &part<ApplicationListView>(*entry, u"list"_s) : nullptr;
     }
 
     // Declared first so that it outlives the cards in the window.

@@ -1,6 +1,7 @@
 // The add-application sheet in scenarios: the view "addAppSheet", opened over a stand-in for the studio window on
 // the program's profile store and the simulated applications folders (the world field "applicationFolders").
 
+#include "NamedPart.h"
 #include "ScenarioContext.h"
 #include "ScenarioError.h"
 #include "ScenarioProgram.h"
@@ -86,12 +87,7 @@ public:
 
 private:
     // A part of the sheet found by its object name, as every other element is.
-    template <class T> T &part(const QString &name) const
-    {
-        if (T *found = m_sheet->findChild<T *>(name))
-            return *found;
-        throw ScenarioError { u"the sheet has no part \"%1\""_s.arg(name) };
-    }
+    template <class T> T &part(const QString &name) const { return scenario::part<T>(*m_sheet, name); }
 
     QWidget m_host;
     AddAppSheet *m_sheet = nullptr;

@@ -4,6 +4,7 @@
 // While the view is open, the call "clipboardAddClips" {"texts": [...]} records texts as copies would, oldest
 // first.
 
+#include "NamedPart.h"
 #include "PanelViews.h"
 #include "ScenarioContext.h"
 #include "ScenarioError.h"
@@ -146,12 +147,7 @@ public:
 
 private:
     // A part of the panel found by its object name, as every other element is.
-    template <class T> T &part(const QString &name) const
-    {
-        if (T *found = m_widget->findChild<T *>(name))
-            return *found;
-        throw ScenarioError { u"the clipboard history has no part \"%1\""_s.arg(name) };
-    }
+    template <class T> T &part(const QString &name) const { return scenario::part<T>(*m_widget, name); }
     ClipboardHistoryList &shownList() const { return part<ClipboardHistoryList>(u"list"_s); }
 
     std::unique_ptr<LazyClipboardHistory> m_history;

@@ -2,6 +2,7 @@
 // F5 by default) with the picker's chooser of installed applications, on the program's profile store and the
 // simulated applications folders. Its test button runs the key's configuration through the program's executor.
 
+#include "NamedPart.h"
 #include "ScenarioContext.h"
 #include "ScenarioError.h"
 #include "ScenarioProgram.h"
@@ -73,7 +74,7 @@ public:
         if (name.startsWith(u"app.")) {
             bool ok = false;
             const int position = name.mid(4).toInt(&ok);
-            ApplicationListView &list = m_card->list();
+            ApplicationListView &list = part<ApplicationListView>(*m_card, u"list"_s);
             if (!ok || list.rowRect(position).isEmpty())
                 return nullptr;
             list.scrollTo(list.rows().index(position));
@@ -86,7 +87,7 @@ public:
     QRect elementRect(const QString &name, QWidget &widget) override
     {
         if (name.startsWith(u"app."))
-            return m_card->list().rowRect(name.mid(4).toInt());
+            return part<ApplicationListView>(*m_card, u"list"_s).rowRect(name.mid(4).toInt());
         return ScenarioView::elementRect(name, widget);
     }
 
@@ -98,38 +99,39 @@ public:
             { u"subtitle"_s, optionalJson(look.subtitle) },
             { u"badge"_s, look.badge ? QJsonValue(toJson(*look.badge)) : QJsonValue() } };
         QJsonObject out { { u"key"_s, rawValue(m_chooser.key()) }, { u"header"_s, header } };
-        if (!card.editor().isVisible())
+        if (!part<QWidget>(card, u"editor"_s).isVisible())
             return out;
-        if (card.chosenRow().isVisible()) {
-            const auto &app = card.chosenRow().application();
+        if (auto &chosen = part<ChosenApplicationRow>(card, u"chosenApplication"_s); chosen.isVisible()) {
+            const auto &app = chosen.application();
+            auto &change = part<ChipButton>(card, u"changeButton"_s);
             out.insert(u"chosen"_s,
                 QJsonObject { { u"name"_s, app.name }, { u"detail"_s, app.detail },
                     { u"icon"_s, app.icon ? QJsonValue(*app.icon) : QJsonValue() },
-                    { u"button"_s,
-                        QJsonObject { { u"symbol"_s, card.changeButton().symbol() },
-                            { u"title"_s, card.changeButton().text() } } } });
+                    { u"button"_s, QJsonObject { { u"symbol"_s, change.symbol() }, { u"title"_s, change.text() } } } });
         } else {
             out.insert(u"chosen"_s, QJsonValue());
         }
-        if (card.listArea().isVisible()) {
+        if (part<QWidget>(card, u"applicationList"_s).isVisible()) {
             QJsonArray rows;
-            const QList<ApplicationListRow> &shown = card.list().rows().rows();
+            const QList<ApplicationListRow> &shown = part<ApplicationListView>(card, u"list"_s).rows().rows();
             for (qsizetype i = 0; i < shown.size(); ++i) {
                 const ApplicationListRow &r = shown.at(i);
                 rows.append(QJsonObject { { u"element"_s, u"app.%1"_s.arg(i) }, { u"name"_s, r.app.name },
                     { u"detail"_s, r.detail }, { u"icon"_s, r.app.icon }, { u"chosen"_s, r.chosen },
                     { u"fill"_s, toJson(OpenApplicationCardPresenter::rowLook(r.chosen).fill) } });
             }
+            auto &search = part<QLineEdit>(card, u"appSearchField"_s);
+            auto &browse = part<ChipButton>(card, u"browseButton"_s);
             out.insert(u"list"_s,
-                QJsonObject { { u"searchText"_s, card.searchField().text() },
-                    { u"placeholder"_s, card.searchField().placeholderText() },
-                    { u"browse"_s, card.browseButton().text() }, { u"browseHelp"_s, card.browseButton().toolTip() },
-                    { u"spinner"_s, card.spinner().isVisible() }, { u"rows"_s, rows } });
+                QJsonObject { { u"searchText"_s, search.text() }, { u"placeholder"_s, search.placeholderText() },
+                    { u"browse"_s, browse.text() }, { u"browseHelp"_s, browse.toolTip() },
+                    { u"spinner"_s, part<ApplicationScanSpinner>(card, u"spinner"_s).isVisible() },
+                    { u"rows"_s, rows } });
         } else {
             out.insert(u"list"_s, QJsonValue());
         }
-        out.insert(u"sentence"_s, card.sentence().text());
-        if (QFileDialog *dialog = card.browseDialog()) {
+        out.insert(u"sentence"_s, part<QLabel>(card, u"sentence"_s).text());
+        if (QFileDialog *dialog = browseDialog()) {
             out.insert(u"browseDialog"_s,
                 QJsonObject { { u"message"_s, dialog->windowTitle() },
                     { u"prompt"_s, dialog->labelText(QFileDialog::Accept) },
@@ -139,6 +141,8 @@ public:
         return out;
     }
 
+    // The "Browse..." dialog while it is open; the card opens it over the window.
+    QFileDialog *browseDialog() const { return m_panel.findChild<QFileDialog *>(u"browseDialog"_s); }
     OpenApplicationCard &card() { return *m_card; }
     InstalledApplicationChooser &chooser() { return m_chooser; }
 
@@ -175,7 +179,7 @@ const ViewRegistry::Registration registration([](ViewRegistry &registry) {
 const ScenarioRegistry::Registration calls([](ScenarioRegistry &registry) {
     registry.addCall(u"browseChoose"_s, [](ScenarioContext &ctx, const QJsonObject &args) -> QJsonValue {
         OpenApplicationCardView &view = cardView(ctx);
-        QFileDialog *dialog = view.card().browseDialog();
+        QFileDialog *dialog = view.browseDialog();
         if (!dialog)
             throw ScenarioError { u"no \"Browse...\" dialog is open"_s };
         const QString path = ScenarioContext::requireString(args, u"path"_s);

@@ -1,6 +1,7 @@
 // The scratchpad panel in scenarios: the view "scratchpad" is the panel as its manager shows it, on the program's
 // data folder and the simulated pasteboard. Its close button and Escape hide the panel.
 
+#include "NamedPart.h"
 #include "PanelViews.h"
 #include "ScenarioContext.h"
 #include "ScenarioError.h"
@@ -55,12 +56,7 @@ public:
 
 private:
     // A part of the scratchpad found by its object name, as every other element is.
-    template <class T> T &part(const QString &name) const
-    {
-        if (T *found = m_widget->findChild<T *>(name))
-            return *found;
-        throw ScenarioError { u"the scratchpad has no part \"%1\""_s.arg(name) };
-    }
+    template <class T> T &part(const QString &name) const { return scenario::part<T>(*m_widget, name); }
 
     FloatingPanelWindow *m_window = nullptr;
     QuickScratchpadWidget *m_widget = nullptr;

@@ -1,6 +1,7 @@
 // The background settings sheet in scenarios: the view "settingsSheet", opened over a stand-in for the studio
 // window and dumped from what its widgets show.
 
+#include "NamedPart.h"
 #include "ScenarioContext.h"
 #include "ScenarioProgram.h"
 #include "Tobrin/app/settings/widgets/BackgroundSettingsSheet.h"
@@ -30,13 +31,14 @@ QJsonArray badgesJson(const QList<Badge> &badges)
 
 QJsonObject cardJson(const QString &id, SettingsToggleCard &card)
 {
-    return QJsonObject { { u"id"_s, id }, { u"symbol"_s, card.icon().symbol() },
-        { u"title"_s, card.titleLabel().text() }, { u"description"_s, card.descriptionLabel().text() },
-        { u"badges"_s, badgesJson(card.badges()) },
+    const SymbolWidget &icon = part<SymbolWidget>(card, u"icon"_s);
+    return QJsonObject { { u"id"_s, id }, { u"symbol"_s, icon.symbol() },
+        { u"title"_s, part<QLabel>(card, u"title"_s).text() },
+        { u"description"_s, part<QLabel>(card, u"description"_s).text() }, { u"badges"_s, badgesJson(card.badges()) },
         { u"switch"_s,
             QJsonObject { { u"on"_s, card.toggle().isChecked() }, { u"enabled"_s, card.toggle().isEnabled() } } },
-        { u"outline"_s, toJson(card.outline()) }, { u"discFill"_s, toJson(card.icon().backdropFill()) },
-        { u"symbolColour"_s, toJson(card.icon().symbolColour()) } };
+        { u"outline"_s, toJson(card.outline()) }, { u"discFill"_s, toJson(icon.backdropFill()) },
+        { u"symbolColour"_s, toJson(icon.symbolColour()) } };
 }
 
 class SettingsSheetView : public ScenarioView {
@@ -61,7 +63,7 @@ public:
         BackgroundSettingsSheet &sheet = *m_sheet;
         QJsonArray tabs;
         for (SettingsTab tab : { SettingsTab::keyboardFlexibility, SettingsTab::backgroundAndStartup }) {
-            ChipButton &button = sheet.tabButton(tab);
+            auto &button = part<ChipButton>(sheet, BackgroundSettingsPresenter::tabId(tab));
             const bool selected = sheet.presenter().selectedTab() == tab;
             tabs.append(QJsonObject { { u"id"_s, button.objectName() }, { u"title"_s, button.text() },
                 { u"symbol"_s, button.symbol() }, { u"selected"_s, selected },
@@ -70,35 +72,41 @@ public:
         }
         QJsonObject out { { u"selectedTab"_s, BackgroundSettingsPresenter::tabId(sheet.presenter().selectedTab()) },
             { u"header"_s,
-                QJsonObject { { u"symbol"_s, sheet.headerIcon().symbol() }, { u"title"_s, sheet.headerTitle().text() },
-                    { u"subtitle"_s, sheet.headerSubtitle().text() } } },
+                QJsonObject { { u"symbol"_s, part<SymbolWidget>(sheet, u"headerIcon"_s).symbol() },
+                    { u"title"_s, part<QLabel>(sheet, u"headerTitle"_s).text() },
+                    { u"subtitle"_s, part<QLabel>(sheet, u"headerSubtitle"_s).text() } } },
             { u"tabs"_s, tabs },
             { u"footer"_s,
-                QJsonObject { { u"statusColour"_s, toJson(sheet.statusDot().backdropFill()) },
-                    { u"statusText"_s, sheet.statusText().text() } } } };
+                QJsonObject { { u"statusColour"_s, toJson(part<SymbolWidget>(sheet, u"statusDot"_s).backdropFill()) },
+                    { u"statusText"_s, part<QLabel>(sheet, u"statusText"_s).text() } } } };
 
-        if (sheet.keyboardSection().isVisible()) {
+        if (part<QWidget>(sheet, u"keyboardFlexibilitySection"_s).isVisible()) {
             QJsonArray cards;
             using Card = BackgroundSettingsPresenter::Card;
-            for (Card card : { Card::master, Card::functionKeys, Card::otherKeys })
-                cards.append(cardJson(BackgroundSettingsPresenter::cardId(card), sheet.card(card)));
+            for (Card card : { Card::master, Card::functionKeys, Card::otherKeys }) {
+                const QString id = BackgroundSettingsPresenter::cardId(card);
+                cards.append(cardJson(id, part<SettingsToggleCard>(sheet, id + u"Card"_s)));
+            }
             out.insert(u"cards"_s, cards);
             out.insert(u"banner"_s,
-                QJsonObject { { u"title"_s, sheet.bannerTitle().text() }, { u"text"_s, sheet.bannerText().text() } });
+                QJsonObject { { u"title"_s, part<QLabel>(sheet, u"bannerTitle"_s).text() },
+                    { u"text"_s, part<QLabel>(sheet, u"bannerText"_s).text() } });
         }
-        if (sheet.startupSection().isVisible()) {
-            out.insert(u"openAtStartupCard"_s, cardJson(u"openAtStartup"_s, sheet.startupCard()));
-            if (sheet.dockBehaviorSection().isVisible()) {
+        if (part<QWidget>(sheet, u"backgroundAndStartupSection"_s).isVisible()) {
+            out.insert(u"openAtStartupCard"_s,
+                cardJson(u"openAtStartup"_s, part<SettingsToggleCard>(sheet, u"openAtStartupCard"_s)));
+            if (part<QWidget>(sheet, u"startupDockBehaviorSection"_s).isVisible()) {
                 QJsonArray modes;
                 for (StartupDockMode mode : allCases<StartupDockMode>()) {
-                    const BackgroundSettingsPresenter::ModeCard &card = sheet.modeCard(mode).card();
-                    modes.append(QJsonObject { { u"id"_s, sheet.modeCard(mode).objectName() },
-                        { u"title"_s, card.title }, { u"symbol"_s, card.symbol }, { u"tag"_s, toJson(card.tag) },
-                        { u"subtitle"_s, card.subtitle }, { u"selected"_s, card.selected },
-                        { u"outline"_s, toJson(card.outline) } });
+                    auto &button = part<DockModeCardButton>(sheet, u"dockMode."_s + rawValue(mode));
+                    const BackgroundSettingsPresenter::ModeCard &card = button.card();
+                    modes.append(QJsonObject { { u"id"_s, button.objectName() }, { u"title"_s, card.title },
+                        { u"symbol"_s, card.symbol }, { u"tag"_s, toJson(card.tag) }, { u"subtitle"_s, card.subtitle },
+                        { u"selected"_s, card.selected }, { u"outline"_s, toJson(card.outline) } });
                 }
                 out.insert(u"startupDockBehavior"_s,
-                    QJsonObject { { u"heading"_s, sheet.dockHeading().text() }, { u"modes"_s, modes } });
+                    QJsonObject {
+                        { u"heading"_s, part<QLabel>(sheet, u"dockHeading"_s).text() }, { u"modes"_s, modes } });
             } else {
                 out.insert(u"startupDockBehavior"_s, QJsonValue::Null);
             }

@@ -1,6 +1,7 @@
 // The studio window in scenarios: the view "studioWindow", the main window's content over the simulated system,
 // dumped from what its presenters say and acted on by element name.
 
+#include "NamedPart.h"
 #include "PickerElements.h"
 #include "ScenarioContext.h"
 #include "ScenarioError.h"
@@ -82,7 +83,7 @@ public:
     QWidget *element(const QString &name) override
     {
         if (name.startsWith(u"profile:") || name == u"addProfile" || name == u"moreProfiles")
-            return part<HeaderBar>(u"header"_s).dock();
+            return &part<ProfileDockWidget>(u"profileDock"_s);
         if (name.startsWith(u"key."))
             return studioKeyIndex(QStringView(name).mid(4)) ? drawnKeyboard() : nullptr;
         if (ActionPickerView *picker = part<PickerPanel>(u"pickerPanel"_s).picker()) {
@@ -94,7 +95,7 @@ public:
 
     QRect elementRect(const QString &name, QWidget &widget) override
     {
-        ProfileDockWidget *dock = part<HeaderBar>(u"header"_s).dock();
+        auto *dock = &part<ProfileDockWidget>(u"profileDock"_s);
         if (name == u"addProfile")
             return dock->addButtonRect().toRect();
         if (name == u"moreProfiles")
@@ -121,19 +122,19 @@ public:
 
         QJsonArray controls;
         for (const QuickControlsPresenter::Chip &chip : m_presenters->quickControls().chips()) {
-            if (ChipButton *button = header.button(chip.id))
+            if (auto *button = header.findChild<ChipButton *>(chip.id))
                 controls.append(chipJson(*button, chip.tooltip));
         }
-        MasterSwitchChip &master = *header.masterSwitch();
-        const QJsonObject masterJson { { u"on"_s, master.toggle()->isChecked() },
+        const QJsonObject masterJson { { u"on"_s, scenario::part<ToggleSwitch>(header, u"masterSwitch"_s).isChecked() },
             { u"text"_s, m_presenters->quickControls().masterSwitch().text },
             { u"tooltip"_s, m_presenters->quickControls().masterSwitch().tooltip } };
 
         QJsonArray groups;
         for (const SettingsRowPresenter::GroupCard &group : m_presenters->settingsRow().groupCards()) {
-            GroupSwitchCard &card = *part<SettingsRowWidget>(u"settingsRow"_s).groupCard(group.id);
+            auto &groupSwitch
+                = scenario::part<ToggleSwitch>(part<SettingsRowWidget>(u"settingsRow"_s), group.id + u"Switch"_s);
             groups.append(QJsonObject { { u"id"_s, group.id }, { u"label"_s, group.label },
-                { u"on"_s, card.toggle()->isChecked() }, { u"enabled"_s, card.toggle()->isEnabled() },
+                { u"on"_s, groupSwitch.isChecked() }, { u"enabled"_s, groupSwitch.isEnabled() },
                 { u"lit"_s, group.lit }, { u"tooltip"_s, group.tooltip } });
         }
 
@@ -144,7 +145,6 @@ public:
                 { u"dotColour"_s, toJson(item.dotColour) }, { u"textColour"_s, toJson(item.textColour) } });
         const auto capsule = status.capsule();
 
-        FooterBar &footer = part<FooterBar>(u"footer"_s);
         FooterPresenter &footerPresenter = m_presenters->footer();
 
         const auto key = content.selection().key();
@@ -153,7 +153,8 @@ public:
             { u"permissionBanner"_s, part<PermissionBanner>(u"permissionBanner"_s).isVisible() },
             { u"backgroundSettingsShown"_s, content.showBackgroundSettings() },
             { u"addAppSheetShown"_s, content.showAddAppSheet() }, { u"profiles"_s, pills },
-            { u"foldedProfiles"_s, QJsonArray::fromStringList(header.dock()->foldedProfiles()) },
+            { u"foldedProfiles"_s,
+                QJsonArray::fromStringList(part<ProfileDockWidget>(u"profileDock"_s).foldedProfiles()) },
             { u"quickControls"_s, controls }, { u"master"_s, masterJson }, { u"groupSwitches"_s, groups },
             { u"status"_s,
                 QJsonObject {
@@ -162,18 +163,14 @@ public:
                 QJsonObject { { u"battery"_s, footerPresenter.battery().text },
                     { u"batterySymbol"_s, footerPresenter.battery().symbol },
                     { u"background"_s,
-                        chipJson(*footer.backgroundButton(), footerPresenter.backgroundButton().tooltip) },
-                    { u"keyboardSettings"_s, footer.keyboardSettingsButton()->text() } } } };
+                        chipJson(
+                            part<ChipButton>(u"footerBackgroundMode"_s), footerPresenter.backgroundButton().tooltip) },
+                    { u"keyboardSettings"_s, part<ChipButton>(u"keyboardSettings"_s).text() } } } };
     }
 
 private:
     // A part of the window found by its object name, as every other element is.
-    template <class T> T &part(const QString &name) const
-    {
-        if (T *found = m_content->findChild<T *>(name))
-            return *found;
-        throw ScenarioError { u"the studio window has no part \"%1\""_s.arg(name) };
-    }
+    template <class T> T &part(const QString &name) const { return scenario::part<T>(*m_content, name); }
 
     MacBookAirKeyboardView *drawnKeyboard() const
     {

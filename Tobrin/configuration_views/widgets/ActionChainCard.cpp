@@ -32,8 +32,9 @@ protected:
 
 } // namespace
 
-ActionChainCard::ActionChainCard(ActionPickerPresenter &presenter, KeyAction action, QWidget *parent)
-    : OptionCardWidget(presenter, action, OptionCard::actionChain, parent)
+ActionChainCard::ActionChainCard(
+    ActionPickerPresenter &presenter, KeyAction action, OptionCardPresenter card, QWidget *parent)
+    : OptionCardWidget(presenter, action, std::move(card), parent)
 {
 }
 

@@ -15,7 +15,8 @@ class ChipButton;
 class ActionChainCard : public OptionCardWidget {
     Q_OBJECT
 public:
-    ActionChainCard(ActionPickerPresenter &presenter, KeyAction action, QWidget *parent = nullptr);
+    ActionChainCard(
+        ActionPickerPresenter &presenter, KeyAction action, OptionCardPresenter card, QWidget *parent = nullptr);
 
     // The step rows shown now, in order, while the editor is open.
     QList<QWidget *> stepRows() const;

@@ -51,7 +51,6 @@ public:
 
     QAbstractButton *testButton() const override;
     QAbstractButton &selectButton() const override;
-    ActionRowButton &rowButton() { return *m_button; }
 
 protected:
     void showEntry(const ActionPickerPresenter::Entry &entry) override;

@@ -16,8 +16,6 @@ public:
 
     void apply(const ActionPickerPresenter::Banner &banner);
     const ActionPickerPresenter::Banner &banner() const { return m_banner; }
-    QLabel &firstLine() { return *m_first; }
-    QLabel &secondLine() { return *m_second; }
 
 protected:
     void paintEvent(QPaintEvent *event) override;

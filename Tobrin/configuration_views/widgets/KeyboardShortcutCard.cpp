@@ -8,8 +8,9 @@
 
 namespace tobrin {
 
-KeyboardShortcutCard::KeyboardShortcutCard(ActionPickerPresenter &presenter, KeyAction action, QWidget *parent)
-    : OptionCardWidget(presenter, action, OptionCard::keyboardShortcut, parent)
+KeyboardShortcutCard::KeyboardShortcutCard(
+    ActionPickerPresenter &presenter, KeyAction action, OptionCardPresenter card, QWidget *parent)
+    : OptionCardWidget(presenter, action, std::move(card), parent)
 {
 }
 

@@ -12,10 +12,8 @@ class ShortcutRecorderView;
 class KeyboardShortcutCard : public OptionCardWidget {
     Q_OBJECT
 public:
-    KeyboardShortcutCard(ActionPickerPresenter &presenter, KeyAction action, QWidget *parent = nullptr);
-
-    // The recorder while the card is selected, else null.
-    ShortcutRecorderView *recorder() const { return m_recorder; }
+    KeyboardShortcutCard(
+        ActionPickerPresenter &presenter, KeyAction action, OptionCardPresenter card, QWidget *parent = nullptr);
 
 protected:
     void buildEditor(QWidget &editor, QVBoxLayout &column) override;

@@ -26,7 +26,9 @@ class ApplicationScanSpinner;
 // The open-application option card of the action picker: its header, and while its action is the key's, the chosen
 // application with "Change"/"Done", the list of installed applications with its search field and "Browse...", the
 // sentence, and the picker's test button. It draws what its presenter says and hands every click to it; a change of
-// the store or the chooser updates it in place.
+// the store or the chooser updates it in place. Tests and the scenario runner find each part by its object name; the
+// applications are painted rows inside "list", and the "Browse..." dialog, while open, is the window's
+// "browseDialog".
 class OpenApplicationCard : public QWidget {
     Q_OBJECT
 public:
@@ -38,20 +40,8 @@ public:
     // The picker's test button, shown last in the editor area; the card takes ownership.
     void setTestButton(QWidget *button);
 
-    // The parts, for tests and the scenario runner; each also carries an object name.
+    // The header, the card's select button in the picker.
     ApplicationCardHeader &header() { return *m_header; }
-    QWidget &editor() { return *m_editor; }
-    ChosenApplicationRow &chosenRow() { return *m_chosen; }
-    ChipButton &changeButton() { return *m_change; }
-    QWidget &listArea() { return *m_listArea; }
-    QLineEdit &searchField() { return *m_searchField; }
-    ChipButton &browseButton() { return *m_browse; }
-    ApplicationScanSpinner &spinner() { return *m_spinner; }
-    // The installed applications, made as they come into view; row n is the element "app.n".
-    ApplicationListView &list() { return *m_list; }
-    QLabel &sentence() { return *m_sentence; }
-    // The "Browse..." file dialog while it is open.
-    QFileDialog *browseDialog() const { return m_dialog; }
 
 protected:
     void paintEvent(QPaintEvent *event) override;

@@ -16,7 +16,6 @@ public:
     // Only for a picker with a chooser of installed applications.
     OpenApplicationEntry(ActionPickerPresenter &presenter, QWidget *parent);
 
-    OpenApplicationCard &card() { return *m_card; }
     QAbstractButton *testButton() const override;
     QAbstractButton &selectButton() const override;
 

@@ -13,9 +13,10 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace tobrin {
 
-OptionCardWidget::OptionCardWidget(ActionPickerPresenter &presenter, KeyAction action, OptionCard card, QWidget *parent)
+OptionCardWidget::OptionCardWidget(
+    ActionPickerPresenter &presenter, KeyAction action, OptionCardPresenter card, QWidget *parent)
     : PickerEntryWidget(presenter, action, parent)
-    , m_card(presenter, card)
+    , m_card(std::move(card))
 {
     m_header = new ActionRowButton(ActionRowButton::Style { .verticalInset = static_cast<double>(m_card.headerInset()),
                                        .hugsContent = true,

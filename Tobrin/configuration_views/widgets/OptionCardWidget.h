@@ -13,18 +13,17 @@ class TestActionButton;
 // The frame every option card shares: a header that selects the card's action and, only while the card is
 // selected, an editor area under it ending in the panel's test button. The editor is built when the card becomes
 // selected and dropped when it stops being so; in between, store changes only update it, so a field being typed
-// in keeps its focus, cursor and selection.
+// in keeps its focus, cursor and selection. The header is "cardHeader"; the editor area is "editor" while the card
+// is selected, and a dropped one loses that name at once, though Qt deletes it later.
 class OptionCardWidget : public PickerEntryWidget {
     Q_OBJECT
 public:
-    OptionCardWidget(ActionPickerPresenter &presenter, KeyAction action, OptionCard card, QWidget *parent = nullptr);
+    OptionCardWidget(
+        ActionPickerPresenter &presenter, KeyAction action, OptionCardPresenter card, QWidget *parent = nullptr);
 
     OptionCardPresenter &card() { return m_card; }
     QAbstractButton *testButton() const override;
     QAbstractButton &selectButton() const override;
-    ActionRowButton &header() { return *m_header; }
-    // The editor area while the card is selected, else null.
-    QWidget *editor() const { return m_editor; }
 
 protected:
     void showEntry(const ActionPickerPresenter::Entry &entry) override;

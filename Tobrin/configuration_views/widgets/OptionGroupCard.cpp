@@ -59,8 +59,9 @@ void OptionRowButton::paintEvent(QPaintEvent *)
         Qt::AlignVCenter | Qt::AlignLeft | Qt::TextSingleLine, text());
 }
 
-OptionGroupCard::OptionGroupCard(ActionPickerPresenter &presenter, KeyAction action, OptionCard card, QWidget *parent)
-    : OptionCardWidget(presenter, action, card, parent)
+OptionGroupCard::OptionGroupCard(
+    ActionPickerPresenter &presenter, KeyAction action, OptionCardPresenter card, QWidget *parent)
+    : OptionCardWidget(presenter, action, std::move(card), parent)
 {
 }
 

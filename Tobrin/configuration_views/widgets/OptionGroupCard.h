@@ -31,7 +31,8 @@ private:
 class OptionGroupCard : public OptionCardWidget {
     Q_OBJECT
 public:
-    OptionGroupCard(ActionPickerPresenter &presenter, KeyAction action, OptionCard card, QWidget *parent = nullptr);
+    OptionGroupCard(
+        ActionPickerPresenter &presenter, KeyAction action, OptionCardPresenter card, QWidget *parent = nullptr);
 
     // The choice buttons while the editor is open, by group and row.
     const std::vector<std::vector<OptionRowButton *>> &optionRows() const { return m_rows; }

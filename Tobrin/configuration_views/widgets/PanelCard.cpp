@@ -11,19 +11,20 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace tobrin {
 
-PanelCard::PanelCard(ActionPickerPresenter &presenter, KeyAction action, OptionCard card, QWidget *parent)
-    : OptionCardWidget(presenter, action, card, parent)
+PanelCard::PanelCard(ActionPickerPresenter &presenter, KeyAction action, OptionCardPresenter card, QWidget *parent)
+    : OptionCardWidget(presenter, action, std::move(card), parent)
 {
 }
 
 void PanelCard::buildEditor(QWidget &editor, QVBoxLayout &column)
 {
-    m_description = plain::makeLabel(&editor, { 11.0, FontWeight::regular }, palette::white.withOpacity(0.65), true);
-    m_description->setObjectName(u"description"_s);
-    m_description->setText(m_card.description());
+    QLabel *description
+        = plain::makeLabel(&editor, { 11.0, FontWeight::regular }, palette::white.withOpacity(0.65), true);
+    description->setObjectName(u"description"_s);
+    description->setText(m_card.description());
     auto *inset = new QHBoxLayout;
     inset->setContentsMargins(20, 0, 20, 0);
-    inset->addWidget(m_description);
+    inset->addWidget(description);
     column.addLayout(inset);
 }
 

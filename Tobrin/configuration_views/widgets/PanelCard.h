@@ -2,8 +2,6 @@
 
 #include "Tobrin/configuration_views/widgets/OptionCardWidget.h"
 
-class QLabel;
-
 namespace tobrin {
 
 // The clipboard-history, quick-flip and scratchpad cards: a tag beside the title and, while selected, a paragraph
@@ -11,17 +9,11 @@ namespace tobrin {
 class PanelCard : public OptionCardWidget {
     Q_OBJECT
 public:
-    PanelCard(ActionPickerPresenter &presenter, KeyAction action, OptionCard card, QWidget *parent = nullptr);
-
-    QLabel *descriptionLabel() const { return m_description; }
+    PanelCard(ActionPickerPresenter &presenter, KeyAction action, OptionCardPresenter card, QWidget *parent = nullptr);
 
 protected:
     void buildEditor(QWidget &editor, QVBoxLayout &column) override;
     void refreshEditor() override { }
-    void editorClosing() override { m_description = nullptr; }
-
-private:
-    QLabel *m_description = nullptr;
 };
 
 } // namespace tobrin

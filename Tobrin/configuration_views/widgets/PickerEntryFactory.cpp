@@ -16,22 +16,22 @@ PickerEntryWidget *makePickerEntry(
     switch (entry.card) {
     case OptionCard::screenCapture:
     case OptionCard::forceQuit:
-        return new OptionGroupCard(presenter, entry.action, entry.card, parent);
+        return new OptionGroupCard(presenter, entry.action, presenter.makeOptionCard(entry.card), parent);
     case OptionCard::openWebURL:
     case OptionCard::textSnippet:
-        return new TextFieldCard(presenter, entry.action, entry.card, parent);
+        return new TextFieldCard(presenter, entry.action, presenter.makeOptionCard(entry.card), parent);
     case OptionCard::clipboardHistory:
     case OptionCard::quickAppFlip:
     case OptionCard::floatingScratchpad:
-        return new PanelCard(presenter, entry.action, entry.card, parent);
+        return new PanelCard(presenter, entry.action, presenter.makeOptionCard(entry.card), parent);
     case OptionCard::actionChain:
-        return new ActionChainCard(presenter, entry.action, parent);
+        return new ActionChainCard(presenter, entry.action, presenter.makeOptionCard(entry.card), parent);
     case OptionCard::openApplication:
         if (presenter.applications())
             return new OpenApplicationEntry(presenter, parent);
         break;
     case OptionCard::keyboardShortcut:
-        return new KeyboardShortcutCard(presenter, entry.action, parent);
+        return new KeyboardShortcutCard(presenter, entry.action, presenter.makeOptionCard(entry.card), parent);
     case OptionCard::none:
         break;
     }

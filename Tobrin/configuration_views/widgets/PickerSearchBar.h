@@ -12,16 +12,14 @@ class ChipButton;
 class SymbolWidget;
 
 // The picker's search bar: a magnifying glass, the text field and a clear button. The field is never rebuilt;
-// its text is set from the presenter only when it differs, so typing keeps focus, cursor and selection.
+// its text is set from the presenter only when it differs, so typing keeps focus, cursor and selection. Its parts
+// are "searchSymbol", "searchField" and "clearSearchButton".
 class PickerSearchBar : public QWidget {
     Q_OBJECT
 public:
     explicit PickerSearchBar(ActionPickerPresenter &presenter, QWidget *parent = nullptr);
 
     void apply(const ActionPickerPresenter::SearchBar &bar);
-    QLineEdit &field() { return *m_field; }
-    ChipButton &clearButton() { return *m_clear; }
-    SymbolWidget &magnifier() { return *m_magnifier; }
     const Srgb &outline() const { return m_outline; }
 
 protected:

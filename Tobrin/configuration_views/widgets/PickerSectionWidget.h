@@ -44,7 +44,9 @@ private:
 };
 
 // One list of the picker: a section of the catalogue with its header and entries, or the search results. Entries
-// are kept per action while the list shows them and only reordered, so nothing being typed in is rebuilt.
+// are kept per action while the list shows them and only reordered, so nothing being typed in is rebuilt. Its parts
+// are named after its id: "sectionHeader.<id>" (or "resultsTitle" and "resultCount" for the search results),
+// "filterChip.<filter>" and "entries.<id>".
 class PickerSectionWidget : public QWidget {
     Q_OBJECT
 public:
@@ -58,13 +60,9 @@ public:
     // The entries shown now, in order.
     const std::vector<PickerEntryWidget *> &entries() const { return m_order; }
     PickerEntryWidget *entry(KeyAction action) const;
-    SectionHeaderButton *headerButton() const { return m_header; }
-    QLabel &titleLabel() { return *m_title; }
-    BadgeWidget *countChip() const { return m_count; }
-    QWidget &entryArea() { return *m_entryArea; }
-    ChipButton *filterChip(ActionUsageFilter filter) const;
 
 private:
+    ChipButton *filterChip(ActionUsageFilter filter) const;
     void setEntries(const QList<ActionPickerPresenter::Entry> &entries);
 
     ActionPickerPresenter &m_presenter;

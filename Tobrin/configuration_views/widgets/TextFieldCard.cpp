@@ -32,8 +32,9 @@ protected:
 
 } // namespace
 
-TextFieldCard::TextFieldCard(ActionPickerPresenter &presenter, KeyAction action, OptionCard card, QWidget *parent)
-    : OptionCardWidget(presenter, action, card, parent)
+TextFieldCard::TextFieldCard(
+    ActionPickerPresenter &presenter, KeyAction action, OptionCardPresenter card, QWidget *parent)
+    : OptionCardWidget(presenter, action, std::move(card), parent)
 {
 }
 

@@ -11,10 +11,8 @@ namespace tobrin {
 class TextFieldCard : public OptionCardWidget {
     Q_OBJECT
 public:
-    TextFieldCard(ActionPickerPresenter &presenter, KeyAction action, OptionCard card, QWidget *parent = nullptr);
-
-    // The field while the editor is open, else null.
-    QLineEdit *field() const { return m_field; }
+    TextFieldCard(
+        ActionPickerPresenter &presenter, KeyAction action, OptionCardPresenter card, QWidget *parent = nullptr);
 
 protected:
     void buildEditor(QWidget &editor, QVBoxLayout &column) override;

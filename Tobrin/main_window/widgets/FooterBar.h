@@ -9,16 +9,13 @@ class BatteryCapsule;
 class FooterPresenter;
 
 // The bar along the bottom of the studio window: the battery capsule, the background-mode button in the middle
-// and the keyboard-settings link at the right.
+// and the keyboard-settings link at the right ("footerBackgroundMode" and "keyboardSettings").
 class FooterBar : public QWidget {
     Q_OBJECT
 public:
     static constexpr int kHeight = 44;
 
     explicit FooterBar(FooterPresenter &presenter, QWidget *parent = nullptr);
-
-    ChipButton *backgroundButton() const { return m_background; }
-    ChipButton *keyboardSettingsButton() const { return m_keyboardSettings; }
 
 protected:
     void paintEvent(QPaintEvent *event) override;

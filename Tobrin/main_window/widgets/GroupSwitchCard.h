@@ -15,7 +15,6 @@ public:
     explicit GroupSwitchCard(
         SettingsRowPresenter &presenter, SettingsRowPresenter::Group group, QWidget *parent = nullptr);
 
-    ToggleSwitch *toggle() const { return m_toggle; }
     void setCard(const SettingsRowPresenter::GroupCard &card);
 
 protected:

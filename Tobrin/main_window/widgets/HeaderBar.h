@@ -12,18 +12,15 @@ class MasterSwitchChip;
 class ProfileDockPresenter;
 class ProfileDockWidget;
 
-// The strip along the top of the studio window: the mark and title, the profile dock, and the quick controls.
+// The strip along the top of the studio window: the mark and title, the profile dock ("profileDock"), and the quick
+// controls: the master switch ("master") and the five buttons named by their ids ("settings", "backgroundMode",
+// "backlight", "sound", "resetProfile").
 class HeaderBar : public QWidget {
     Q_OBJECT
 public:
     static constexpr int kHeight = 56;
 
     HeaderBar(ProfileDockPresenter &dock, QuickControlsPresenter &controls, QWidget *parent = nullptr);
-
-    ProfileDockWidget *dock() const { return m_dock; }
-    MasterSwitchChip *masterSwitch() const { return m_master; }
-    // The five buttons by their ids ("settings", "backgroundMode", "backlight", "sound", "resetProfile").
-    ChipButton *button(const QString &id) const { return m_buttons.value(id); }
 
 protected:
     void paintEvent(QPaintEvent *event) override;

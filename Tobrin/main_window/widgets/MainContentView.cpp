@@ -85,7 +85,7 @@ MainContentView::MainContentView(StudioPresenters &presenters, const KeyboardFac
     m_divider = filled(new QWidget(this), palette::divider);
     m_divider->setFixedWidth(1);
     row->addWidget(m_divider);
-    m_sidePanel = new PickerPanel(m_presenters, this);
+    m_sidePanel = new PickerPanel(m_presenters.content().selection(), m_presenters, this);
     row->addWidget(m_sidePanel);
 
     connect(&m_content.selection(), &KeySelection::changed, this, &MainContentView::updateSelection);

@@ -14,7 +14,6 @@ class MasterSwitchChip : public QWidget {
 public:
     explicit MasterSwitchChip(QuickControlsPresenter &presenter, QWidget *parent = nullptr);
 
-    ToggleSwitch *toggle() const { return m_toggle; }
     // Short of room, the chip shows the dot and the switch and says its words in the tooltip.
     void setCompact(bool compact);
     bool isCompact() const { return m_compact; }

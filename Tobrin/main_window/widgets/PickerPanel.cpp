@@ -2,21 +2,22 @@
 
 #include "Tobrin/configuration_views/ActionPickerPresenter.h"
 #include "Tobrin/configuration_views/widgets/ActionPickerView.h"
-#include "Tobrin/main_window/MainContentPresenter.h"
-#include "Tobrin/main_window/StudioPresenters.h"
+#include "Tobrin/main_window/PickerFactory.h"
+#include "Tobrin/studio_keyboard/KeySelection.h"
 
 #include <QVBoxLayout>
 
 namespace tobrin {
 
-PickerPanel::PickerPanel(StudioPresenters &presenters, QWidget *parent)
+PickerPanel::PickerPanel(KeySelection &selection, PickerFactory &pickers, QWidget *parent)
     : QWidget(parent)
-    , m_presenters(presenters)
+    , m_selection(selection)
+    , m_pickers(pickers)
     , m_layout(new QVBoxLayout(this))
 {
     setObjectName(QStringLiteral("pickerPanel"));
     m_layout->setContentsMargins(0, 0, 0, 0);
-    connect(&m_presenters.content().selection(), &KeySelection::changed, this, &PickerPanel::follow);
+    connect(&m_selection, &KeySelection::changed, this, &PickerPanel::follow);
     follow();
 }
 
@@ -24,7 +25,7 @@ PickerPanel::~PickerPanel() { delete m_picker.data(); }
 
 void PickerPanel::follow()
 {
-    const auto key = m_presenters.content().selection().key();
+    const auto key = m_selection.key();
     if (!key) {
         delete m_picker.data();
         return;
@@ -33,7 +34,7 @@ void PickerPanel::follow()
         m_picker->setKey(*key);
         return;
     }
-    m_picker = new ActionPickerView(m_presenters.makePicker(*key), this);
+    m_picker = new ActionPickerView(m_pickers.makePicker(*key), this);
     m_layout->addWidget(m_picker);
 }
 

@@ -9,15 +9,16 @@ class QVBoxLayout;
 
 namespace tobrin {
 
-class StudioPresenters;
+class KeySelection;
+class PickerFactory;
 
 // The side panel beside the keyboard: the action picker for the selected key. One picker serves every key while
 // the selection lasts, so its search and sections stay as they were; clearing the selection discards it, and the
-// next one starts afresh with a new presenter from the studio's.
+// next one starts afresh with a new presenter from the factory.
 class PickerPanel : public QWidget {
     Q_OBJECT
 public:
-    explicit PickerPanel(StudioPresenters &presenters, QWidget *parent = nullptr);
+    PickerPanel(KeySelection &selection, PickerFactory &pickers, QWidget *parent = nullptr);
     ~PickerPanel() override;
 
     ActionPickerView *picker() const { return m_picker; }
@@ -25,7 +26,8 @@ public:
 private:
     void follow();
 
-    StudioPresenters &m_presenters;
+    KeySelection &m_selection;
+    PickerFactory &m_pickers;
     QVBoxLayout *m_layout;
     QPointer<ActionPickerView> m_picker;
 };

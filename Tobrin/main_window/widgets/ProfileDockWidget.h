@@ -27,10 +27,8 @@ public:
     QRectF addButtonRect() const;
     // The button that lists the folded profiles; empty while every pill is shown.
     QRectF moreButtonRect() const { return m_more; }
-    // The profiles folded into the menu, in dock order.
+    // The profiles folded into the menu ("foldedProfiles" while it is open), in dock order.
     QStringList foldedProfiles() const;
-    // The menu of folded profiles while it is open.
-    QMenu *foldedMenu() const { return m_menu; }
     // The highlight as drawn now; it reaches the active pill once its spring settles.
     QRectF highlightRect() const { return m_highlight; }
 

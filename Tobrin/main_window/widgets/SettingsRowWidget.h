@@ -16,9 +16,6 @@ class SettingsRowWidget : public QWidget {
 public:
     explicit SettingsRowWidget(SettingsRowPresenter &presenter, QWidget *parent = nullptr);
 
-    GroupSwitchCard *groupCard(const QString &id) const { return m_cards.value(id); }
-    ChipButton *button(const QString &id) const { return m_buttons.value(id); }
-
 protected:
     void resizeEvent(QResizeEvent *event) override;
     bool event(QEvent *event) override;

@@ -37,9 +37,6 @@ public:
     // The outline of what the widget draws, for the window that hosts it.
     QPainterPath shape() const;
 
-    RingButton &centreButton() { return *m_centre; }
-    const QList<RingButton *> &entryButtons() const { return m_entries; }
-
 protected:
     void paintEvent(QPaintEvent *event) override;
 

@@ -52,7 +52,7 @@ TEST(StudioWindow, TheSettingsButtonOpensTheSheetAnewEachTime)
     desktop::StudioWindow window(content);
     window.show();
 
-    ChipButton *button = namedChild<HeaderBar>(*content, u"header"_s)->button(u"settings"_s);
+    ChipButton *button = namedChild<ChipButton>(*namedChild<HeaderBar>(*content, u"header"_s), u"settings"_s);
     ASSERT_TRUE(button);
     QTest::mouseClick(button, Qt::LeftButton, {}, button->rect().center());
     QPointer<BackgroundSettingsSheet> sheet

@@ -55,7 +55,7 @@ struct ViewFixture : PickerWorld {
 TEST(ActionPickerView, TypingFiltersTheListWhileTheFieldKeepsFocusAndCursor)
 {
     ViewFixture f;
-    QLineEdit &field = namedChild<PickerSearchBar>(*f.view, u"searchBar"_s)->field();
+    QLineEdit &field = *namedChild<QLineEdit>(*namedChild<PickerSearchBar>(*f.view, u"searchBar"_s), u"searchField"_s);
     field.setFocus();
     QTest::keyClicks(&field, u"snap"_s);
     QApplication::processEvents();
@@ -93,9 +93,9 @@ TEST(ActionPickerView, ClickingARowStoresItAndShowsItsTestButton)
     ViewFixture f;
     ActionRowWidget &calculator = f.row(KeyAction::calculator);
     EXPECT_EQ(calculator.testButton(), nullptr);
-    f.click(calculator.rowButton());
+    f.click(*namedChild<ActionRowButton>(calculator, u"rowButton"_s));
     EXPECT_EQ(f.profile.actionConfig(FKey::f5).action, KeyAction::calculator);
-    EXPECT_TRUE(calculator.rowButton().entry().selected);
+    EXPECT_TRUE(namedChild<ActionRowButton>(calculator, u"rowButton"_s)->entry().selected);
     ASSERT_NE(calculator.testButton(), nullptr);
     EXPECT_TRUE(namedChild<ChipButton>(*f.view, u"resetButton"_s)->isEnabled());
 
@@ -113,15 +113,16 @@ TEST(ActionPickerView, CollapsingASectionHidesItsEntriesAndSearchScrollsToTheTop
 {
     ViewFixture f;
     PickerSectionWidget &other = pickerSection(*f.view, PickerSection::otherActions);
-    f.click(*other.headerButton());
-    EXPECT_FALSE(other.entryArea().isVisible());
-    f.click(*other.headerButton());
-    EXPECT_TRUE(other.entryArea().isVisible());
+    f.click(*namedChild<SectionHeaderButton>(other, u"sectionHeader.otherActions"_s));
+    EXPECT_FALSE(namedChild<QWidget>(other, u"entries.otherActions"_s)->isVisible());
+    f.click(*namedChild<SectionHeaderButton>(other, u"sectionHeader.otherActions"_s));
+    EXPECT_TRUE(namedChild<QWidget>(other, u"entries.otherActions"_s)->isVisible());
 
     QScrollBar &bar = *pickerList(*f.view).verticalScrollBar();
     ASSERT_GT(bar.maximum(), 0);
     bar.setValue(bar.maximum());
-    QTest::keyClicks(&namedChild<PickerSearchBar>(*f.view, u"searchBar"_s)->field(), u"c"_s);
+    QTest::keyClicks(
+        namedChild<QLineEdit>(*namedChild<PickerSearchBar>(*f.view, u"searchBar"_s), u"searchField"_s), u"c"_s);
     QApplication::processEvents();
     EXPECT_EQ(bar.value(), 0);
 }
@@ -157,7 +158,7 @@ TEST(ActionPickerView, TheOpenApplicationCardFollowsThePickersKeyAndTestsThrough
     EXPECT_EQ(chooser.key(), FKey::f6);
     entry = dynamic_cast<OpenApplicationEntry *>(view->entryFor(KeyAction::openApplication));
     ASSERT_NE(entry, nullptr);
-    EXPECT_FALSE(entry->card().presenter().isSelected());
+    EXPECT_FALSE(namedChild<OpenApplicationCard>(*entry, u"openApplicationCard"_s)->presenter().isSelected());
     EXPECT_EQ(entry->testButton(), nullptr);
 }
 

@@ -3,6 +3,7 @@
 #include "Tobrin/view_kit/widgets/ApplicationListView.h"
 #include "Tobrin/view_kit/widgets/ChipButton.h"
 #include "common/ApplicationsWorld.h"
+#include "common/NamedChild.h"
 
 #include <QDir>
 #include <QFileDialog>
@@ -30,10 +31,12 @@ protected:
         card.resize(420, 500);
         card.show();
     }
+    template <class T> T &part(const QString &name) { return *namedChild<T>(card, name); }
+    ApplicationListView &list() { return part<ApplicationListView>(u"list"_s); }
     QStringList shownRows()
     {
         QStringList names;
-        for (const ApplicationListRow &row : card.list().rows().rows())
+        for (const ApplicationListRow &row : list().rows().rows())
             names.append(row.app.name);
         return names;
     }
@@ -46,50 +49,50 @@ protected:
 TEST_F(OpenApplicationCardWidgetTest, OnlyTheHeadersDrawnContentTakesTheClick)
 {
     ApplicationCardHeader &header = card.header();
-    EXPECT_FALSE(card.editor().isVisible());
+    EXPECT_FALSE(part<QWidget>(u"editor"_s).isVisible());
     // The insets around the content are no part of the button.
     QTest::mouseClick(&header, Qt::LeftButton, {}, QPoint(5, header.height() / 2));
     EXPECT_FALSE(card.presenter().isSelected());
     QTest::mouseClick(&header, Qt::LeftButton, {}, header.rect().center());
     EXPECT_TRUE(card.presenter().isSelected());
-    EXPECT_TRUE(card.editor().isVisible());
+    EXPECT_TRUE(part<QWidget>(u"editor"_s).isVisible());
 }
 
 TEST_F(OpenApplicationCardWidgetTest, ChoosingFromTheListAndChangingIt)
 {
     QTest::mouseClick(&card.header(), Qt::LeftButton, {}, card.header().rect().center());
-    ASSERT_TRUE(card.listArea().isVisible());
-    EXPECT_TRUE(card.spinner().isVisible());
-    EXPECT_FALSE(card.chosenRow().isVisible());
+    ASSERT_TRUE(part<QWidget>(u"applicationList"_s).isVisible());
+    EXPECT_TRUE(part<ApplicationScanSpinner>(u"spinner"_s).isVisible());
+    EXPECT_FALSE(part<ChosenApplicationRow>(u"chosenApplication"_s).isVisible());
     w.sys.scheduler.runDue();
-    EXPECT_FALSE(card.spinner().isVisible());
+    EXPECT_FALSE(part<ApplicationScanSpinner>(u"spinner"_s).isVisible());
     EXPECT_EQ(shownRows(), (QStringList { u"Safari"_s, u"XTerm"_s }));
 
-    QTest::keyClicks(&card.searchField(), u"xt"_s);
+    QTest::keyClicks(&part<QLineEdit>(u"appSearchField"_s), u"xt"_s);
     ASSERT_EQ(shownRows(), QStringList { u"XTerm"_s });
-    QTest::mouseClick(card.list().viewport(), Qt::LeftButton, {}, card.list().rowRect(0).center());
-    EXPECT_FALSE(card.listArea().isVisible());
-    ASSERT_TRUE(card.chosenRow().isVisible());
-    EXPECT_EQ(card.chosenRow().application().name, u"XTerm"_s);
-    EXPECT_EQ(card.changeButton().text(), u"Change"_s);
-    EXPECT_EQ(card.sentence().text(), u"Press F5 on your keyboard to instantly launch or switch to XTerm."_s);
+    QTest::mouseClick(list().viewport(), Qt::LeftButton, {}, list().rowRect(0).center());
+    EXPECT_FALSE(part<QWidget>(u"applicationList"_s).isVisible());
+    ASSERT_TRUE(part<ChosenApplicationRow>(u"chosenApplication"_s).isVisible());
+    EXPECT_EQ(part<ChosenApplicationRow>(u"chosenApplication"_s).application().name, u"XTerm"_s);
+    EXPECT_EQ(part<ChipButton>(u"changeButton"_s).text(), u"Change"_s);
+    EXPECT_EQ(
+        part<QLabel>(u"sentence"_s).text(), u"Press F5 on your keyboard to instantly launch or switch to XTerm."_s);
     ASSERT_TRUE(card.header().look().badge);
     EXPECT_EQ(card.header().look().badge->text, u"XTerm"_s);
 
-    QTest::mouseClick(&card.changeButton(), Qt::LeftButton);
-    EXPECT_TRUE(card.listArea().isVisible());
-    EXPECT_EQ(card.changeButton().text(), u"Done"_s);
+    QTest::mouseClick(&part<ChipButton>(u"changeButton"_s), Qt::LeftButton);
+    EXPECT_TRUE(part<QWidget>(u"applicationList"_s).isVisible());
+    EXPECT_EQ(part<ChipButton>(u"changeButton"_s).text(), u"Done"_s);
     // The search text stayed, so the list still shows the match, marked as chosen.
-    ASSERT_EQ(card.list().rows().rowCount(), 1);
-    EXPECT_TRUE(card.list().rows().row(0).chosen);
+    ASSERT_EQ(list().rows().rowCount(), 1);
+    EXPECT_TRUE(list().rows().row(0).chosen);
 }
 
 TEST_F(OpenApplicationCardWidgetTest, BrowseOpensADialogForEntriesAndStoresTheChoice)
 {
     QTest::mouseClick(&card.header(), Qt::LeftButton, {}, card.header().rect().center());
-    QTest::mouseClick(&card.browseButton(), Qt::LeftButton);
-    QFileDialog *dialog = card.browseDialog();
-    ASSERT_TRUE(dialog);
+    QTest::mouseClick(&part<ChipButton>(u"browseButton"_s), Qt::LeftButton);
+    QFileDialog *dialog = namedChild<QFileDialog>(card, u"browseDialog"_s);
     EXPECT_EQ(dialog->windowTitle(), u"Choose an application to assign to F5"_s);
     EXPECT_EQ(dialog->labelText(QFileDialog::Accept), u"Select Application"_s);
     EXPECT_EQ(dialog->nameFilters(), QStringList { u"Desktop entries (*.desktop)"_s });
@@ -98,8 +101,8 @@ TEST_F(OpenApplicationCardWidgetTest, BrowseOpensADialogForEntriesAndStoresTheCh
     Q_EMIT dialog->fileSelected(u"/usr/share/applications/com.apple.Safari.desktop"_s);
     dialog->close();
     EXPECT_EQ(w.keyProfile.actionConfig(FKey::f5).customAppBundleId, u"com.apple.Safari"_s);
-    EXPECT_EQ(card.chosenRow().application().name, u"Safari"_s);
-    EXPECT_FALSE(card.listArea().isVisible());
+    EXPECT_EQ(part<ChosenApplicationRow>(u"chosenApplication"_s).application().name, u"Safari"_s);
+    EXPECT_FALSE(part<QWidget>(u"applicationList"_s).isVisible());
 }
 
 TEST_F(OpenApplicationCardWidgetTest, BrowseOpensInAnExistingFolderWithNoNameTyped)
@@ -113,9 +116,8 @@ TEST_F(OpenApplicationCardWidgetTest, BrowseOpensInAnExistingFolderWithNoNameTyp
     w.sys.applicationFolders.addFolder(applications);
 
     QTest::mouseClick(&card.header(), Qt::LeftButton, {}, card.header().rect().center());
-    QTest::mouseClick(&card.browseButton(), Qt::LeftButton);
-    QFileDialog *dialog = card.browseDialog();
-    ASSERT_TRUE(dialog);
+    QTest::mouseClick(&part<ChipButton>(u"browseButton"_s), Qt::LeftButton);
+    QFileDialog *dialog = namedChild<QFileDialog>(card, u"browseDialog"_s);
     EXPECT_EQ(dialog->directory().absolutePath(), QDir(applications).absolutePath());
     auto *name = dialog->findChild<QLineEdit *>(u"fileNameEdit"_s);
     ASSERT_TRUE(name);

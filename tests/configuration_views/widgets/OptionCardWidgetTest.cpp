@@ -57,9 +57,9 @@ TEST(OptionCardWidget, TypingAnAddressKeepsTheFieldItsFocusAndCursorThroughEachS
         SCOPED_TRACE(rawValue(action).toStdString());
         CardViewFixture f;
         auto &card = f.card<TextFieldCard>(action);
-        EXPECT_EQ(card.field(), nullptr);
-        f.click(card.header());
-        QPointer<QLineEdit> field = card.field();
+        EXPECT_EQ(editorPart<QLineEdit>(card, u"field"_s), nullptr);
+        f.click(cardHeader(card));
+        QPointer<QLineEdit> field = editorPart<QLineEdit>(card, u"field"_s);
         ASSERT_TRUE(field);
         field->selectAll();
         field->setFocus();
@@ -79,7 +79,7 @@ TEST(OptionCardWidget, TypingAnAddressKeepsTheFieldItsFocusAndCursorThroughEachS
         QApplication::processEvents();
         EXPECT_EQ(field->text(), u"xbc"_s);
         EXPECT_EQ(field->selectedText(), u"bc"_s);
-        EXPECT_EQ(card.field(), field.data());
+        EXPECT_EQ(editorPart<QLineEdit>(card, u"field"_s), field.data());
     }
 }
 
@@ -96,25 +96,25 @@ TEST(OptionCardWidget, ALongSnippetIsShownAndStoredWhole)
     f.profile.setConfig(config, FKey::f6);
     QApplication::processEvents();
     auto &card = f.card<TextFieldCard>(KeyAction::textSnippet);
-    ASSERT_TRUE(card.field());
-    EXPECT_EQ(card.field()->text(), stored);
+    ASSERT_TRUE(editorPart<QLineEdit>(card, u"field"_s));
+    EXPECT_EQ(editorPart<QLineEdit>(card, u"field"_s)->text(), stored);
 
     QApplication::clipboard()->setText(pasted);
-    card.field()->setFocus();
-    card.field()->selectAll();
-    QTest::keyClick(card.field(), Qt::Key_V, Qt::ControlModifier);
+    editorPart<QLineEdit>(card, u"field"_s)->setFocus();
+    editorPart<QLineEdit>(card, u"field"_s)->selectAll();
+    QTest::keyClick(editorPart<QLineEdit>(card, u"field"_s), Qt::Key_V, Qt::ControlModifier);
     QApplication::processEvents();
     EXPECT_EQ(f.profile.actionConfig(FKey::f6).textSnippet, pasted);
-    EXPECT_EQ(card.field()->text(), pasted);
+    EXPECT_EQ(editorPart<QLineEdit>(card, u"field"_s)->text(), pasted);
 }
 
 TEST(OptionCardWidget, EditorOpensAndClosesWithTheSelectionAndOptionsStore)
 {
     CardViewFixture f;
     auto &capture = f.card<OptionGroupCard>(KeyAction::screenCapture);
-    EXPECT_EQ(capture.editor(), nullptr);
-    f.click(capture.header());
-    ASSERT_NE(capture.editor(), nullptr);
+    EXPECT_EQ(capture.findChild<QWidget *>(u"editor"_s), nullptr);
+    f.click(cardHeader(capture));
+    ASSERT_NE(capture.findChild<QWidget *>(u"editor"_s), nullptr);
     ASSERT_EQ(capture.optionRows().size(), 2u);
     f.click(*capture.optionRows().at(1).at(1));
     EXPECT_EQ(f.profile.actionConfig(FKey::f6).screenCaptureDestination, ScreenCaptureDestination::file);
@@ -122,16 +122,16 @@ TEST(OptionCardWidget, EditorOpensAndClosesWithTheSelectionAndOptionsStore)
     ASSERT_NE(capture.testButton(), nullptr);
 
     auto &forceQuit = f.card<OptionGroupCard>(KeyAction::forceQuit);
-    f.click(forceQuit.header());
-    EXPECT_EQ(capture.editor(), nullptr);
-    EXPECT_NE(forceQuit.editor(), nullptr);
+    f.click(cardHeader(forceQuit));
+    EXPECT_EQ(capture.findChild<QWidget *>(u"editor"_s), nullptr);
+    EXPECT_NE(forceQuit.findChild<QWidget *>(u"editor"_s), nullptr);
 }
 
 TEST(OptionCardWidget, PressingTheSameChainRowsDeleteTwiceRemovesOneStep)
 {
     CardViewFixture f;
     auto &chain = f.card<ActionChainCard>(KeyAction::actionChain);
-    f.click(chain.header());
+    f.click(cardHeader(chain));
     ASSERT_EQ(chain.stepRows().size(), 3);
     auto *trash = chain.stepRows().at(0)->findChild<QAbstractButton *>(u"deleteButton"_s);
     ASSERT_TRUE(trash);
@@ -142,9 +142,9 @@ TEST(OptionCardWidget, PressingTheSameChainRowsDeleteTwiceRemovesOneStep)
     EXPECT_EQ(f.profile.actionConfig(FKey::f6).chainSteps.size(), 2);
     EXPECT_EQ(chain.stepRows().size(), 2);
 
-    f.click(*chain.editor()->findChild<QAbstractButton *>(u"addDelay"_s));
+    f.click(*chain.findChild<QWidget *>(u"editor"_s)->findChild<QAbstractButton *>(u"addDelay"_s));
     EXPECT_EQ(chain.stepRows().size(), 3);
-    EXPECT_EQ(chain.header().entry().badge->text, u"3 STEPS"_s);
+    EXPECT_EQ(cardHeader(chain).entry().badge->text, u"3 STEPS"_s);
 }
 
 TEST(OptionCardWidget, LongSubtitlesAndStepsNeverWidenThePanel)
@@ -155,7 +155,8 @@ TEST(OptionCardWidget, LongSubtitlesAndStepsNeverWidenThePanel)
         config.chainSteps = { ActionChainStep {
             .id = QUuid::createUuid(), .type = ActionChainStepType::openURL, .customURL = QString(200, u'w') } };
     });
-    QTest::keyClicks(&namedChild<PickerSearchBar>(*f.view, u"searchBar"_s)->field(), u"snippet"_s);
+    QTest::keyClicks(
+        namedChild<QLineEdit>(*namedChild<PickerSearchBar>(*f.view, u"searchBar"_s), u"searchField"_s), u"snippet"_s);
     QApplication::processEvents();
     EXPECT_TRUE(pickerSection(*f.view, PickerSection::searchResults).entry(KeyAction::actionChain));
     EXPECT_LE(pickerList(*f.view).widget()->width(), pickerList(*f.view).viewport()->width());

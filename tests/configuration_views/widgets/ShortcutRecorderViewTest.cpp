@@ -359,8 +359,8 @@ TEST(KeyboardShortcutCard, TheProgramsKeyGrabsStepAsideOnlyWhileRecording)
     w.profile.setAction(KeyAction::notes, FKey::f6);
     const QList<KeyGrab> bound = grabs.keyGrabs();
     ASSERT_FALSE(bound.isEmpty());
-    w.click(w.card().header());
-    QPointer<ShortcutRecorderView> recorder = w.card().recorder();
+    w.click(cardHeader(w.card()));
+    QPointer<ShortcutRecorderView> recorder = editorPart<ShortcutRecorderView>(w.card(), u"recorder"_s);
     ASSERT_TRUE(recorder);
     EXPECT_FALSE(w.sys.inputSources.keyGrabs().isEmpty());
 
@@ -385,19 +385,19 @@ TEST(KeyboardShortcutCard, TheProgramsKeyGrabsStepAsideOnlyWhileRecording)
 TEST(KeyboardShortcutCard, AnotherKeyEndsTheRecordingSoNeitherKeyRecordsIt)
 {
     CardWindow w;
-    w.click(w.card().header());
+    w.click(cardHeader(w.card()));
     w.profile.setAction(KeyAction::keyboardShortcut, FKey::f6);
     const ConfiguredAction f5 = w.profile.actionConfig(FKey::f5);
     const ConfiguredAction f6 = w.profile.actionConfig(FKey::f6);
-    QPointer<ShortcutRecorderView> recorder = w.card().recorder();
+    QPointer<ShortcutRecorderView> recorder = editorPart<ShortcutRecorderView>(w.card(), u"recorder"_s);
     ASSERT_TRUE(recorder);
     w.click(part(*recorder, u"sequenceButton"_s));
     ASSERT_TRUE(recorder->recorder().isRecording());
 
     w.picker->setKey(FKey::f6);
     QApplication::processEvents();
-    ASSERT_TRUE(w.card().recorder());
-    EXPECT_FALSE(w.card().recorder()->recorder().isRecording());
+    ASSERT_TRUE(editorPart<ShortcutRecorderView>(w.card(), u"recorder"_s));
+    EXPECT_FALSE(editorPart<ShortcutRecorderView>(w.card(), u"recorder"_s)->recorder().isRecording());
     w.key(Qt::Key_C, Qt::ControlModifier);
     EXPECT_EQ(w.profile.actionConfig(FKey::f5), f5);
     EXPECT_EQ(w.profile.actionConfig(FKey::f6), f6);
@@ -406,10 +406,10 @@ TEST(KeyboardShortcutCard, AnotherKeyEndsTheRecordingSoNeitherKeyRecordsIt)
 TEST(KeyboardShortcutCard, RecordsIntoTheKeysRecordAndCountsFromTwoKeysOn)
 {
     CardWindow w;
-    EXPECT_EQ(w.card().recorder(), nullptr);
+    EXPECT_EQ(editorPart<ShortcutRecorderView>(w.card(), u"recorder"_s), nullptr);
     EXPECT_EQ(w.card().testButton(), nullptr);
-    w.click(w.card().header());
-    QPointer<ShortcutRecorderView> recorder = w.card().recorder();
+    w.click(cardHeader(w.card()));
+    QPointer<ShortcutRecorderView> recorder = editorPart<ShortcutRecorderView>(w.card(), u"recorder"_s);
     ASSERT_TRUE(recorder);
     EXPECT_EQ(w.card().testButton(), nullptr);
 
@@ -453,7 +453,7 @@ TEST(KeyboardShortcutCard, RecordsIntoTheKeysRecordAndCountsFromTwoKeysOn)
     QApplication::processEvents();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_FALSE(recorder);
-    EXPECT_EQ(w.card().recorder(), nullptr);
+    EXPECT_EQ(editorPart<ShortcutRecorderView>(w.card(), u"recorder"_s), nullptr);
     EXPECT_EQ(w.badge()->text, u"2 KEYS"_s);
     w.key(Qt::Key_X);
     EXPECT_EQ(w.profile.actionConfig(FKey::f5).customShortcuts.size(), 2);

@@ -120,15 +120,15 @@ TEST(MainContentView, ButtonsOpenTheSheetsAndTheMasterSwitchWrites)
 {
     ViewFixture f;
 
-    click(namedChild<HeaderBar>(f.view, u"header"_s)->button(u"settings"_s));
+    click(namedChild<ChipButton>(*namedChild<HeaderBar>(f.view, u"header"_s), u"settings"_s));
     ASSERT_NE(f.view.findChild<BackgroundSettingsSheet *>(u"backgroundSettingsSheet"_s), nullptr);
     EXPECT_TRUE(f.studio.content().showBackgroundSettings());
     // A click while the sheet is shown changes nothing.
-    click(namedChild<FooterBar>(f.view, u"footer"_s)->backgroundButton());
+    click(namedChild<ChipButton>(f.view, u"footerBackgroundMode"_s));
     f.view.findChild<BackgroundSettingsSheet *>(u"backgroundSettingsSheet"_s)->reject();
     EXPECT_FALSE(f.studio.content().showBackgroundSettings());
 
-    ProfileDockWidget *dock = namedChild<HeaderBar>(f.view, u"header"_s)->dock();
+    ProfileDockWidget *dock = namedChild<ProfileDockWidget>(f.view, u"profileDock"_s);
     click(dock, dock->addButtonRect().center());
     ASSERT_NE(qobject_cast<AddAppSheet *>(f.view.findChild<QDialog *>(u"addAppSheet"_s)), nullptr);
     EXPECT_TRUE(f.studio.content().showAddAppSheet());
@@ -138,13 +138,13 @@ TEST(MainContentView, ButtonsOpenTheSheetsAndTheMasterSwitchWrites)
     click(dock, dock->pillRect(u"xcode"_s).center());
     EXPECT_EQ(f.app.keyProfile.currentProfile().id(), u"xcode"_s);
 
-    click(namedChild<HeaderBar>(f.view, u"header"_s)->masterSwitch()->toggle());
+    click(namedChild<ToggleSwitch>(*namedChild<HeaderBar>(f.view, u"header"_s), u"masterSwitch"_s));
     EXPECT_FALSE(f.app.keyProfile.isInterceptionEnabled());
     f.app.keyProfile.setInterceptionEnabled(true);
-    EXPECT_TRUE(namedChild<HeaderBar>(f.view, u"header"_s)->masterSwitch()->toggle()->isChecked());
+    EXPECT_TRUE(namedChild<ToggleSwitch>(*namedChild<HeaderBar>(f.view, u"header"_s), u"masterSwitch"_s)->isChecked());
 
     // Nothing to reset: the button takes no click.
-    EXPECT_FALSE(namedChild<HeaderBar>(f.view, u"header"_s)->button(u"resetProfile"_s)->isEnabled());
+    EXPECT_FALSE(namedChild<ChipButton>(*namedChild<HeaderBar>(f.view, u"header"_s), u"resetProfile"_s)->isEnabled());
 }
 
 // Keys typed in a sheet are the sheet's: a recording in the picker behind it ends as the sheet opens.

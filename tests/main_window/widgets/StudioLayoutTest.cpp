@@ -204,9 +204,10 @@ TEST(StudioLayout, EveryElementOfTheStudioWindowIsWholeAtEverySizeAndState)
                     EXPECT_EQ(joined(layoutFaults(studio.view)), "");
 
                     // The master switch and the add button can be reached; the active pill is shown.
-                    MasterSwitchChip &master = *namedChild<HeaderBar>(studio.view, u"header"_s)->masterSwitch();
-                    EXPECT_EQ(WidgetVisibility::hiddenBecause(*master.toggle()).value_or(QString()), QString());
-                    ProfileDockWidget &dock = *namedChild<HeaderBar>(studio.view, u"header"_s)->dock();
+                    auto *master
+                        = namedChild<ToggleSwitch>(*namedChild<HeaderBar>(studio.view, u"header"_s), u"masterSwitch"_s);
+                    EXPECT_EQ(WidgetVisibility::hiddenBecause(*master).value_or(QString()), QString());
+                    auto &dock = *namedChild<ProfileDockWidget>(studio.view, u"profileDock"_s);
                     EXPECT_EQ(WidgetVisibility::hiddenBecause(dock, dock.addButtonRect().toRect()).value_or(QString()),
                         QString());
                     const QString active = studio.app.keyProfile.currentProfile().id();
@@ -224,7 +225,7 @@ TEST(StudioLayout, ChipsKeepTheirWholeWordsOrShowTheirSymbolWithTheWordsInTheToo
     studio.addProfiles(8);
     for (const QString &id : { u"settings"_s, u"backgroundMode"_s, u"backlight"_s }) {
         SCOPED_TRACE(id.toStdString());
-        ChipButton &chip = *namedChild<HeaderBar>(studio.view, u"header"_s)->button(id);
+        ChipButton &chip = *namedChild<ChipButton>(*namedChild<HeaderBar>(studio.view, u"header"_s), id);
         if (chip.isCompact())
             EXPECT_TRUE(chip.toolTip().contains(chip.text().toHtmlEscaped())) << chip.toolTip().toStdString();
         else
@@ -234,15 +235,17 @@ TEST(StudioLayout, ChipsKeepTheirWholeWordsOrShowTheirSymbolWithTheWordsInTheToo
     studio.view.resize(1900, 1000);
     settle();
     for (const QString &id : { u"settings"_s, u"backgroundMode"_s, u"backlight"_s })
-        EXPECT_FALSE(namedChild<HeaderBar>(studio.view, u"header"_s)->button(id)->isCompact()) << id.toStdString();
-    EXPECT_FALSE(namedChild<HeaderBar>(studio.view, u"header"_s)->masterSwitch()->isCompact());
+        EXPECT_FALSE(namedChild<ChipButton>(*namedChild<HeaderBar>(studio.view, u"header"_s), id)->isCompact())
+            << id.toStdString();
+    EXPECT_FALSE(
+        namedChild<MasterSwitchChip>(*namedChild<HeaderBar>(studio.view, u"header"_s), u"master"_s)->isCompact());
 }
 
 TEST(StudioLayout, TheDockFoldsPillsIntoAMenuAndKeepsTheActiveOneShown)
 {
     Studio studio(MainContentPresenter::minimumSize);
     studio.addProfiles(8);
-    ProfileDockWidget &dock = *namedChild<HeaderBar>(studio.view, u"header"_s)->dock();
+    auto &dock = *namedChild<ProfileDockWidget>(studio.view, u"profileDock"_s);
     const QStringList folded = dock.foldedProfiles();
     ASSERT_FALSE(folded.isEmpty());
     EXPECT_FALSE(dock.moreButtonRect().isNull());
@@ -250,11 +253,11 @@ TEST(StudioLayout, TheDockFoldsPillsIntoAMenuAndKeepsTheActiveOneShown)
     // The last one added is active (and so shown); choosing a folded one from the menu shows that one instead.
     const QString chosen = folded.first();
     QTest::mouseClick(&dock, Qt::LeftButton, {}, dock.moreButtonRect().center().toPoint());
-    ASSERT_TRUE(dock.foldedMenu());
+    auto *foldedMenu = namedChild<QMenu>(dock, u"foldedProfiles"_s);
     // A menu of the dark window is dark too.
-    const QImage menu = dock.foldedMenu()->grab().toImage();
+    const QImage menu = foldedMenu->grab().toImage();
     EXPECT_LT(qGray(menu.pixel(menu.width() / 2, 2)), 64);
-    QAction *entry = dock.foldedMenu()->findChild<QAction *>(u"profile:"_s + chosen);
+    QAction *entry = foldedMenu->findChild<QAction *>(u"profile:"_s + chosen);
     ASSERT_TRUE(entry);
     entry->trigger();
     settle();

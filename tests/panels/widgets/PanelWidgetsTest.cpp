@@ -9,6 +9,7 @@
 
 #include <QGuiApplication>
 #include <QPlainTextEdit>
+#include <QRegularExpression>
 #include <QScreen>
 #include <QtTest/QTest>
 
@@ -91,23 +92,24 @@ TEST(ActionsRingWidgetTest, EntriesSitOnTheRingAndClicksGoToTheirAction)
     ActionsRingPresenter presenter([&](const ConfiguredAction &a) { selected.append(a.action); }, [&] { ++dismissed; });
     ActionsRingWidget widget(presenter);
     widget.show();
-    ASSERT_EQ(widget.entryButtons().size(), 6);
+    ASSERT_EQ(widget.findChildren<RingButton *>(QRegularExpression(u"^action\\d$"_s)).size(), 6);
     const QPointF centre(170, 170);
     for (int i = 0; i < 6; ++i) {
         SCOPED_TRACE(i);
-        const RingButton &button = *widget.entryButtons().at(i);
+        const RingButton &button = *tobrin::test::namedChild<RingButton>(widget, u"action%1"_s.arg(i));
         EXPECT_EQ(button.width(), 72);
         const QPointF at = QRectF(button.geometry()).center();
         const QPointF expected = centre + presenter.entries().at(i).offset;
         EXPECT_NEAR(at.x(), expected.x(), 1.0);
         EXPECT_NEAR(at.y(), expected.y(), 1.0);
-        EXPECT_FALSE(button.geometry().intersects(widget.centreButton().geometry()));
+        EXPECT_FALSE(
+            button.geometry().intersects(tobrin::test::namedChild<RingButton>(widget, u"centre"_s)->geometry()));
     }
-    QTest::mouseClick(widget.entryButtons().at(2), Qt::LeftButton);
+    QTest::mouseClick(tobrin::test::namedChild<RingButton>(widget, u"action2"_s), Qt::LeftButton);
     EXPECT_EQ(selected, QList<KeyAction> { KeyAction::copy });
     // The disc between the buttons does nothing; the centre only dismisses.
     QTest::mouseClick(&widget, Qt::LeftButton, {}, QPoint(170, 40 + 100));
-    QTest::mouseClick(&widget.centreButton(), Qt::LeftButton);
+    QTest::mouseClick(tobrin::test::namedChild<RingButton>(widget, u"centre"_s), Qt::LeftButton);
     EXPECT_EQ(selected.size(), 1);
     EXPECT_EQ(dismissed, 1);
 }

@@ -12,6 +12,8 @@
 #include <QPainter>
 #include <QVBoxLayout>
 
+using namespace Qt::Literals::StringLiterals;
+
 namespace tobrin {
 
 SettingsToggleCard::SettingsToggleCard(const Metrics &metrics, QWidget *parent)
@@ -22,6 +24,9 @@ SettingsToggleCard::SettingsToggleCard(const Metrics &metrics, QWidget *parent)
     , m_description(plain::makeLabel(this, { 11.0, FontWeight::regular }, palette::white.withOpacity(0.6), true))
     , m_toggle(new ToggleSwitch(this))
 {
+    m_icon->setObjectName(u"icon"_s);
+    m_title->setObjectName(u"title"_s);
+    m_description->setObjectName(u"description"_s);
     m_icon->setBackdrop(SymbolWidget::Backdrop::disc, palette::white.withOpacity(0.05), metrics.discSide);
     m_toggle->setOnColour(palette::mintTeal);
 

@@ -16,7 +16,8 @@ class SymbolWidget;
 class ToggleSwitch;
 
 // A card of the settings sheet with one switch: an icon disc, a title row with badges, a wrapping description and
-// the switch, on a rounded card whose outline shows whether the card is active.
+// the switch, on a rounded card whose outline shows whether the card is active. Its parts are named "icon", "title"
+// and "description".
 class SettingsToggleCard : public QWidget {
     Q_OBJECT
 public:
@@ -44,10 +45,8 @@ public:
     // Shows the look, updating only what changed.
     void apply(const Look &look);
 
+    // The switch, for its owner to name and connect.
     ToggleSwitch &toggle() { return *m_toggle; }
-    SymbolWidget &icon() { return *m_icon; }
-    QLabel &titleLabel() { return *m_title; }
-    QLabel &descriptionLabel() { return *m_description; }
     // The badges shown now, in order.
     QList<Badge> badges() const;
     const Srgb &outline() const { return m_outline; }

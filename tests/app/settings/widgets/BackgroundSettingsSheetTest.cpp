@@ -52,8 +52,8 @@ TEST(BackgroundSettingsSheet, IsAWindowModalSheetOfFixedSizeOnTheKeyboardTab)
     EXPECT_EQ(f.sheet->size(), QSize(560, 530));
     EXPECT_TRUE(f.sheet->isVisible());
     EXPECT_EQ(f.find<QLabel>(u"headerTitle"_s).text(), u"Keyboard Flexibility & Controls"_s);
-    EXPECT_TRUE(f.sheet->keyboardSection().isVisible());
-    EXPECT_FALSE(f.sheet->startupSection().isVisible());
+    EXPECT_TRUE(f.find(u"keyboardFlexibilitySection"_s).isVisible());
+    EXPECT_FALSE(f.find(u"backgroundAndStartupSection"_s).isVisible());
     EXPECT_EQ(f.status(), u"All Custom Keys Active (F1–F12 + Other Keys)"_s);
     EXPECT_EQ(f.find<QLabel>(u"headerTitle"_s).textFormat(), Qt::PlainText);
 }
@@ -103,7 +103,7 @@ TEST(BackgroundSettingsSheet, FollowsTheTrayMenuAtOnce)
     EXPECT_EQ(f.status(), u"Function Keys (F1–F12) Active • Other Keys Deactivated"_s);
     f.app.menu.choose(u"master"_s);
     EXPECT_FALSE(f.switchOn(u"masterSwitch"_s));
-    EXPECT_EQ(f.sheet->card(BackgroundSettingsPresenter::Card::otherKeys).badges().last().text, u"MASTER OFF"_s);
+    EXPECT_EQ(f.find<SettingsToggleCard>(u"otherKeysCard"_s).badges().last().text, u"MASTER OFF"_s);
 }
 
 TEST(BackgroundSettingsSheet, StartupTabShowsTheDockChoiceOnlyWhileOpeningAtStartup)
@@ -111,21 +111,21 @@ TEST(BackgroundSettingsSheet, StartupTabShowsTheDockChoiceOnlyWhileOpeningAtStar
     SheetFixture f;
     f.click(u"startupTab"_s);
     EXPECT_EQ(f.find<QLabel>(u"headerTitle"_s).text(), u"Background & Startup Settings"_s);
-    EXPECT_TRUE(f.sheet->startupSection().isVisible());
-    EXPECT_FALSE(f.sheet->keyboardSection().isVisible());
+    EXPECT_TRUE(f.find(u"backgroundAndStartupSection"_s).isVisible());
+    EXPECT_FALSE(f.find(u"keyboardFlexibilitySection"_s).isVisible());
     ASSERT_TRUE(f.app.background.openAtStartup());
-    EXPECT_TRUE(f.sheet->dockBehaviorSection().isVisible());
+    EXPECT_TRUE(f.find(u"startupDockBehaviorSection"_s).isVisible());
 
     f.click(u"dockMode.showInDock"_s);
     EXPECT_EQ(f.app.background.startupDockMode(), StartupDockMode::showInDock);
-    EXPECT_TRUE(f.sheet->modeCard(StartupDockMode::showInDock).card().selected);
+    EXPECT_TRUE(f.find<DockModeCardButton>(u"dockMode.showInDock"_s).card().selected);
     EXPECT_EQ(f.status(), u"Standard Dock Mode Active"_s);
 
     f.click(u"openAtStartupSwitch"_s);
     EXPECT_FALSE(f.app.background.openAtStartup());
-    EXPECT_FALSE(f.sheet->dockBehaviorSection().isVisible());
+    EXPECT_FALSE(f.find(u"startupDockBehaviorSection"_s).isVisible());
     f.app.menu.choose(u"openAtStartup"_s);
-    EXPECT_TRUE(f.sheet->dockBehaviorSection().isVisible());
+    EXPECT_TRUE(f.find(u"startupDockBehaviorSection"_s).isVisible());
     EXPECT_TRUE(f.switchOn(u"openAtStartupSwitch"_s));
 }
 
@@ -139,7 +139,7 @@ TEST(BackgroundSettingsSheet, DoneClosesAndTheNextSheetOpensOnTheKeyboardTab)
     delete f.sheet;
     f.sheet = f.openSheet();
     EXPECT_EQ(f.sheet->presenter().selectedTab(), SettingsTab::keyboardFlexibility);
-    EXPECT_TRUE(f.sheet->keyboardSection().isVisible());
+    EXPECT_TRUE(f.find(u"keyboardFlexibilitySection"_s).isVisible());
     f.click(u"closeButton"_s);
     EXPECT_FALSE(f.sheet->isVisible());
 }
@@ -163,15 +163,15 @@ TEST(BackgroundSettingsSheet, ModeCardTextsAreLightOnTheDarkCard)
     f.click(u"startupTab"_s);
     for (StartupDockMode mode : allCases<StartupDockMode>()) {
         SCOPED_TRACE(rawValue(mode).toStdString());
-        EXPECT_TRUE(hasWhiteText(f.sheet->modeCard(mode).grab().toImage()));
+        EXPECT_TRUE(hasWhiteText(f.find(u"dockMode."_s + rawValue(mode)).grab().toImage()));
     }
 }
 
 TEST(BackgroundSettingsSheet, TheSelectedTabIsPaintedInTheAccent)
 {
     SheetFixture f;
-    const QImage selected = f.sheet->tabButton(SettingsTab::keyboardFlexibility).grab().toImage();
-    const QImage plain = f.sheet->tabButton(SettingsTab::backgroundAndStartup).grab().toImage();
+    const QImage selected = f.find(u"keyboardTab"_s).grab().toImage();
+    const QImage plain = f.find(u"startupTab"_s).grab().toImage();
     const QColor accent = selected.pixelColor(4, selected.height() / 2);
     EXPECT_GT(accent.green(), 180);
     EXPECT_LT(accent.red(), 60);
