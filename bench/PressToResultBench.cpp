@@ -19,7 +19,8 @@
 // follows that cost and the load, not the program alone. Takers that are not installed are skipped. Run it as
 //   scripts/with-x-display build/ci/bench/PressToResultBench
 // TOBRIN_BENCH_ROUNDS sets the number of rounds (8 unless set); TOBRIN_BENCH_PROGRAM names another build of the
-// program to time in place of this build's (an earlier one, to compare).
+// program to time in place of this build's; TOBRIN_BENCH_EARLIER names an earlier build to time beside it, in the
+// same rounds (as "earlier/..."), so that a change is measured under the same load.
 
 #include "Tobrin/model/ConfiguredAction.h"
 #include "Tobrin/model/ConfiguredActionJson.h"
@@ -306,9 +307,10 @@ private:
 // which brings the history into being) while the presses are timed.
 class Program : public Taker {
 public:
-    explicit Program(int slowFlushMs, bool copies = false)
+    explicit Program(int slowFlushMs, bool copies = false, QString program = programPath())
         : m_slowFlushMs(slowFlushMs)
         , m_copies(copies)
+        , m_path(std::move(program))
     {
     }
     ~Program() override
@@ -340,7 +342,7 @@ public:
 protected:
     std::optional<QString> prepare(QProcessEnvironment &environment) override
     {
-        const QString program = programPath();
+        const QString program = m_path;
         if (!QFile::exists(program))
             return u"the program is not built"_s;
         tobrin::CustomShortcut shortcut;
@@ -373,6 +375,7 @@ private:
 
     int m_slowFlushMs;
     bool m_copies;
+    QString m_path;
     std::atomic<bool> m_stopCopies = false;
     std::thread m_copier;
 };
@@ -567,6 +570,8 @@ void printSummary(const QString &loadBefore, double startCostBefore)
 {
     const QByteArray other = qgetenv("TOBRIN_BENCH_PROGRAM");
     std::printf("\nprogram timed: %s\n", other.isEmpty() ? TOBRIN_PROGRAM : other.constData());
+    if (const QByteArray earlier = qgetenv("TOBRIN_BENCH_EARLIER"); !earlier.isEmpty())
+        std::printf("earlier build timed beside it: %s\n", earlier.constData());
     std::printf("\nload average (1, 5, 15 min): %s before, %s after; per round:", qPrintable(loadBefore),
         qPrintable(loadAverage()));
     for (const QString &load : g_roundLoads)
@@ -604,7 +609,7 @@ void printSummary(const QString &loadBefore, double startCostBefore)
 
 void registerTakers(int rounds)
 {
-    const std::vector<std::pair<std::string, std::function<std::unique_ptr<Taker>()>>> takers = {
+    std::vector<std::pair<std::string, std::function<std::unique_ptr<Taker>()>>> takers = {
         { "none", [] { return std::make_unique<NoProgram>(); } },
         { "tobrin/shortcut", [] { return std::make_unique<Program>(0); } },
         { "tobrin/shortcut/slowDisk50ms", [] { return std::make_unique<Program>(50); } },
@@ -614,6 +619,14 @@ void registerTakers(int rounds)
         { "xbindkeys/minimalSender", [] { return std::make_unique<Xbindkeys>(Sender::minimalBinary); } },
         { "xbindkeys/xdotool", [] { return std::make_unique<Xbindkeys>(Sender::xdotool); } },
     };
+    const QString earlier = qEnvironmentVariable("TOBRIN_BENCH_EARLIER");
+    if (!earlier.isEmpty()) {
+        takers.insert(takers.begin() + 2,
+            { "earlier/shortcut", [earlier] { return std::make_unique<Program>(0, false, earlier); } });
+        takers.insert(takers.begin() + 5, { "earlier/shortcut/slowDisk500ms+copies", [earlier] {
+                                               return std::make_unique<Program>(500, true, earlier);
+                                           } });
+    }
     for (const auto &[name, make] : takers)
         g_order.push_back(name);
     // Registered round by round, so that they run interleaved.
