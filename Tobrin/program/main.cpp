@@ -49,7 +49,6 @@
 #include "Tobrin/studio_keyboard/KeyboardTactileEngine.h"
 
 #include <QApplication>
-#include <QDBusConnection>
 #include <QThreadPool>
 
 #include <optional>
@@ -74,9 +73,6 @@ int main(int argc, char **argv)
     std::optional<GraphicalSession::StartGuard> startGuard(std::in_place);
     QApplication application(argc, argv);
     startGuard.reset();
-    // The toolkit's accessibility bridge reaches the session bus on the main thread as the loop starts, before the
-    // keys are grabbed; reaching it may mean starting a bus first. Reached now on a worker, it is mostly there then.
-    QThreadPool::globalInstance()->start([] { (void)QDBusConnection::sessionBus(); });
     QApplication::setApplicationName(u"Tobrin"_s);
     QApplication::setQuitOnLastWindowClosed(false);
 

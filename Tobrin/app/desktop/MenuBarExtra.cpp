@@ -1,13 +1,9 @@
 #include "Tobrin/app/desktop/MenuBarExtra.h"
 
-#include <QCoreApplication>
-#include <QDBusConnection>
 #include <QMessageBox>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPixmap>
-#include <QPointer>
-#include <QThreadPool>
 
 #include <algorithm>
 
@@ -25,32 +21,15 @@ MenuBarExtra::MenuBarExtra(MenuBarExtraPresenter &view, QObject *parent)
     connect(&m_menu, &QMenu::aboutToShow, this, &MenuBarExtra::rebuild);
     connect(&m_view, &MenuBarExtraPresenter::noticeRequested, this, &MenuBarExtra::showNotice);
 
-    // The toolkit's tray asks the session bus for the desktop's tray host, and reaching the bus may mean starting
-    // one first. The bus is reached on a worker and the icon comes once it is, so the start never waits for it.
-    QThreadPool::globalInstance()->start([self = QPointer<MenuBarExtra>(this)]() mutable {
-        (void)QDBusConnection::sessionBus();
-        QMetaObject::invokeMethod(
-            QCoreApplication::instance(),
-            [self = std::move(self)] {
-                if (self)
-                    self->showTray();
-            },
-            Qt::QueuedConnection);
-    });
-}
-
-void MenuBarExtra::showTray()
-{
-    m_tray = std::make_unique<QSystemTrayIcon>();
-    m_tray->setIcon(keyboardIcon());
-    m_tray->setToolTip(u"Tobrin"_s);
-    m_tray->setContextMenu(&m_menu);
+    m_tray.setIcon(keyboardIcon());
+    m_tray.setToolTip(u"Tobrin"_s);
+    m_tray.setContextMenu(&m_menu);
     // A plain click opens the menu too, as a menu-bar item's would.
-    connect(m_tray.get(), &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason reason) {
+    connect(&m_tray, &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason reason) {
         if (reason == QSystemTrayIcon::Trigger)
             m_menu.popup(QCursor::pos());
     });
-    m_tray->show();
+    m_tray.show();
 }
 
 QString MenuBarExtra::asWritten(const QString &text)

@@ -8,14 +8,12 @@
 #include <QPixmap>
 #include <QSystemTrayIcon>
 
-#include <memory>
-
 class QMessageBox;
 
 namespace tobrin::desktop {
 
-// The program's tray icon, present from the moment the session bus is reached, titled "Tobrin", with the menu-bar
-// menu as its drop-down. The menu is drawn anew from the menu's entries whenever they change and each time it opens.
+// The program's tray icon, always present, titled "Tobrin", with the menu-bar menu as its drop-down. The menu is
+// drawn anew from the menu's entries whenever they change and each time it opens.
 class MenuBarExtra : public QObject {
     Q_OBJECT
 public:
@@ -23,8 +21,7 @@ public:
     ~MenuBarExtra() override;
 
     QMenu &menu() { return m_menu; }
-    // Null until the icon is shown, once the session bus is reached.
-    QSystemTrayIcon *trayIcon() { return m_tray.get(); }
+    QSystemTrayIcon &trayIcon() { return m_tray; }
 
     // The "keyboard.fill" symbol at the tray's usual sizes.
     static QIcon keyboardIcon();
@@ -39,11 +36,10 @@ private:
     void rebuild();
     void fill(QMenu &menu, const QList<MenuItem> &items);
     void showNotice(const QString &text);
-    void showTray();
 
     MenuBarExtraPresenter &m_view;
     QMenu m_menu;
-    std::unique_ptr<QSystemTrayIcon> m_tray;
+    QSystemTrayIcon m_tray;
     QMessageBox *m_notice = nullptr;
 };
 
