@@ -12,12 +12,15 @@
 //   - no program at all, for the unbound floor.
 // The takers are interleaved round by round, each started afresh in each round, so that a change of the machine's
 // load during the run falls on all of them alike. Each round also reads the taker's processor time from
-// /proc/PID/stat (its own, and with the children it waited for) and the time from its start to the first F5 it takes.
+// /proc/PID/stat (its own, and with the children it waited for) and the time from its start until the first
+// shortcut it sends arrives, F5 being pressed every 10 ms meanwhile.
 // The summary prints the load average and the cost of starting a process (/bin/true) on this machine beside the
 // figures: the peers' bound times are mostly the start of their process chain, so their ratio to the program's
 // follows that cost and the load, not the program alone. Takers that are not installed are skipped. Run it as
 //   scripts/with-x-display build/ci/bench/PressToResultBench
-// TOBRIN_BENCH_ROUNDS sets the number of rounds (8 unless set).
+// TOBRIN_BENCH_ROUNDS sets the number of rounds (8 unless set); TOBRIN_BENCH_PROGRAM names another build of the
+// program to time in place of this build's; TOBRIN_BENCH_EARLIER names an earlier build to time beside it, in the
+// same rounds (as "earlier/..."), so that a change is measured under the same load.
 
 #include "Tobrin/model/ConfiguredAction.h"
 #include "Tobrin/model/ConfiguredActionJson.h"
@@ -69,8 +72,10 @@ constexpr auto kBetweenPresses = 250ms;
 constexpr auto kBetweenTaps = 20ms;
 constexpr auto kGiveUp = 3s;
 constexpr auto kStartUp = 15s;
-// How long a press may take to count as taken while waiting for a taker to start.
-constexpr auto kStartProbe = 40ms;
+// How often F5 is pressed while waiting for a taker to start. A late shortcut counts whichever press brought it:
+// a taker that acts on a press only once its start is done is not charged for the presses it missed meanwhile.
+constexpr auto kStartProbe = 10ms;
+constexpr auto kStartSettle = 600ms;
 
 double milliseconds(SteadyClock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
 
@@ -183,25 +188,27 @@ public:
         XSync(m_display, False);
     }
 
-    // One press and release of F5; the time until Control+B arrives in the window, or none.
-    std::optional<SteadyClock::duration> press(SteadyClock::duration giveUp = kGiveUp)
+    // One press and release of F5; the time until Control+B arrives in the window, or none. Unless the earlier
+    // keys are kept, a shortcut that an earlier press brought late is dropped first.
+    std::optional<SteadyClock::duration> press(SteadyClock::duration giveUp = kGiveUp, bool keepEarlier = false)
     {
-        return tap(XK_F5, giveUp, [](const XKeyEvent &key) {
+        return tap(XK_F5, giveUp, keepEarlier, [](const XKeyEvent &key) {
             return XLookupKeysym(const_cast<XKeyEvent *>(&key), 0) == XK_b && (key.state & ControlMask) != 0;
         });
     }
     // One press and release of "a"; the time until its press arrives in the window, or none.
     std::optional<SteadyClock::duration> tapUnbound()
     {
-        return tap(XK_a, kGiveUp,
+        return tap(XK_a, kGiveUp, false,
             [](const XKeyEvent &key) { return XLookupKeysym(const_cast<XKeyEvent *>(&key), 0) == XK_a; });
     }
 
 private:
-    std::optional<SteadyClock::duration> tap(
-        KeySym keysym, SteadyClock::duration giveUp, const std::function<bool(const XKeyEvent &)> &isResult)
+    std::optional<SteadyClock::duration> tap(KeySym keysym, SteadyClock::duration giveUp, bool keepEarlier,
+        const std::function<bool(const XKeyEvent &)> &isResult)
     {
-        drain();
+        if (!keepEarlier)
+            drain();
         const unsigned keycode = XKeysymToKeycode(m_display, keysym);
         const auto start = SteadyClock::now();
         XTestFakeKeyEvent(m_display, keycode, True, CurrentTime);
@@ -300,9 +307,10 @@ private:
 // which brings the history into being) while the presses are timed.
 class Program : public Taker {
 public:
-    explicit Program(int slowFlushMs, bool copies = false)
+    explicit Program(int slowFlushMs, bool copies = false, QString program = programPath())
         : m_slowFlushMs(slowFlushMs)
         , m_copies(copies)
+        , m_path(std::move(program))
     {
     }
     ~Program() override
@@ -334,7 +342,8 @@ public:
 protected:
     std::optional<QString> prepare(QProcessEnvironment &environment) override
     {
-        if (!QFile::exists(QStringLiteral(TOBRIN_PROGRAM)))
+        const QString program = m_path;
+        if (!QFile::exists(program))
             return u"the program is not built"_s;
         tobrin::CustomShortcut shortcut;
         shortcut.command = true;
@@ -352,14 +361,21 @@ protected:
             environment.insert(u"LD_PRELOAD"_s, QStringLiteral(SLOW_FLUSH_LIBRARY));
             environment.insert(u"SLOW_FLUSH_MS"_s, QString::number(m_slowFlushMs));
         }
-        m_program = QStringLiteral(TOBRIN_PROGRAM);
+        m_program = program;
         m_arguments = { u"--startup"_s };
         return std::nullopt;
     }
 
 private:
+    static QString programPath()
+    {
+        const QString other = qEnvironmentVariable("TOBRIN_BENCH_PROGRAM");
+        return other.isEmpty() ? QStringLiteral(TOBRIN_PROGRAM) : other;
+    }
+
     int m_slowFlushMs;
     bool m_copies;
+    QString m_path;
     std::atomic<bool> m_stopCopies = false;
     std::thread m_copier;
 };
@@ -483,16 +499,20 @@ void oneRound(benchmark::State &state, const std::string &name, const std::funct
         observer.focus();
         while (!ready && SteadyClock::now() - started < kStartUp) {
             const auto pressed = SteadyClock::now();
-            ready = taker->isRunning() && observer.press(kStartProbe).has_value();
+            const std::optional<SteadyClock::duration> took
+                = taker->isRunning() ? observer.press(kStartProbe, true) : std::nullopt;
+            ready = took.has_value();
             if (ready)
-                collected.startToFirstKey.push_back(milliseconds(pressed - started));
+                collected.startToFirstKey.push_back(milliseconds(pressed + *took - started));
         }
         if (!ready) {
             state.SkipWithError("the taker never sent the shortcut");
             return;
         }
         taker->warmUp(observer);
-        std::this_thread::sleep_for(kBetweenPresses);
+        // The shortcuts of the other start-up presses, which a peer may still be sending, are dropped before the
+        // presses are timed.
+        std::this_thread::sleep_for(kStartSettle);
     } else {
         std::this_thread::sleep_for(200ms);
     }
@@ -548,6 +568,10 @@ void oneRound(benchmark::State &state, const std::string &name, const std::funct
 
 void printSummary(const QString &loadBefore, double startCostBefore)
 {
+    const QByteArray other = qgetenv("TOBRIN_BENCH_PROGRAM");
+    std::printf("\nprogram timed: %s\n", other.isEmpty() ? TOBRIN_PROGRAM : other.constData());
+    if (const QByteArray earlier = qgetenv("TOBRIN_BENCH_EARLIER"); !earlier.isEmpty())
+        std::printf("earlier build timed beside it: %s\n", earlier.constData());
     std::printf("\nload average (1, 5, 15 min): %s before, %s after; per round:", qPrintable(loadBefore),
         qPrintable(loadAverage()));
     for (const QString &load : g_roundLoads)
@@ -585,7 +609,7 @@ void printSummary(const QString &loadBefore, double startCostBefore)
 
 void registerTakers(int rounds)
 {
-    const std::vector<std::pair<std::string, std::function<std::unique_ptr<Taker>()>>> takers = {
+    std::vector<std::pair<std::string, std::function<std::unique_ptr<Taker>()>>> takers = {
         { "none", [] { return std::make_unique<NoProgram>(); } },
         { "tobrin/shortcut", [] { return std::make_unique<Program>(0); } },
         { "tobrin/shortcut/slowDisk50ms", [] { return std::make_unique<Program>(50); } },
@@ -595,6 +619,14 @@ void registerTakers(int rounds)
         { "xbindkeys/minimalSender", [] { return std::make_unique<Xbindkeys>(Sender::minimalBinary); } },
         { "xbindkeys/xdotool", [] { return std::make_unique<Xbindkeys>(Sender::xdotool); } },
     };
+    const QString earlier = qEnvironmentVariable("TOBRIN_BENCH_EARLIER");
+    if (!earlier.isEmpty()) {
+        takers.insert(takers.begin() + 2,
+            { "earlier/shortcut", [earlier] { return std::make_unique<Program>(0, false, earlier); } });
+        takers.insert(takers.begin() + 5, { "earlier/shortcut/slowDisk500ms+copies", [earlier] {
+                                               return std::make_unique<Program>(500, true, earlier);
+                                           } });
+    }
     for (const auto &[name, make] : takers)
         g_order.push_back(name);
     // Registered round by round, so that they run interleaved.

@@ -1,7 +1,10 @@
 #include "Tobrin/platform/desktop/XdgAutostartLoginItems.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
+#include <QThreadPool>
 
 #include <gtest/gtest.h>
 
@@ -77,6 +80,35 @@ TEST(XdgAutostartLoginItems, AnEntryThatIsNotOursAsWrittenIsWrittenAgain)
     EXPECT_EQ(moved.status(), LoginItems::Status::requiresApproval);
     EXPECT_EQ(moved.registerMainApp(), std::nullopt);
     EXPECT_EQ(moved.status(), LoginItems::Status::enabled);
+}
+
+TEST(XdgAutostartLoginItems, ARewriteGoesThroughALinkKeepsThePermissionsAndLeavesNothingBeside)
+{
+    QTemporaryDir config;
+    const QString kept = config.filePath(u"dotfiles/tobrin.desktop"_s);
+    ASSERT_TRUE(QDir().mkpath(config.filePath(u"dotfiles"_s)));
+    {
+        QFile stale(kept);
+        ASSERT_TRUE(stale.open(QIODevice::WriteOnly));
+        stale.write("[Desktop Entry]\nExec=/old/tobrin\n");
+        ASSERT_TRUE(stale.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner));
+    }
+    const QString folder = config.filePath(u"autostart"_s);
+    ASSERT_TRUE(QDir().mkpath(folder));
+    ASSERT_TRUE(QFile::link(kept, folder + u"/tobrin.desktop"_s));
+    XdgAutostartLoginItems items(folder, u"/usr/bin/tobrin"_s);
+
+    EXPECT_EQ(items.registerMainApp(), std::nullopt);
+    EXPECT_TRUE(QFileInfo(items.entryPath()).isSymLink());
+    EXPECT_EQ(readAll(kept), XdgAutostartLoginItems::entryText(u"/usr/bin/tobrin"_s));
+    EXPECT_EQ(
+        QFile::permissions(kept) & (QFileDevice::ReadGroup | QFileDevice::ReadOther), QFileDevice::Permissions {});
+    EXPECT_EQ(items.status(), LoginItems::Status::enabled);
+    const auto all = QDir::Files | QDir::Hidden | QDir::System;
+    EXPECT_EQ(QDir(folder).entryList(all), QStringList { u"tobrin.desktop"_s });
+    EXPECT_EQ(QDir(config.filePath(u"dotfiles"_s)).entryList(all), QStringList { u"tobrin.desktop"_s });
+    // The flush that follows on a worker finds the entry in place.
+    QThreadPool::globalInstance()->waitForDone();
 }
 
 TEST(XdgAutostartLoginItems, FailureIsReportedNotHidden)

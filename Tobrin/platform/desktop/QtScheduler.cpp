@@ -1,7 +1,7 @@
 #include "Tobrin/platform/desktop/QtScheduler.h"
 
 #include <QMetaObject>
-#include <QTimer>
+#include <QTimerEvent>
 
 #include <cmath>
 
@@ -23,27 +23,37 @@ Scheduler::TimerId QtScheduler::every(double seconds, Task task) { return start(
 
 Scheduler::TimerId QtScheduler::start(double seconds, bool repeating, Task task)
 {
+    const int interval = static_cast<int>(std::lround(std::max(0.0, seconds) * 1000.0));
+    const int loopTimer = startTimer(interval, Qt::PreciseTimer);
+    if (loopTimer == 0)
+        return 0;
     const TimerId id = m_nextId++;
-    auto *timer = new QTimer(this);
-    timer->setTimerType(Qt::PreciseTimer);
-    timer->setSingleShot(!repeating);
-    timer->setInterval(static_cast<int>(std::lround(std::max(0.0, seconds) * 1000.0)));
-    connect(timer, &QTimer::timeout, this, [this, id, repeating, task = std::move(task)] {
-        if (!repeating)
-            cancel(id); // forget it before running, so the task may start a new one
-        task();
-    });
-    m_timers.insert(id, timer);
-    timer->start();
+    m_timers.insert(loopTimer, Timer { id, repeating, std::move(task) });
+    m_loopTimers.insert(id, loopTimer);
     return id;
+}
+
+void QtScheduler::timerEvent(QTimerEvent *event)
+{
+    const auto found = m_timers.constFind(event->timerId());
+    if (found == m_timers.cend())
+        return;
+    // A copy: the task may cancel its own timer or start others.
+    const Task task = found->task;
+    if (!found->repeating)
+        cancel(found->id); // forget it before running, so the task may start a new one
+    task();
 }
 
 void QtScheduler::cancel(TimerId id)
 {
-    if (QTimer *timer = m_timers.take(id)) {
-        timer->stop();
-        timer->deleteLater();
-    }
+    const auto found = m_loopTimers.constFind(id);
+    if (found == m_loopTimers.cend())
+        return;
+    const int loopTimer = *found;
+    m_loopTimers.erase(found);
+    m_timers.remove(loopTimer);
+    killTimer(loopTimer);
 }
 
 void QtScheduler::background(Task task) { QThreadPool::globalInstance()->start(std::move(task)); }

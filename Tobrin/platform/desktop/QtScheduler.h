@@ -6,11 +6,11 @@
 #include <QObject>
 #include <QThreadPool>
 
-class QTimer;
-
 namespace tobrin::desktop {
 
-// Timers on the Qt main loop, background work on the global thread pool, log writes on a pool of one.
+// Timers on the Qt main loop, background work on the global thread pool, log writes on a pool of one. A timer is
+// the loop's own timer of this object, so that starting and cancelling one (a key press does both) allocates no
+// object and posts nothing to the loop.
 class QtScheduler : public QObject, public Scheduler {
     Q_OBJECT
 public:
@@ -24,10 +24,20 @@ public:
     void background(Task task) override;
     void logQueue(Task task) override;
 
+protected:
+    void timerEvent(QTimerEvent *event) override;
+
 private:
+    struct Timer {
+        TimerId id;
+        bool repeating;
+        Task task;
+    };
     TimerId start(double seconds, bool repeating, Task task);
 
-    QHash<TimerId, QTimer *> m_timers;
+    // By the loop's timer id; the ids handed out are never reused, unlike the loop's.
+    QHash<int, Timer> m_timers;
+    QHash<TimerId, int> m_loopTimers;
     TimerId m_nextId = 1;
     QThreadPool m_logPool;
 };

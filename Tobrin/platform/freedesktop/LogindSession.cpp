@@ -27,7 +27,7 @@ std::optional<QString> outcome(const QDBusMessage &reply)
 
 } // namespace
 
-LogindSession::LogindSession(QDBusConnection bus)
+LogindSession::LogindSession(std::optional<QDBusConnection> bus)
     : m_bus(std::move(bus))
 {
 }
@@ -38,13 +38,13 @@ std::optional<QString> LogindSession::managerCall(const QString &method)
     call.setInteractiveAuthorizationAllowed(true);
     // The single argument is "interactive": let the desktop ask for authorisation when policy wants it.
     call << true;
-    return outcome(m_bus.call(call, QDBus::Block, kInteractiveTimeoutMs));
+    return outcome(bus().call(call, QDBus::Block, kInteractiveTimeoutMs));
 }
 
 std::optional<QString> LogindSession::lock()
 {
     const QDBusMessage call = QDBusMessage::createMethodCall(kService, kOwnSessionPath, kSession, u"Lock"_s);
-    return outcome(m_bus.call(call, QDBus::Block, kPlainTimeoutMs));
+    return outcome(bus().call(call, QDBus::Block, kPlainTimeoutMs));
 }
 
 std::optional<QString> LogindSession::suspend() { return managerCall(u"Suspend"_s); }
@@ -57,7 +57,7 @@ std::optional<QString> LogindSession::setBrightness(const QString &device, quint
 {
     QDBusMessage call = QDBusMessage::createMethodCall(kService, kOwnSessionPath, kSession, u"SetBrightness"_s);
     call << u"backlight"_s << device << value;
-    return outcome(m_bus.call(call, QDBus::Block, kPlainTimeoutMs));
+    return outcome(bus().call(call, QDBus::Block, kPlainTimeoutMs));
 }
 
 } // namespace tobrin::freedesktop

@@ -13,8 +13,9 @@ namespace tobrin::freedesktop {
 // manager's reason otherwise.
 class LogindSession {
 public:
-    // The manager on the bus (the system bus in the program, a private one in tests).
-    explicit LogindSession(QDBusConnection bus = QDBusConnection::systemBus());
+    // The manager on the bus (a private one in tests); none: the system bus, connected on the first request, so
+    // that the program's start never waits for it.
+    explicit LogindSession(std::optional<QDBusConnection> bus = std::nullopt);
 
     std::optional<QString> lock();
     std::optional<QString> suspend();
@@ -29,8 +30,9 @@ public:
 
 private:
     std::optional<QString> managerCall(const QString &method);
+    QDBusConnection bus() const { return m_bus ? *m_bus : QDBusConnection::systemBus(); }
 
-    QDBusConnection m_bus;
+    std::optional<QDBusConnection> m_bus;
 };
 
 } // namespace tobrin::freedesktop

@@ -31,18 +31,19 @@ QString methodFor(MprisPlayers::Command command)
 
 } // namespace
 
-MprisPlayers::MprisPlayers(QDBusConnection bus)
+MprisPlayers::MprisPlayers(std::optional<QDBusConnection> bus)
     : m_bus(std::move(bus))
 {
 }
 
 std::optional<QString> MprisPlayers::activePlayer() const
 {
-    const QDBusConnectionInterface *bus = m_bus.interface();
-    if (!bus)
+    const QDBusConnection connection = bus();
+    const QDBusConnectionInterface *names = connection.interface();
+    if (!names)
         return std::nullopt;
     QStringList players;
-    for (const QString &name : bus->registeredServiceNames().value())
+    for (const QString &name : names->registeredServiceNames().value())
         if (name.startsWith(kNamePrefix))
             players.append(name);
     std::sort(players.begin(), players.end());
@@ -50,7 +51,7 @@ std::optional<QString> MprisPlayers::activePlayer() const
     for (const QString &name : players) {
         QDBusMessage get = QDBusMessage::createMethodCall(name, kPath, u"org.freedesktop.DBus.Properties"_s, u"Get"_s);
         get << kPlayer << u"PlaybackStatus"_s;
-        const QDBusMessage reply = m_bus.call(get, QDBus::Block, kTimeoutMs);
+        const QDBusMessage reply = connection.call(get, QDBus::Block, kTimeoutMs);
         if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().isEmpty())
             continue;
         const QString status = qvariant_cast<QDBusVariant>(reply.arguments().constFirst()).variant().toString();
@@ -70,7 +71,7 @@ std::optional<QString> MprisPlayers::send(Command command) const
     if (!player)
         return u"no media player is running"_s;
     const QDBusMessage call = QDBusMessage::createMethodCall(*player, kPath, kPlayer, methodFor(command));
-    const QDBusMessage reply = m_bus.call(call, QDBus::Block, kTimeoutMs);
+    const QDBusMessage reply = bus().call(call, QDBus::Block, kTimeoutMs);
     if (reply.type() == QDBusMessage::ReplyMessage)
         return std::nullopt;
     return reply.errorMessage().isEmpty() ? reply.errorName() : reply.errorMessage();

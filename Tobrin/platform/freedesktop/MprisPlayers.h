@@ -13,7 +13,9 @@ class MprisPlayers {
 public:
     enum class Command { playPause, next, previous };
 
-    explicit MprisPlayers(QDBusConnection bus = QDBusConnection::sessionBus());
+    // The players on the bus (a private one in tests); none: the session bus, connected on the first command, so
+    // that the program's start never waits for it.
+    explicit MprisPlayers(std::optional<QDBusConnection> bus = std::nullopt);
 
     // The bus name of the player a command goes to: the first (by name) that is playing, else the first that is
     // paused, else the first; none when no player runs.
@@ -24,7 +26,9 @@ public:
     static constexpr int kTimeoutMs = 5'000;
 
 private:
-    QDBusConnection m_bus;
+    QDBusConnection bus() const { return m_bus ? *m_bus : QDBusConnection::sessionBus(); }
+
+    std::optional<QDBusConnection> m_bus;
 };
 
 } // namespace tobrin::freedesktop

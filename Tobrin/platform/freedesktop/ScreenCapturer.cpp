@@ -55,7 +55,7 @@ private:
     bool m_done = false;
 };
 
-ScreenCapturer::ScreenCapturer(FailureReport report, QDBusConnection sessionBus, QByteArray displayName)
+ScreenCapturer::ScreenCapturer(FailureReport report, std::optional<QDBusConnection> sessionBus, QByteArray displayName)
     : m_report(std::move(report))
     , m_bus(std::move(sessionBus))
     , m_grabber(std::move(displayName))
@@ -107,8 +107,9 @@ std::optional<QString> ScreenCapturer::writeNewPng(const QImage &image, const QS
 
 void ScreenCapturer::capture(const Request &request)
 {
-    const QDBusConnectionInterface *bus = m_bus.isConnected() ? m_bus.interface() : nullptr;
-    if (m_portalAllowed && bus && bus->isServiceRegistered(kPortalService).value())
+    const QDBusConnection connection = bus();
+    const QDBusConnectionInterface *names = connection.isConnected() ? connection.interface() : nullptr;
+    if (m_portalAllowed && names && names->isServiceRegistered(kPortalService).value())
         captureWithPortal(request);
     else
         captureFromServer(request);
@@ -120,11 +121,11 @@ void ScreenCapturer::captureWithPortal(const Request &request)
     // before asking means the answer cannot be missed.
     static std::atomic<int> requests { 0 };
     const QString token = u"tobrin_capture_"_s + QString::number(++requests);
-    const QString sender = m_bus.baseService().mid(1).replace(u'.', u'_');
+    const QString sender = bus().baseService().mid(1).replace(u'.', u'_');
     const QString requestPath = u"/org/freedesktop/portal/desktop/request/"_s + sender + u'/' + token;
     auto *answer = new PortalAnswer(
         [this, request](uint code, const QVariantMap &results) { portalAnswered(request, code, results); }, this);
-    m_bus.connect(kPortalService, requestPath, kRequest, u"Response"_s, answer, SLOT(response(uint, QVariantMap)));
+    bus().connect(kPortalService, requestPath, kRequest, u"Response"_s, answer, SLOT(response(uint, QVariantMap)));
 
     QDBusMessage call = QDBusMessage::createMethodCall(kPortalService, kPortalPath, kScreenshot, u"Screenshot"_s);
     const QVariantMap options {
@@ -134,7 +135,7 @@ void ScreenCapturer::captureWithPortal(const Request &request)
         { u"interactive"_s, request.kind != Kind::screen },
     };
     call << QString() << options;
-    auto *watcher = new QDBusPendingCallWatcher(m_bus.asyncCall(call), this);
+    auto *watcher = new QDBusPendingCallWatcher(bus().asyncCall(call), this);
     connect(watcher, &QDBusPendingCallWatcher::finished, this,
         [this, request, answer, requestPath](QDBusPendingCallWatcher *self) {
             self->deleteLater();
@@ -147,7 +148,7 @@ void ScreenCapturer::captureWithPortal(const Request &request)
             // Older portals choose the request path themselves.
             const QString path = reply.value().path();
             if (path != requestPath)
-                m_bus.connect(kPortalService, path, kRequest, u"Response"_s, answer, SLOT(response(uint, QVariantMap)));
+                bus().connect(kPortalService, path, kRequest, u"Response"_s, answer, SLOT(response(uint, QVariantMap)));
         });
 }
 

@@ -31,8 +31,9 @@ public:
         friend bool operator==(const Request &, const Request &) = default;
     };
 
+    // No bus given: the session bus, connected on the first capture, so that the program's start never waits for it.
     explicit ScreenCapturer(
-        FailureReport report, QDBusConnection sessionBus = QDBusConnection::sessionBus(), QByteArray displayName = {});
+        FailureReport report, std::optional<QDBusConnection> sessionBus = std::nullopt, QByteArray displayName = {});
 
     // Starts a capture and returns at once; finished tells the end. While the area overlay is up, a capture from
     // the server would picture the overlay: it is dropped (finished with false), and the overlay stays.
@@ -58,8 +59,10 @@ private:
     void deliver(const QImage &image, const Request &request);
     void fail(const QString &reason);
 
+    QDBusConnection bus() const { return m_bus ? *m_bus : QDBusConnection::sessionBus(); }
+
     FailureReport m_report;
-    QDBusConnection m_bus;
+    std::optional<QDBusConnection> m_bus;
     x11::X11ScreenGrabber m_grabber;
     bool m_portalAllowed = true;
     // The area overlay while it is up.

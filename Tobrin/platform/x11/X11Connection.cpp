@@ -6,6 +6,7 @@
 
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
+#include <X11/Xlibint.h>
 #include <X11/extensions/XInput2.h>
 #include <X11/extensions/XRes.h>
 #include <X11/extensions/XTest.h>
@@ -24,6 +25,16 @@ int countError(Display *, XErrorEvent *)
 }
 
 constexpr auto kOwnEventLifetime = std::chrono::seconds(1);
+
+// Sends the requests Xlib holds back. XFlush would read the socket as well, twice for nothing mostly; the
+// socket's notifier reads it when it has something.
+void sendHeldRequests(Display *display)
+{
+    LockDisplay(display);
+    if (display->bufptr != display->buffer)
+        _XSend(display, nullptr, 0);
+    UnlockDisplay(display);
+}
 
 } // namespace
 
@@ -83,13 +94,13 @@ X11Connection::X11Connection(Display *display)
         m_hasClientIds = major > 1 || (major == 1 && minor >= 2);
 
     m_notifier = new QSocketNotifier(ConnectionNumber(display), QSocketNotifier::Read, this);
-    connect(m_notifier, &QSocketNotifier::activated, this, &X11Connection::dispatchPending);
+    connect(m_notifier, &QSocketNotifier::activated, this, &X11Connection::readAndDispatch);
     // A round trip reads events into Xlib's queue without the socket becoming readable again. A loop that only
     // polls (a nested one) never blocks, so each of its turns delivers them too: a grabbed key left in the queue
-    // would keep the keyboard's keys coming here.
+    // would keep the keyboard's keys coming here. Every turn of the loop passes here, so nothing here reads.
     if (auto *dispatcher = QAbstractEventDispatcher::instance()) {
-        connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, this, &X11Connection::dispatchPending);
-        connect(dispatcher, &QAbstractEventDispatcher::awake, this, &X11Connection::dispatchPending);
+        connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, this, &X11Connection::dispatchQueued);
+        connect(dispatcher, &QAbstractEventDispatcher::awake, this, &X11Connection::dispatchQueued);
     }
 }
 
@@ -121,27 +132,60 @@ void X11Connection::removeListener(int id)
     std::erase_if(m_listeners, [id](const auto &entry) { return entry.first == id; });
 }
 
+void X11Connection::readAndDispatch()
+{
+    // Read also while a listener runs a nested loop, so that the socket does not stay readable; the outer
+    // delivery then delivers what was read.
+    XEventsQueued(m_display, QueuedAfterReading);
+    dispatchPending();
+}
+
+void X11Connection::dispatchQueued()
+{
+    sendHeldRequests(m_display);
+    if (XEventsQueued(m_display, QueuedAlready) > 0)
+        dispatchPending();
+}
+
 void X11Connection::dispatchPending()
 {
     // A listener may make a round trip; the outer loop then delivers what it read.
     if (m_dispatching)
         return;
-    m_dispatching = true;
-    while (XPending(m_display) > 0) {
-        XEvent event;
-        XNextEvent(m_display, &event);
-        const bool hasData = event.type == GenericEvent && XGetEventData(m_display, &event.xcookie);
-        // Copied, since a listener may add or remove listeners.
-        const auto listeners = m_listeners;
-        for (const auto &entry : listeners)
-            entry.second(event);
-        if (hasData)
-            XFreeEventData(m_display, &event.xcookie);
-    }
-    m_dispatching = false;
+    do {
+        m_dispatching = true;
+        while (XEventsQueued(m_display, QueuedAlready) > 0) {
+            XEvent event;
+            XNextEvent(m_display, &event);
+            const bool hasData = event.type == GenericEvent && XGetEventData(m_display, &event.xcookie);
+            // Copied, since a listener may add or remove listeners.
+            const auto listeners = m_listeners;
+            for (const auto &entry : listeners)
+                entry.second(event);
+            if (hasData)
+                XFreeEventData(m_display, &event.xcookie);
+        }
+        m_dispatching = false;
+        std::vector<std::pair<QPointer<const QObject>, std::function<void()>>> work;
+        work.swap(m_afterDispatch);
+        for (const auto &[context, w] : work) {
+            if (context)
+                w();
+        }
+        // The work may have read events with a round trip.
+    } while (XEventsQueued(m_display, QueuedAlready) > 0);
 }
 
-void X11Connection::flush() { XFlush(m_display); }
+void X11Connection::afterDispatch(const QObject *context, std::function<void()> work)
+{
+    if (!m_dispatching) {
+        work();
+        return;
+    }
+    m_afterDispatch.emplace_back(context, std::move(work));
+}
+
+void X11Connection::flush() { sendHeldRequests(m_display); }
 
 int X11Connection::sync()
 {
@@ -208,7 +252,7 @@ void X11Connection::sendRootMessage(XId window, XId messageType, const std::arra
     for (std::size_t i = 0; i < data.size(); ++i)
         event.xclient.data.l[i] = data[i];
     XSendEvent(m_display, m_root, False, SubstructureRedirectMask | SubstructureNotifyMask, &event);
-    XFlush(m_display);
+    flush();
 }
 
 } // namespace tobrin::x11

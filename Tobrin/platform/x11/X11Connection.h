@@ -4,6 +4,7 @@
 #include <QHash>
 #include <QList>
 #include <QObject>
+#include <QPointer>
 
 #include <array>
 #include <chrono>
@@ -73,8 +74,11 @@ public:
     int addListener(Listener listener);
     void removeListener(int id);
 
-    // Delivers every event read so far, including those Xlib read while waiting for a reply.
+    // Delivers every event read so far, including those Xlib read while waiting for a reply; reads nothing.
     void dispatchPending();
+    // Runs the work once the events read so far are delivered: at the end of the delivery under way, else at once.
+    // Nothing runs once the context is gone.
+    void afterDispatch(const QObject *context, std::function<void()> work);
     // Sends the queued requests to the server.
     void flush();
     // Waits until the server has handled every request sent; returns how many of them failed.
@@ -91,6 +95,11 @@ public:
 
 private:
     X11Connection(_XDisplay *display);
+    // The socket has data: reads it once, then delivers.
+    void readAndDispatch();
+    // Before the loop sleeps or after it wakes: sends what waits to be sent and delivers what a round trip read,
+    // with no read of the socket (its own notifier tells when it has data).
+    void dispatchQueued();
 
     _XDisplay *m_display;
     XId m_root;
@@ -102,6 +111,7 @@ private:
     std::vector<std::pair<int, Listener>> m_listeners;
     int m_nextListener = 1;
     bool m_dispatching = false;
+    std::vector<std::pair<QPointer<const QObject>, std::function<void()>>> m_afterDispatch;
     OwnKeyEvents m_ownKeyEvents;
 };
 

@@ -223,7 +223,7 @@ bool X11EventPoster::postKeyboardEvent(const SyntheticKeyEvent &event)
     } else {
         m_downKeys.removeAll(*keycode);
         if (m_downKeys.isEmpty())
-            releaseAll();
+            queueReleaseAll();
     }
     XUngrabServer(dpy);
     m_connection.flush();
@@ -233,12 +233,17 @@ bool X11EventPoster::postKeyboardEvent(const SyntheticKeyEvent &event)
 
 void X11EventPoster::releaseAll()
 {
+    queueReleaseAll();
+    m_connection.flush();
+}
+
+void X11EventPoster::queueReleaseAll()
+{
     for (unsigned keycode : std::as_const(m_downKeys))
         fake(keycode, false);
     m_downKeys.clear();
     m_borrowed.clear();
     setModifiers(0, 0);
-    m_connection.flush();
 }
 
 void X11EventPoster::pressAgain(const QList<unsigned> &keycodes)

@@ -28,6 +28,8 @@ public:
     void releaseAll();
 
 private:
+    // The same, sent with the next flush.
+    void queueReleaseAll();
     void fake(unsigned keycode, bool down, bool noteAsOwn = true);
     // The keys that press the flags' modifiers, the excepted one left out.
     QList<unsigned> modifierKeycodes(std::uint64_t flags, unsigned exceptKeycode) const;

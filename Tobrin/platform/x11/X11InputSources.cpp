@@ -348,8 +348,7 @@ void X11InputSources::onGrabbedKey(XEvent &event)
     // mostly read with its press, so the road opens once the events read so far are handled. One missed meanwhile
     // is read from the keymap as the road opens.
     if (!m_keptPresses.isEmpty() && !m_rawSelected)
-        QMetaObject::invokeMethod(
-            &m_context, [this] { updateRawSelection(); }, Qt::QueuedConnection);
+        m_connection.afterDispatch(&m_context, [this] { updateRawSelection(); });
     else
         updateRawSelection();
     // Only now, with the keyboard running again, does the action take its time.
