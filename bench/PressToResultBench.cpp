@@ -24,18 +24,20 @@
 
 #include "Tobrin/model/ConfiguredAction.h"
 #include "Tobrin/model/ConfiguredActionJson.h"
+#include "bench/ProgramHome.h"
+#include "bench/Rounds.h"
 
 #include <QCoreApplication>
-#include <QDir>
 #include <QFile>
-#include <QFileInfo>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
 #include <QStandardPaths>
-#include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
+
+// After Qt: Xlib defines names that Qt uses.
+#include "bench/ObserverWindow.h"
 
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
@@ -51,7 +53,6 @@
 #include <map>
 #include <memory>
 #include <optional>
-#include <poll.h>
 #include <spawn.h>
 #include <string>
 #include <sys/wait.h>
@@ -62,6 +63,9 @@
 using namespace Qt::Literals::StringLiterals;
 using namespace std::chrono_literals;
 using SteadyClock = std::chrono::steady_clock;
+
+using tobrin::bench::loadAverage;
+using tobrin::bench::percentile;
 
 namespace {
 
@@ -123,69 +127,12 @@ std::optional<ProcessorTime> processorTime(qint64 pid)
     return ProcessorTime { (utime + stime) * tick, (utime + stime + cutime + cstime) * tick };
 }
 
-QString loadAverage()
-{
-    QFile file(u"/proc/loadavg"_s);
-    return file.open(QIODevice::ReadOnly) ? QString::fromLatin1(file.readAll()).section(u' ', 0, 2) : u"?"_s;
-}
-
-// The observer's X side: the keyboard, played through XTest, and a focused window that notes the keys it gets.
-class Observer {
+// The observer: its window notes the keys it gets.
+class Observer : public tobrin::bench::ObserverWindow {
 public:
     Observer()
-        : m_display(XOpenDisplay(nullptr))
+        : ObserverWindow("press-to-result observer", 100, 100, 400, 300)
     {
-        if (!m_display)
-            return;
-        const int screen = DefaultScreen(m_display);
-        m_window = XCreateSimpleWindow(m_display, RootWindow(m_display, screen), 100, 100, 400, 300, 0,
-            BlackPixel(m_display, screen), WhitePixel(m_display, screen));
-        XStoreName(m_display, m_window, "press-to-result observer");
-        XSelectInput(m_display, m_window, KeyPressMask | KeyReleaseMask | StructureNotifyMask);
-        XMapRaised(m_display, m_window);
-        XSync(m_display, False);
-        for (int i = 0; i < 400; ++i) {
-            XWindowAttributes a {};
-            XGetWindowAttributes(m_display, m_window, &a);
-            if (a.map_state == IsViewable)
-                break;
-            std::this_thread::sleep_for(5ms);
-        }
-        focus();
-    }
-    ~Observer()
-    {
-        if (m_display)
-            XCloseDisplay(m_display);
-    }
-    bool isOpen() const { return m_display != nullptr; }
-
-    // Makes the window the active one, through the window manager as a user's click would.
-    void focus()
-    {
-        XEvent event {};
-        event.xclient.type = ClientMessage;
-        event.xclient.window = m_window;
-        event.xclient.message_type = XInternAtom(m_display, "_NET_ACTIVE_WINDOW", False);
-        event.xclient.format = 32;
-        event.xclient.data.l[0] = 2; // from a pager: taken as the user's wish
-        event.xclient.data.l[1] = CurrentTime;
-        XSendEvent(
-            m_display, DefaultRootWindow(m_display), False, SubstructureRedirectMask | SubstructureNotifyMask, &event);
-        XRaiseWindow(m_display, m_window);
-        XSetInputFocus(m_display, m_window, RevertToParent, CurrentTime);
-        XSync(m_display, False);
-        std::this_thread::sleep_for(50ms);
-        drain();
-    }
-
-    // A press and release of the key, not timed.
-    void tapUntimed(KeySym keysym)
-    {
-        const unsigned keycode = XKeysymToKeycode(m_display, keysym);
-        XTestFakeKeyEvent(m_display, keycode, True, CurrentTime);
-        XTestFakeKeyEvent(m_display, keycode, False, CurrentTime);
-        XSync(m_display, False);
     }
 
     // One press and release of F5; the time until Control+B arrives in the window, or none. Unless the earlier
@@ -209,63 +156,21 @@ private:
     {
         if (!keepEarlier)
             drain();
-        const unsigned keycode = XKeysymToKeycode(m_display, keysym);
-        const auto start = SteadyClock::now();
-        XTestFakeKeyEvent(m_display, keycode, True, CurrentTime);
-        XTestFakeKeyEvent(m_display, keycode, False, CurrentTime);
-        XFlush(m_display);
-        while (SteadyClock::now() - start < giveUp) {
-            while (XPending(m_display) > 0) {
-                XEvent event;
-                XNextEvent(m_display, &event);
-                if (event.type == KeyPress && isResult(event.xkey))
-                    return SteadyClock::now() - start;
-            }
-            pollfd fd { ConnectionNumber(m_display), POLLIN, 0 };
-            (void)poll(&fd, 1, 1);
-        }
-        return std::nullopt;
+        return timedTap(
+            keysym, giveUp, [&](const XEvent &event) { return event.type == KeyPress && isResult(event.xkey); });
     }
-
-    void drain()
-    {
-        while (XPending(m_display) > 0) {
-            XEvent event;
-            XNextEvent(m_display, &event);
-        }
-    }
-
-    Display *m_display;
-    Window m_window = 0;
 };
 
 // A taker of F5: a process of its own in a home of its own, stopped when done.
 class Taker {
 public:
-    virtual ~Taker()
-    {
-        if (m_process.state() != QProcess::NotRunning) {
-            m_process.terminate();
-            if (!m_process.waitForFinished(5000))
-                m_process.kill();
-            m_process.waitForFinished(2000);
-        }
-    }
+    virtual ~Taker() { tobrin::bench::stopProcess(m_process); }
     // Why it cannot run here, if it cannot.
     std::optional<QString> start()
     {
         if (!m_home.isValid())
             return u"no temporary folder"_s;
-        for (const char *folder : { "home", "config", "data", "runtime" })
-            QDir().mkpath(m_home.filePath(QString::fromLatin1(folder)));
-        QFile::setPermissions(
-            m_home.filePath(u"runtime"_s), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert(u"HOME"_s, m_home.filePath(u"home"_s));
-        environment.insert(u"XDG_CONFIG_HOME"_s, m_home.filePath(u"config"_s));
-        environment.insert(u"XDG_DATA_HOME"_s, m_home.filePath(u"data"_s));
-        environment.insert(u"XDG_RUNTIME_DIR"_s, m_home.filePath(u"runtime"_s));
-        environment.remove(u"DBUS_SESSION_BUS_ADDRESS"_s);
+        QProcessEnvironment environment = m_home.environment();
         if (const std::optional<QString> why = prepare(environment))
             return why;
         m_process.setProcessEnvironment(environment);
@@ -286,19 +191,17 @@ public:
 protected:
     // Writes the taker's files and sets its program and arguments.
     virtual std::optional<QString> prepare(QProcessEnvironment &environment) = 0;
-    QString path(const QString &name) const { return m_home.filePath(name); }
+    QString path(const QString &name) const { return m_home.path(name); }
     static bool writeFile(const QString &path, const QByteArray &bytes)
     {
-        QDir().mkpath(QFileInfo(path).path());
-        QFile file(path);
-        return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+        return tobrin::bench::ProgramHome::writeFile(path, bytes);
     }
 
     QString m_program;
     QStringList m_arguments;
 
 private:
-    QTemporaryDir m_home;
+    tobrin::bench::ProgramHome m_home;
     QProcess m_process;
 };
 
@@ -467,17 +370,6 @@ std::vector<std::string> g_order;
 std::map<std::string, Collected> g_results;
 std::vector<QString> g_roundLoads;
 
-double percentile(std::vector<double> samples, double p)
-{
-    if (samples.empty())
-        return 0;
-    std::sort(samples.begin(), samples.end());
-    const double at = p * static_cast<double>(samples.size() - 1);
-    const auto below = static_cast<std::size_t>(at);
-    const std::size_t above = std::min(below + 1, samples.size() - 1);
-    return samples[below] + (samples[above] - samples[below]) * (at - static_cast<double>(below));
-}
-
 void oneRound(benchmark::State &state, const std::string &name, const std::function<std::unique_ptr<Taker>()> &make)
 {
     Observer observer;
@@ -629,21 +521,10 @@ void registerTakers(int rounds)
     }
     for (const auto &[name, make] : takers)
         g_order.push_back(name);
-    // Registered round by round, so that they run interleaved.
-    for (int round = 1; round <= rounds; ++round) {
-        for (const auto &[name, make] : takers) {
-            const std::string label = name + "/round" + std::to_string(round);
-            benchmark::RegisterBenchmark(label.c_str(),
-                [name = name, make = make, round](benchmark::State &state) {
-                    if (g_roundLoads.size() < static_cast<std::size_t>(round))
-                        g_roundLoads.push_back(loadAverage());
-                    oneRound(state, name, make);
-                })
-                ->UseManualTime()
-                ->Iterations(1)
-                ->Unit(benchmark::kMillisecond);
-        }
-    }
+    std::vector<tobrin::bench::Kind> kinds;
+    for (const auto &[name, make] : takers)
+        kinds.push_back({ name, [name = name, make = make](benchmark::State &state) { oneRound(state, name, make); } });
+    tobrin::bench::registerRounds(rounds, kinds, benchmark::kMillisecond, g_roundLoads);
 }
 
 } // namespace
@@ -653,9 +534,7 @@ int main(int argc, char **argv)
     QCoreApplication app(argc, argv);
     const QString loadBefore = loadAverage();
     const double startCost = processStartCost();
-    const int rounds = qEnvironmentVariableIntValue("TOBRIN_BENCH_ROUNDS") > 0
-        ? qEnvironmentVariableIntValue("TOBRIN_BENCH_ROUNDS")
-        : 8;
+    const int rounds = tobrin::bench::roundsFromEnvironment(8);
     registerTakers(rounds);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();

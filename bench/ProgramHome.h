@@ -1,18 +1,15 @@
 #pragma once
 
-// What the benchmarks that start the real program from outside share: a home of its own for each started process
-// (home, config, data and runtime folders, nothing of the user's), the machine's load, and percentiles.
+// A home of its own for each process a benchmark starts from outside (home, config, data and runtime folders,
+// nothing of the user's).
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
 #include <QProcessEnvironment>
 #include <QString>
 #include <QTemporaryDir>
-
-#include <algorithm>
-#include <cstddef>
-#include <vector>
 
 namespace tobrin::bench {
 
@@ -58,24 +55,17 @@ private:
     QTemporaryDir m_root;
 };
 
-// The 1, 5 and 15 minute load averages, as /proc/loadavg gives them.
-inline QString loadAverage()
+// Ends a started process as a logout does, killing it when it does not end by itself; true when it did.
+inline bool stopProcess(QProcess &process)
 {
-    QFile file(QStringLiteral("/proc/loadavg"));
-    return file.open(QIODevice::ReadOnly) ? QString::fromLatin1(file.readAll()).section(u' ', 0, 2)
-                                          : QStringLiteral("?");
-}
-
-// The p-th fraction of the samples (0.5: the median, 1: the worst), between neighbours where it falls between.
-inline double percentile(std::vector<double> samples, double p)
-{
-    if (samples.empty())
-        return 0;
-    std::sort(samples.begin(), samples.end());
-    const double at = p * static_cast<double>(samples.size() - 1);
-    const auto below = static_cast<std::size_t>(at);
-    const std::size_t above = std::min(below + 1, samples.size() - 1);
-    return samples[below] + (samples[above] - samples[below]) * (at - static_cast<double>(below));
+    if (process.state() == QProcess::NotRunning)
+        return true;
+    process.terminate();
+    if (process.waitForFinished(5000))
+        return true;
+    process.kill();
+    process.waitForFinished(2000);
+    return false;
 }
 
 } // namespace tobrin::bench

@@ -14,13 +14,12 @@
 // program, to compare two builds on the same machine.
 
 #include "bench/LargeMappingsFile.h"
+#include "bench/ProgramHome.h"
+#include "bench/Rounds.h"
 
 #include <QCoreApplication>
-#include <QDir>
 #include <QFile>
-#include <QFileInfo>
 #include <QProcess>
-#include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 
@@ -39,6 +38,9 @@
 using namespace Qt::Literals::StringLiterals;
 using namespace std::chrono_literals;
 using SteadyClock = std::chrono::steady_clock;
+
+using tobrin::bench::loadAverage;
+using tobrin::bench::percentile;
 
 namespace {
 
@@ -97,12 +99,6 @@ std::optional<Memory> settledMemory(qint64 pid)
         }
     }
     return steady;
-}
-
-QString loadAverage()
-{
-    QFile file(u"/proc/loadavg"_s);
-    return file.open(QIODevice::ReadOnly) ? QString::fromLatin1(file.readAll()).section(u' ', 0, 2) : u"?"_s;
 }
 
 // The studio window as the X server sees it, found by its title among the window manager's frames.
@@ -206,39 +202,18 @@ public:
     Started(const QString &program, const QStringList &arguments, const QByteArray &mappings = {})
         : m_program(program)
     {
-        for (const char *folder : { "home", "config", "data", "runtime" })
-            QDir().mkpath(m_home.filePath(QString::fromLatin1(folder)));
-        QFile::setPermissions(
-            m_home.filePath(u"runtime"_s), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-        if (!mappings.isEmpty()) {
-            const QString path = m_home.filePath(u"data/Tobrin/profiles_mappings.json"_s);
-            QDir().mkpath(QFileInfo(path).path());
-            QFile file(path);
-            if (!file.open(QIODevice::WriteOnly) || file.write(mappings) != mappings.size())
-                return;
-        }
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert(u"HOME"_s, m_home.filePath(u"home"_s));
-        environment.insert(u"XDG_CONFIG_HOME"_s, m_home.filePath(u"config"_s));
-        environment.insert(u"XDG_DATA_HOME"_s, m_home.filePath(u"data"_s));
-        environment.insert(u"XDG_RUNTIME_DIR"_s, m_home.filePath(u"runtime"_s));
+        if (!mappings.isEmpty()
+            && !tobrin::bench::ProgramHome::writeFile(m_home.dataPath(u"profiles_mappings.json"_s), mappings))
+            return;
+        QProcessEnvironment environment = m_home.environment();
         environment.insert(u"QT_QPA_PLATFORM"_s, u"xcb"_s);
-        environment.remove(u"DBUS_SESSION_BUS_ADDRESS"_s);
         m_process.setProcessEnvironment(environment);
         m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         m_process.setStandardOutputFile(QProcess::nullDevice());
         m_process.start(program, arguments);
         m_process.waitForStarted(5000);
     }
-    ~Started()
-    {
-        if (m_process.state() != QProcess::NotRunning) {
-            m_process.terminate();
-            if (!m_process.waitForFinished(5000))
-                m_process.kill();
-            m_process.waitForFinished(2000);
-        }
-    }
+    ~Started() { tobrin::bench::stopProcess(m_process); }
     bool isRunning() const { return m_process.state() == QProcess::Running; }
     qint64 processId() const { return m_process.processId(); }
 
@@ -254,7 +229,7 @@ public:
 
 private:
     QString m_program;
-    QTemporaryDir m_home;
+    tobrin::bench::ProgramHome m_home;
     QProcess m_process;
 };
 
@@ -356,15 +331,6 @@ void floorRound(benchmark::State &state)
     }
 }
 
-double median(std::vector<double> samples)
-{
-    if (samples.empty())
-        return 0;
-    std::sort(samples.begin(), samples.end());
-    const std::size_t middle = samples.size() / 2;
-    return samples.size() % 2 ? samples[middle] : (samples[middle - 1] + samples[middle]) / 2;
-}
-
 void printSummary(const QString &loadBefore)
 {
     std::printf("\nload average (1, 5, 15 min): %s before, %s after; per round:", qPrintable(loadBefore),
@@ -382,34 +348,20 @@ void printSummary(const QString &loadBefore)
             file.push_back(m.file);
         }
         const auto [low, high] = std::minmax_element(rss.begin(), rss.end());
-        std::printf("%-32s %6zu %8.1f %8.1f - %6.1f %9.1f %8.1f\n", name.c_str(), runs.size(), median(rss), *low, *high,
-            median(anonymous), median(file));
+        std::printf("%-32s %6zu %8.1f %8.1f - %6.1f %9.1f %8.1f\n", name.c_str(), runs.size(), percentile(rss, 0.5),
+            *low, *high, percentile(anonymous, 0.5), percentile(file, 0.5));
     }
 }
 
 void registerRounds(int rounds)
 {
-    const std::vector<std::pair<std::string, std::function<void(benchmark::State &)>>> kinds = {
+    const std::vector<tobrin::bench::Kind> kinds = {
         { "program", programRound },
         { "profiles5000x1", [](benchmark::State &state) { profilesRound(state, 1); } },
         { "profiles5000x16", [](benchmark::State &state) { profilesRound(state, 16); } },
         { "floor", floorRound },
     };
-    // Registered round by round, so that a change of the machine's load falls on every kind alike.
-    for (int round = 1; round <= rounds; ++round) {
-        for (const auto &[name, run] : kinds) {
-            const std::string label = name + "/round" + std::to_string(round);
-            benchmark::RegisterBenchmark(label.c_str(),
-                [run = run, round](benchmark::State &state) {
-                    if (g_roundLoads.size() < static_cast<std::size_t>(round))
-                        g_roundLoads.push_back(loadAverage());
-                    run(state);
-                })
-                ->UseManualTime()
-                ->Iterations(1)
-                ->Unit(benchmark::kSecond);
-        }
-    }
+    tobrin::bench::registerRounds(rounds, kinds, benchmark::kSecond, g_roundLoads);
 }
 
 } // namespace
@@ -418,9 +370,7 @@ int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
     const QString loadBefore = loadAverage();
-    const int rounds = qEnvironmentVariableIntValue("TOBRIN_BENCH_ROUNDS") > 0
-        ? qEnvironmentVariableIntValue("TOBRIN_BENCH_ROUNDS")
-        : 5;
+    const int rounds = tobrin::bench::roundsFromEnvironment(5);
     registerRounds(rounds);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();

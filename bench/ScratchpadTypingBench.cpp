@@ -12,25 +12,26 @@
 #include "Tobrin/model/ConfiguredAction.h"
 #include "Tobrin/model/ConfiguredActionJson.h"
 #include "bench/ProgramHome.h"
+#include "bench/Rounds.h"
 
 #include <QCoreApplication>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
 
+// After Qt: Xlib defines names that Qt uses.
+#include "bench/ObserverWindow.h"
+
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
-#include <X11/extensions/XTest.h>
 #include <X11/extensions/Xdamage.h>
 #include <X11/keysym.h>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <functional>
 #include <map>
 #include <optional>
-#include <poll.h>
 #include <string>
 #include <thread>
 #include <vector>
@@ -68,67 +69,31 @@ int ignoreGoneDamage(Display *display, XErrorEvent *error)
     std::exit(1);
 }
 
-// The observer's X side: the keyboard, its own window, and the redraws of the program's scratchpad.
-class Observer {
+// The observer, with the redraws of the program's scratchpad beside its keys.
+class Observer : public tobrin::bench::ObserverWindow {
 public:
     Observer()
-        : m_display(XOpenDisplay(nullptr))
+        : ObserverWindow("scratchpad typing observer", 50, 50, 300, 200)
     {
         int error = 0, firstEvent = 0, firstError = 0;
-        if (!m_display || !XDamageQueryExtension(m_display, &m_damageEvents, &error)
-            || !XQueryExtension(m_display, "DAMAGE", &g_damageOpcode, &firstEvent, &firstError)) {
-            m_display = nullptr;
-            return;
-        }
-        XSetErrorHandler(ignoreGoneDamage);
-        const int screen = DefaultScreen(m_display);
-        m_window = XCreateSimpleWindow(m_display, RootWindow(m_display, screen), 50, 50, 300, 200, 0,
-            BlackPixel(m_display, screen), WhitePixel(m_display, screen));
-        XStoreName(m_display, m_window, "scratchpad typing observer");
-        XSelectInput(m_display, m_window, KeyPressMask | KeyReleaseMask);
-        XMapRaised(m_display, m_window);
-        XSync(m_display, False);
-        for (int i = 0; i < 400 && !isViewable(m_window); ++i)
-            std::this_thread::sleep_for(5ms);
-        focus();
+        m_hasDamage = isOpen() && XDamageQueryExtension(m_display, &m_damageEvents, &error)
+            && XQueryExtension(m_display, "DAMAGE", &g_damageOpcode, &firstEvent, &firstError);
+        if (m_hasDamage)
+            XSetErrorHandler(ignoreGoneDamage);
     }
-    ~Observer()
+    ~Observer() override
     {
-        if (!m_display)
-            return;
         if (m_damage)
             XDamageDestroy(m_display, m_damage);
-        XCloseDisplay(m_display);
-    }
-    Observer(const Observer &) = delete;
-    Observer &operator=(const Observer &) = delete;
-
-    bool isOpen() const { return m_display != nullptr; }
-
-    // Gives the keyboard to the observer's window through the window manager, as a click would.
-    void focus()
-    {
-        sendActive(m_window);
-        XRaiseWindow(m_display, m_window);
-        XSetInputFocus(m_display, m_window, RevertToParent, CurrentTime);
-        XSync(m_display, False);
-        std::this_thread::sleep_for(50ms);
-        drain();
     }
 
-    void tapUntimed(KeySym keysym)
-    {
-        const unsigned keycode = XKeysymToKeycode(m_display, keysym);
-        XTestFakeKeyEvent(m_display, keycode, True, CurrentTime);
-        XTestFakeKeyEvent(m_display, keycode, False, CurrentTime);
-        XSync(m_display, False);
-    }
+    bool canWatch() const { return m_hasDamage; }
 
     // F5 pressed and released; the time until Control+B arrives in the observer's window, or none.
     std::optional<SteadyClock::duration> pressF5(SteadyClock::duration giveUp = kGiveUp)
     {
         drain();
-        return timed(XK_F5, giveUp, [this](const XEvent &event) {
+        return timedTap(XK_F5, giveUp, [this](const XEvent &event) {
             if (event.type != KeyPress || event.xkey.window != m_window)
                 return false;
             XKeyEvent key = event.xkey;
@@ -163,7 +128,7 @@ public:
     std::optional<SteadyClock::duration> typeLetter(KeySym letter)
     {
         drain();
-        return timed(letter, kGiveUp, [this](const XEvent &event) {
+        return timedTap(letter, kGiveUp, [this](const XEvent &event) {
             if (event.type != m_damageEvents + XDamageNotify)
                 return false;
             XDamageSubtract(m_display, m_damage, None, None);
@@ -180,35 +145,11 @@ public:
     }
 
 private:
-    std::optional<SteadyClock::duration> timed(
-        KeySym keysym, SteadyClock::duration giveUp, const std::function<bool(const XEvent &)> &isResult)
+    // A redraw passed over still has to be taken off, or the next one is never reported.
+    void forget(const XEvent &event) override
     {
-        const unsigned keycode = XKeysymToKeycode(m_display, keysym);
-        const auto start = SteadyClock::now();
-        XTestFakeKeyEvent(m_display, keycode, True, CurrentTime);
-        XTestFakeKeyEvent(m_display, keycode, False, CurrentTime);
-        XFlush(m_display);
-        while (SteadyClock::now() - start < giveUp) {
-            while (XPending(m_display) > 0) {
-                XEvent event;
-                XNextEvent(m_display, &event);
-                if (isResult(event))
-                    return SteadyClock::now() - start;
-            }
-            pollfd fd { ConnectionNumber(m_display), POLLIN, 0 };
-            (void)poll(&fd, 1, 1);
-        }
-        return std::nullopt;
-    }
-
-    void drain()
-    {
-        while (XPending(m_display) > 0) {
-            XEvent event;
-            XNextEvent(m_display, &event);
-            if (m_damage && event.type == m_damageEvents + XDamageNotify)
-                XDamageSubtract(m_display, m_damage, None, None);
-        }
+        if (m_damage && event.type == m_damageEvents + XDamageNotify)
+            XDamageSubtract(m_display, m_damage, None, None);
     }
 
     // Notes every redraw of the window from now on.
@@ -223,38 +164,6 @@ private:
         settle();
     }
 
-    void sendActive(Window window)
-    {
-        XEvent event {};
-        event.xclient.type = ClientMessage;
-        event.xclient.window = window;
-        event.xclient.message_type = XInternAtom(m_display, "_NET_ACTIVE_WINDOW", False);
-        event.xclient.format = 32;
-        event.xclient.data.l[0] = 2; // from a pager: taken as the user's wish
-        event.xclient.data.l[1] = CurrentTime;
-        XSendEvent(
-            m_display, DefaultRootWindow(m_display), False, SubstructureRedirectMask | SubstructureNotifyMask, &event);
-    }
-
-    std::vector<unsigned long> windowProperty(Window window, const char *name)
-    {
-        Atom type = None;
-        int format = 0;
-        unsigned long count = 0, after = 0;
-        unsigned char *data = nullptr;
-        std::vector<unsigned long> values;
-        if (XGetWindowProperty(m_display, window, XInternAtom(m_display, name, False), 0, 4096, False, AnyPropertyType,
-                &type, &format, &count, &after, &data)
-                == Success
-            && data && format == 32) {
-            const auto *longs = reinterpret_cast<const unsigned long *>(data);
-            values.assign(longs, longs + count);
-        }
-        if (data)
-            XFree(data);
-        return values;
-    }
-
     Window activeWindow()
     {
         const std::vector<unsigned long> values = windowProperty(DefaultRootWindow(m_display), "_NET_ACTIVE_WINDOW");
@@ -267,15 +176,8 @@ private:
         return values.empty() ? -1 : static_cast<qint64>(values.front());
     }
 
-    bool isViewable(Window window)
-    {
-        XWindowAttributes attributes {};
-        return XGetWindowAttributes(m_display, window, &attributes) && attributes.map_state == IsViewable;
-    }
-
-    Display *m_display;
+    bool m_hasDamage = false;
     int m_damageEvents = 0;
-    Window m_window = 0;
     Window m_watched = 0;
     Damage m_damage = 0;
 };
@@ -322,17 +224,7 @@ public:
     qint64 processId() const { return m_process.processId(); }
 
     // Ends it as a logout does; true when it ended by itself.
-    bool stop()
-    {
-        if (m_process.state() == QProcess::NotRunning)
-            return true;
-        m_process.terminate();
-        if (m_process.waitForFinished(5000))
-            return true;
-        m_process.kill();
-        m_process.waitForFinished(2000);
-        return false;
-    }
+    bool stop() { return tobrin::bench::stopProcess(m_process); }
 
     QString savedText() const
     {
@@ -357,7 +249,7 @@ struct Collected {
 std::optional<QString> oneRun(int slowFlushMs, Collected &collected)
 {
     Observer observer;
-    if (!observer.isOpen())
+    if (!observer.canWatch())
         return u"no X server with XDamage (run through scripts/with-x-display)"_s;
     Program program(slowFlushMs);
     const auto started = SteadyClock::now();
@@ -412,9 +304,7 @@ std::optional<QString> oneRun(int slowFlushMs, Collected &collected)
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
-    const int rounds = qEnvironmentVariableIntValue("TOBRIN_BENCH_ROUNDS") > 0
-        ? qEnvironmentVariableIntValue("TOBRIN_BENCH_ROUNDS")
-        : 3;
+    const int rounds = tobrin::bench::roundsFromEnvironment(3);
     const std::vector<std::pair<std::string, int>> disks = { { "normal disk", 0 }, { "flush +500 ms", 500 } };
     std::map<std::string, Collected> results;
     std::printf("load average before: %s\n", qPrintable(tobrin::bench::loadAverage()));
