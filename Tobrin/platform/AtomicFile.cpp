@@ -6,10 +6,13 @@
 #include <QFileInfo>
 #include <QRandomGenerator>
 #include <QSaveFile>
+#include <QThreadPool>
 
 #include <algorithm>
+#include <fcntl.h>
 #include <filesystem>
 #include <system_error>
+#include <unistd.h>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -68,6 +71,20 @@ bool isTemporaryOf(const QString &candidate, const QString &fileName)
     return isLowerHex(nonce) && check == checkOf(fileName, nonce);
 }
 
+// Makes what was written to the path reach the disk, with its name in its folder.
+void syncToDisk(const QString &path)
+{
+    const QByteArray file = QFile::encodeName(path);
+    const QByteArray folder = QFile::encodeName(QFileInfo(path).absolutePath());
+    for (const QByteArray &name : { file, folder }) {
+        const int fd = ::open(name.constData(), O_RDONLY | O_CLOEXEC);
+        if (fd < 0)
+            continue;
+        (void)::fsync(fd);
+        ::close(fd);
+    }
+}
+
 QString describe(const QFileDevice &file)
 {
     const QString error = file.errorString();
@@ -77,7 +94,7 @@ QString describe(const QFileDevice &file)
 } // namespace
 
 WriteResult writeFileAtomically(
-    const QString &path, const QByteArray &bytes, std::optional<QFileDevice::Permissions> permissions)
+    const QString &path, const QByteArray &bytes, std::optional<QFileDevice::Permissions> permissions, DiskFlush flush)
 {
     // A link is written through, as the file it names.
     const QFileInfo link(path);
@@ -85,7 +102,7 @@ WriteResult writeFileAtomically(
     if (!permissions && target.exists())
         permissions = target.permissions();
     const QString temporary = target.absolutePath() + u'/' + temporaryNameFor(target.fileName());
-    {
+    if (flush == DiskFlush::beforeRename) {
         // The saving file syncs the bytes to the disk before the temporary name holds them.
         QSaveFile file(temporary);
         // Unbuffered, so that every write reaches the file here: a buffer flushed only by commit() can fail there
@@ -101,6 +118,18 @@ WriteResult writeFileAtomically(
         }
         if (!file.commit())
             return { describe(file) };
+    } else {
+        QFile file(temporary);
+        if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly | QIODevice::Unbuffered))
+            return { describe(file) };
+        if (permissions)
+            file.setPermissions(*permissions);
+        if (file.write(bytes) != bytes.size()) {
+            const QString error = describe(file);
+            file.remove();
+            return { error };
+        }
+        file.close();
     }
     std::error_code error;
     std::filesystem::rename(
@@ -109,6 +138,8 @@ WriteResult writeFileAtomically(
         QFile::remove(temporary);
         return { QString::fromLocal8Bit(error.message()) };
     }
+    if (flush == DiskFlush::afterRename)
+        QThreadPool::globalInstance()->start([written = target.absoluteFilePath()] { syncToDisk(written); });
     return {};
 }
 

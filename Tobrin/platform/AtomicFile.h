@@ -17,10 +17,15 @@ struct WriteResult {
     explicit operator bool() const { return error.isEmpty(); }
 };
 
+// When the bytes are made to reach the disk: before the new file takes the name, so that a crash leaves the old
+// file or the whole new one; or after, on a worker, so that the caller never waits for a slow disk (for a file that
+// is written again whenever it is not as it should be).
+enum class DiskFlush { beforeRename, afterRename };
+
 // Replaces the file at the path as a whole, through a temporary file beside it, with the given permissions (or
 // the default ones). Anything that fails, a full disk included, leaves the old file as it was and says why.
-WriteResult writeFileAtomically(
-    const QString &path, const QByteArray &bytes, std::optional<QFileDevice::Permissions> permissions = std::nullopt);
+WriteResult writeFileAtomically(const QString &path, const QByteArray &bytes,
+    std::optional<QFileDevice::Permissions> permissions = std::nullopt, DiskFlush flush = DiskFlush::beforeRename);
 
 // Removes the temporary files that interrupted atomic writes of the file at the path left beside it; returns how
 // many were removed. Only names this program made and can prove (a hidden name with a check inside) go: a file a

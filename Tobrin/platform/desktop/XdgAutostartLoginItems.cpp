@@ -5,13 +5,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
-#include <QFileInfo>
 #include <QStandardPaths>
-#include <QThreadPool>
-
-#include <cstdio>
-#include <fcntl.h>
-#include <unistd.h>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -48,47 +42,6 @@ QString escapeValue(const QString &text)
         }
     }
     return out;
-}
-
-// Makes what was written to the path reach the disk, with its name.
-void flushToDisk(const QString &path)
-{
-    const QByteArray file = QFile::encodeName(path);
-    const QByteArray folder = QFile::encodeName(QFileInfo(path).absolutePath());
-    for (const QByteArray &name : { file, folder }) {
-        const int fd = ::open(name.constData(), O_RDONLY | O_CLOEXEC);
-        if (fd < 0)
-            continue;
-        (void)::fsync(fd);
-        ::close(fd);
-    }
-}
-
-// Puts the bytes in place of the file as a whole: written beside it, then renamed over it. Unlike an atomic write
-// that flushes first, it does not wait for the disk; the flush follows on a worker, so that the launch that
-// registers the entry never waits for a slow disk. A crash before the flush leaves at worst an entry that is not
-// exactly this program's, which the next launch writes again.
-std::optional<QString> replaceFile(const QString &entry, const QByteArray &bytes)
-{
-    // A link is written through, as the file it names.
-    const QFileInfo link(entry);
-    const QString path = link.isSymLink() ? link.symLinkTarget() : link.absoluteFilePath();
-    const QFileInfo target(path);
-    const QString temporary = target.absolutePath() + u'/' + temporaryFileNameFor(target.fileName());
-    QFile file(temporary);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly | QIODevice::Unbuffered))
-        return file.errorString();
-    if (target.exists())
-        file.setPermissions(target.permissions());
-    const bool written = file.write(bytes) == bytes.size();
-    const QString error = file.errorString();
-    file.close();
-    if (!written || std::rename(QFile::encodeName(temporary).constData(), QFile::encodeName(path).constData()) != 0) {
-        QFile::remove(temporary);
-        return written ? u"cannot rename %1"_s.arg(temporary) : error;
-    }
-    QThreadPool::globalInstance()->start([path] { flushToDisk(path); });
-    return std::nullopt;
 }
 
 } // namespace
@@ -155,7 +108,12 @@ std::optional<QString> XdgAutostartLoginItems::registerMainApp()
 {
     if (!QDir().mkpath(m_folder))
         return u"cannot create the folder %1"_s.arg(m_folder);
-    return replaceFile(entryPath(), entryText(m_executablePath));
+    // The launch that registers it never waits for the disk; one that finds it not as it should be writes it again.
+    if (const WriteResult written
+        = writeFileAtomically(entryPath(), entryText(m_executablePath), std::nullopt, DiskFlush::afterRename);
+        !written)
+        return written.error;
+    return std::nullopt;
 }
 
 std::optional<QString> XdgAutostartLoginItems::unregisterMainApp()
