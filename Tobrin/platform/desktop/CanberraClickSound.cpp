@@ -1,5 +1,7 @@
 #include "Tobrin/platform/desktop/CanberraClickSound.h"
 
+#include "Tobrin/platform/SharedLibrary.h"
+
 #include <QDir>
 #include <QFileInfo>
 
@@ -14,6 +16,25 @@ constexpr int kMaxPendingPlays = 4;
 
 } // namespace
 
+// The functions taken from the event-sound library, opened at the first click: a program whose studio keyboard
+// never clicks never loads it, nor the sound server's and the decoders' libraries it brings along.
+struct CanberraClickSound::Library {
+    explicit Library(const char *soname)
+        : library(soname)
+    {
+    }
+
+    SharedLibrary library;
+#define TOBRIN_CANBERRA_FUNCTION(name)                                                                                 \
+    decltype(&::ca_##name) name = library.function<decltype(&::ca_##name)>("ca_" #name)
+    TOBRIN_CANBERRA_FUNCTION(context_create);
+    TOBRIN_CANBERRA_FUNCTION(context_set_driver);
+    TOBRIN_CANBERRA_FUNCTION(context_open);
+    TOBRIN_CANBERRA_FUNCTION(context_play);
+    TOBRIN_CANBERRA_FUNCTION(context_destroy);
+#undef TOBRIN_CANBERRA_FUNCTION
+};
+
 CanberraClickSound::CanberraClickSound()
 {
     m_pool.setMaxThreadCount(1);
@@ -24,7 +45,7 @@ CanberraClickSound::~CanberraClickSound()
 {
     m_pool.waitForDone();
     if (m_context)
-        ca_context_destroy(m_context);
+        m_library->context_destroy(m_context);
 }
 
 ClickSound::SoundId CanberraClickSound::registerSound(const QString &path)
@@ -89,11 +110,13 @@ void CanberraClickSound::playOnWorker(const QByteArray &file)
             m_unavailable = true;
             return;
         }
-        if (ca_context_create(&m_context) != CA_SUCCESS
-            || (!driver->isEmpty() && ca_context_set_driver(m_context, driver->constData()) != CA_SUCCESS)
-            || ca_context_open(m_context) != CA_SUCCESS) {
+        m_library = std::make_unique<Library>(kLibrary);
+        const Library &ca = *m_library;
+        if (!ca.library.loaded() || ca.context_create(&m_context) != CA_SUCCESS
+            || (!driver->isEmpty() && ca.context_set_driver(m_context, driver->constData()) != CA_SUCCESS)
+            || ca.context_open(m_context) != CA_SUCCESS) {
             if (m_context)
-                ca_context_destroy(m_context);
+                ca.context_destroy(m_context);
             m_context = nullptr;
             m_unavailable = true; // no sound server or device: stay silent from now on
             return;
@@ -101,11 +124,11 @@ void CanberraClickSound::playOnWorker(const QByteArray &file)
     }
     int result = CA_SUCCESS;
     if (file.isEmpty())
-        result = ca_context_play(
+        result = m_library->context_play(
             m_context, 0, CA_PROP_EVENT_ID, kSystemClickEvent, CA_PROP_EVENT_DESCRIPTION, "Key click", nullptr);
     else
-        result = ca_context_play(m_context, 0, CA_PROP_MEDIA_FILENAME, file.constData(), CA_PROP_EVENT_DESCRIPTION,
-            "Key click", CA_PROP_CANBERRA_CACHE_CONTROL, "permanent", nullptr);
+        result = m_library->context_play(m_context, 0, CA_PROP_MEDIA_FILENAME, file.constData(),
+            CA_PROP_EVENT_DESCRIPTION, "Key click", CA_PROP_CANBERRA_CACHE_CONTROL, "permanent", nullptr);
     // A file the library cannot decode loses only its own click. Anything else means there is no device (the
     // library then reports the sound as not found) or nothing to play: asking again at every key would only fill
     // the error output.

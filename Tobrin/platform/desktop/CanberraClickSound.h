@@ -6,6 +6,7 @@
 #include <QThreadPool>
 
 #include <atomic>
+#include <memory>
 #include <optional>
 
 struct ca_context;
@@ -14,9 +15,11 @@ namespace tobrin::desktop {
 
 // The key click through the desktop's event-sound library. Sounds play on a thread of their own, so a slow or
 // missing sound server never holds up the key that asked for the click; without an audio device every play is
-// silent, and the library is not asked again.
+// silent, and the library is not asked again. The library is loaded at the first click; where it cannot be, every
+// click is silent.
 class CanberraClickSound : public ClickSound {
 public:
+    static constexpr const char *kLibrary = "libcanberra.so.0";
     // The desktop sound theme's event played for the system click when no file could be registered.
     static constexpr const char *kSystemClickEvent = "audio-volume-change";
 
@@ -38,12 +41,15 @@ public:
     void waitForPlays();
 
 private:
+    struct Library;
+
     void playOnWorker(const QByteArray &file);
 
     QStringList m_files; // registered files; the id is the position plus one
     QThreadPool m_pool;
     std::atomic<int> m_pending { 0 };
     // Touched only on the worker thread.
+    std::unique_ptr<Library> m_library;
     ca_context *m_context = nullptr;
     bool m_unavailable = false;
 };

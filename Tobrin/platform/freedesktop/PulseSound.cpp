@@ -1,5 +1,7 @@
 #include "Tobrin/platform/freedesktop/PulseSound.h"
 
+#include "Tobrin/platform/SharedLibrary.h"
+
 #include <algorithm>
 #include <chrono>
 #include <cmath>
@@ -21,15 +23,42 @@ constexpr auto kAnswerTime = std::chrono::seconds(3);
 constexpr const char *kDefaultSink = "@DEFAULT_SINK@";
 constexpr const char *kDefaultSource = "@DEFAULT_SOURCE@";
 
-int percentOf(const pa_cvolume &volume)
-{
-    return static_cast<int>(std::lround(100.0 * pa_cvolume_max(&volume) / PA_VOLUME_NORM));
-}
+// The functions taken from the client library, opened at each request: only the first maps it, and a program that
+// never changes a volume never loads it.
+struct PulseLibrary {
+    explicit PulseLibrary(const char *soname)
+        : library(soname)
+    {
+    }
 
-pa_volume_t rawVolume(int percent)
-{
-    return static_cast<pa_volume_t>(std::lround(PA_VOLUME_NORM * (std::clamp(percent, 0, 100) / 100.0)));
-}
+    SharedLibrary library;
+#define TOBRIN_PULSE_FUNCTION(name) decltype(&::pa_##name) name = library.function<decltype(&::pa_##name)>("pa_" #name)
+    TOBRIN_PULSE_FUNCTION(mainloop_new);
+    TOBRIN_PULSE_FUNCTION(mainloop_free);
+    TOBRIN_PULSE_FUNCTION(mainloop_get_api);
+    TOBRIN_PULSE_FUNCTION(mainloop_prepare);
+    TOBRIN_PULSE_FUNCTION(mainloop_poll);
+    TOBRIN_PULSE_FUNCTION(mainloop_dispatch);
+    TOBRIN_PULSE_FUNCTION(context_new);
+    TOBRIN_PULSE_FUNCTION(context_connect);
+    TOBRIN_PULSE_FUNCTION(context_disconnect);
+    TOBRIN_PULSE_FUNCTION(context_unref);
+    TOBRIN_PULSE_FUNCTION(context_get_state);
+    TOBRIN_PULSE_FUNCTION(context_errno);
+    TOBRIN_PULSE_FUNCTION(context_get_sink_info_by_name);
+    TOBRIN_PULSE_FUNCTION(context_get_source_info_by_name);
+    TOBRIN_PULSE_FUNCTION(context_set_sink_volume_by_name);
+    TOBRIN_PULSE_FUNCTION(context_set_source_volume_by_name);
+    TOBRIN_PULSE_FUNCTION(context_set_sink_mute_by_name);
+    TOBRIN_PULSE_FUNCTION(context_set_source_mute_by_name);
+    TOBRIN_PULSE_FUNCTION(operation_get_state);
+    TOBRIN_PULSE_FUNCTION(operation_cancel);
+    TOBRIN_PULSE_FUNCTION(operation_unref);
+    TOBRIN_PULSE_FUNCTION(strerror);
+    TOBRIN_PULSE_FUNCTION(cvolume_max);
+    TOBRIN_PULSE_FUNCTION(cvolume_scale);
+#undef TOBRIN_PULSE_FUNCTION
+};
 
 // A device as the server describes it.
 struct Device {
@@ -43,31 +72,37 @@ struct Device {
 // time runs out.
 class Connection {
 public:
-    explicit Connection(const QByteArray &server)
-        : m_loop(pa_mainloop_new())
+    Connection(const QByteArray &server, const QByteArray &library)
+        : m_pa(library.constData())
     {
-        m_context = pa_context_new(pa_mainloop_get_api(m_loop), "Tobrin");
+        if (!m_pa.library.loaded()) {
+            m_error = u"no sound library ("_s + m_pa.library.error() + u")"_s;
+            return;
+        }
+        m_loop = m_pa.mainloop_new();
+        m_context = m_pa.context_new(m_pa.mainloop_get_api(m_loop), "Tobrin");
         if (!m_context
-            || pa_context_connect(
+            || m_pa.context_connect(
                    m_context, server.isEmpty() ? nullptr : server.constData(), PA_CONTEXT_NOAUTOSPAWN, nullptr)
                 < 0) {
             m_error = u"no sound server"_s;
             return;
         }
         const bool settled = runUntil([this] {
-            const pa_context_state_t state = pa_context_get_state(m_context);
+            const pa_context_state_t state = m_pa.context_get_state(m_context);
             return state == PA_CONTEXT_READY || !PA_CONTEXT_IS_GOOD(state);
         });
-        if (!settled || pa_context_get_state(m_context) != PA_CONTEXT_READY)
-            m_error = u"no sound server ("_s + QString::fromUtf8(pa_strerror(pa_context_errno(m_context))) + u")"_s;
+        if (!settled || m_pa.context_get_state(m_context) != PA_CONTEXT_READY)
+            m_error = u"no sound server ("_s + lastError() + u")"_s;
     }
     ~Connection()
     {
         if (m_context) {
-            pa_context_disconnect(m_context);
-            pa_context_unref(m_context);
+            m_pa.context_disconnect(m_context);
+            m_pa.context_unref(m_context);
         }
-        pa_mainloop_free(m_loop);
+        if (m_loop)
+            m_pa.mainloop_free(m_loop);
     }
     Connection(const Connection &) = delete;
     Connection &operator=(const Connection &) = delete;
@@ -81,18 +116,28 @@ public:
     bool setVolume(bool sink, const QByteArray &name, const pa_cvolume &volume)
     {
         bool ok = false;
-        return finish(sink ? pa_context_set_sink_volume_by_name(m_context, name.constData(), &volume, done, &ok)
-                           : pa_context_set_source_volume_by_name(m_context, name.constData(), &volume, done, &ok))
+        return finish(sink ? m_pa.context_set_sink_volume_by_name(m_context, name.constData(), &volume, done, &ok)
+                           : m_pa.context_set_source_volume_by_name(m_context, name.constData(), &volume, done, &ok))
             && ok;
     }
     bool setMute(bool sink, const QByteArray &name, bool mute)
     {
         bool ok = false;
-        return finish(sink ? pa_context_set_sink_mute_by_name(m_context, name.constData(), mute, done, &ok)
-                           : pa_context_set_source_mute_by_name(m_context, name.constData(), mute, done, &ok))
+        return finish(sink ? m_pa.context_set_sink_mute_by_name(m_context, name.constData(), mute, done, &ok)
+                           : m_pa.context_set_source_mute_by_name(m_context, name.constData(), mute, done, &ok))
             && ok;
     }
-    QString lastError() const { return QString::fromUtf8(pa_strerror(pa_context_errno(m_context))); }
+    QString lastError() const { return QString::fromUtf8(m_pa.strerror(m_pa.context_errno(m_context))); }
+
+    int percentOf(const pa_cvolume &volume) const
+    {
+        return static_cast<int>(std::lround(100.0 * m_pa.cvolume_max(&volume) / PA_VOLUME_NORM));
+    }
+    void scale(pa_cvolume &volume, int percent) const
+    {
+        m_pa.cvolume_scale(
+            &volume, static_cast<pa_volume_t>(std::lround(PA_VOLUME_NORM * (std::clamp(percent, 0, 100) / 100.0))));
+    }
 
 private:
     static void done(pa_context *, int success, void *userdata) { *static_cast<bool *>(userdata) = success != 0; }
@@ -112,10 +157,10 @@ private:
     {
         Device out;
         pa_operation *operation = sink
-            ? pa_context_get_sink_info_by_name(
+            ? m_pa.context_get_sink_info_by_name(
                 m_context, kDefaultSink,
                 [](pa_context *, const pa_sink_info *info, int eol, void *data) { take(info, eol, data); }, &out)
-            : pa_context_get_source_info_by_name(
+            : m_pa.context_get_source_info_by_name(
                 m_context, kDefaultSource,
                 [](pa_context *, const pa_source_info *info, int eol, void *data) { take(info, eol, data); }, &out);
         if (!finish(operation))
@@ -128,10 +173,10 @@ private:
         if (!operation)
             return false;
         const bool settled
-            = runUntil([operation] { return pa_operation_get_state(operation) != PA_OPERATION_RUNNING; });
+            = runUntil([this, operation] { return m_pa.operation_get_state(operation) != PA_OPERATION_RUNNING; });
         if (!settled)
-            pa_operation_cancel(operation);
-        pa_operation_unref(operation);
+            m_pa.operation_cancel(operation);
+        m_pa.operation_unref(operation);
         return settled;
     }
 
@@ -142,13 +187,14 @@ private:
             if (std::chrono::steady_clock::now() >= deadline)
                 return false;
             // Waits for the server without spinning, a short while at a time, so the deadline is kept.
-            if (pa_mainloop_prepare(m_loop, 50'000) < 0 || pa_mainloop_poll(m_loop) < 0
-                || pa_mainloop_dispatch(m_loop) < 0)
+            if (m_pa.mainloop_prepare(m_loop, 50'000) < 0 || m_pa.mainloop_poll(m_loop) < 0
+                || m_pa.mainloop_dispatch(m_loop) < 0)
                 return false;
         }
         return true;
     }
 
+    PulseLibrary m_pa;
     pa_mainloop *m_loop = nullptr;
     pa_context *m_context = nullptr;
     QString m_error;
@@ -162,22 +208,23 @@ std::mutex changes;
 
 } // namespace
 
-PulseSound::PulseSound(QByteArray server)
+PulseSound::PulseSound(QByteArray server, QByteArray library)
     : m_server(std::move(server))
+    , m_library(std::move(library))
 {
 }
 
 PulseSound::Outcome PulseSound::changeOutputVolume(int delta) const
 {
     const std::lock_guard turn(changes);
-    Connection connection(m_server);
+    Connection connection(m_server, m_library);
     if (!connection.ready())
         return failure(connection.error());
     Device sink = connection.sink();
     if (!sink.found)
         return failure(u"no sound output"_s);
-    const int target = std::clamp(percentOf(sink.volume) + delta, 0, 100);
-    pa_cvolume_scale(&sink.volume, rawVolume(target));
+    const int target = std::clamp(connection.percentOf(sink.volume) + delta, 0, 100);
+    connection.scale(sink.volume, target);
     if (!connection.setVolume(true, sink.name, sink.volume))
         return failure(connection.lastError());
     return { target, {} };
@@ -186,7 +233,7 @@ PulseSound::Outcome PulseSound::changeOutputVolume(int delta) const
 PulseSound::Outcome PulseSound::toggleOutputMute() const
 {
     const std::lock_guard turn(changes);
-    Connection connection(m_server);
+    Connection connection(m_server, m_library);
     if (!connection.ready())
         return failure(connection.error());
     const Device sink = connection.sink();
@@ -194,21 +241,21 @@ PulseSound::Outcome PulseSound::toggleOutputMute() const
         return failure(u"no sound output"_s);
     if (!connection.setMute(true, sink.name, !sink.muted))
         return failure(connection.lastError());
-    return { percentOf(sink.volume), {} };
+    return { connection.percentOf(sink.volume), {} };
 }
 
 PulseSound::Outcome PulseSound::toggleMicrophone() const
 {
     const std::lock_guard turn(changes);
-    Connection connection(m_server);
+    Connection connection(m_server, m_library);
     if (!connection.ready())
         return failure(connection.error());
     Device source = connection.source();
     if (!source.found)
         return failure(u"no microphone"_s);
-    const bool silent = source.muted || percentOf(source.volume) == 0;
+    const bool silent = source.muted || connection.percentOf(source.volume) == 0;
     const int target = silent ? kActiveMicrophoneVolume : 0;
-    pa_cvolume_scale(&source.volume, rawVolume(target));
+    connection.scale(source.volume, target);
     if (!connection.setVolume(false, source.name, source.volume))
         return failure(connection.lastError());
     // A muted microphone at 75 would still be silent.
@@ -219,23 +266,23 @@ PulseSound::Outcome PulseSound::toggleMicrophone() const
 
 std::optional<int> PulseSound::outputVolume() const
 {
-    Connection connection(m_server);
+    Connection connection(m_server, m_library);
     const Device sink = connection.ready() ? connection.sink() : Device {};
-    return sink.found ? std::optional<int>(percentOf(sink.volume)) : std::nullopt;
+    return sink.found ? std::optional<int>(connection.percentOf(sink.volume)) : std::nullopt;
 }
 
 std::optional<bool> PulseSound::outputMuted() const
 {
-    Connection connection(m_server);
+    Connection connection(m_server, m_library);
     const Device sink = connection.ready() ? connection.sink() : Device {};
     return sink.found ? std::optional<bool>(sink.muted) : std::nullopt;
 }
 
 std::optional<int> PulseSound::inputVolume() const
 {
-    Connection connection(m_server);
+    Connection connection(m_server, m_library);
     const Device source = connection.ready() ? connection.source() : Device {};
-    return source.found ? std::optional<int>(percentOf(source.volume)) : std::nullopt;
+    return source.found ? std::optional<int>(connection.percentOf(source.volume)) : std::nullopt;
 }
 
 } // namespace tobrin::freedesktop

@@ -9,11 +9,14 @@ namespace tobrin::freedesktop {
 
 // The default output and input of the sound server (PulseAudio, or PipeWire through its PulseAudio service),
 // as volumes from 0 to 100. Each call opens its own short connection and blocks until the server has answered:
-// call it off the main thread.
+// call it off the main thread. The server's client library is loaded at the first request; where it cannot be, every
+// request fails and says so.
 class PulseSound {
 public:
-    // The server's address (empty: the user's default server).
-    explicit PulseSound(QByteArray server = {});
+    static constexpr const char *kClientLibrary = "libpulse.so.0";
+
+    // The server's address (empty: the user's default server) and the client library's soname.
+    explicit PulseSound(QByteArray server = {}, QByteArray library = kClientLibrary);
 
     // What a request did: the volume it left (0 … 100) or why it failed.
     struct Outcome {
@@ -37,6 +40,7 @@ public:
 
 private:
     QByteArray m_server;
+    QByteArray m_library;
 };
 
 } // namespace tobrin::freedesktop

@@ -188,21 +188,38 @@ TEST_F(SoundTest, AMutedMicrophoneComesBackUnmuted)
     EXPECT_EQ(backends->sound.inputVolume(), 75);
 }
 
+// Without a server, or without its client library on the system, every request fails and says why.
 TEST(SoundWithoutServer, EveryRequestSaysItFailedAndNothingClaimsSuccess)
 {
-    Reports reports;
-    PassedOn inner;
-    auto backends = std::make_shared<SessionBackends>(
-        SessionBackends { LogindSession(QDBusConnection(u"none"_s)), PulseSound("unix:/nonexistent/native"),
-            MprisPlayers(QDBusConnection(u"none"_s)), x11::X11DisplayPower(), reports.sink() });
-    SystemScriptRunner runner(inner, backends);
-    EXPECT_FALSE(runner.run(SystemKeys::volumeScript(6)));
-    const ScriptOutcome microphone = runner.evaluate(SystemKeys::kMicrophoneScript);
-    EXPECT_EQ(SystemKeys::microphoneStatus(microphone), std::nullopt) << "no success text";
-    const QStringList texts = reports.texts();
-    ASSERT_EQ(texts.size(), 2);
-    EXPECT_TRUE(texts.at(0).startsWith(u"Volume change failed: no sound server"_s)) << texts.at(0).toStdString();
-    EXPECT_TRUE(texts.at(1).startsWith(u"Microphone toggle failed: no sound server"_s)) << texts.at(1).toStdString();
+    struct Case {
+        QByteArray library;
+        QString why;
+    };
+    const Case cases[] = {
+        { PulseSound::kClientLibrary, u"no sound server"_s },
+        { "libtobrin-absent.so.0", u"no sound library (libtobrin-absent.so.0: "_s },
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.library.toStdString());
+        Reports reports;
+        PassedOn inner;
+        const PulseSound sound("unix:/nonexistent/native", c.library);
+        auto backends = std::make_shared<SessionBackends>(SessionBackends { LogindSession(QDBusConnection(u"none"_s)),
+            sound, MprisPlayers(QDBusConnection(u"none"_s)), x11::X11DisplayPower(), reports.sink() });
+        SystemScriptRunner runner(inner, backends);
+        EXPECT_FALSE(runner.run(SystemKeys::volumeScript(6)));
+        const ScriptOutcome microphone = runner.evaluate(SystemKeys::kMicrophoneScript);
+        EXPECT_EQ(SystemKeys::microphoneStatus(microphone), std::nullopt) << "no success text";
+        const QStringList texts = reports.texts();
+        ASSERT_EQ(texts.size(), 2);
+        EXPECT_TRUE(texts.at(0).startsWith(u"Volume change failed: "_s + c.why)) << texts.at(0).toStdString();
+        EXPECT_TRUE(texts.at(1).startsWith(u"Microphone toggle failed: "_s + c.why)) << texts.at(1).toStdString();
+        const QString mute = sound.toggleOutputMute().error;
+        EXPECT_TRUE(mute.startsWith(c.why)) << mute.toStdString();
+        EXPECT_EQ(sound.outputVolume(), std::nullopt);
+        EXPECT_EQ(sound.outputMuted(), std::nullopt);
+        EXPECT_EQ(sound.inputVolume(), std::nullopt);
+    }
 }
 
 // Two media players on a private session bus.
