@@ -9,6 +9,13 @@ target_compile_definitions(tobrin_options INTERFACE
   QT_NO_KEYWORDS QT_USE_QSTRINGBUILDER
   # Every connection names the object whose lifetime ends it (honoured from Qt 6.7 on).
   QT_NO_CONTEXTLESS_CONNECT)
+# Relative relocations packed into a bitmap (RELR) rather than 24 bytes each: the table the loader reads at every
+# start, and whose pages stay resident, loses about 120 kB. Binaries still start as position-independent ones.
+include(CheckLinkerFlag)
+check_linker_flag(CXX "-Wl,-z,pack-relative-relocs" TOBRIN_LINKER_PACKS_RELOCATIONS)
+if(TOBRIN_LINKER_PACKS_RELOCATIONS)
+  target_link_options(tobrin_options INTERFACE -Wl,-z,pack-relative-relocs)
+endif()
 if(TOBRIN_SANITIZE)
   target_compile_options(tobrin_options INTERFACE
     -fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer)
