@@ -7,7 +7,6 @@
 #include <QJsonObject>
 
 #include <algorithm>
-#include <set>
 #include <vector>
 
 namespace tobrin {
@@ -215,15 +214,15 @@ std::optional<ProfileMappings> readProfileMappings(const QByteArray &text, bool 
     bool damaged = false;
     bool left = false; // an entry dropped or not taken as it stood
     qsizetype kept = 0;
-    // A name given twice keeps its last member, as in a JSON object; the others must still be sound JSON.
-    std::set<QString> seen;
+    // Read from the last: a name given twice keeps its last member, as in a JSON object, though the others must
+    // still be sound JSON.
     for (auto member = members->rbegin(); member != members->rend(); ++member) {
         QJsonParseError parseError {};
         const QJsonDocument profile
             = QJsonDocument::fromJson(QByteArray::fromRawData(member->value.data(), member->value.size()), &parseError);
         if (parseError.error != QJsonParseError::NoError)
             return std::nullopt;
-        if (!seen.insert(member->name).second)
+        if (result.contains(member->name))
             continue;
         KeyMappings &keys = result[member->name];
         const QJsonObject entries = profile.object();
