@@ -7,6 +7,10 @@
 
 #include <vector>
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 namespace tobrin {
 
 namespace {
@@ -103,6 +107,12 @@ QByteArray ProfileMappingsWriter::Parts::text()
             for (const auto &[profileId, keys] : *read)
                 made.emplace_hint(made.end(), profileId, memberText(profileId, keys));
         }
+#if defined(__GLIBC__)
+        // The large file's text and bindings, read again, lay between the parts made; the allocator keeps the
+        // freed pages unless asked.
+        if (from.compressed)
+            malloc_trim(0);
+#endif
         const std::lock_guard lock(mutex);
         // Unless the mappings were replaced again meanwhile, the parts made join those told since.
         if (source && source->bytes.constData() == from.bytes.constData()) {
