@@ -6,9 +6,139 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 
+#include <algorithm>
+#include <vector>
+
 namespace tobrin {
 
 namespace {
+
+// The deepest nesting of arrays and objects the JSON reader takes, the file's top object included.
+constexpr int kJsonNestingLimit = 1024;
+
+// One member of the file's top object: its name and the text of its value, an object.
+struct TopMember {
+    QString name;
+    QByteArrayView value;
+};
+
+bool isJsonSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
+
+// The index just past the string whose opening quote is at `at`; -1 when it does not close.
+qsizetype stringEnd(QByteArrayView text, qsizetype at)
+{
+    for (qsizetype i = at + 1; i < text.size(); ++i) {
+        if (text[i] == '\\')
+            ++i;
+        else if (text[i] == '"')
+            return i + 1;
+    }
+    return -1;
+}
+
+// The index just past the object whose opening brace is at `at`, found by its brackets alone (the JSON reader
+// judges the rest); -1 when it does not close or nests deeper than `depthLimit` levels, itself included.
+qsizetype objectEnd(QByteArrayView text, qsizetype at, int depthLimit)
+{
+    int depth = 0;
+    for (qsizetype i = at; i < text.size(); ++i) {
+        switch (text[i]) {
+        case '"': {
+            const qsizetype end = stringEnd(text, i);
+            if (end < 0)
+                return -1;
+            i = end - 1;
+            break;
+        }
+        case '{':
+        case '[':
+            if (++depth > depthLimit)
+                return -1;
+            break;
+        case '}':
+        case ']':
+            if (--depth == 0)
+                return i + 1;
+            break;
+        default:
+            break;
+        }
+    }
+    return -1;
+}
+
+// A member name, quotes included, as the JSON reader reads it; none when it reads no string.
+std::optional<QString> memberName(QByteArrayView quoted)
+{
+    const QByteArrayView inner = quoted.sliced(1, quoted.size() - 2);
+    if (std::all_of(inner.begin(), inner.end(), [](char c) { return c >= ' ' && c <= '~' && c != '\\'; }))
+        return QString::fromLatin1(inner);
+    QJsonParseError error {};
+    const QJsonDocument wrapped = QJsonDocument::fromJson('[' + quoted.toByteArray() + ']', &error);
+    if (error.error != QJsonParseError::NoError)
+        return std::nullopt;
+    return wrapped.array().at(0).toString();
+}
+
+// The members of the text's top object in file order, each value's text found without reading it, so that the
+// profiles can be read one at a time. None when the text has no top object, a member's value is no object, or
+// the text around the values is not as the JSON reader takes it (a UTF-8 byte order mark, blanks, commas).
+std::optional<std::vector<TopMember>> topMembers(QByteArrayView text)
+{
+    qsizetype at = text.size() > 3 && text.startsWith("\xef\xbb\xbf") ? 3 : 0;
+    const auto skipSpace = [&] {
+        while (at < text.size() && isJsonSpace(text[at]))
+            ++at;
+        return at < text.size();
+    };
+    if (!skipSpace() || text[at] != '{')
+        return std::nullopt;
+    ++at;
+    std::vector<TopMember> members;
+    if (!skipSpace())
+        return std::nullopt;
+    if (text[at] == '}') {
+        ++at;
+    } else {
+        for (;;) {
+            if (text[at] != '"')
+                return std::nullopt;
+            const qsizetype nameEnd = stringEnd(text, at);
+            if (nameEnd < 0)
+                return std::nullopt;
+            std::optional<QString> name = memberName(text.sliced(at, nameEnd - at));
+            if (!name)
+                return std::nullopt;
+            at = nameEnd;
+            if (!skipSpace() || text[at] != ':')
+                return std::nullopt;
+            ++at;
+            if (!skipSpace() || text[at] != '{')
+                return std::nullopt;
+            // The top object is one level already.
+            const qsizetype valueEnd = objectEnd(text, at, kJsonNestingLimit - 1);
+            if (valueEnd < 0)
+                return std::nullopt;
+            members.push_back({ std::move(*name), text.sliced(at, valueEnd - at) });
+            at = valueEnd;
+            if (!skipSpace())
+                return std::nullopt;
+            if (text[at] == '}') {
+                ++at;
+                break;
+            }
+            if (text[at] != ',')
+                return std::nullopt;
+            ++at;
+            if (!skipSpace())
+                return std::nullopt;
+        }
+    }
+    skipSpace();
+    if (at != text.size())
+        return std::nullopt;
+    return members;
+}
 
 // Whether the written form keeps everything the stored one held: each member that is not null comes back with its
 // value (an id in any letter case), each list element at its place. What the reader fills in (defaults, a new id,
@@ -74,23 +204,28 @@ std::optional<ProfileMappings> readProfileMappings(const QByteArray &text, bool 
 {
     if (partly)
         *partly = false;
-    QJsonParseError parseError {};
-    const QJsonDocument document = QJsonDocument::fromJson(text, &parseError);
-    if (parseError.error != QJsonParseError::NoError || !document.isObject())
+    // One profile's object is parsed at a time: a whole document of a large file would take several times the
+    // file's size at once and leave the heap strewn with the bindings made meanwhile.
+    const std::optional<std::vector<TopMember>> members = topMembers(text);
+    if (!members)
         return std::nullopt;
-    const QJsonObject top = document.object();
-    for (auto it = top.begin(); it != top.end(); ++it) {
-        if (!it.value().isObject())
-            return std::nullopt;
-    }
 
     ProfileMappings result;
     bool damaged = false;
     bool left = false; // an entry dropped or not taken as it stood
     qsizetype kept = 0;
-    for (auto profile = top.begin(); profile != top.end(); ++profile) {
-        KeyMappings &keys = result[profile.key()];
-        const QJsonObject entries = profile.value().toObject();
+    // Read from the last: a name given twice keeps its last member, as in a JSON object, though the others must
+    // still be sound JSON.
+    for (auto member = members->rbegin(); member != members->rend(); ++member) {
+        QJsonParseError parseError {};
+        const QJsonDocument profile
+            = QJsonDocument::fromJson(QByteArray::fromRawData(member->value.data(), member->value.size()), &parseError);
+        if (parseError.error != QJsonParseError::NoError)
+            return std::nullopt;
+        if (result.contains(member->name))
+            continue;
+        KeyMappings &keys = result[member->name];
+        const QJsonObject entries = profile.object();
         for (auto entry = entries.begin(); entry != entries.end(); ++entry) {
             // A bare action name is the older stored form and reads here as it does in a sound file.
             std::optional<ConfiguredAction> config = readConfiguredActionLenient(entry.value());

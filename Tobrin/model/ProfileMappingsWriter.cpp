@@ -7,6 +7,10 @@
 
 #include <vector>
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 namespace tobrin {
 
 namespace {
@@ -22,6 +26,10 @@ QByteArray memberText(const QString &profileId, const KeyMappings &keys)
     return whole.mid(2, whole.size() - 5);
 }
 
+// A file text at least this long is kept compressed until its parts are made: it is mostly the same few names and
+// blanks over and over, and whole it would hold as much memory as the bindings read from it.
+constexpr qsizetype kCompressedFrom = qsizetype(1) << 20;
+
 } // namespace
 
 ProfileMappingsWriter::ProfileMappingsWriter()
@@ -31,10 +39,13 @@ ProfileMappingsWriter::ProfileMappingsWriter()
 
 void ProfileMappingsWriter::startFrom(const QByteArray &fileText)
 {
+    // The fastest level: it keeps a twentieth or less of such a text, and loading waits for it.
+    Parts::Source source = fileText.size() < kCompressedFrom ? Parts::Source { fileText }
+                                                             : Parts::Source { qCompress(fileText, 1), true };
     const std::lock_guard lock(m_parts->mutex);
     m_parts->texts.clear();
     m_parts->told.clear();
-    m_parts->source = fileText;
+    m_parts->source = std::move(source);
     m_forgotten.clear();
     m_allForgotten = false;
 }
@@ -77,7 +88,7 @@ QByteArray ProfileMappingsWriter::Parts::text()
     // The parts are only referenced under the lock (no bytes are copied), so an edit waits for no copying.
     std::vector<QByteArray> ordered;
     for (;;) {
-        QByteArray from;
+        Source from;
         {
             const std::lock_guard lock(mutex);
             if (!source) {
@@ -91,13 +102,20 @@ QByteArray ProfileMappingsWriter::Parts::text()
         // The whole file is serialised here, outside the lock, so an edit meanwhile does not wait for it. The
         // text was read as the owner's mappings once, so it reads as them again.
         std::map<QString, QByteArray> made;
-        if (const std::optional<ProfileMappings> read = readProfileMappings(from)) {
+        if (const std::optional<ProfileMappings> read
+            = readProfileMappings(from.compressed ? qUncompress(from.bytes) : from.bytes)) {
             for (const auto &[profileId, keys] : *read)
                 made.emplace_hint(made.end(), profileId, memberText(profileId, keys));
         }
+#if defined(__GLIBC__)
+        // The large file's text and bindings, read again, lay between the parts made; the allocator keeps the
+        // freed pages unless asked.
+        if (from.compressed)
+            malloc_trim(0);
+#endif
         const std::lock_guard lock(mutex);
         // Unless the mappings were replaced again meanwhile, the parts made join those told since.
-        if (source && source->constData() == from.constData()) {
+        if (source && source->bytes.constData() == from.bytes.constData()) {
             for (auto &[profileId, part] : made) {
                 if (!told.contains(profileId))
                     texts.insert_or_assign(profileId, std::move(part));

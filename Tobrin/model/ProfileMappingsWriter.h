@@ -47,7 +47,11 @@ private:
         std::map<QString, QByteArray> texts;
         // The file text whose profiles have no parts yet, and the profiles told since it was read: their parts,
         // or the lack of one, stand.
-        std::optional<QByteArray> source;
+        struct Source {
+            QByteArray bytes;
+            bool compressed = false; // by qCompress()
+        };
+        std::optional<Source> source;
         std::set<QString> told;
         // One putting together at a time.
         mutable std::mutex making;

@@ -216,6 +216,153 @@ TEST(ProfileMappingsFile, WritingAndReadingKeepEveryProfileAndEntry)
     EXPECT_EQ(readProfileMappings(writeProfileMappings({})), ProfileMappings {});
 }
 
+namespace {
+
+// What reading makes of the text when the JSON reader takes it whole: none unless it is an object whose members
+// are all objects, else what reading makes of that document written out compactly. Whether `partly` is set too.
+std::pair<std::optional<ProfileMappings>, bool> readAsWholeDocument(const QByteArray &text)
+{
+    QJsonParseError error {};
+    const QJsonDocument document = QJsonDocument::fromJson(text, &error);
+    if (error.error != QJsonParseError::NoError || !document.isObject())
+        return { std::nullopt, false };
+    const QJsonObject top = document.object();
+    if (!std::all_of(top.begin(), top.end(), [](const QJsonValueConstRef &value) { return value.isObject(); }))
+        return { std::nullopt, false };
+    bool partly = false;
+    std::optional<ProfileMappings> read = readProfileMappings(document.toJson(QJsonDocument::Compact), &partly);
+    return { std::move(read), partly };
+}
+
+// `depth` arrays, one in another.
+QByteArray nestedArrays(int depth) { return QByteArray(depth, '[') + QByteArray(depth, ']'); }
+
+} // namespace
+
+// The profiles are read one at a time, yet a text reads as it does when the JSON reader takes it whole: the same
+// texts are refused, and what is read is the same, a name given twice keeping its last member.
+TEST(ProfileMappingsFile, ReadsATextAsTheJsonReaderTakesItWhole)
+{
+    const ProfileMappings finder { { u"global"_s, { { FKey::f2, configured(KeyAction::finder) } } } };
+    const ProfileMappings notes { { u"global"_s, { { FKey::f1, configured(KeyAction::notes) } } } };
+    const struct {
+        const char *name;
+        QByteArray text;
+        std::optional<ProfileMappings> expected;
+    } cases[] = {
+        { "a byte order mark", "\xef\xbb\xbf{\"global\": {\"F1\": \"notes\"}}", notes },
+        { "a byte order mark and an empty object", "\xef\xbb\xbf{}", ProfileMappings {} },
+        { "blanks of every kind around everything", " \r\n\t{ \"global\"\t:\r{\"F1\" : \"notes\"\n}\n} \n\t", notes },
+        { "an empty object with a blank inside", "{ }", ProfileMappings {} },
+        { "nothing but blanks", " \n ", std::nullopt },
+        { "something after the object", "{\"global\": {\"F1\": \"notes\"}} x", std::nullopt },
+        { "a second object after the object", "{\"global\": {}}{}", std::nullopt },
+        { "a comma before the closing brace", "{\"global\": {\"F1\": \"notes\"},}", std::nullopt },
+        { "a comma after the opening brace", "{, \"global\": {}}", std::nullopt },
+        { "no comma between profiles", "{\"global\": {} \"safari\": {}}", std::nullopt },
+        { "no colon after a name", "{\"global\" {}}", std::nullopt },
+        { "a name that is not a string", "{global: {}}", std::nullopt },
+        { "the top object does not close", "{\"global\": {\"F1\": \"notes\"}", std::nullopt },
+        { "a profile does not close", "{\"global\": {\"F1\": \"notes\"", std::nullopt },
+        { "brackets that do not pair", "{\"global\": {\"F1\": [\"notes\"}]}", std::nullopt },
+        { "a bad value inside a profile", "{\"global\": {\"F1\": nul}}", std::nullopt },
+        { "a bad value in a later profile", "{\"global\": {\"F1\": \"notes\"}, \"safari\": {\"F5\": 01}}",
+            std::nullopt },
+        { "a later profile that is an array", "{\"global\": {\"F1\": \"notes\"}, \"safari\": []}", std::nullopt },
+        { "a string that does not close", "{\"global\": {\"F1\": \"notes}}", std::nullopt },
+        { "braces and quotes inside strings",
+            R"({"global": {"F1": {"action": "text_snippet", "textSnippet": "}{\"][\\"}, "F2": "finder"}})",
+            ProfileMappings { { u"global"_s,
+                { { FKey::f1, configured(KeyAction::textSnippet, u"}{\"][\\"_s) },
+                    { FKey::f2, configured(KeyAction::finder) } } } } },
+        { "a name given twice keeps its last profile",
+            "{\"global\": {\"F1\": \"notes\"}, \"global\": {\"F2\": \"finder\"}}", finder },
+        { "a name given twice, once escaped", R"({"global": {"F1": "notes"}, "gl\u006fbal": {"F2": "finder"}})",
+            finder },
+        { "a profile given twice, the first not JSON", "{\"global\": {\"F1\": }, \"global\": {\"F2\": \"finder\"}}",
+            std::nullopt },
+        { "escapes in a name", R"({"com.example.\u00c9diteur\/\"1\"": {}})",
+            ProfileMappings { { u"com.example.\u00c9diteur/\"1\""_s, {} } } },
+        { "UTF-8 in a name",
+            "{\"com.example.\xc3\x89"
+            "diteur\": {}}",
+            ProfileMappings { { u"com.example.\u00c9diteur"_s, {} } } },
+        { "a name that is not UTF-8",
+            "{\"com.example.\xc3"
+            "diteur\": {}}",
+            std::nullopt },
+        { "a value that is not UTF-8",
+            "{\"global\": {\"F1\": \"not\xff"
+            "es\"}}",
+            std::nullopt },
+        { "a name with an escape the reader refuses", R"({"glob\u00zl": {}})", std::nullopt },
+        // The reader takes 1024 levels, the top object and the profile included.
+        { "nested as deep as the reader goes",
+            "{\"global\": {\"F1\": \"notes\"}, \"deep\": {\"F3\": " + nestedArrays(1022) + "}}",
+            ProfileMappings { { u"global"_s, { { FKey::f1, configured(KeyAction::notes) } } }, { u"deep"_s, {} } } },
+        { "nested one level deeper",
+            "{\"global\": {\"F1\": \"notes\"}, \"deep\": {\"F3\": " + nestedArrays(1023) + "}}", std::nullopt },
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        bool partly = false;
+        const std::optional<ProfileMappings> read = readProfileMappings(c.text, &partly);
+        EXPECT_EQ(read, c.expected);
+        const auto [whole, wholePartly] = readAsWholeDocument(c.text);
+        EXPECT_EQ(read, whole);
+        EXPECT_EQ(partly, wholePartly);
+    }
+}
+
+// Damage a file that holds escapes, nesting and several profiles at random: each variant reads as it does when
+// the JSON reader takes it whole.
+TEST(ProfileMappingsFile, ADamagedTextReadsAsTheJsonReaderTakesItWhole)
+{
+    const QByteArray sound = R"({
+    "global": {"F1": "notes", "F2": {"action": "text_snippet", "textSnippet": "a } \" ] \\ \u00e9 \n"}},
+    "safari": {"F5": {"action": "action_chain", "chainSteps": [{"id": "6F1C2A3B-4D5E-4F60-8A7B-9C0D1E2F3A4B",
+        "type": "delay", "delayMs": 250}]}, "F6": [1, [2, {"x": null}]]},
+    "com.example.\u00c9diteur": {},
+    "safari": {"F7": "finder"}
+}
+)";
+    std::mt19937 random(20261215);
+    const auto below = [&](qsizetype n) {
+        return static_cast<qsizetype>(
+            std::uniform_int_distribution<qsizetype>(0, std::max<qsizetype>(n - 1, 0))(random));
+    };
+    // Bytes that matter to the structure are written in more often than their share.
+    const QByteArray structural = "{}[]\",:\\ \n";
+    int readVariants = 0;
+    for (int variant = 0; variant < 3000; ++variant) {
+        QByteArray damaged = sound;
+        for (int i = 0, n = 1 + static_cast<int>(below(3)); i < n; ++i) {
+            const qsizetype at = below(damaged.size());
+            switch (below(3)) {
+            case 0:
+                damaged.remove(at, 1 + below(4));
+                break;
+            case 1:
+                damaged.insert(at, structural[below(structural.size())]);
+                break;
+            default:
+                damaged[at] = below(2) ? structural[below(structural.size())] : static_cast<char>(below(256));
+                break;
+            }
+        }
+        SCOPED_TRACE(testing::Message() << "variant " << variant << ": " << damaged.toStdString());
+        bool partly = false;
+        const std::optional<ProfileMappings> read = readProfileMappings(damaged, &partly);
+        const auto [whole, wholePartly] = readAsWholeDocument(damaged);
+        ASSERT_EQ(read, whole);
+        ASSERT_EQ(partly, wholePartly);
+        readVariants += read ? 1 : 0;
+    }
+    // Both kinds of outcome are met often.
+    EXPECT_GT(readVariants, 300);
+    EXPECT_LT(readVariants, 2700);
+}
+
 // Damage a sound file at random: loading never crashes, never loses the backup copy and leaves files that read,
 // and the first save after it loses nothing of the damaged file that was read.
 TEST(ProfileMappingsFile, RandomDamageNeverLosesTheBackup)

@@ -68,37 +68,61 @@ TEST(ProfileMappingsWriter, WritesWhatAWholeWriteWouldAfterEveryEdit)
     }
 }
 
-// Mappings read from a file in another form (compact, an entry under a name that is no key): until the text is
-// first put together, edits, an addition and a removal are told; the text made then, on another thread, holds the
-// file's other profiles as a whole write would, and the edits. Replacing the mappings again before that drops the
-// file's profiles.
+// A file in another form than the written one (compact, an entry under a name that is no key) with the given
+// number of further profiles, each with a long snippet: with enough of them the text is over a megabyte.
+QByteArray fileInAnotherForm(int furtherProfiles)
+{
+    QByteArray file = R"({"global":{"F1":"notes","NotAKey":"calculator"},"safari":{"F5":"new_browser_tab"},)"
+                      R"("xcode":{"F7":"calculator"})";
+    const QByteArray snippet(500, 'x');
+    for (int i = 0; i < furtherProfiles; ++i) {
+        file += R"(,"com.example.app)" + QByteArray::number(i) + R"(":{"F2":{"action":"text_snippet","textSnippet":")"
+            + snippet + QByteArray::number(i) + R"("}})";
+    }
+    return file + '}';
+}
+
+// Mappings read from a file in another form, small or large: until the text is first put together, edits, an
+// addition and a removal are told; the text made then, on another thread, holds the file's other profiles as a
+// whole write would, and the edits. Replacing the mappings again before that drops the file's profiles.
 TEST(ProfileMappingsWriter, StartedFromAFileTextWritesWhatAWholeWriteWould)
 {
-    const QByteArray file = R"({"global":{"F1":"notes","NotAKey":"calculator"},"safari":{"F5":"new_browser_tab"},)"
-                            R"("xcode":{"F7":"calculator"}})";
-    std::optional<ProfileMappings> read = readProfileMappings(file);
-    ASSERT_TRUE(read);
-    ProfileMappings mappings = *read;
-    ProfileMappingsWriter writer;
-    writer.startFrom(file);
-    mappings[u"xcode"_s].insert_or_assign(FKey::f8, configured(KeyAction::lockScreen));
-    writer.forget(u"xcode"_s);
-    mappings.erase(u"safari"_s);
-    writer.forget(u"safari"_s);
-    mappings.insert_or_assign(u"aaa"_s, KeyMappings { { FKey::f2, configured(KeyAction::finder) } });
-    writer.forget(u"aaa"_s);
-    writer.update(mappings);
+    for (const int furtherProfiles : { 0, 2500 }) {
+        SCOPED_TRACE(furtherProfiles);
+        const QByteArray file = fileInAnotherForm(furtherProfiles);
+        if (furtherProfiles > 0) {
+            ASSERT_GT(file.size(), 1 << 20);
+        }
+        std::optional<ProfileMappings> read = readProfileMappings(file);
+        ASSERT_TRUE(read);
+        ASSERT_EQ(read->size(), static_cast<std::size_t>(3 + furtherProfiles));
+        ProfileMappings mappings = *read;
+        ProfileMappingsWriter writer;
+        writer.startFrom(file);
+        mappings[u"xcode"_s].insert_or_assign(FKey::f8, configured(KeyAction::lockScreen));
+        writer.forget(u"xcode"_s);
+        mappings.erase(u"safari"_s);
+        writer.forget(u"safari"_s);
+        mappings.insert_or_assign(u"aaa"_s, KeyMappings { { FKey::f2, configured(KeyAction::finder) } });
+        writer.forget(u"aaa"_s);
+        writer.update(mappings);
 
-    QByteArray made;
-    std::thread([&] { made = writer.content().bytes(); }).join();
-    EXPECT_EQ(made, writeProfileMappings(mappings));
-    EXPECT_TRUE(made.contains("\"global\""));
+        QByteArray made;
+        std::thread([&] { made = writer.content().bytes(); }).join();
+        EXPECT_EQ(made, writeProfileMappings(mappings));
+        EXPECT_TRUE(made.contains("\"global\""));
+        // Made once: later edits keep the parts made from the file.
+        mappings[u"global"_s].erase(FKey::f1);
+        writer.forget(u"global"_s);
+        writer.update(mappings);
+        EXPECT_EQ(writer.text(), writeProfileMappings(mappings));
 
-    writer.startFrom(file);
-    mappings = { { u"only"_s, { { FKey::f3, configured(KeyAction::finder) } } } };
-    writer.forgetAll();
-    writer.update(mappings);
-    EXPECT_EQ(writer.text(), writeProfileMappings(mappings));
+        writer.startFrom(file);
+        mappings = { { u"only"_s, { { FKey::f3, configured(KeyAction::finder) } } } };
+        writer.forgetAll();
+        writer.update(mappings);
+        EXPECT_EQ(writer.text(), writeProfileMappings(mappings));
+    }
 }
 
 } // namespace
