@@ -19,10 +19,10 @@ using namespace xdesktop;
 
 namespace {
 
-// Counts the XKB state events that reach the toolkit's own connection.
-class XkbStateEventCount : public QAbstractNativeEventFilter {
+// Counts the XKB events that reach the toolkit's own connection.
+class XkbEventCount : public QAbstractNativeEventFilter {
 public:
-    XkbStateEventCount()
+    XkbEventCount()
     {
         auto *x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
         static xcb_extension_t xkb { "XKEYBOARD", 0 };
@@ -31,16 +31,15 @@ public:
             m_base = reply->first_event;
         QCoreApplication::instance()->installNativeEventFilter(this);
     }
-    ~XkbStateEventCount() override { QCoreApplication::instance()->removeNativeEventFilter(this); }
+    ~XkbEventCount() override { QCoreApplication::instance()->removeNativeEventFilter(this); }
 
     bool isReady() const { return m_base != 0; }
     int count() const { return m_count; }
 
     bool nativeEventFilter(const QByteArray &type, void *message, qintptr *) override
     {
-        const auto *event = static_cast<const xcb_generic_event_t *>(message);
-        // The XKB event's own kind follows its type.
-        if (type == "xcb_generic_event_t" && (event->response_type & 0x7f) == m_base && event->pad0 == XkbStateNotify)
+        if (type == "xcb_generic_event_t"
+            && (static_cast<xcb_generic_event_t *>(message)->response_type & 0x7f) == m_base)
             ++m_count;
         return false;
     }
@@ -72,11 +71,12 @@ struct OwnField {
 
 using X11ToolkitKeyboardState = x11test::WorldOnTestDisplay;
 
-// While no window of the program's has the keyboard, the modifiers the program types for a bound key cost the
-// toolkit's connection nothing; the shortcut arrives whole all the same.
+// While no window of the program's has the keyboard, a bound key pressed on the user's keyboard costs the toolkit's
+// connection nothing: neither the modifiers the program types nor the switch to the XTest keyboard it types on. The
+// shortcut arrives whole all the same.
 TEST_F(X11ToolkitKeyboardState, ABoundKeyTypedElsewhereWakesNoneOfTheToolkitsKeyboardState)
 {
-    XkbStateEventCount xkb;
+    XkbEventCount xkb;
     ASSERT_TRUE(xkb.isReady()) << "the toolkit's connection has no XKB";
     KeyWatcher other(u"tobrin-xev-toolkit-state"_s);
     ASSERT_TRUE(other.isReady()) << "xev did not open its window";
@@ -88,7 +88,7 @@ TEST_F(X11ToolkitKeyboardState, ABoundKeyTypedElsewhereWakesNoneOfTheToolkitsKey
     settle(100);
     const int before = xkb.count();
 
-    run(u"xdotool"_s, { u"key"_s, u"F5"_s });
+    ASSERT_TRUE(tapOnServerKeyboard("F5")) << "the server has no keyboard of its own";
     ASSERT_TRUE(eventually([&] { return other.count(u"release Control_L 0x4"_s) == 1; }))
         << other.events().join(u", "_s).toStdString();
     EXPECT_EQ(other.count(u"press b 0x4"_s), 1) << other.events().join(u", "_s).toStdString();

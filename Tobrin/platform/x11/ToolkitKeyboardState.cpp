@@ -15,6 +15,13 @@ namespace tobrin::x11 {
 
 namespace {
 
+// The keyboard events the toolkit selects, and the parts of the keymap whose change it hears. The server announces
+// a new keyboard (and the toolkit reads the keymap anew) whenever keys come from another device than the last ones,
+// as when the program types through XTest right after the user's press.
+constexpr unsigned kToolkitEvents = XkbNewKeyboardNotifyMask | XkbMapNotifyMask | XkbStateNotifyMask;
+constexpr unsigned kToolkitMapParts = XkbKeyTypesMask | XkbKeySymsMask | XkbModifierMapMask | XkbExplicitComponentsMask
+    | XkbKeyActionsMask | XkbKeyBehaviorsMask | XkbVirtualModsMask | XkbVirtualModMapMask;
+
 // Known by name; its numbers are asked of the toolkit's connection.
 xcb_extension_t s_xkb { "XKEYBOARD", 0 };
 
@@ -70,13 +77,15 @@ void ToolkitKeyboardState::setHears(bool hears)
     if (!m_toolkit || hears == m_hears)
         return;
     m_hears = hears;
-    // Every detail of the state events, as the toolkit selects them, or none.
+    // The keyboard events as the toolkit selects them, or none.
     xkbSelectEventsReq select {};
     select.xkbReqType = X_kbSelectEvents;
     select.deviceSpec = XkbUseCoreKbd;
-    select.affectWhich = XkbStateNotifyMask;
-    select.clear = hears ? 0 : XkbStateNotifyMask;
-    select.selectAll = hears ? XkbStateNotifyMask : 0;
+    select.affectWhich = kToolkitEvents;
+    select.clear = hears ? 0 : kToolkitEvents;
+    select.selectAll = hears ? kToolkitEvents : 0;
+    select.affectMap = kToolkitMapParts;
+    select.map = hears ? kToolkitMapParts : 0;
     sendXkbRequest(m_toolkit, m_xkbOpcode, &select, sz_xkbSelectEventsReq, false);
     if (hears) {
         // An event sent to a window with no mask goes to the client that made the window: the toolkit, here told

@@ -10,12 +10,14 @@ class QWindow;
 
 namespace tobrin::x11 {
 
-// The toolkit's own connection hears every change of the keyboard's state (XKB state events), so that it reads the
-// keys its windows get with the modifiers and layout group of the moment. Each modifier the program types for a
-// bound key is such a change, and each wakes the toolkit's event thread and the main thread, whether or not a window
-// of the program's could get a key then. So the toolkit hears those changes only while one of the program's windows
-// has the keyboard. When one gets it, the toolkit hears them again and reads the state afresh: it is told that the
-// keymap changed, and reads keymap and state on its own connection, in order with the state events that follow.
+// The toolkit's own connection hears every change of the keyboard's state and keymap (XKB events), so that it reads
+// the keys its windows get with the modifiers and layout of the moment. Each modifier the program types for a bound
+// key is such a change, and so is every switch between the user's keyboard and the XTest keyboard the program types
+// on: the state wakes the toolkit's event thread and the main thread, a switch makes the toolkit read and compile the
+// keymap anew, whether or not a window of the program's could get a key then. So the toolkit hears those events only
+// while one of the program's windows has the keyboard. When one gets it, the toolkit hears them again and reads
+// keymap and state afresh: it is told that the keymap changed, and reads both on its own connection, in order with
+// the events that follow.
 // Does nothing where the toolkit is not on an X server. Main thread only.
 class ToolkitKeyboardState : public QObject {
     Q_OBJECT
@@ -25,7 +27,7 @@ public:
     // The toolkit hears the state again, read afresh.
     ~ToolkitKeyboardState() override;
 
-    // Whether the toolkit's connection hears the state changes now.
+    // Whether the toolkit's connection hears the keyboard's changes now.
     bool toolkitHearsState() const { return m_hears; }
 
 private:
