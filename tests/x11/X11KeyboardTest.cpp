@@ -1,11 +1,20 @@
 #include "Tobrin/platform/x11/X11Keyboard.h"
 
 #include "Tobrin/model/FKey.h"
+#include "XDesktop.h"
 
 #include <QSet>
 
 #include <gtest/gtest.h>
 
+#include <X11/XKBlib.h>
+#include <X11/Xlib.h>
+#include <X11/extensions/XInput.h>
+#include <X11/extensions/XTest.h>
+#include <cstdio>
+#include <cstring>
+
+using namespace Qt::Literals::StringLiterals;
 using namespace tobrin;
 using tobrin::x11::X11Keyboard;
 
@@ -70,6 +79,45 @@ TEST(X11KeyTable, MediaKeysNameTheKeysOfTheirFunctions)
     // The core's next and previous keys (19, 20) go out as the same keys as 17 and 18.
     EXPECT_EQ(X11Keyboard::keysymForMediaKeyType(19), X11Keyboard::keysymForMediaKeyType(17));
     EXPECT_EQ(X11Keyboard::keysymForMediaKeyType(20), X11Keyboard::keysymForMediaKeyType(18));
+}
+
+// The server announces a new keyboard whenever keys come from another device than the last ones, as when the
+// program types through XTest right after the user's press: with the same keymap on both, no key moved and the grabs
+// stay as they are. A new layout moves keys and modifiers, and the listener hears of it.
+TEST(X11KeyboardOnTestDisplay, TellsItsListenerOnlyWhenKeysMoved)
+{
+    if (!xdesktop::hasTestDisplay()) {
+        std::puts(qPrintable(xdesktop::skipReason()));
+        GTEST_SKIP() << qPrintable(xdesktop::skipReason());
+    }
+    const std::unique_ptr<x11::X11Connection> connection = x11::X11Connection::open();
+    ASSERT_TRUE(connection);
+    X11Keyboard keyboard(*connection);
+    int opcode = 0, eventBase = 0, error = 0, major = XkbMajorVersion, minor = XkbMinorVersion;
+    ASSERT_TRUE(XkbQueryExtension(connection->display(), &opcode, &eventBase, &error, &major, &minor));
+    int newKeyboards = 0;
+    const int listener = connection->addListener([&](XEvent &event) {
+        if (event.type == eventBase && reinterpret_cast<const XkbEvent &>(event).any.xkb_type == XkbNewKeyboardNotify)
+            ++newKeyboards;
+    });
+    int changes = 0;
+    keyboard.setChangeListener([&] { ++changes; });
+
+    for (int i = 0; i < 2; ++i) {
+        ASSERT_TRUE(xdesktop::tapOnServerKeyboard("Shift_L")) << "the server has no keyboard of its own";
+        xdesktop::run(u"xdotool"_s, { u"key"_s, u"shift"_s });
+    }
+    EXPECT_TRUE(xdesktop::eventually([&] { return newKeyboards >= 3; })) << newKeyboards;
+    xdesktop::settle(100);
+    EXPECT_EQ(changes, 0);
+
+    // The German layout puts the third-level shift on the right Alt key.
+    xdesktop::run(u"setxkbmap"_s, { u"-layout"_s, u"de"_s });
+    EXPECT_TRUE(xdesktop::eventually([&] { return changes >= 1; }));
+    const int moved = changes;
+    xdesktop::run(u"setxkbmap"_s, { u"-layout"_s, u"us"_s });
+    EXPECT_TRUE(xdesktop::eventually([&] { return changes > moved; }));
+    connection->removeListener(listener);
 }
 
 } // namespace

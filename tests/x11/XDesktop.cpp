@@ -6,6 +6,11 @@
 #include <QRegularExpression>
 #include <QTest>
 
+#include <X11/Xlib.h>
+#include <X11/extensions/XInput.h>
+#include <X11/extensions/XTest.h>
+#include <cstring>
+
 using namespace Qt::Literals::StringLiterals;
 
 namespace xdesktop {
@@ -36,6 +41,31 @@ QString run(const QString &program, const QStringList &arguments, int timeoutMs)
     if (process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0)
         return {};
     return QString::fromLocal8Bit(process.readAllStandardOutput()).trimmed();
+}
+
+bool tapOnServerKeyboard(const char *keysym)
+{
+    Display *dpy = XOpenDisplay(nullptr);
+    if (!dpy)
+        return false;
+    XDevice *device = nullptr;
+    int count = 0;
+    XDeviceInfo *devices = XListInputDevices(dpy, &count);
+    for (int i = 0; i < count && !device; ++i) {
+        if (devices[i].use == IsXExtensionKeyboard && std::strstr(devices[i].name, "XTEST") == nullptr)
+            device = XOpenDevice(dpy, devices[i].id);
+    }
+    if (devices)
+        XFreeDeviceList(devices);
+    if (device) {
+        const unsigned keycode = XKeysymToKeycode(dpy, XStringToKeysym(keysym));
+        XTestFakeDeviceKeyEvent(dpy, device, keycode, True, nullptr, 0, CurrentTime);
+        XTestFakeDeviceKeyEvent(dpy, device, keycode, False, nullptr, 0, CurrentTime);
+        XCloseDevice(dpy, device);
+        XSync(dpy, False);
+    }
+    XCloseDisplay(dpy);
+    return device != nullptr;
 }
 
 bool eventually(const std::function<bool()> &condition, int timeoutMs)

@@ -18,6 +18,9 @@ QString skipReason();
 
 // Runs an outside program to its end; its standard output, trimmed (empty when it failed).
 QString run(const QString &program, const QStringList &arguments, int timeoutMs = 5000);
+// A tap of the key (by keysym name) on the server's own keyboard device, as the user's keyboard types, rather than on
+// the XTest keyboard that xdotool and the program type on; false when the server has no such device.
+bool tapOnServerKeyboard(const char *keysym);
 // Spins the event loop until the condition holds or the time is up.
 bool eventually(const std::function<bool()> &condition, int timeoutMs = 4000);
 // Spins the event loop for the time.

@@ -7,6 +7,7 @@
 #include <X11/Xlib.h>
 #include <X11/keysym.h>
 #include <cstring>
+#include <tuple>
 
 namespace tobrin::x11 {
 
@@ -142,6 +143,30 @@ const QList<MediaKeyRow> kMediaKeyRows = {
     { 22, XF86XK_KbdBrightnessDown, 0 },
 };
 
+// An XKB key name (at most four characters, the rest zero) as one number, so that a keymap's names are found in
+// the table at once: the server announces a new keyboard, and the keymap is read again, on every switch between the
+// user's keyboard and the XTest keyboard the program types on.
+std::uint32_t nameNumber(const char *name)
+{
+    static_assert(XkbKeyNameLength == sizeof(std::uint32_t));
+    char padded[XkbKeyNameLength] = {};
+    std::memcpy(padded, name, strnlen(name, XkbKeyNameLength));
+    std::uint32_t number = 0;
+    std::memcpy(&number, padded, sizeof number);
+    return number;
+}
+
+const QHash<std::uint32_t, std::uint16_t> &macKeyCodesByName()
+{
+    static const QHash<std::uint32_t, std::uint16_t> byName = [] {
+        QHash<std::uint32_t, std::uint16_t> names;
+        for (const KeyRow &row : kKeyRows)
+            names.insert(nameNumber(row.xkbName), row.macKeyCode);
+        return names;
+    }();
+    return byName;
+}
+
 constexpr std::uint32_t kKeyboardPage = 7;
 constexpr std::uint32_t kConsumerPage = 12;
 constexpr std::uint64_t kAlphaShift = 0x10000;
@@ -166,7 +191,10 @@ X11Keyboard::X11Keyboard(X11Connection &connection)
                 reload();
         } else if (m_xkbEventBase >= 0 && event.type == m_xkbEventBase) {
             const int kind = reinterpret_cast<const XkbEvent *>(&event)->any.xkb_type;
-            if (kind == XkbNewKeyboardNotify || kind == XkbMapNotify)
+            // A new keyboard is announced also when keys merely come from another device than the last ones, as
+            // when the program types through XTest right after the user's press: a keymap of the same parts is the
+            // same keymap, and one request tells.
+            if ((kind == XkbNewKeyboardNotify && keymapNames() != m_keymapNames) || kind == XkbMapNotify)
                 reload();
         }
     });
@@ -205,8 +233,29 @@ std::optional<XId> X11Keyboard::keysymForMediaKeyType(int keyType)
     return std::nullopt;
 }
 
+X11Keyboard::KeymapNames X11Keyboard::keymapNames() const
+{
+    KeymapNames names {};
+    XkbDescPtr desc = XkbAllocKeyboard();
+    if (!desc)
+        return names;
+    desc->device_spec = XkbUseCoreKbd;
+    constexpr unsigned parts
+        = XkbKeycodesNameMask | XkbTypesNameMask | XkbCompatNameMask | XkbSymbolsNameMask | XkbPhysSymbolsNameMask;
+    if (XkbGetNames(m_connection.display(), parts, desc) == Success && desc->names)
+        names = { desc->names->keycodes, desc->names->types, desc->names->compat, desc->names->symbols,
+            desc->names->phys_symbols };
+    XkbFreeKeyboard(desc, 0, True);
+    return names;
+}
+
 void X11Keyboard::reload()
 {
+    m_keymapNames = keymapNames();
+    const auto followedByGrabs = [this] {
+        return std::tuple(m_keycodeByMac, m_keycodeByMedia, m_maskByModifierKeycode, m_altMask, m_superMask);
+    };
+    const auto before = followedByGrabs();
     Display *dpy = m_connection.display();
     m_macByKeycode.clear();
     m_keycodeByMac.clear();
@@ -215,15 +264,13 @@ void X11Keyboard::reload()
     // The program's keys are physical keys, found by name whatever symbols the layout puts on them.
     if (XkbDescPtr desc = XkbGetMap(dpy, 0, XkbUseCoreKbd)) {
         if (XkbGetNames(dpy, XkbKeyNamesMask, desc) == Success && desc->names && desc->names->keys) {
+            const QHash<std::uint32_t, std::uint16_t> &byName = macKeyCodesByName();
             for (int keycode = desc->min_key_code; keycode <= desc->max_key_code; ++keycode) {
-                const char *name = desc->names->keys[keycode].name;
-                for (const KeyRow &row : kKeyRows) {
-                    if (std::strncmp(name, row.xkbName, XkbKeyNameLength) == 0
-                        && !m_keycodeByMac.contains(row.macKeyCode)) {
-                        const auto code = static_cast<unsigned>(keycode);
-                        m_macByKeycode.insert(code, row.macKeyCode);
-                        m_keycodeByMac.insert(row.macKeyCode, code);
-                    }
+                const auto row = byName.constFind(nameNumber(desc->names->keys[keycode].name));
+                if (row != byName.cend() && !m_keycodeByMac.contains(*row)) {
+                    const auto code = static_cast<unsigned>(keycode);
+                    m_macByKeycode.insert(code, *row);
+                    m_keycodeByMac.insert(*row, code);
                 }
             }
         }
@@ -279,7 +326,17 @@ void X11Keyboard::reload()
         m_altMask = Mod1Mask;
     if (m_superMask == 0)
         m_superMask = Mod4Mask;
-    if (m_changed)
+    // Read here rather than per stroke: after a new keyboard is announced the first lookup of a key asks the server.
+    m_keycodeByModifierFlag.clear();
+    for (const auto &[flag, keysym] :
+        { std::pair { ModifierFlag::shift, XK_Shift_L }, std::pair { ModifierFlag::command, XK_Control_L },
+            std::pair { ModifierFlag::control, XK_Super_L }, std::pair { ModifierFlag::option, XK_Alt_L } }) {
+        if (const KeyCode keycode = XKeysymToKeycode(dpy, keysym); keycode != 0)
+            m_keycodeByModifierFlag.insert(flag, keycode);
+    }
+    // The server announces a new keyboard also when keys merely come from another device with the same keymap, as
+    // when the program types through XTest right after the user's press: then no key moved.
+    if (m_changed && followedByGrabs() != before)
         m_changed();
 }
 
@@ -389,19 +446,8 @@ QList<unsigned> X11Keyboard::heldModifierKeycodes() const
 
 std::optional<unsigned> X11Keyboard::modifierKeycode(std::uint64_t flag) const
 {
-    KeySym keysym = NoSymbol;
-    if (flag == ModifierFlag::shift)
-        keysym = XK_Shift_L;
-    else if (flag == ModifierFlag::command)
-        keysym = XK_Control_L;
-    else if (flag == ModifierFlag::control)
-        keysym = XK_Super_L;
-    else if (flag == ModifierFlag::option)
-        keysym = XK_Alt_L;
-    if (keysym == NoSymbol)
-        return std::nullopt;
-    const KeyCode keycode = XKeysymToKeycode(m_connection.display(), keysym);
-    return keycode == 0 ? std::nullopt : std::optional<unsigned>(keycode);
+    auto it = m_keycodeByModifierFlag.constFind(flag);
+    return it == m_keycodeByModifierFlag.cend() ? std::nullopt : std::optional<unsigned>(*it);
 }
 
 } // namespace tobrin::x11

@@ -6,6 +6,7 @@
 #include <QHash>
 #include <QList>
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -31,7 +32,7 @@ struct MediaKeyRow {
 
 // The keyboard as the core sees it: translation both ways through one table, the modifier masks of the current
 // keyboard mapping, and the modifier keys held now. Reloads the mapping when the server announces a new one (a
-// changed mapping or another keyboard or layout) and then tells its listener.
+// changed mapping or another keyboard or layout) and tells its listener when keys or modifiers moved.
 class X11Keyboard {
 public:
     explicit X11Keyboard(X11Connection &connection);
@@ -44,7 +45,7 @@ public:
     static std::optional<int> mediaKeyTypeForKeysym(XId keysym);
     static std::optional<XId> keysymForMediaKeyType(int keyType);
 
-    // Called after each reload of the mapping, when keycodes may stand for other keys.
+    // Called after a reload of the mapping in which keys or modifiers moved, when keycodes may stand for other keys.
     void setChangeListener(std::function<void()> listener) { m_changed = std::move(listener); }
 
     // The key the X keyboard has for the code; none when the keyboard has no such key.
@@ -71,11 +72,15 @@ public:
     std::optional<unsigned> modifierKeycode(std::uint64_t flag) const;
 
 private:
+    // The names of the keymap's parts (keycodes, types, compatibility, symbols); all none when they cannot be read.
+    using KeymapNames = std::array<XId, 5>;
+    KeymapNames keymapNames() const;
     void reload();
 
     X11Connection &m_connection;
     int m_listener = 0;
     int m_xkbEventBase = -1;
+    KeymapNames m_keymapNames {};
     std::function<void()> m_changed;
     QHash<unsigned, std::uint16_t> m_macByKeycode;
     QHash<std::uint16_t, unsigned> m_keycodeByMac;
@@ -83,6 +88,7 @@ private:
     QHash<int, unsigned> m_keycodeByMedia;
     QList<unsigned> m_modifierKeycodes;
     QHash<unsigned, unsigned> m_maskByModifierKeycode;
+    QHash<std::uint64_t, unsigned> m_keycodeByModifierFlag;
     unsigned m_altMask = 0;
     unsigned m_superMask = 0;
     unsigned m_numLockMask = 0;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Tobrin/platform/desktop/DesktopWorkspace.h"
+#include "Tobrin/platform/x11/ToolkitKeyboardState.h"
 #include "Tobrin/platform/x11/X11Accessibility.h"
 #include "Tobrin/platform/x11/X11EventPoster.h"
 #include "Tobrin/platform/x11/X11InputSources.h"
@@ -36,6 +37,8 @@ public:
     X11Windows &windows() { return m_windows; }
     // How the program's own windows' keys read in the core's terms (the shortcut recorder).
     const X11KeyReader &keyReader() const { return m_keyReader; }
+    // Whether the toolkit hears the keyboard state now.
+    const ToolkitKeyboardState &toolkitKeyboard() const { return m_toolkitKeyboard; }
 
     // Names the program's own windows by its identifier, both as the workspace reports them and on the windows.
     void setOwnApplicationId(const QString &id);
@@ -53,6 +56,7 @@ private:
     X11WindowList m_windowList;
     X11Accessibility m_accessibility;
     X11KeyReader m_keyReader;
+    ToolkitKeyboardState m_toolkitKeyboard;
     std::unique_ptr<OwnWindowTags> m_ownWindowTags;
 };
 
