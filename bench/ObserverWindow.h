@@ -3,10 +3,16 @@
 // The observer's side of a benchmark that times a program from outside on a real X server: the keyboard, played
 // through XTest, and a window of the observer's own, made the active one through the window manager as a user's
 // click would. What a key brings is waited for on the observer's connection.
+// Keys come from the XTest keyboard, the device a program that types also types on. With TOBRIN_BENCH_KEYBOARD=server
+// they come from the server's own keyboard instead, as a user's presses do: the server then announces a change of
+// keyboard at each switch between that device and the one the taker types on, which its clients hear.
 
 #include <X11/Xlib.h>
+#include <X11/extensions/XInput.h>
 #include <X11/extensions/XTest.h>
 #include <chrono>
+#include <cstdlib>
+#include <cstring>
 #include <functional>
 #include <optional>
 #include <poll.h>
@@ -30,6 +36,9 @@ public:
         XStoreName(m_display, m_window, title);
         XSelectInput(m_display, m_window, KeyPressMask | KeyReleaseMask | StructureNotifyMask);
         XMapRaised(m_display, m_window);
+        if (const char *keyboard = std::getenv("TOBRIN_BENCH_KEYBOARD");
+            keyboard && std::strcmp(keyboard, "server") == 0)
+            m_keyboard = serverKeyboard();
         XSync(m_display, False);
         for (int i = 0; i < 400 && !isViewable(m_window); ++i)
             std::this_thread::sleep_for(std::chrono::milliseconds(5));
@@ -37,13 +46,20 @@ public:
     }
     virtual ~ObserverWindow()
     {
+        if (m_keyboard)
+            XCloseDevice(m_display, m_keyboard);
         if (m_display)
             XCloseDisplay(m_display);
     }
     ObserverWindow(const ObserverWindow &) = delete;
     ObserverWindow &operator=(const ObserverWindow &) = delete;
 
-    bool isOpen() const { return m_display != nullptr; }
+    // Without the server's keyboard where it was asked for, the figures would be of the other road.
+    bool isOpen() const
+    {
+        const char *keyboard = std::getenv("TOBRIN_BENCH_KEYBOARD");
+        return m_display != nullptr && (!keyboard || std::strcmp(keyboard, "server") != 0 || m_keyboard != nullptr);
+    }
 
     // Makes the window the active one and forgets what came before.
     void focus()
@@ -68,8 +84,8 @@ public:
     void tapUntimed(KeySym keysym)
     {
         const unsigned keycode = XKeysymToKeycode(m_display, keysym);
-        XTestFakeKeyEvent(m_display, keycode, True, CurrentTime);
-        XTestFakeKeyEvent(m_display, keycode, False, CurrentTime);
+        fakeKey(keycode, true);
+        fakeKey(keycode, false);
         XSync(m_display, False);
     }
 
@@ -80,8 +96,8 @@ protected:
     {
         const unsigned keycode = XKeysymToKeycode(m_display, keysym);
         const auto start = Clock::now();
-        XTestFakeKeyEvent(m_display, keycode, True, CurrentTime);
-        XTestFakeKeyEvent(m_display, keycode, False, CurrentTime);
+        fakeKey(keycode, true);
+        fakeKey(keycode, false);
         XFlush(m_display);
         while (Clock::now() - start < giveUp) {
             while (XPending(m_display) > 0) {
@@ -136,6 +152,32 @@ protected:
 
     Display *m_display;
     Window m_window = 0;
+
+private:
+    // The server's keyboard device: the first keyboard that is not an XTest one.
+    XDevice *serverKeyboard()
+    {
+        XDevice *device = nullptr;
+        int count = 0;
+        XDeviceInfo *devices = XListInputDevices(m_display, &count);
+        for (int i = 0; i < count && !device; ++i) {
+            if (devices[i].use == IsXExtensionKeyboard && std::strstr(devices[i].name, "XTEST") == nullptr)
+                device = XOpenDevice(m_display, devices[i].id);
+        }
+        if (devices)
+            XFreeDeviceList(devices);
+        return device;
+    }
+
+    void fakeKey(unsigned keycode, bool down)
+    {
+        if (m_keyboard)
+            XTestFakeDeviceKeyEvent(m_display, m_keyboard, keycode, down ? True : False, nullptr, 0, CurrentTime);
+        else
+            XTestFakeKeyEvent(m_display, keycode, down ? True : False, CurrentTime);
+    }
+
+    XDevice *m_keyboard = nullptr;
 };
 
 } // namespace tobrin::bench

@@ -20,7 +20,9 @@
 //   scripts/with-x-display build/ci/bench/PressToResultBench
 // TOBRIN_BENCH_ROUNDS sets the number of rounds (8 unless set); TOBRIN_BENCH_PROGRAM names another build of the
 // program to time in place of this build's; TOBRIN_BENCH_EARLIER names an earlier build to time beside it, in the
-// same rounds (as "earlier/..."), so that a change is measured under the same load.
+// same rounds (as "earlier/..."), so that a change is measured under the same load. TOBRIN_BENCH_KEYBOARD=server
+// presses the keys on the server's own keyboard rather than the XTest one, as a user's keyboard does: each bound
+// press then switches between two keyboards, which the takers' connections hear.
 
 #include "Tobrin/model/ConfiguredAction.h"
 #include "Tobrin/model/ConfiguredActionJson.h"
@@ -374,7 +376,8 @@ void oneRound(benchmark::State &state, const std::string &name, const std::funct
 {
     Observer observer;
     if (!observer.isOpen()) {
-        state.SkipWithError("no X server (run through scripts/with-x-display)");
+        state.SkipWithError(
+            "no X server (run through scripts/with-x-display), or no server keyboard where one was asked for");
         return;
     }
     const std::unique_ptr<Taker> taker = make();
