@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Starts the real program on a virtual X display with a system tray and chooses "Quit Tobrin" from the tray menu
 # as a person would: the program must end within a second, with the studio window hidden and with it shown.
+# TOBRIN_QUIT_WAIT_SECONDS widens that bound for a sanitizer build, whose every step is several times slower.
 # Usage: quit-under-xvfb.sh PATH/TO/tobrin [ROUNDS]   (exits 77, "skipped", without xvfb-run, xdotool or trayer)
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
@@ -26,7 +27,8 @@ tray=$!
 trap 'kill "$tray" 2>/dev/null || true' EXIT
 tray_window=$(xdotool search --sync --onlyvisible --class '^trayer$' | head -n 1)
 
-# Clicks the program's icon in the tray, then the menu's last entry, "Quit Tobrin", and waits at most a second.
+# Clicks the program's icon in the tray, then the menu's last entry, "Quit Tobrin", and waits at most the bound.
+quit_wait=${TOBRIN_QUIT_WAIT_SECONDS:-1}
 quit_from_tray() {
   # The icon is the tray's only one; it shows once the program has docked it.
   eventually_within 20 test "$(xdotool getwindowgeometry "$tray_window" | sed -n 's/.*Geometry: \([0-9]*\)x.*/\1/p')" -ge 16 ||
@@ -45,12 +47,12 @@ quit_from_tray() {
   done
   [ -n "$opened" ] || fail "the tray menu did not open ($1)"
   xdotool key Up Return
-  for _ in $(seq 20); do
+  for _ in $(seq $((quit_wait * 20))); do
     kill -0 "$pid" 2>/dev/null || break
     sleep 0.05
   done
   if kill -0 "$pid" 2>/dev/null; then
-    fail "the program still runs a second after Quit ($1)"
+    fail "the program still runs $quit_wait s after Quit ($1)"
   fi
   wait "$pid" || fail "the program ended with status $? after Quit ($1)"
   [ ! -e "$XDG_RUNTIME_DIR/tobrin.socket" ] || fail "the program left its socket behind ($1)"
