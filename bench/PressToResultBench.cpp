@@ -67,6 +67,7 @@ using namespace std::chrono_literals;
 using SteadyClock = std::chrono::steady_clock;
 
 using tobrin::bench::loadAverage;
+using tobrin::bench::milliseconds;
 using tobrin::bench::percentile;
 
 namespace {
@@ -82,8 +83,6 @@ constexpr auto kStartUp = 15s;
 // a taker that acts on a press only once its start is done is not charged for the presses it missed meanwhile.
 constexpr auto kStartProbe = 10ms;
 constexpr auto kStartSettle = 600ms;
-
-double milliseconds(SteadyClock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
 
 extern "C" char **environ;
 

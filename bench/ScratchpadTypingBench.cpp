@@ -39,6 +39,7 @@
 using namespace Qt::Literals::StringLiterals;
 using namespace std::chrono_literals;
 using SteadyClock = std::chrono::steady_clock;
+using tobrin::bench::milliseconds;
 using tobrin::bench::percentile;
 
 namespace {
@@ -52,8 +53,6 @@ constexpr auto kStartUp = 15s;
 constexpr auto kStartProbe = 40ms;
 // Longer than a panel's fade-out.
 constexpr auto kFadeOut = 700ms;
-
-double milliseconds(SteadyClock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
 
 int g_damageOpcode = 0;
 

@@ -1,15 +1,12 @@
 #include "Tobrin/model/ProfileMappingsWriter.h"
 
 #include "Tobrin/model/ConfiguredActionJson.h"
+#include "Tobrin/platform/FreedMemory.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>
 
 #include <vector>
-
-#if defined(__GLIBC__)
-#include <malloc.h>
-#endif
 
 namespace tobrin {
 
@@ -107,12 +104,9 @@ QByteArray ProfileMappingsWriter::Parts::text()
             for (const auto &[profileId, keys] : *read)
                 made.emplace_hint(made.end(), profileId, memberText(profileId, keys));
         }
-#if defined(__GLIBC__)
-        // The large file's text and bindings, read again, lay between the parts made; the allocator keeps the
-        // freed pages unless asked.
+        // The large file's text and bindings, read again, lay between the parts made.
         if (from.compressed)
-            malloc_trim(0);
-#endif
+            releaseFreedMemory();
         const std::lock_guard lock(mutex);
         // Unless the mappings were replaced again meanwhile, the parts made join those told since.
         if (source && source->bytes.constData() == from.bytes.constData()) {

@@ -1,6 +1,7 @@
 #include "Tobrin/app/desktop/TobrinApp.h"
 
 #include "Tobrin/app/AppDelegate.h"
+#include "Tobrin/platform/FreedMemory.h"
 #include "Tobrin/platform/Scheduler.h"
 #include "Tobrin/platform/desktop/DesktopApplicationShell.h"
 #include "Tobrin/studio_keyboard/widgets/KeyFacePainter.h"
@@ -9,10 +10,6 @@
 #include <QEvent>
 #include <QInputMethod>
 #include <QPixmapCache>
-
-#if defined(__GLIBC__)
-#include <malloc.h>
-#endif
 
 namespace tobrin::desktop {
 
@@ -81,10 +78,8 @@ void TobrinApp::releaseHiddenStudioWindow()
     // The pictures drawn for its widgets (shadows, key faces) are kept for their next paint; they go with them.
     QPixmapCache::clear();
     KeyFacePainter::forgetPictures();
-#if defined(__GLIBC__)
-    // The widgets' memory lies between allocations that stay; the allocator keeps freed pages unless asked.
-    malloc_trim(0);
-#endif
+    // The widgets' memory lies between allocations that stay.
+    releaseFreedMemory();
 }
 
 } // namespace tobrin::desktop
