@@ -172,7 +172,9 @@ TEST_F(X11ToolkitDeviceChanges, PointersThatComeAndGoAreFollowed)
     remove.return_mode = XIFloating;
     ASSERT_EQ(XIChangeHierarchy(dpy, reinterpret_cast<XIAnyHierarchyChangeInfo *>(&remove), 1), Success);
     XSync(dpy, False);
-    EXPECT_TRUE(eventually([&] { return heard() == devicesOf(dpy, { XIMasterPointer, XISlavePointer, XIFloatingSlave }); }));
+    EXPECT_TRUE(eventually([&] {
+        return heard() == devicesOf(dpy, { XIMasterPointer, XISlavePointer, XIFloatingSlave });
+    }));
     EXPECT_FALSE(heard().contains(static_cast<std::uint16_t>(seat)));
 }
 
