@@ -1,13 +1,13 @@
 #include "Tobrin/platform/x11/ToolkitKeyboardState.h"
 
+#include "Tobrin/platform/x11/ToolkitRequest.h"
+
 #include <QGuiApplication>
 #include <QWindow>
 #include <QtGui/qguiapplication_platform.h>
 
 #include <X11/extensions/XKB.h>
 #include <X11/extensions/XKBproto.h>
-#include <cstdlib>
-#include <sys/uio.h>
 #include <xcb/xcb.h>
 #include <xcb/xcbext.h>
 
@@ -24,17 +24,6 @@ constexpr unsigned kToolkitMapParts = XkbKeyTypesMask | XkbKeySymsMask | XkbModi
 
 // Known by name; its numbers are asked of the toolkit's connection.
 xcb_extension_t s_xkb { "XKEYBOARD", 0 };
-
-// Sends an XKB request, already filled in apart from its length, on the toolkit's connection; the sequence number.
-unsigned sendXkbRequest(
-    xcb_connection_t *connection, std::uint8_t opcode, void *request, std::size_t size, bool hasReply)
-{
-    iovec parts[4] {};
-    // xcb uses the two parts before the request.
-    parts[2] = { request, size };
-    const xcb_protocol_request_t protocol { 1, nullptr, opcode, static_cast<std::uint8_t>(hasReply ? 0 : 1) };
-    return xcb_send_request(connection, hasReply ? XCB_REQUEST_CHECKED : 0, parts + 2, &protocol);
-}
 
 } // namespace
 
@@ -53,13 +42,8 @@ ToolkitKeyboardState::ToolkitKeyboardState()
     xkbGetDeviceInfoReq request {};
     request.xkbReqType = X_kbGetDeviceInfo;
     request.deviceSpec = XkbUseCoreKbd;
-    const unsigned sequence = sendXkbRequest(connection, m_xkbOpcode, &request, sz_xkbGetDeviceInfoReq, true);
-    xcb_generic_error_t *error = nullptr;
-    if (void *reply = xcb_wait_for_reply(connection, sequence, &error)) {
-        m_coreKeyboard = static_cast<const xkbGetDeviceInfoReply *>(reply)->deviceID;
-        std::free(reply);
-    }
-    std::free(error);
+    if (const ToolkitReply reply = askToolkit(connection, m_xkbOpcode, &request, sz_xkbGetDeviceInfoReq))
+        m_coreKeyboard = static_cast<const xkbGetDeviceInfoReply *>(reply.get())->deviceID;
     if (!m_coreKeyboard)
         return;
     m_toolkit = connection;
@@ -86,7 +70,7 @@ void ToolkitKeyboardState::setHears(bool hears)
     select.selectAll = hears ? kToolkitEvents : 0;
     select.affectMap = kToolkitMapParts;
     select.map = hears ? kToolkitMapParts : 0;
-    sendXkbRequest(m_toolkit, m_xkbOpcode, &select, sz_xkbSelectEventsReq, false);
+    sendToolkitRequest(m_toolkit, m_xkbOpcode, &select, sz_xkbSelectEventsReq);
     if (hears) {
         // An event sent to a window with no mask goes to the client that made the window: the toolkit, here told
         // that the keymap changed, reads it and the state after the selection above.

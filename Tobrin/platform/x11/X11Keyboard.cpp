@@ -6,6 +6,7 @@
 #include <X11/XKBlib.h>
 #include <X11/Xlib.h>
 #include <X11/keysym.h>
+#include <chrono>
 #include <cstring>
 #include <tuple>
 
@@ -170,6 +171,8 @@ const QHash<std::uint32_t, std::uint16_t> &macKeyCodesByName()
 constexpr std::uint32_t kKeyboardPage = 7;
 constexpr std::uint32_t kConsumerPage = 12;
 constexpr std::uint64_t kAlphaShift = 0x10000;
+// A bound press brings two or three such announcements within the moment it is held: one reading covers them.
+constexpr std::chrono::milliseconds kNewKeyboardCheckDelay { 250 };
 
 } // namespace
 
@@ -184,6 +187,9 @@ X11Keyboard::X11Keyboard(X11Connection &connection)
     } else {
         m_xkbEventBase = -1;
     }
+    m_newKeyboardCheck.setSingleShot(true);
+    m_newKeyboardCheck.setInterval(kNewKeyboardCheckDelay);
+    QObject::connect(&m_newKeyboardCheck, &QTimer::timeout, [this] { reloadIfRenamed(); });
     m_listener = connection.addListener([this](XEvent &event) {
         if (event.type == MappingNotify) {
             XRefreshKeyboardMapping(&event.xmapping);
@@ -192,9 +198,13 @@ X11Keyboard::X11Keyboard(X11Connection &connection)
         } else if (m_xkbEventBase >= 0 && event.type == m_xkbEventBase) {
             const int kind = reinterpret_cast<const XkbEvent *>(&event)->any.xkb_type;
             // A new keyboard is announced also when keys merely come from another device than the last ones, as
-            // when the program types through XTest right after the user's press: a keymap of the same parts is the
-            // same keymap, and one request tells.
-            if ((kind == XkbNewKeyboardNotify && keymapNames() != m_keymapNames) || kind == XkbMapNotify)
+            // when the program types through XTest right after the user's press and the user's next key comes:
+            // a keymap of the same parts is the same keymap, and one request tells. It is asked once for the
+            // announcements of a moment, off the key's way; a timer started earlier is not put off, so that steady
+            // typing is not left unchecked.
+            if (kind == XkbNewKeyboardNotify && !m_newKeyboardCheck.isActive())
+                m_newKeyboardCheck.start();
+            else if (kind == XkbMapNotify)
                 reload();
         }
     });
@@ -249,8 +259,15 @@ X11Keyboard::KeymapNames X11Keyboard::keymapNames() const
     return names;
 }
 
+void X11Keyboard::reloadIfRenamed()
+{
+    if (keymapNames() != m_keymapNames)
+        reload();
+}
+
 void X11Keyboard::reload()
 {
+    m_newKeyboardCheck.stop();
     m_keymapNames = keymapNames();
     const auto followedByGrabs = [this] {
         return std::tuple(m_keycodeByMac, m_keycodeByMedia, m_maskByModifierKeycode, m_altMask, m_superMask);

@@ -5,6 +5,7 @@
 #include <QByteArray>
 #include <QHash>
 #include <QList>
+#include <QTimer>
 
 #include <array>
 #include <cstdint>
@@ -76,11 +77,15 @@ private:
     using KeymapNames = std::array<XId, 5>;
     KeymapNames keymapNames() const;
     void reload();
+    // Reloads when the keymap's parts are not those read last.
+    void reloadIfRenamed();
 
     X11Connection &m_connection;
     int m_listener = 0;
     int m_xkbEventBase = -1;
     KeymapNames m_keymapNames {};
+    // A new keyboard announced: its keymap's names are read once the announcements of a moment are in.
+    QTimer m_newKeyboardCheck;
     std::function<void()> m_changed;
     QHash<unsigned, std::uint16_t> m_macByKeycode;
     QHash<std::uint16_t, unsigned> m_keycodeByMac;

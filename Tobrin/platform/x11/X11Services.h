@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Tobrin/platform/desktop/DesktopWorkspace.h"
+#include "Tobrin/platform/x11/ToolkitDeviceChanges.h"
 #include "Tobrin/platform/x11/ToolkitKeyboardState.h"
 #include "Tobrin/platform/x11/X11Accessibility.h"
 #include "Tobrin/platform/x11/X11EventPoster.h"
@@ -39,6 +40,8 @@ public:
     const X11KeyReader &keyReader() const { return m_keyReader; }
     // Whether the toolkit hears the keyboard state now.
     const ToolkitKeyboardState &toolkitKeyboard() const { return m_toolkitKeyboard; }
+    // Which devices' changes the toolkit hears now.
+    const ToolkitDeviceChanges &toolkitDeviceChanges() const { return m_toolkitDeviceChanges; }
 
     // Names the program's own windows by its identifier, both as the workspace reports them and on the windows.
     void setOwnApplicationId(const QString &id);
@@ -57,6 +60,7 @@ private:
     X11Accessibility m_accessibility;
     X11KeyReader m_keyReader;
     ToolkitKeyboardState m_toolkitKeyboard;
+    ToolkitDeviceChanges m_toolkitDeviceChanges;
     std::unique_ptr<OwnWindowTags> m_ownWindowTags;
 };
 
