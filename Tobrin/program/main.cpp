@@ -112,11 +112,17 @@ int main(int argc, char **argv)
     const WindowList &windowList = x11 ? static_cast<const WindowList &>(x11->windowList()) : desktopWindowList;
     EventPoster &x11EventPoster = x11 ? static_cast<EventPoster &>(x11->eventPoster()) : desktopEventPoster;
     DesktopPasteboard pasteboard;
-    // On X11 the clipboard history reads copies on a connection and thread of its own, with a short timeout.
-    const std::unique_ptr<x11::X11ClipboardReader> clipboardReader = x11 ? x11::X11ClipboardReader::open() : nullptr;
-    if (clipboardReader) {
-        pasteboard.setReader([&reader = *clipboardReader](qsizetype maxBytes, Pasteboard::TextRead done) {
-            reader.read(maxBytes, std::move(done));
+    // On X11 the clipboard history reads copies on a connection and thread of its own, with a short timeout. Both
+    // come with the first read: a program in the background may never read one. Where they cannot, the toolkit reads.
+    std::unique_ptr<x11::X11ClipboardReader> clipboardReader;
+    if (x11) {
+        pasteboard.setReader([&reader = clipboardReader, &pasteboard](qsizetype maxBytes, Pasteboard::TextRead done) {
+            if (!reader)
+                reader = x11::X11ClipboardReader::open();
+            if (reader)
+                reader->read(maxBytes, std::move(done));
+            else
+                pasteboard.Pasteboard::readText(maxBytes, std::move(done));
         });
     }
     DesktopUserFolders userFolders;
