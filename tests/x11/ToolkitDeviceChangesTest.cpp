@@ -1,22 +1,15 @@
 #include "X11World.h"
 #include "XDesktop.h"
 
-#include <QAbstractNativeEventFilter>
-#include <QCoreApplication>
-#include <QGuiApplication>
-#include <QtGui/qguiapplication_platform.h>
-
 #include <gtest/gtest.h>
 
 #include <X11/Xlib.h>
 #include <X11/extensions/XI2.h>
 #include <X11/extensions/XInput2.h>
-#include <X11/extensions/XTest.h>
 #include <algorithm>
 #include <cstring>
 #include <memory>
 #include <xcb/xcb.h>
-#include <xcb/xcbext.h>
 
 using namespace Qt::Literals::StringLiterals;
 using namespace tobrin;
@@ -24,36 +17,16 @@ using namespace xdesktop;
 
 namespace {
 
-// Counts the device-change events that reach the toolkit's own connection, by the kind of device they are of.
-class DeviceChangeCount : public QAbstractNativeEventFilter {
-public:
-    DeviceChangeCount()
-    {
-        auto *x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-        static xcb_extension_t xinput { "XInputExtension", 0 };
-        if (const auto *reply = x11 ? xcb_get_extension_data(x11->connection(), &xinput) : nullptr;
-            reply && reply->present)
-            m_opcode = reply->major_opcode;
-        QCoreApplication::instance()->installNativeEventFilter(this);
-    }
-    ~DeviceChangeCount() override { QCoreApplication::instance()->removeNativeEventFilter(this); }
-
-    bool isReady() const { return m_opcode != 0; }
-    int count() const { return m_count; }
-
-    bool nativeEventFilter(const QByteArray &type, void *message, qintptr *) override
-    {
-        const auto *event = static_cast<const xcb_ge_generic_event_t *>(message);
-        if (type == "xcb_generic_event_t" && (event->response_type & 0x7f) == XCB_GE_GENERIC
-            && event->extension == m_opcode && event->event_type == XI_DeviceChanged)
-            ++m_count;
-        return false;
-    }
-
-private:
-    std::uint8_t m_opcode = 0;
-    int m_count = 0;
-};
+// The device-change events that reach the toolkit's own connection.
+ToolkitEventCount deviceChanges()
+{
+    return ToolkitEventCount(
+        "XInputExtension", [](const xcb_generic_event_t &event, const xcb_query_extension_reply_t &xinput) {
+            const auto &generic = reinterpret_cast<const xcb_ge_generic_event_t &>(event);
+            return (event.response_type & 0x7f) == XCB_GE_GENERIC && generic.extension == xinput.major_opcode
+                && generic.event_type == XI_DeviceChanged;
+        });
+}
 
 // The devices of one use on the server, by number.
 QList<std::uint16_t> devicesOf(Display *dpy, std::initializer_list<int> uses)
@@ -76,38 +49,13 @@ QList<std::uint16_t> sorted(QList<std::uint16_t> devices)
     return devices;
 }
 
-// Moves the pointer through the server's own mouse rather than the XTest one: the master pointer switches to it.
-bool moveOnServerPointer(int x, int y)
-{
-    Display *dpy = XOpenDisplay(nullptr);
-    if (!dpy)
-        return false;
-    XDevice *device = nullptr;
-    int count = 0;
-    XDeviceInfo *devices = XListInputDevices(dpy, &count);
-    for (int i = 0; i < count && !device; ++i) {
-        if (devices[i].use == IsXExtensionPointer && std::strstr(devices[i].name, "XTEST") == nullptr)
-            device = XOpenDevice(dpy, devices[i].id);
-    }
-    if (devices)
-        XFreeDeviceList(devices);
-    if (device) {
-        int axes[2] = { x, y };
-        XTestFakeDeviceMotionEvent(dpy, device, False, 0, axes, 2, CurrentTime);
-        XCloseDevice(dpy, device);
-        XSync(dpy, False);
-    }
-    XCloseDisplay(dpy);
-    return device != nullptr;
-}
-
 using X11ToolkitDeviceChanges = x11test::WorldOnTestDisplay;
 
 // A bound key on the user's keyboard makes the server switch between that keyboard and the XTest one the program
 // types on: the toolkit hears nothing of it. A pointer that starts moving is still heard, since it may scroll.
 TEST_F(X11ToolkitDeviceChanges, TheToolkitHearsPointersChangeButNotKeyboards)
 {
-    DeviceChangeCount changes;
+    ToolkitEventCount changes = deviceChanges();
     ASSERT_TRUE(changes.isReady()) << "the toolkit's connection has no XInput";
     Display *dpy = world->x->connection().display();
     EXPECT_EQ(sorted(world->x->toolkitDeviceChanges().heardDevices()),

@@ -1,17 +1,12 @@
 #include "X11World.h"
 #include "XDesktop.h"
 
-#include <QAbstractNativeEventFilter>
-#include <QCoreApplication>
-#include <QGuiApplication>
 #include <QLineEdit>
-#include <QtGui/qguiapplication_platform.h>
 
 #include <gtest/gtest.h>
 
 #include <X11/extensions/XKB.h>
 #include <xcb/xcb.h>
-#include <xcb/xcbext.h>
 
 using namespace Qt::Literals::StringLiterals;
 using namespace tobrin;
@@ -19,35 +14,13 @@ using namespace xdesktop;
 
 namespace {
 
-// Counts the XKB events that reach the toolkit's own connection.
-class XkbEventCount : public QAbstractNativeEventFilter {
-public:
-    XkbEventCount()
-    {
-        auto *x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-        static xcb_extension_t xkb { "XKEYBOARD", 0 };
-        if (const auto *reply = x11 ? xcb_get_extension_data(x11->connection(), &xkb) : nullptr;
-            reply && reply->present)
-            m_base = reply->first_event;
-        QCoreApplication::instance()->installNativeEventFilter(this);
-    }
-    ~XkbEventCount() override { QCoreApplication::instance()->removeNativeEventFilter(this); }
-
-    bool isReady() const { return m_base != 0; }
-    int count() const { return m_count; }
-
-    bool nativeEventFilter(const QByteArray &type, void *message, qintptr *) override
-    {
-        if (type == "xcb_generic_event_t"
-            && (static_cast<xcb_generic_event_t *>(message)->response_type & 0x7f) == m_base)
-            ++m_count;
-        return false;
-    }
-
-private:
-    std::uint8_t m_base = 0;
-    int m_count = 0;
-};
+// The XKB events that reach the toolkit's own connection.
+ToolkitEventCount xkbEvents()
+{
+    return ToolkitEventCount("XKEYBOARD", [](const xcb_generic_event_t &event, const xcb_query_extension_reply_t &xkb) {
+        return (event.response_type & 0x7f) == xkb.first_event;
+    });
+}
 
 // A text field of the program's own, in a window of its own.
 struct OwnField {
@@ -76,7 +49,7 @@ using X11ToolkitKeyboardState = x11test::WorldOnTestDisplay;
 // shortcut arrives whole all the same.
 TEST_F(X11ToolkitKeyboardState, ABoundKeyTypedElsewhereWakesNoneOfTheToolkitsKeyboardState)
 {
-    XkbEventCount xkb;
+    ToolkitEventCount xkb = xkbEvents();
     ASSERT_TRUE(xkb.isReady()) << "the toolkit's connection has no XKB";
     KeyWatcher other(u"tobrin-xev-toolkit-state"_s);
     ASSERT_TRUE(other.isReady()) << "xev did not open its window";

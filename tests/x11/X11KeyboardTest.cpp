@@ -13,7 +13,6 @@
 #include <X11/extensions/XTest.h>
 #include <cstdio>
 #include <cstring>
-#include <memory>
 
 using namespace Qt::Literals::StringLiterals;
 using namespace tobrin;
@@ -82,36 +81,6 @@ TEST(X11KeyTable, MediaKeysNameTheKeysOfTheirFunctions)
     EXPECT_EQ(X11Keyboard::keysymForMediaKeyType(20), X11Keyboard::keysymForMediaKeyType(18));
 }
 
-// Taps the key on the server's own keyboard and on the XTest one by turns, the given number of times each.
-bool tapByTurns(const char *keysym, int times)
-{
-    const std::unique_ptr<Display, int (*)(Display *)> display(XOpenDisplay(nullptr), XCloseDisplay);
-    if (!display)
-        return false;
-    Display *dpy = display.get();
-    XDevice *device = nullptr;
-    int count = 0;
-    XDeviceInfo *devices = XListInputDevices(dpy, &count);
-    for (int i = 0; i < count && !device; ++i) {
-        if (devices[i].use == IsXExtensionKeyboard && std::strstr(devices[i].name, "XTEST") == nullptr)
-            device = XOpenDevice(dpy, devices[i].id);
-    }
-    if (devices)
-        XFreeDeviceList(devices);
-    if (!device)
-        return false;
-    const unsigned keycode = XKeysymToKeycode(dpy, XStringToKeysym(keysym));
-    for (int i = 0; i < times; ++i) {
-        XTestFakeDeviceKeyEvent(dpy, device, keycode, True, nullptr, 0, CurrentTime);
-        XTestFakeDeviceKeyEvent(dpy, device, keycode, False, nullptr, 0, CurrentTime);
-        XTestFakeKeyEvent(dpy, keycode, True, CurrentTime);
-        XTestFakeKeyEvent(dpy, keycode, False, CurrentTime);
-    }
-    XCloseDevice(dpy, device);
-    XSync(dpy, False);
-    return true;
-}
-
 // The server announces a new keyboard whenever keys come from another device than the last ones, as when the
 // program types through XTest right after the user's press: with the same keymap on both, no key moved and the grabs
 // stay as they are, and the announcements of a moment cost one request. A new layout moves keys and modifiers, and
@@ -137,7 +106,7 @@ TEST(X11KeyboardOnTestDisplay, TellsItsListenerOnlyWhenKeysMoved)
 
     // Shift tapped on the server's keyboard and on XTest's by turns, within a moment, as a bound press does.
     const unsigned long requestsBefore = XNextRequest(connection->display());
-    ASSERT_TRUE(tapByTurns("Shift_L", 2)) << "the server has no keyboard of its own";
+    ASSERT_TRUE(xdesktop::tapOnBothKeyboardsByTurns("Shift_L", 2)) << "the server has no keyboard of its own";
     EXPECT_TRUE(xdesktop::eventually([&] { return newKeyboards >= 3; })) << newKeyboards;
     xdesktop::settle(500);
     EXPECT_EQ(changes, 0);

@@ -5,6 +5,7 @@
 #include <QGuiApplication>
 #include <QRegularExpression>
 #include <QTest>
+#include <QtGui/qguiapplication_platform.h>
 
 #include <X11/Xlib.h>
 #include <X11/extensions/XInput.h>
@@ -43,7 +44,11 @@ QString run(const QString &program, const QStringList &arguments, int timeoutMs)
     return QString::fromLocal8Bit(process.readAllStandardOutput()).trimmed();
 }
 
-bool tapOnServerKeyboard(const char *keysym)
+namespace {
+
+// Runs the work with the server's own device of the kind (not XTest's) opened on a connection of its own, then waits
+// until the server has handled it; false when the server has no such device.
+bool onServerDevice(int use, const std::function<void(Display *, XDevice *)> &work)
 {
     Display *dpy = XOpenDisplay(nullptr);
     if (!dpy)
@@ -52,20 +57,73 @@ bool tapOnServerKeyboard(const char *keysym)
     int count = 0;
     XDeviceInfo *devices = XListInputDevices(dpy, &count);
     for (int i = 0; i < count && !device; ++i) {
-        if (devices[i].use == IsXExtensionKeyboard && std::strstr(devices[i].name, "XTEST") == nullptr)
+        if (devices[i].use == use && std::strstr(devices[i].name, "XTEST") == nullptr)
             device = XOpenDevice(dpy, devices[i].id);
     }
     if (devices)
         XFreeDeviceList(devices);
     if (device) {
-        const unsigned keycode = XKeysymToKeycode(dpy, XStringToKeysym(keysym));
-        XTestFakeDeviceKeyEvent(dpy, device, keycode, True, nullptr, 0, CurrentTime);
-        XTestFakeDeviceKeyEvent(dpy, device, keycode, False, nullptr, 0, CurrentTime);
+        work(dpy, device);
         XCloseDevice(dpy, device);
         XSync(dpy, False);
     }
     XCloseDisplay(dpy);
     return device != nullptr;
+}
+
+unsigned keycodeOf(Display *dpy, const char *keysym) { return XKeysymToKeycode(dpy, XStringToKeysym(keysym)); }
+
+} // namespace
+
+bool tapOnServerKeyboard(const char *keysym)
+{
+    return onServerDevice(IsXExtensionKeyboard, [keysym](Display *dpy, XDevice *device) {
+        const unsigned keycode = keycodeOf(dpy, keysym);
+        XTestFakeDeviceKeyEvent(dpy, device, keycode, True, nullptr, 0, CurrentTime);
+        XTestFakeDeviceKeyEvent(dpy, device, keycode, False, nullptr, 0, CurrentTime);
+    });
+}
+
+bool tapOnBothKeyboardsByTurns(const char *keysym, int times)
+{
+    return onServerDevice(IsXExtensionKeyboard, [keysym, times](Display *dpy, XDevice *device) {
+        const unsigned keycode = keycodeOf(dpy, keysym);
+        for (int i = 0; i < times; ++i) {
+            XTestFakeDeviceKeyEvent(dpy, device, keycode, True, nullptr, 0, CurrentTime);
+            XTestFakeDeviceKeyEvent(dpy, device, keycode, False, nullptr, 0, CurrentTime);
+            XTestFakeKeyEvent(dpy, keycode, True, CurrentTime);
+            XTestFakeKeyEvent(dpy, keycode, False, CurrentTime);
+        }
+    });
+}
+
+bool moveOnServerPointer(int x, int y)
+{
+    return onServerDevice(IsXExtensionPointer, [x, y](Display *dpy, XDevice *device) {
+        int axes[2] = { x, y };
+        XTestFakeDeviceMotionEvent(dpy, device, False, 0, axes, 2, CurrentTime);
+    });
+}
+
+ToolkitEventCount::ToolkitEventCount(const char *extension, Matcher matches)
+    : m_matches(std::move(matches))
+{
+    auto *x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    m_extension.name = extension;
+    if (const auto *reply = x11 ? xcb_get_extension_data(x11->connection(), &m_extension) : nullptr;
+        reply && reply->present)
+        m_reply = *reply;
+    QCoreApplication::instance()->installNativeEventFilter(this);
+}
+
+ToolkitEventCount::~ToolkitEventCount() { QCoreApplication::instance()->removeNativeEventFilter(this); }
+
+bool ToolkitEventCount::nativeEventFilter(const QByteArray &type, void *message, qintptr *)
+{
+    if (type == "xcb_generic_event_t" && isReady()
+        && m_matches(*static_cast<const xcb_generic_event_t *>(message), m_reply))
+        ++m_count;
+    return false;
 }
 
 bool eventually(const std::function<bool()> &condition, int timeoutMs)

@@ -1,11 +1,14 @@
 #pragma once
 
+#include <QAbstractNativeEventFilter>
 #include <QProcess>
 #include <QString>
 #include <QStringList>
 
 #include <functional>
 #include <memory>
+#include <xcb/xcb.h>
+#include <xcb/xcbext.h>
 
 // The private X display the X11 tests run on, and the outside programs (xdotool, xev, xterm, xclip) that drive and
 // observe it.
@@ -21,10 +24,37 @@ QString run(const QString &program, const QStringList &arguments, int timeoutMs 
 // A tap of the key (by keysym name) on the server's own keyboard device, as the user's keyboard types, rather than on
 // the XTest keyboard that xdotool and the program type on; false when the server has no such device.
 bool tapOnServerKeyboard(const char *keysym);
+// Taps of the key on the server's own keyboard and on the XTest one by turns, the given number of times each, sent
+// together: the server switches keyboards at each.
+bool tapOnBothKeyboardsByTurns(const char *keysym, int times);
+// Moves the pointer to the place through the server's own mouse rather than the XTest one.
+bool moveOnServerPointer(int x, int y);
 // Spins the event loop until the condition holds or the time is up.
 bool eventually(const std::function<bool()> &condition, int timeoutMs = 4000);
 // Spins the event loop for the time.
 void settle(int ms);
+
+// Counts the events of one extension that reach the toolkit's own connection and that the test picks; it is given
+// the event and the extension's numbers there.
+class ToolkitEventCount : public QAbstractNativeEventFilter {
+public:
+    using Matcher = std::function<bool(const xcb_generic_event_t &, const xcb_query_extension_reply_t &)>;
+    // The extension as the server names it.
+    ToolkitEventCount(const char *extension, Matcher matches);
+    ~ToolkitEventCount() override;
+
+    // Whether the toolkit's connection has the extension.
+    bool isReady() const { return m_reply.present != 0; }
+    int count() const { return m_count; }
+
+    bool nativeEventFilter(const QByteArray &type, void *message, qintptr *result) override;
+
+private:
+    xcb_extension_t m_extension {};
+    xcb_query_extension_reply_t m_reply {};
+    Matcher m_matches;
+    int m_count = 0;
+};
 
 // A program the test started, with one top-level window found by its unique name.
 class Client {
