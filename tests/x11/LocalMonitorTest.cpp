@@ -59,10 +59,7 @@ TEST_F(X11LocalMonitor, AKeyTypedIntoAnotherApplicationLeavesTheUsersNextOneAlon
     KeyWatcher other(u"tobrin-xev-local-monitor"_s);
     ASSERT_TRUE(other.isReady()) << "xev did not open its window";
     ASSERT_TRUE(other.activate()) << "xev's window did not become active";
-    CustomShortcut controlB;
-    controlB.keyCode = 11; // B
-    controlB.command = true;
-    world->bind(FKey::f5, ConfiguredAction({ .action = KeyAction::keyboardShortcut, .customShortcut = controlB }));
+    world->bindControlB(FKey::f5);
     run(u"xdotool"_s, { u"key"_s, u"F5"_s });
     ASSERT_TRUE(eventually([&] { return other.count(u"release Control_L 0x4"_s) == 1; }))
         << other.events().join(u", "_s).toStdString();

@@ -63,10 +63,7 @@ TEST_F(X11ToolkitDeviceChanges, TheToolkitHearsPointersChangeButNotKeyboards)
     KeyWatcher other(u"tobrin-xev-device-changes"_s);
     ASSERT_TRUE(other.isReady()) << "xev did not open its window";
     ASSERT_TRUE(other.activate()) << "xev's window did not become active";
-    CustomShortcut controlB;
-    controlB.keyCode = 11; // B
-    controlB.command = true;
-    world->bind(FKey::f5, ConfiguredAction({ .action = KeyAction::keyboardShortcut, .customShortcut = controlB }));
+    world->bindControlB(FKey::f5);
     settle(100);
     const int before = changes.count();
 

@@ -46,6 +46,14 @@ struct X11World {
     }
 
     void bind(FKey key, const ConfiguredAction &config) { profile.setConfig(config, key); }
+    // Binds the key to the shortcut the tests watch for: Control+B (the core's Command stands for Control here).
+    void bindControlB(FKey key)
+    {
+        CustomShortcut controlB;
+        controlB.keyCode = 11; // B
+        controlB.command = true;
+        bind(key, ConfiguredAction({ .action = KeyAction::keyboardShortcut, .customShortcut = controlB }));
+    }
     // What the clipboard history takes, as the program gives it.
     ClipboardHistoryManager::Services clipboardHistoryServices()
     {
