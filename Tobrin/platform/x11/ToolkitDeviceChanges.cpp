@@ -1,13 +1,14 @@
 #include "Tobrin/platform/x11/ToolkitDeviceChanges.h"
 
 #include "Tobrin/platform/x11/ToolkitRequest.h"
+#include "Tobrin/platform/x11/X11Connection.h"
 
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <QtGui/qguiapplication_platform.h>
 
-#include <X11/extensions/XI2.h>
 #include <X11/extensions/XI2proto.h>
+#include <X11/extensions/XInput2.h>
 #include <cstring>
 #include <vector>
 #include <xcb/xcb.h>
@@ -59,52 +60,40 @@ std::uint32_t selectedForEveryDevice(xcb_connection_t *connection, std::uint8_t 
     return 0;
 }
 
-// The pointers, master, attached and floating: the devices whose changes the toolkit follows.
-QList<std::uint16_t> pointerDevices(xcb_connection_t *connection, std::uint8_t opcode)
+// The pointers, master, attached and floating: the devices whose changes the toolkit follows. Device numbers are the
+// server's, so any connection may ask.
+QList<std::uint16_t> pointerDevices(Display *display)
 {
-    xXIQueryDeviceReq request {};
-    request.ReqType = X_XIQueryDevice;
-    request.deviceid = XIAllDevices;
-    const ToolkitReply reply = askToolkit(connection, opcode, &request, sz_xXIQueryDeviceReq);
     QList<std::uint16_t> pointers;
-    if (!reply)
-        return pointers;
-    const auto *head = static_cast<const xXIQueryDeviceReply *>(reply.get());
-    const auto *at = static_cast<const unsigned char *>(reply.get()) + sz_xXIQueryDeviceReply;
-    const unsigned char *end = at + std::size_t { head->length } * 4;
-    for (unsigned i = 0; i < head->num_devices && at + sizeof(xXIDeviceInfo) <= end; ++i) {
-        xXIDeviceInfo device;
-        std::memcpy(&device, at, sizeof device);
-        at += sizeof device + (std::size_t { device.name_len } + 3) / 4 * 4;
-        for (unsigned c = 0; c < device.num_classes && at + sizeof(xXIAnyInfo) <= end; ++c) {
-            xXIAnyInfo deviceClass;
-            std::memcpy(&deviceClass, at, sizeof deviceClass);
-            at += std::size_t { deviceClass.length } * 4;
-            if (deviceClass.length == 0)
-                return pointers;
-        }
-        if (device.use == XIMasterPointer || device.use == XISlavePointer || device.use == XIFloatingSlave)
-            pointers.append(device.deviceid);
+    int count = 0;
+    XIDeviceInfo *devices = XIQueryDevice(display, XIAllDevices, &count);
+    for (int i = 0; i < count; ++i) {
+        const int use = devices[i].use;
+        if (use == XIMasterPointer || use == XISlavePointer || use == XIFloatingSlave)
+            pointers.append(static_cast<std::uint16_t>(devices[i].deviceid));
     }
+    if (devices)
+        XIFreeDeviceInfo(devices);
     return pointers;
 }
 
 } // namespace
 
-ToolkitDeviceChanges::ToolkitDeviceChanges()
+ToolkitDeviceChanges::ToolkitDeviceChanges(X11Connection &connection)
+    : m_connection(connection)
 {
     auto *x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
-    xcb_connection_t *connection = x11 ? x11->connection() : nullptr;
-    if (!connection)
+    xcb_connection_t *toolkit = x11 ? x11->connection() : nullptr;
+    if (!toolkit)
         return;
-    const xcb_query_extension_reply_t *xinput = xcb_get_extension_data(connection, &s_xinput);
+    const xcb_query_extension_reply_t *xinput = xcb_get_extension_data(toolkit, &s_xinput);
     if (!xinput || !xinput->present)
         return;
-    const std::uint32_t root = xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root;
-    const std::uint32_t toolkitMask = selectedForEveryDevice(connection, xinput->major_opcode, root);
+    const std::uint32_t root = xcb_setup_roots_iterator(xcb_get_setup(toolkit)).data->root;
+    const std::uint32_t toolkitMask = selectedForEveryDevice(toolkit, xinput->major_opcode, root);
     if (!(toolkitMask & kDeviceChanged))
         return;
-    m_toolkit = connection;
+    m_toolkit = toolkit;
     m_xiOpcode = xinput->major_opcode;
     m_root = root;
     m_toolkitMask = toolkitMask;
@@ -135,7 +124,7 @@ bool ToolkitDeviceChanges::nativeEventFilter(const QByteArray &eventType, void *
 
 void ToolkitDeviceChanges::select(bool restore)
 {
-    const QList<std::uint16_t> pointers = restore ? QList<std::uint16_t> {} : pointerDevices(m_toolkit, m_xiOpcode);
+    const QList<std::uint16_t> pointers = restore ? QList<std::uint16_t> {} : pointerDevices(m_connection.display());
     std::vector<Mask> masks;
     masks.push_back({ { XIAllDevices, 1 }, restore ? m_toolkitMask : m_toolkitMask & ~kDeviceChanged });
     for (std::uint16_t device : pointers)

@@ -10,6 +10,8 @@ struct xcb_connection_t;
 
 namespace tobrin::x11 {
 
+class X11Connection;
+
 // The toolkit's own connection selects the device-change events of every input device, but it uses only those of
 // pointers: a pointer that starts moving may scroll from other positions. A keyboard's come at every switch between
 // the user's keyboard and the XTest keyboard the program types on, twice per bound press, and each wakes the
@@ -18,7 +20,8 @@ namespace tobrin::x11 {
 // Does nothing where the toolkit does not select them. Main thread only.
 class ToolkitDeviceChanges : public QAbstractNativeEventFilter {
 public:
-    ToolkitDeviceChanges();
+    // The devices are read on the program's own connection.
+    explicit ToolkitDeviceChanges(X11Connection &connection);
     // The toolkit's selection as it made it.
     ~ToolkitDeviceChanges() override;
 
@@ -34,6 +37,7 @@ private:
     // Selects the changes of the pointers there are now; with `restore`, the toolkit's own selection.
     void select(bool restore);
 
+    X11Connection &m_connection;
     xcb_connection_t *m_toolkit = nullptr;
     std::uint8_t m_xiOpcode = 0;
     std::uint32_t m_root = 0;

@@ -22,6 +22,7 @@ X11Services::X11Services(std::unique_ptr<X11Connection> connection)
     , m_windowList(m_windows)
     , m_accessibility(m_windows)
     , m_keyReader(*m_connection, m_keyboard)
+    , m_toolkitDeviceChanges(*m_connection)
 {
 }
 
