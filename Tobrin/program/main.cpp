@@ -195,9 +195,6 @@ int main(int argc, char **argv)
 
     AppDelegate delegate(shell, scheduler, backgroundMode, eventTap, fnKeyMode, runtimeLog);
     shell.setDelegate(&delegate);
-    // The keys are taken before the tray icon is made: the icon asks the session bus whether the panel hosts such
-    // icons, which can take long at login, and a key pressed meanwhile would go to the focused window.
-    eventTap.start();
     MenuBarExtraPresenter menu(backgroundMode, keyProfile, fnKeyMode, accessibilityHelper, shell);
     const MainWindowServices studioServices { .profile = keyProfile,
         .interception = eventTap.state(),
