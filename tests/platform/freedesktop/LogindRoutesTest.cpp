@@ -165,8 +165,11 @@ TEST_F(LogindRoutesTest, BrightnessKeysStepTheBacklightThroughTheSession)
         EXPECT_TRUE(
             poster.postSystemDefinedEvent(SystemKeys::systemKeyEvent(SystemKeys::KeyType::brightnessUp, false, 1)));
     }
-    ASSERT_TRUE(eventually([&] { return sessionCalls(u"SetBrightness"_s).size() == 2; }));
+    // Past the call's own timeout, so that a call that went unanswered shows as its report.
+    (void)eventually(
+        [&] { return sessionCalls(u"SetBrightness"_s).size() == 2 || !reports.texts().isEmpty(); }, 15'000);
     const std::vector<QVariantList> calls = sessionCalls(u"SetBrightness"_s);
+    ASSERT_EQ(calls.size(), 2U) << reports.texts().join(u'\n').toStdString();
     EXPECT_EQ(calls.at(0), (QVariantList { u"backlight"_s, u"intel_backlight"_s, QVariant::fromValue(675U) }));
     EXPECT_EQ(calls.at(1), (QVariantList { u"backlight"_s, u"intel_backlight"_s, QVariant::fromValue(750U) }));
     EXPECT_TRUE(inner.systemKeys.isEmpty());

@@ -17,6 +17,7 @@ namespace {
 // The interpreter that carries the distribution's dbusmock module, not one a user put first on PATH.
 const QString kPython = u"/usr/bin/python3"_s;
 const QString kMockInterface = u"org.freedesktop.DBus.Mock"_s;
+const QString kObserverSuffix = u"-observer"_s;
 // How long the daemon, the interpreter and a mock may take to come up.
 constexpr int kStartMs = 60'000;
 
@@ -67,6 +68,7 @@ PrivateBus::PrivateBus()
 PrivateBus::~PrivateBus()
 {
     QDBusConnection::disconnectFromBus(m_connectionName);
+    QDBusConnection::disconnectFromBus(m_connectionName + kObserverSuffix);
     for (const std::unique_ptr<QProcess> &mock : m_mocks) {
         mock->terminate();
         if (!mock->waitForFinished(3000))
@@ -110,7 +112,9 @@ QVariant PrivateBus::mock(const QString &busName, const QString &path, const QSt
 {
     QDBusMessage call = QDBusMessage::createMethodCall(busName, path, kMockInterface, method);
     call.setArguments(args);
-    const QDBusMessage reply = connection().call(call, QDBus::Block, 10000);
+    // The test's own calls go on a connection of their own, so that they never share one with the code under test.
+    const QDBusConnection observer = QDBusConnection::connectToBus(m_address, m_connectionName + kObserverSuffix);
+    const QDBusMessage reply = observer.call(call, QDBus::Block, 10000);
     if (reply.type() != QDBusMessage::ReplyMessage) {
         ADD_FAILURE() << method.toStdString() << ": " << reply.errorMessage().toStdString();
         return {};
