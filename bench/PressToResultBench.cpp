@@ -188,6 +188,8 @@ public:
     virtual bool takesF5() const { return true; }
     // Readies what the taker does beside the presses, once it takes them.
     virtual void warmUp(Observer &) { }
+    // What the taker noted of its last presses, to explain one that brought nothing.
+    virtual QString lastNotes() const { return {}; }
 
 protected:
     // Writes the taker's files and sets its program and arguments.
@@ -241,6 +243,15 @@ public:
                 std::this_thread::sleep_for(300ms);
             }
         });
+    }
+
+    QString lastNotes() const override
+    {
+        QFile log(path(u"data/Tobrin/runtime.log"_s));
+        if (!log.open(QIODevice::ReadOnly))
+            return u"no runtime log"_s;
+        const QStringList lines = QString::fromUtf8(log.readAll()).split(u'\n', Qt::SkipEmptyParts);
+        return lines.mid(std::max<qsizetype>(0, lines.size() - 4)).join(u"\n"_s);
     }
 
 protected:
@@ -420,12 +431,15 @@ void oneRound(benchmark::State &state, const std::string &name, const std::funct
         std::function<std::optional<SteadyClock::duration>()> press;
         std::vector<double> &samples;
     };
+    int lost = 0;
     const auto measure = [&](const Phase &phase) -> std::optional<ProcessorTime> {
         const std::optional<ProcessorTime> before = processorTime(pid);
         for (int i = 0; i < phase.count; ++i) {
             const std::optional<SteadyClock::duration> took = phase.press();
-            if (!took)
+            if (!took) {
+                lost = i;
                 return std::nullopt;
+            }
             phase.samples.push_back(milliseconds(*took));
             std::this_thread::sleep_for(phase.between);
         }
@@ -439,7 +453,10 @@ void oneRound(benchmark::State &state, const std::string &name, const std::funct
             const std::optional<ProcessorTime> spent
                 = measure({ kPresses, kBetweenPresses, [&] { return observer.press(); }, collected.bound });
             if (!spent) {
-                state.SkipWithError("a press brought no shortcut");
+                // The log's last lines tell whether the press was taken and what the program did last.
+                const std::string why = "press " + std::to_string(lost + 1) + " of " + std::to_string(kPresses)
+                    + " brought no shortcut; the taker's last notes:\n" + taker->lastNotes().toStdString();
+                state.SkipWithError(why.c_str());
                 return;
             }
             collected.boundCpu += spent->own;
