@@ -52,6 +52,7 @@
 #include <QThreadPool>
 
 #include <optional>
+#include <utility>
 
 using namespace Qt::Literals::StringLiterals;
 using namespace tobrin;
@@ -113,11 +114,13 @@ int main(int argc, char **argv)
     EventPoster &x11EventPoster = x11 ? static_cast<EventPoster &>(x11->eventPoster()) : desktopEventPoster;
     DesktopPasteboard pasteboard;
     // On X11 the clipboard history reads copies on a connection and thread of its own, with a short timeout. Both
-    // come with the first read: a program in the background may never read one. Where they cannot, the toolkit reads.
+    // come with the first read: a program in the background may never read one. Where they cannot, the toolkit reads,
+    // then and from there on.
     std::unique_ptr<x11::X11ClipboardReader> clipboardReader;
     if (x11) {
-        pasteboard.setReader([&reader = clipboardReader, &pasteboard](qsizetype maxBytes, Pasteboard::TextRead done) {
-            if (!reader)
+        pasteboard.setReader([&reader = clipboardReader, &pasteboard, tried = false](
+                                 qsizetype maxBytes, Pasteboard::TextRead done) mutable {
+            if (!std::exchange(tried, true))
                 reader = x11::X11ClipboardReader::open();
             if (reader)
                 reader->read(maxBytes, std::move(done));

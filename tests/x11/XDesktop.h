@@ -41,6 +41,8 @@ public:
     using Matcher = std::function<bool(const xcb_generic_event_t &, const xcb_query_extension_reply_t &)>;
     // The extension as the server names it.
     ToolkitEventCount(const char *extension, Matcher matches);
+    // It stays where it is: the toolkit calls it by its address.
+    Q_DISABLE_COPY_MOVE(ToolkitEventCount)
     ~ToolkitEventCount() override;
 
     // Whether the toolkit's connection has the extension.
