@@ -13,7 +13,7 @@ namespace tobrin {
 
 namespace {
 
-bool present(const std::optional<QString> &text) { return text && !text->isEmpty(); }
+bool present(const auto &text) { return text && !text->isEmpty(); }
 
 } // namespace
 

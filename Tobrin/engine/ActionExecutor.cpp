@@ -105,7 +105,7 @@ void ActionExecutor::execute(const ConfiguredAction &config)
             m_statusLine.showFailure(u"No application configured"_s);
         return;
     case KeyAction::openWebURL:
-        openURL(config.customURL);
+        openURL(config.customURL.toOptional());
         return;
     case KeyAction::textSnippet:
         if (m_testEnvironment.isRunningInTestEnvironment())
@@ -114,7 +114,7 @@ void ActionExecutor::execute(const ConfiguredAction &config)
                                                                            : kDefaultSnippetText.toString());
         return;
     case KeyAction::quickAppFlip:
-        m_operations.quickFlip.quickFlip(config.quickFlipCompanionBundleId);
+        m_operations.quickFlip.quickFlip(config.quickFlipCompanionBundleId.toOptional());
         return;
     case KeyAction::actionChain:
         m_chains.executeActionChain(config.chainSteps);

@@ -19,7 +19,7 @@ namespace {
 
 constexpr std::uint16_t kCKey = 8;
 
-bool present(const std::optional<QString> &text) { return text && !text->isEmpty(); }
+bool present(const auto &text) { return text && !text->isEmpty(); }
 
 } // namespace
 
@@ -82,21 +82,21 @@ void AppLauncher::executeOpenApplication(const ConfiguredAction &config)
         });
         if (match != running.cend() && !match->isTerminated) {
             (void)m_workspace.activateApplication(*match);
-            opened(config.customAppName);
+            opened(config.customAppName.toOptional());
             return;
         }
         if (const std::optional<QUrl> installed = m_workspace.applicationURL(bundleId)) {
-            startOrSay(*installed, config.customAppName);
+            startOrSay(*installed, config.customAppName.toOptional());
             return;
         }
     }
 
     if (present(config.customAppPath) && m_folders.exists(*config.customAppPath)) {
-        startOrSay(QUrl::fromLocalFile(*config.customAppPath), config.customAppName);
+        startOrSay(QUrl::fromLocalFile(*config.customAppPath), config.customAppName.toOptional());
         return;
     }
 
-    if (present(config.customAppName)) {
+    if (present(config.customAppName.toOptional())) {
         const QString &name = *config.customAppName;
         // A name is one file name inside the applications folders; a slash would reach outside them.
         if (name.contains(u'/')) {

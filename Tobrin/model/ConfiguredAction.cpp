@@ -66,7 +66,7 @@ template <class Entry, std::size_t N, class T> const Entry &entryOf(const Entry 
     return table[static_cast<std::size_t>(value)];
 }
 
-bool isPresentAndNotEmpty(const std::optional<QString> &text) { return text && !text->isEmpty(); }
+bool isPresentAndNotEmpty(const auto &text) { return text && !text->isEmpty(); }
 
 QString captureDestinationWord(ScreenCaptureDestination destination)
 {

@@ -5,6 +5,7 @@
 #include "Tobrin/model/FKey.h"
 #include "Tobrin/model/KeyAction.h"
 #include "Tobrin/model/RawEnum.h"
+#include "Tobrin/model/SharedOptional.h"
 
 #include <QList>
 #include <QString>
@@ -49,17 +50,17 @@ struct ConfiguredActionFields {
     ScreenCaptureMode screenCaptureMode = ScreenCaptureMode::region;
     ScreenCaptureDestination screenCaptureDestination = ScreenCaptureDestination::clipboard;
     ForceQuitMode forceQuitMode = ForceQuitMode::activeApp;
-    std::optional<CustomShortcut> customShortcut {};
+    SharedOptional<CustomShortcut> customShortcut {};
     QList<CustomShortcut> customShortcuts {};
     MultiKeyPlaybackMode multiKeyMode = MultiKeyPlaybackMode::simultaneous;
-    std::optional<QString> textSnippet {};
-    std::optional<QString> customURL {};
-    std::optional<QString> customAppName {};
-    std::optional<QString> customAppBundleId {};
-    std::optional<QString> customAppPath {};
+    SharedOptional<QString> textSnippet {};
+    SharedOptional<QString> customURL {};
+    SharedOptional<QString> customAppName {};
+    SharedOptional<QString> customAppBundleId {};
+    SharedOptional<QString> customAppPath {};
     QList<ActionChainStep> chainSteps {};
-    std::optional<QString> quickFlipCompanionBundleId {};
-    std::optional<QString> quickFlipCompanionAppName {};
+    SharedOptional<QString> quickFlipCompanionBundleId {};
+    SharedOptional<QString> quickFlipCompanionAppName {};
 
     friend bool operator==(const ConfiguredActionFields &, const ConfiguredActionFields &) = default;
 };

@@ -108,7 +108,7 @@ template <class T> T enumValue(const QJsonValue &value, T fallback)
     return value.isString() ? fromRaw<T>(value.toString()).value_or(fallback) : fallback;
 }
 
-void insertIfPresent(QJsonObject &object, const QString &key, const std::optional<QString> &text)
+void insertIfPresent(QJsonObject &object, const QString &key, const auto &text)
 {
     if (text)
         object.insert(key, *text);
@@ -153,8 +153,11 @@ QList<T> wholeList(const QJsonValue &value, std::optional<T> (*readElement)(cons
 {
     if (!value.isArray())
         return {};
+    const QJsonArray array = value.toArray();
+    // Sized once: thousands of these lists are kept, and a grown one keeps its spare room.
     QList<T> elements;
-    for (const QJsonValue &element : value.toArray()) {
+    elements.reserve(array.size());
+    for (const QJsonValue &element : array) {
         std::optional<T> read = readElement(element, nullptr);
         if (!read)
             return {};

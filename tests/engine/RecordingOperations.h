@@ -42,7 +42,8 @@ public:
     void openURL(const std::optional<QString> &address) override { record(u"openURL", orNone(address)); }
     void executeOpenApplication(const ConfiguredAction &config) override
     {
-        record(u"executeOpenApplication", rawValue(config.action) + u", " + orNone(config.customAppBundleId));
+        record(
+            u"executeOpenApplication", rawValue(config.action) + u", " + orNone(config.customAppBundleId.toOptional()));
     }
     void triggerAIAssistant() override { record(u"triggerAIAssistant"); }
 

@@ -27,7 +27,7 @@ namespace tobrin::scenario {
 
 namespace {
 
-QJsonValue optionalJson(const std::optional<QString> &text) { return text ? QJsonValue(*text) : QJsonValue(); }
+QJsonValue optionalJson(const auto &text) { return text ? QJsonValue(*text) : QJsonValue(); }
 
 class OpenApplicationCardView : public ScenarioView {
 public:
