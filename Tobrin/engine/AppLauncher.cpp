@@ -96,7 +96,7 @@ void AppLauncher::executeOpenApplication(const ConfiguredAction &config)
         return;
     }
 
-    if (present(config.customAppName.toOptional())) {
+    if (present(config.customAppName)) {
         const QString &name = *config.customAppName;
         // A name is one file name inside the applications folders; a slash would reach outside them.
         if (name.contains(u'/')) {
