@@ -496,6 +496,40 @@ TEST_F(X11EndToEnd, KeysAreTakenWhereTheyAreOnTheKeyboardInEveryLayout)
     EXPECT_EQ(watcher->count(u"press Alt_R 0x0"_s) + watcher->count(u"press ISO_Level3_Shift 0x0"_s), 0);
 }
 
+// A bound modifier key is itself held while its shortcut plays: an XTest keyboard's key (as here) is let go for the
+// stroke's press, so the stroke never carries it; nor does it carry a modifier held with the bound key.
+TEST_F(X11EndToEnd, StrokesOfBoundPressesCarryOnlyTheirOwnModifiers)
+{
+    bind(FKey::rightOption,
+        ConfiguredAction({ .action = KeyAction::keyboardShortcut, .customShortcut = shortcut(kB, true) }));
+    bind(FKey::f13, ConfiguredAction({ .action = KeyAction::keyboardShortcut, .customShortcut = shortcut(kB, true) }));
+    struct Case {
+        const char *key;
+        int holdMs;
+        bool withShift;
+    };
+    int presses = 0;
+    for (const Case c : { Case { "RALT", 80, false }, Case { "FK13", 0, false }, Case { "FK13", 80, true },
+             Case { "RALT", 80, true }, Case { "FK13", 0, false } }) {
+        SCOPED_TRACE(std::string(c.key) + (c.withShift ? " with Shift held" : ""));
+        if (c.withShift)
+            xdotool({ u"keydown"_s, u"shift"_s });
+        ASSERT_TRUE(tapPhysicalKey(c.key, c.holdMs));
+        ++presses;
+        EXPECT_TRUE(eventually([&] { return watcher->count(u"press b 0x4"_s) == presses; }))
+            << watcher->events().join(u", "_s).toStdString();
+        if (c.withShift)
+            xdotool({ u"keyup"_s, u"shift"_s });
+        waitForNextPress();
+    }
+    settle(200);
+    // A key let go for the stroke comes back right after b's press, so b's release may carry it.
+    QStringList strokes = watcher->events();
+    strokes.removeIf([](const QString &e) { return !e.startsWith(u"press b ") && !e.startsWith(u"press B "); });
+    EXPECT_EQ(strokes.join(u", "_s).toStdString(), QStringList(presses, u"press b 0x4"_s).join(u", "_s).toStdString())
+        << watcher->events().join(u", "_s).toStdString();
+}
+
 // The drawn keyboard mirrors the real keys while the studio window is shown, and only then; nothing is grabbed for it.
 TEST_F(X11EndToEnd, RealPressesLightTheStudioKeyboardWhileItIsShown)
 {

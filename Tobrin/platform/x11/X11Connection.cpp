@@ -142,6 +142,7 @@ void X11Connection::readAndDispatch()
 
 void X11Connection::dispatchQueued()
 {
+    ++m_loopTurns;
     sendHeldRequests(m_display);
     if (XEventsQueued(m_display, QueuedAlready) > 0)
         dispatchPending();

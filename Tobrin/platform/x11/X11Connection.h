@@ -92,6 +92,9 @@ public:
     void sendRootMessage(XId window, XId messageType, const std::array<long, 5> &data);
 
     OwnKeyEvents &ownKeyEvents() { return m_ownKeyEvents; }
+    // Counts each time the event loop is about to sleep or has woken: what one event told holds only while the
+    // count is the one it was read at.
+    std::uint64_t loopTurns() const { return m_loopTurns; }
 
 private:
     X11Connection(_XDisplay *display);
@@ -111,6 +114,7 @@ private:
     std::vector<std::pair<int, Listener>> m_listeners;
     int m_nextListener = 1;
     bool m_dispatching = false;
+    std::uint64_t m_loopTurns = 0;
     std::vector<std::pair<QPointer<const QObject>, std::function<void()>>> m_afterDispatch;
     OwnKeyEvents m_ownKeyEvents;
 };

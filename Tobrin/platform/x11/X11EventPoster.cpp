@@ -193,7 +193,10 @@ bool X11EventPoster::postKeyboardEvent(const SyntheticKeyEvent &event)
     if (event.down) {
         const QList<unsigned> wanted = modifierKeycodes(event.flags, *keycode);
         QList<unsigned> others;
-        for (unsigned held : m_keyboard.heldModifierKeycodes()) {
+        // Right after a bound press that came with no modifier held, there is nothing to read.
+        const QList<unsigned> heldNow
+            = m_inputSources.pressHeldNoModifiers() ? QList<unsigned>() : m_keyboard.heldModifierKeycodes();
+        for (unsigned held : heldNow) {
             if (held == *keycode || m_ourModifiers.contains(held) || m_borrowed.contains(held))
                 continue;
             if (wanted.contains(held))

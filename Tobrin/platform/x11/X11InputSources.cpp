@@ -361,8 +361,13 @@ void X11InputSources::onGrabbedKey(XEvent &event)
             m_afterCapsLockRelease.push_back(std::move(w));
         return;
     }
+    // The press's event tells which modifiers were held as it came; the keys its work types right away need no
+    // read of the keymap when none were. One the user presses in the moment between is not seen then.
+    if ((key.state & m_keyboard.heldModifierMask()) == 0 && m_keyboard.modifierMaskOf(keycode) == 0)
+        m_bareModifiersTurn = m_connection.loopTurns();
     for (const std::function<void()> &w : work)
         w();
+    m_bareModifiersTurn.reset();
 }
 
 void X11InputSources::runAfterVerdict(std::function<void()> work)

@@ -55,6 +55,10 @@ public:
     // Sends the program's own stroke of a key with the key's grab lifted around it, so that it reaches the
     // focused window.
     void withoutGrab(unsigned keycode, const std::function<void()> &send);
+    // True while the work of a grabbed press runs, on the loop's turn that read the press, when the press's event
+    // showed no modifier key held and the pressed key is none: what that work types has nothing of the user's to
+    // lift or borrow.
+    bool pressHeldNoModifiers() const { return m_bareModifiersTurn == m_connection.loopTurns(); }
 
 private:
     struct Road {
@@ -112,6 +116,8 @@ private:
     // until the keyboard is let go.
     bool m_deciding = false;
     std::vector<std::function<void()>> m_afterVerdict;
+    // The loop's turn of the press whose work runs now, when it held no modifier (see pressHeldNoModifiers).
+    std::optional<std::uint64_t> m_bareModifiersTurn;
     // What a taken Caps Lock press started, until the key is let go.
     std::vector<std::function<void()>> m_afterCapsLockRelease;
     // Receives the late run of held work.

@@ -312,7 +312,7 @@ void X11Keyboard::reload()
 
     m_modifierKeycodes.clear();
     m_maskByModifierKeycode.clear();
-    m_altMask = m_superMask = m_numLockMask = 0;
+    m_altMask = m_superMask = m_numLockMask = m_heldModifierMask = 0;
     if (XModifierKeymap *map = XGetModifierMapping(dpy)) {
         for (int mod = 0; mod < 8; ++mod) {
             for (int i = 0; i < map->max_keypermod; ++i) {
@@ -329,6 +329,7 @@ void X11Keyboard::reload()
                 }
                 m_modifierKeycodes.append(keycode);
                 m_maskByModifierKeycode[keycode] |= mask;
+                m_heldModifierMask |= mask;
                 if (mod < 3)
                     continue; // Shift and Control are fixed
                 if (keysym == XK_Alt_L || keysym == XK_Alt_R || keysym == XK_Meta_L || keysym == XK_Meta_R)

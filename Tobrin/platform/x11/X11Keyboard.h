@@ -67,6 +67,9 @@ public:
 
     // Modifier keys held down now (by anyone), the lock keys left out.
     QList<unsigned> heldModifierKeycodes() const;
+    // The X modifier bits that some held modifier key sets (the lock keys left out): a state without any of them
+    // has no modifier key down.
+    unsigned heldModifierMask() const { return m_heldModifierMask; }
     // The X modifier bit a key sets while held; 0 for other keys and the lock keys.
     unsigned modifierMaskOf(unsigned keycode) const { return m_maskByModifierKeycode.value(keycode, 0); }
     // The keycode that presses the flag's modifier (Control_L for Command and so on).
@@ -97,6 +100,7 @@ private:
     unsigned m_altMask = 0;
     unsigned m_superMask = 0;
     unsigned m_numLockMask = 0;
+    unsigned m_heldModifierMask = 0;
 };
 
 } // namespace tobrin::x11
