@@ -3,6 +3,10 @@
 #include <QDir>
 #include <QFile>
 
+#include <cerrno>
+#include <fcntl.h>
+#include <unistd.h>
+
 using namespace Qt::Literals::StringLiterals;
 
 namespace tobrin {
@@ -73,13 +77,26 @@ void DataFolder::removeInterruptedWrites(const QString &name) { tobrin::removeIn
 
 bool DataFolder::append(const QString &name, const QByteArray &bytes)
 {
-    if (!ensureExists())
-        return false;
-    QFile file(filePath(name));
+    // The log appends after every bound press: one open, write and close, and the folder made only when missing.
+    const QByteArray path = QFile::encodeName(filePath(name));
     // The permissions apply only when the file is created, so it is never readable by others.
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Append, kUserOnly))
+    const auto open = [&path] { return ::open(path.constData(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0600); };
+    int fd = open();
+    if (fd < 0 && errno == ENOENT && ensureExists())
+        fd = open();
+    if (fd < 0)
         return false;
-    return file.write(bytes) == bytes.size();
+    qsizetype written = 0;
+    while (written < bytes.size()) {
+        const ssize_t n = ::write(fd, bytes.constData() + written, static_cast<std::size_t>(bytes.size() - written));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            break;
+        written += n;
+    }
+    ::close(fd);
+    return written == bytes.size();
 }
 
 bool DataFolder::remove(const QString &name) { return QFile::remove(filePath(name)); }

@@ -1,7 +1,9 @@
 #include "Tobrin/platform/desktop/QSettingsStore.h"
 #include "Tobrin/platform/sim/SimSystem.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -30,6 +32,14 @@ TEST(DataFolder, AppendCreatesPrivatelyAndKeepsEarlierLines)
     EXPECT_EQ(folder.read(QStringLiteral("runtime.log")).value(), QByteArray("one\ntwo\n"));
     EXPECT_EQ(QFile::permissions(folder.filePath(QStringLiteral("runtime.log"))) & QFileDevice::ReadOther,
         QFileDevice::Permissions {});
+
+    // The folder removed meanwhile is made again; a file that cannot be opened is left as it is.
+    ASSERT_TRUE(QDir(folder.path()).removeRecursively());
+    ASSERT_TRUE(folder.append(QStringLiteral("runtime.log"), "three\n"));
+    EXPECT_EQ(folder.read(QStringLiteral("runtime.log")).value(), QByteArray("three\n"));
+    ASSERT_TRUE(QDir(folder.path()).mkdir(QStringLiteral("folder.log")));
+    EXPECT_FALSE(folder.append(QStringLiteral("folder.log"), "four\n"));
+    EXPECT_TRUE(QFileInfo(folder.filePath(QStringLiteral("folder.log"))).isDir());
 }
 
 TEST(DataFolder, FailedWriteLeavesTheOldFile)
