@@ -48,9 +48,9 @@ class ActionUsageTracker : public QObject {
 
 public:
     static constexpr QStringView usageFileName = u"action_usage.json";
-    // Counted uses are written at most this often (and at once when the tracker goes), so that a burst of presses
-    // costs one write, not one flush to the disk per press.
-    static constexpr std::chrono::milliseconds kCountSaveGather { 3000 };
+    // Counted uses are written at most this often (and at once when the tracker goes), so that presses a few
+    // seconds apart cost one write, not one flush to the disk each. The counts in memory are always current.
+    static constexpr std::chrono::milliseconds kCountSaveGather { 10000 };
 
     // Reads the filter and the usage file, seeding (and writing) the records when none could be read.
     ActionUsageTracker(SettingsStore &settings, DataFolder &folder, ConsoleSink &console, const Clock &clock,
