@@ -80,10 +80,11 @@ bool DataFolder::append(const QString &name, const QByteArray &bytes)
     // The log appends after every bound press: one open, write and close, and the folder made only when missing.
     const QByteArray path = QFile::encodeName(filePath(name));
     // The permissions apply only when the file is created, so it is never readable by others.
-    const auto open = [&path] { return ::open(path.constData(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0600); };
-    int fd = open();
+    const auto openForAppend
+        = [&path] { return ::open(path.constData(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0600); };
+    int fd = openForAppend();
     if (fd < 0 && errno == ENOENT && ensureExists())
-        fd = open();
+        fd = openForAppend();
     if (fd < 0)
         return false;
     qsizetype written = 0;
