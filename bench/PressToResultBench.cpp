@@ -9,11 +9,12 @@
 //     the usage counts; and once with flushes 500 ms slower while its clipboard history records a copy every 0.3 s;
 //   - sxhkd and xbindkeys, F5 bound to a command run through the shell each uses by default: a minimal binary that
 //     sends the shortcut, and xdotool; these start a process chain for every press;
+//   - a minimal key taker (plain Xlib, no toolkit), for the floor of the processor time a bound press costs;
 //   - no program at all, for the unbound floor.
 // The takers are interleaved round by round, each started afresh in each round, so that a change of the machine's
-// load during the run falls on all of them alike. Each round also reads the taker's processor time from
-// /proc/PID/stat (its own, and with the children it waited for) and the time from its start until the first
-// shortcut it sends arrives, F5 being pressed every 10 ms meanwhile.
+// load during the run falls on all of them alike. Each round also reads the taker's processor time (its own from
+// the process's processor clock, and with the children it waited for from /proc/PID/stat) and the time from its
+// start until the first shortcut it sends arrives, F5 being pressed every 10 ms meanwhile.
 // The summary prints the load average and the cost of starting a process (/bin/true) on this machine beside the
 // figures: the peers' bound times are mostly the start of their process chain, so their ratio to the program's
 // follows that cost and the load, not the program alone. Takers that are not installed are skipped. Run it as
@@ -59,6 +60,7 @@
 #include <string>
 #include <sys/wait.h>
 #include <thread>
+#include <time.h>
 #include <unistd.h>
 #include <vector>
 
@@ -125,7 +127,14 @@ std::optional<ProcessorTime> processorTime(qint64 pid)
     const double tick = 1000.0 / static_cast<double>(sysconf(_SC_CLK_TCK));
     const double utime = fields[11].toDouble(), stime = fields[12].toDouble();
     const double cutime = fields[13].toDouble(), cstime = fields[14].toDouble();
-    return ProcessorTime { (utime + stime) * tick, (utime + stime + cutime + cstime) * tick };
+    // The stat file counts in ticks of 10 ms: a round of presses that costs 25 ms reads as 20 or 30. The process's
+    // processor clock counts the same time in nanoseconds, the threads that ended included.
+    double own = (utime + stime) * tick;
+    clockid_t clock {};
+    timespec spent {};
+    if (clock_getcpuclockid(static_cast<pid_t>(pid), &clock) == 0 && clock_gettime(clock, &spent) == 0)
+        own = static_cast<double>(spent.tv_sec) * 1000.0 + static_cast<double>(spent.tv_nsec) / 1e6;
+    return ProcessorTime { own, own + (cutime + cstime) * tick };
 }
 
 // The observer: its window notes the keys it gets.
@@ -355,6 +364,16 @@ private:
     Sender m_sender;
 };
 
+// The least a program that takes F5 can do on this machine: the floor of the processor time per press.
+class MinimalTaker : public Taker {
+protected:
+    std::optional<QString> prepare(QProcessEnvironment &) override
+    {
+        m_program = QStringLiteral(KEY_TAKER_FLOOR);
+        return std::nullopt;
+    }
+};
+
 // Nothing running: the floor of the unbound tap.
 class NoProgram : public Taker {
 public:
@@ -515,7 +534,9 @@ void printSummary(const QString &loadBefore, double startCostBefore)
             percentile(c.unbound, 0.95), percentile(c.unbound, 1), c.unboundCpu * 1000 / std::max(1, c.unboundTaps));
     }
     std::printf("\nratio: each taker's bound median over tobrin/shortcut's. The peers start a process chain per "
-                "press,\nso their figures follow the process start cost and the load printed above.\n");
+                "press,\nso their figures follow the process start cost and the load printed above. "
+                "floor/minimalTaker takes F5\nwith plain Xlib and no toolkit: its processor time per press is the "
+                "least this machine charges\nfor the press, the stroke and its key-up 15 ms later.\n");
 }
 
 void registerTakers(int rounds)
@@ -529,6 +550,7 @@ void registerTakers(int rounds)
         { "sxhkd/xdotool", [] { return std::make_unique<Sxhkd>(Sender::xdotool); } },
         { "xbindkeys/minimalSender", [] { return std::make_unique<Xbindkeys>(Sender::minimalBinary); } },
         { "xbindkeys/xdotool", [] { return std::make_unique<Xbindkeys>(Sender::xdotool); } },
+        { "floor/minimalTaker", [] { return std::make_unique<MinimalTaker>(); } },
     };
     const QString earlier = qEnvironmentVariable("TOBRIN_BENCH_EARLIER");
     if (!earlier.isEmpty()) {
