@@ -4,6 +4,7 @@
 #include "XDesktop.h"
 
 #include <QSet>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -82,9 +83,9 @@ TEST(X11KeyTable, MediaKeysNameTheKeysOfTheirFunctions)
 }
 
 // The server announces a new keyboard whenever keys come from another device than the last ones, as when the
-// program types through XTest right after the user's press: with the same keymap on both, no key moved and the grabs
-// stay as they are, and the announcements of a moment cost one request. A new layout moves keys and modifiers, and
-// the listener hears of it.
+// program types through XTest right after the user's press: with the same keymap on both, no key moved, the grabs
+// stay as they are, and the announcements cost no request. A new layout moves keys and modifiers, and the listener
+// hears of it; so does each switch between keyboards once one of them has a layout of its own.
 TEST(X11KeyboardOnTestDisplay, TellsItsListenerOnlyWhenKeysMoved)
 {
     if (!xdesktop::hasTestDisplay()) {
@@ -110,8 +111,7 @@ TEST(X11KeyboardOnTestDisplay, TellsItsListenerOnlyWhenKeysMoved)
     EXPECT_TRUE(xdesktop::eventually([&] { return newKeyboards >= 3; })) << newKeyboards;
     xdesktop::settle(500);
     EXPECT_EQ(changes, 0);
-    // Their keymap's names are read once for them all.
-    EXPECT_EQ(XNextRequest(connection->display()) - requestsBefore, 1u) << newKeyboards << " announcements";
+    EXPECT_EQ(XNextRequest(connection->display()) - requestsBefore, 0u) << newKeyboards << " announcements";
 
     // The German layout puts the third-level shift on the right Alt key.
     xdesktop::run(u"setxkbmap"_s, { u"-layout"_s, u"de"_s });
@@ -119,6 +119,28 @@ TEST(X11KeyboardOnTestDisplay, TellsItsListenerOnlyWhenKeysMoved)
     const int moved = changes;
     xdesktop::run(u"setxkbmap"_s, { u"-layout"_s, u"us"_s });
     EXPECT_TRUE(xdesktop::eventually([&] { return changes > moved; }));
+
+    // The server's keyboard alone is given the German keymap: keys from it bring that keymap, and keys move.
+    const std::optional<int> serverKeyboard = xdesktop::serverKeyboardId();
+    ASSERT_TRUE(serverKeyboard);
+    QTemporaryDir folder;
+    const QString keymap = folder.filePath(u"keymap.xkb"_s);
+    const auto load = [&](const QString &layout) {
+        xdesktop::run(u"sh"_s,
+            { u"-c"_s,
+                u"setxkbmap -layout %1 -print | xkbcomp -w 0 -xkb - %2 && xkbcomp -w 0 -i %3 %2 \"$DISPLAY\""_s.arg(
+                    layout, keymap, QString::number(*serverKeyboard)) });
+        xdesktop::settle(300);
+    };
+    load(u"de"_s);
+    const int alone = changes;
+    ASSERT_TRUE(xdesktop::tapOnServerKeyboard("Shift_L"));
+    const bool heard = xdesktop::eventually([&] { return changes > alone; });
+    // Every keyboard the same again, as it was.
+    xdesktop::run(u"setxkbmap"_s, { u"-layout"_s, u"us"_s });
+    ASSERT_TRUE(xdesktop::tapOnServerKeyboard("Shift_L"));
+    xdesktop::settle(500);
+    EXPECT_TRUE(heard) << "a switch to a keyboard of another layout went unheard";
     connection->removeListener(listener);
 }
 

@@ -97,6 +97,14 @@ bool tapOnBothKeyboardsByTurns(const char *keysym, int times)
     });
 }
 
+std::optional<int> serverKeyboardId()
+{
+    std::optional<int> id;
+    onServerDevice(
+        IsXExtensionKeyboard, [&id](Display *, XDevice *device) { id = static_cast<int>(device->device_id); });
+    return id;
+}
+
 bool moveOnServerPointer(int x, int y)
 {
     return onServerDevice(IsXExtensionPointer, [x, y](Display *dpy, XDevice *device) {

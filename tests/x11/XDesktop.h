@@ -7,6 +7,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <xcb/xcb.h>
 #include <xcb/xcbext.h>
 
@@ -27,6 +28,8 @@ bool tapOnServerKeyboard(const char *keysym);
 // Taps of the key on the server's own keyboard and on the XTest one by turns, the given number of times each, sent
 // together: the server switches keyboards at each.
 bool tapOnBothKeyboardsByTurns(const char *keysym, int times);
+// The XInput id of the server's own keyboard device, when it has one.
+std::optional<int> serverKeyboardId();
 // Moves the pointer to the place through the server's own mouse rather than the XTest one.
 bool moveOnServerPointer(int x, int y);
 // Spins the event loop until the condition holds or the time is up.

@@ -5,6 +5,7 @@
 #include <X11/XF86keysym.h>
 #include <X11/XKBlib.h>
 #include <X11/Xlib.h>
+#include <X11/extensions/XInput2.h>
 #include <X11/keysym.h>
 #include <chrono>
 #include <cstring>
@@ -189,26 +190,79 @@ X11Keyboard::X11Keyboard(X11Connection &connection)
     }
     m_newKeyboardCheck.setSingleShot(true);
     m_newKeyboardCheck.setInterval(kNewKeyboardCheckDelay);
-    QObject::connect(&m_newKeyboardCheck, &QTimer::timeout, [this] { reloadIfRenamed(); });
+    QObject::connect(&m_newKeyboardCheck, &QTimer::timeout, [this] {
+        reloadIfRenamed();
+        if (!m_devicesAlike)
+            m_devicesAlike = devicesAlike();
+    });
     m_listener = connection.addListener([this](XEvent &event) {
         if (event.type == MappingNotify) {
             XRefreshKeyboardMapping(&event.xmapping);
             if (event.xmapping.request != MappingPointer)
                 reload();
         } else if (m_xkbEventBase >= 0 && event.type == m_xkbEventBase) {
-            const int kind = reinterpret_cast<const XkbEvent *>(&event)->any.xkb_type;
-            // A new keyboard is announced also when keys merely come from another device than the last ones, as
-            // when the program types through XTest right after the user's press and the user's next key comes:
-            // a keymap of the same parts is the same keymap, and one request tells. It is asked once for the
-            // announcements of a moment, off the key's way; a timer started earlier is not put off, so that steady
-            // typing is not left unchecked.
-            if (kind == XkbNewKeyboardNotify && !m_newKeyboardCheck.isActive())
-                m_newKeyboardCheck.start();
-            else if (kind == XkbMapNotify)
+            const auto &xkb = reinterpret_cast<const XkbEvent &>(event);
+            if (m_devices.contains(static_cast<unsigned>(xkb.any.device))) {
+                // A device's own keymap changed: a switch to it may bring another.
+                m_devicesAlike.reset();
+                checkSoon();
+            } else if (xkb.any.xkb_type == XkbNewKeyboardNotify) {
+                // A new keyboard is announced also when keys merely come from another device than the last ones,
+                // as when the program types through XTest right after the user's press and the user's next key
+                // comes. While every device holds the keymap read, such a switch moves no key; else a keymap of
+                // the same parts is the same keymap, and one request tells.
+                if (m_devicesAlike != true)
+                    checkSoon();
+            } else if (xkb.any.xkb_type == XkbMapNotify) {
                 reload();
+            }
+        } else if (event.type == GenericEvent && m_connection.xinputOpcode() == event.xcookie.extension
+            && event.xcookie.evtype == XI_HierarchyChanged) {
+            // A keyboard plugged in may bring a keymap of its own.
+            m_devicesAlike.reset();
+            checkSoon();
         }
     });
     reload();
+    if (connection.xinputOpcode() && m_xkbEventBase >= 0) {
+        unsigned char bits[XIMaskLen(XI_LASTEVENT)] = {};
+        XISetMask(bits, XI_HierarchyChanged);
+        XIEventMask mask { XIAllDevices, static_cast<int>(sizeof bits), bits };
+        XISelectEvents(dpy, connection.root(), &mask, 1);
+        m_devicesAlike = devicesAlike();
+    }
+}
+
+void X11Keyboard::checkSoon()
+{
+    // Asked once for the announcements of a moment, off the key's way; a timer started earlier is not put off, so
+    // that steady typing is not left unchecked.
+    if (!m_newKeyboardCheck.isActive())
+        m_newKeyboardCheck.start();
+}
+
+bool X11Keyboard::devicesAlike()
+{
+    Display *dpy = m_connection.display();
+    m_devices.clear();
+    int count = 0;
+    XIDeviceInfo *devices = XIQueryDevice(dpy, XIAllDevices, &count);
+    if (!devices)
+        return false;
+    bool alike = true;
+    for (int i = 0; i < count; ++i) {
+        if (devices[i].use != XISlaveKeyboard)
+            continue;
+        const auto id = static_cast<unsigned>(devices[i].deviceid);
+        m_devices.insert(id);
+        // Each device's own changes are heard, so that the answer holds until one comes.
+        constexpr unsigned long changes = XkbNewKeyboardNotifyMask | XkbMapNotifyMask;
+        XkbSelectEvents(dpy, id, changes, changes);
+        if (alike && keymapNames(id) != m_keymapNames)
+            alike = false;
+    }
+    XIFreeDeviceInfo(devices);
+    return m_connection.sync() == 0 && alike;
 }
 
 X11Keyboard::~X11Keyboard() { m_connection.removeListener(m_listener); }
@@ -243,13 +297,13 @@ std::optional<XId> X11Keyboard::keysymForMediaKeyType(int keyType)
     return std::nullopt;
 }
 
-X11Keyboard::KeymapNames X11Keyboard::keymapNames() const
+X11Keyboard::KeymapNames X11Keyboard::keymapNames(unsigned device) const
 {
     KeymapNames names {};
     XkbDescPtr desc = XkbAllocKeyboard();
     if (!desc)
         return names;
-    desc->device_spec = XkbUseCoreKbd;
+    desc->device_spec = device;
     constexpr unsigned parts
         = XkbKeycodesNameMask | XkbTypesNameMask | XkbCompatNameMask | XkbSymbolsNameMask | XkbPhysSymbolsNameMask;
     if (XkbGetNames(m_connection.display(), parts, desc) == Success && desc->names)
@@ -268,7 +322,11 @@ void X11Keyboard::reloadIfRenamed()
 void X11Keyboard::reload()
 {
     m_newKeyboardCheck.stop();
+    const KeymapNames namesBefore = m_keymapNames;
     m_keymapNames = keymapNames();
+    // The devices were compared with the keymap before: the next announcement is checked.
+    if (m_keymapNames != namesBefore)
+        m_devicesAlike.reset();
     const auto followedByGrabs = [this] {
         return std::tuple(m_keycodeByMac, m_keycodeByMedia, m_maskByModifierKeycode, m_altMask, m_superMask);
     };

@@ -5,6 +5,7 @@
 #include <QByteArray>
 #include <QHash>
 #include <QList>
+#include <QSet>
 #include <QTimer>
 
 #include <array>
@@ -78,10 +79,15 @@ public:
 private:
     // The names of the keymap's parts (keycodes, types, compatibility, symbols); all none when they cannot be read.
     using KeymapNames = std::array<XId, 5>;
-    KeymapNames keymapNames() const;
+    // Of the core keyboard, or of one device.
+    KeymapNames keymapNames(unsigned device = 0x100 /* XkbUseCoreKbd */) const;
     void reload();
     // Reloads when the keymap's parts are not those read last.
     void reloadIfRenamed();
+    // Reads the keymap's names soon, once for the announcements of a moment.
+    void checkSoon();
+    // Whether every keyboard device holds a keymap of the parts read last; listens to each one's own changes.
+    bool devicesAlike();
 
     X11Connection &m_connection;
     int m_listener = 0;
@@ -89,6 +95,10 @@ private:
     KeymapNames m_keymapNames {};
     // A new keyboard announced: its keymap's names are read once the announcements of a moment are in.
     QTimer m_newKeyboardCheck;
+    // The keyboard devices, and whether each held the keymap read last when asked (none until asked again after a
+    // change): a switch between them moves no key then.
+    QSet<unsigned> m_devices;
+    std::optional<bool> m_devicesAlike;
     std::function<void()> m_changed;
     QHash<unsigned, std::uint16_t> m_macByKeycode;
     QHash<std::uint16_t, unsigned> m_keycodeByMac;
