@@ -7,6 +7,7 @@
 #include <X11/Xlib.h>
 #include <X11/extensions/XInput2.h>
 #include <X11/keysym.h>
+#include <algorithm>
 #include <chrono>
 #include <cstring>
 #include <tuple>
@@ -249,20 +250,19 @@ bool X11Keyboard::devicesAlike()
     XIDeviceInfo *devices = XIQueryDevice(dpy, XIAllDevices, &count);
     if (!devices)
         return false;
-    bool alike = true;
     for (int i = 0; i < count; ++i) {
-        if (devices[i].use != XISlaveKeyboard)
-            continue;
-        const auto id = static_cast<unsigned>(devices[i].deviceid);
-        m_devices.insert(id);
-        // Each device's own changes are heard, so that the answer holds until one comes.
-        constexpr unsigned long changes = XkbNewKeyboardNotifyMask | XkbMapNotifyMask;
-        XkbSelectEvents(dpy, id, changes, changes);
-        if (alike && keymapNames(id) != m_keymapNames)
-            alike = false;
+        if (devices[i].use == XISlaveKeyboard)
+            m_devices.insert(static_cast<unsigned>(devices[i].deviceid));
     }
     XIFreeDeviceInfo(devices);
-    return m_connection.sync() == 0 && alike;
+    // Each device's own changes are heard before its keymap is read, so that the answer holds until one comes.
+    constexpr unsigned long changes = XkbNewKeyboardNotifyMask | XkbMapNotifyMask;
+    for (unsigned id : std::as_const(m_devices))
+        XkbSelectEvents(dpy, id, changes, changes);
+    if (m_connection.sync() > 0)
+        return false;
+    return std::all_of(
+        m_devices.cbegin(), m_devices.cend(), [this](unsigned id) { return keymapNames(id) == m_keymapNames; });
 }
 
 X11Keyboard::~X11Keyboard() { m_connection.removeListener(m_listener); }
