@@ -54,6 +54,7 @@ void InstalledApplicationChooser::loadSystemApps()
 void InstalledApplicationChooser::setInstalledApps(SearchableApplications apps)
 {
     m_installedApps = std::move(apps);
+    m_hasDeliveredApps = true;
     Q_EMIT changed();
 }
 

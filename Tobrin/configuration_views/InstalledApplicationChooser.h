@@ -38,6 +38,8 @@ public:
     // list arrives later on the main thread.
     void loadSystemApps();
     bool hasLoadedApps() const { return m_hasLoadedApps; }
+    // The scan has returned its list, even an empty one.
+    bool hasDeliveredApps() const { return m_hasDeliveredApps; }
     const QList<InstalledApplication> &installedApps() const { return m_installedApps.apps(); }
 
     const QString &appSearchText() const { return m_appSearchText; }
@@ -79,6 +81,7 @@ private:
     FKey m_key;
     SearchableApplications m_installedApps;
     bool m_hasLoadedApps = false;
+    bool m_hasDeliveredApps = false;
     QString m_appSearchText;
     bool m_isAppPickerPresented = false;
 };

@@ -22,6 +22,7 @@ OpenApplicationCardPresenter::OpenApplicationCardPresenter(
     connect(&m_chooser, &InstalledApplicationChooser::changed, this, &OpenApplicationCardPresenter::changed);
     connect(&m_profile, &KeyProfile::profileMappingsChanged, this, &OpenApplicationCardPresenter::changed);
     connect(&m_profile, &KeyProfile::currentProfileChanged, this, &OpenApplicationCardPresenter::changed);
+    connect(this, &OpenApplicationCardPresenter::changed, this, &OpenApplicationCardPresenter::loadWhenShownSelected);
 }
 
 ConfiguredAction OpenApplicationCardPresenter::config() const { return m_profile.actionConfig(m_chooser.key()); }
@@ -132,9 +133,16 @@ void OpenApplicationCardPresenter::toggleList()
     m_chooser.loadSystemApps();
 }
 
-void OpenApplicationCardPresenter::appeared()
+void OpenApplicationCardPresenter::setOnScreen(bool onScreen)
 {
-    if (isSelected())
+    m_onScreen = onScreen;
+    loadWhenShownSelected();
+}
+
+void OpenApplicationCardPresenter::loadWhenShownSelected()
+{
+    // The chooser scans once; later calls cost a flag test.
+    if (m_onScreen && isSelected())
         m_chooser.loadSystemApps();
 }
 

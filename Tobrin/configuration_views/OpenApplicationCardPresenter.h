@@ -74,8 +74,8 @@ public:
 
     // The list shows while the card is selected and either held open or no application is stored.
     bool showsList() const;
-    // Until the scan has delivered (and for as long as it found nothing) the list is a spinner.
-    bool showsSpinner() const { return m_chooser.installedApps().isEmpty(); }
+    // Until the scan has delivered the list is a spinner; a scan that found nothing shows an empty list.
+    bool showsSpinner() const { return !m_chooser.hasDeliveredApps(); }
     // The list's rows: the filtered applications, each with its id (or its path when it has none) under its name and
     // whether it is the chosen one.
     QList<ApplicationListRow> rows() const;
@@ -90,15 +90,19 @@ public:
     void chooseRow(const InstalledApplication &app);
     // "Change" opens the list, "Done" closes it; either scans when no scan ran yet.
     void toggleList();
-    // The card came on screen: when it is selected, the list is made ready without a tap.
-    void appeared();
+    // Whether the card is on screen. While it is and selected (also when its key or the key's action changes under
+    // it), the list is made ready without a tap.
+    void setOnScreen(bool onScreen);
 
 Q_SIGNALS:
     void changed();
 
 private:
+    void loadWhenShownSelected();
+
     KeyProfile &m_profile;
     InstalledApplicationChooser &m_chooser;
+    bool m_onScreen = false;
 };
 
 } // namespace tobrin

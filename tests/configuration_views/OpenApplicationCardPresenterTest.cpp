@@ -129,7 +129,7 @@ TEST_F(OpenApplicationCardTest, AStoredEmptyIdMarksOnlyTheEntryOfTheStoredPath)
         c.customAppBundleId = QString();
     });
     chooser.setAppPickerPresented(true);
-    card.appeared();
+    card.setOnScreen(true);
     w.sys.scheduler.runDue();
     EXPECT_EQ(chosenRows(), QStringList());
     store([](ConfiguredAction &c) { c.customAppPath = u"/usr/share/applications/xterm.desktop"_s; });
@@ -137,22 +137,51 @@ TEST_F(OpenApplicationCardTest, AStoredEmptyIdMarksOnlyTheEntryOfTheStoredPath)
     EXPECT_EQ(card.rows().at(1).detail, u"xterm"_s);
 }
 
-TEST_F(OpenApplicationCardTest, OnlyTheHeaderChangeAndAppearingSelectedStartTheScan)
+// The list is ready whenever the card is on screen selected: shown so, or selected under it by a key switch or an
+// edit, as after a restart with a key already bound to open an application; never while it is off screen.
+TEST_F(OpenApplicationCardTest, TheScanStartsWheneverTheCardIsOnScreenSelected)
 {
-    card.appeared();
+    card.setOnScreen(true);
     EXPECT_FALSE(chooser.hasLoadedApps());
-    // Another key whose action is to open an application, selected while the panel stays open.
+
     ConfiguredAction f6 = w.keyProfile.actionConfig(FKey::f6);
     f6.action = KeyAction::openApplication;
     w.keyProfile.setConfig(f6, FKey::f6);
+    card.setOnScreen(false);
     chooser.setKey(FKey::f6);
     EXPECT_TRUE(card.isSelected());
-    EXPECT_TRUE(card.showsList());
     EXPECT_FALSE(chooser.hasLoadedApps());
-    EXPECT_TRUE(card.showsSpinner());
 
-    card.appeared();
+    card.setOnScreen(true);
     EXPECT_TRUE(chooser.hasLoadedApps());
+    EXPECT_TRUE(card.showsSpinner());
+    w.sys.scheduler.runDue();
+    EXPECT_FALSE(card.showsSpinner());
+    EXPECT_EQ(card.rows().size(), 2);
+}
+
+TEST_F(OpenApplicationCardTest, AKeySwitchOnScreenStartsTheScan)
+{
+    card.setOnScreen(true);
+    ConfiguredAction f6 = w.keyProfile.actionConfig(FKey::f6);
+    f6.action = KeyAction::openApplication;
+    w.keyProfile.setConfig(f6, FKey::f6);
+    EXPECT_FALSE(chooser.hasLoadedApps());
+    chooser.setKey(FKey::f6);
+    EXPECT_TRUE(chooser.hasLoadedApps());
+}
+
+// A scan that finds nothing ends the spinner: an empty list, not a wait without end.
+TEST(OpenApplicationCard, AScanThatFindsNothingEndsTheSpinner)
+{
+    ApplicationsWorld w;
+    InstalledApplicationChooser chooser { w.keyProfile, w.sys.applicationFolders, w.sys.scheduler, FKey::f5 };
+    OpenApplicationCardPresenter card { w.keyProfile, chooser };
+    card.tapHeader();
+    EXPECT_TRUE(card.showsSpinner());
+    w.sys.scheduler.runDue();
+    EXPECT_FALSE(card.showsSpinner());
+    EXPECT_TRUE(card.rows().isEmpty());
 }
 
 } // namespace

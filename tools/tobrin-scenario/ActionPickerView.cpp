@@ -165,10 +165,32 @@ QJsonArray entriesJson(PickerSectionWidget &section)
     return out;
 }
 
+std::optional<int> applicationRowOf(const QString &name)
+{
+    const QString prefix = u"card.open_application.app."_s;
+    bool ok = false;
+    const int row = name.startsWith(prefix) ? name.mid(prefix.size()).toInt(&ok) : -1;
+    return ok ? std::optional<int>(row) : std::nullopt;
+}
+
+ApplicationListView *openApplicationList(ActionPickerView &picker)
+{
+    auto *entry = dynamic_cast<OpenApplicationEntry *>(picker.entryFor(KeyAction::openApplication));
+    return entry ? &part<ApplicationListView>(*entry, u"list"_s) : nullptr;
+}
+
 } // namespace
 
 QWidget *pickerElement(ActionPickerView &picker, const QString &name)
 {
+    // "card.open_application.app.<n>": a row of the installed applications, painted inside the card's list.
+    if (const std::optional<int> row = applicationRowOf(name)) {
+        ApplicationListView *list = openApplicationList(picker);
+        if (!list || list->rowRect(*row).isEmpty())
+            return nullptr;
+        list->scrollTo(list->rows().index(*row));
+        return list->viewport();
+    }
     // "row.<action>": the line or card header of the action's entry as a person finds it; "testButton": the
     // first one on screen.
     if (name.startsWith(u"row."_s)) {
@@ -208,6 +230,13 @@ QWidget *pickerElement(ActionPickerView &picker, const QString &name)
     return nullptr;
 }
 
+std::optional<QRect> pickerElementRect(ActionPickerView &picker, const QString &name)
+{
+    if (const std::optional<int> row = applicationRowOf(name); row && openApplicationList(picker))
+        return openApplicationList(picker)->rowRect(*row);
+    return std::nullopt;
+}
+
 namespace {
 
 class ActionPickerScenarioView : public ScenarioView {
@@ -231,14 +260,6 @@ public:
 
     QWidget *element(const QString &name) override
     {
-        // "card.open_application.app.<n>": a row of the installed applications, painted inside the card's list.
-        if (const std::optional<int> row = applicationRowOf(name)) {
-            ApplicationListView *list = openApplicationList();
-            if (!list || list->rowRect(*row).isEmpty())
-                return nullptr;
-            list->scrollTo(list->rows().index(*row));
-            return list->viewport();
-        }
         if (QWidget *found = pickerElement(*m_picker, name))
             return found;
         return ScenarioView::element(name);
@@ -246,8 +267,8 @@ public:
 
     QRect elementRect(const QString &name, QWidget &widget) override
     {
-        if (const std::optional<int> row = applicationRowOf(name); row && openApplicationList())
-            return openApplicationList()->rowRect(*row);
+        if (const std::optional<QRect> rect = pickerElementRect(*m_picker, name))
+            return *rect;
         return ScenarioView::elementRect(name, widget);
     }
 
@@ -322,19 +343,6 @@ public:
     }
 
 private:
-    static std::optional<int> applicationRowOf(const QString &name)
-    {
-        const QString prefix = u"card.open_application.app."_s;
-        bool ok = false;
-        const int row = name.startsWith(prefix) ? name.mid(prefix.size()).toInt(&ok) : -1;
-        return ok ? std::optional<int>(row) : std::nullopt;
-    }
-    ApplicationListView *openApplicationList() const
-    {
-        auto *entry = dynamic_cast<OpenApplicationEntry *>(m_picker->entryFor(KeyAction::openApplication));
-        return entry ? &part<ApplicationListView>(*entry, u"list"_s) : nullptr;
-    }
-
     // Declared first so that it outlives the cards in the window.
     QWidget m_window;
     ActionPickerView *m_picker = nullptr;

@@ -106,6 +106,10 @@ public:
             = name.startsWith(u"key.") ? studioKeyIndex(QStringView(name).mid(4)) : std::nullopt;
             key && drawnKeyboard())
             return drawnKeyboard()->keyRect(*key).toRect();
+        if (ActionPickerView *picker = part<PickerPanel>(u"pickerPanel"_s).picker()) {
+            if (const std::optional<QRect> rect = pickerElementRect(*picker, name))
+                return *rect;
+        }
         return ScenarioView::elementRect(name, widget);
     }
 

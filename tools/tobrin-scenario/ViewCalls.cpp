@@ -167,7 +167,8 @@ QJsonValue typeText(ScenarioContext &ctx, const QJsonObject &args)
     const QString text = ScenarioContext::requireString(args, u"text"_s);
     if (!seenAt(view, args, widget))
         return false;
-    widget.setFocus(Qt::OtherFocusReason);
+    // Clicked into first, as a person does.
+    widget.setFocus(Qt::MouseFocusReason);
     QTest::keyClicks(&widget, text);
     settle();
     return widget.isEnabled();
@@ -185,7 +186,7 @@ QJsonValue pasteText(ScenarioContext &ctx, const QJsonObject &args)
     if (!reachable(widget))
         return false;
     QGuiApplication::clipboard()->setText(text.repeated(repeat));
-    widget.setFocus(Qt::OtherFocusReason);
+    widget.setFocus(Qt::MouseFocusReason);
     const QKeyCombination paste = QKeySequence(QKeySequence::Paste)[0];
     QTest::keyClick(&widget, paste.key(), paste.keyboardModifiers());
     settle();

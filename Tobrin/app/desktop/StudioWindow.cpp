@@ -30,14 +30,6 @@ StudioWindow::StudioWindow(QWidget *content, QWidget *parent)
     resize(defaultSize.expandedTo(minimumSize()));
 }
 
-void StudioWindow::takePlaceOf(const QByteArray &savedGeometry)
-{
-    if (!restoreGeometry(savedGeometry))
-        return;
-    m_sized = true;
-    m_sizedInFrame = true;
-}
-
 bool StudioWindow::event(QEvent *event)
 {
     switch (event->type()) {

@@ -20,10 +20,6 @@ public:
 
     QWidget *content() const { return m_content; }
 
-    // Puts a window made anew where an earlier one was (saveGeometry()), at the size the user left it; it is still
-    // put back inside the screen when shown.
-    void takePlaceOf(const QByteArray &savedGeometry);
-
 protected:
     bool event(QEvent *event) override;
 

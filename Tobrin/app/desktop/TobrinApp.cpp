@@ -8,7 +8,6 @@
 
 #include <QApplication>
 #include <QEvent>
-#include <QInputMethod>
 #include <QPixmapCache>
 
 namespace tobrin::desktop {
@@ -30,10 +29,10 @@ TobrinApp::~TobrinApp() { delete m_studioWindow.data(); }
 
 StudioWindow *TobrinApp::makeStudioWindow()
 {
-    delete m_studioWindow.data();
+    // Made once: the same window, as the user left it, comes back each time it opens.
+    if (m_studioWindow)
+        return m_studioWindow;
     m_studioWindow = new StudioWindow(m_makeContent ? m_makeContent() : nullptr);
-    if (!m_lastPlacement.isEmpty())
-        m_studioWindow->takePlaceOf(m_lastPlacement);
     m_studioWindow->installEventFilter(this);
     // The content reports its window one turn after it is made.
     m_scheduler.nextTurn([self = QPointer<TobrinApp>(this), window = QPointer<StudioWindow>(m_studioWindow)] {
@@ -47,35 +46,29 @@ StudioWindow *TobrinApp::makeStudioWindow()
 
 bool TobrinApp::eventFilter(QObject *watched, QEvent *event)
 {
-    // Hidden by the program (closed, or sent to the background), not minimised: freed one turn later, unless it
-    // was shown again meanwhile.
-    // A window being destroyed hides as a plain widget: no longer one to free.
+    // Hidden by the program (closed, or sent to the background), not minimised: its drawing caches are freed one
+    // turn later, unless it was shown again meanwhile. A window being destroyed hides as a plain widget.
     auto *window = event->type() == QEvent::Hide ? qobject_cast<StudioWindow *>(watched) : nullptr;
     if (window && window == m_studioWindow && !event->spontaneous()) {
-        // Text still being composed goes to the field it was typed in before the field is gone.
-        if (QObject *focused = QGuiApplication::focusObject();
-            focused && focused->isWidgetType() && m_studioWindow->isAncestorOf(static_cast<QWidget *>(focused)))
-            QGuiApplication::inputMethod()->commit();
         m_scheduler.nextTurn([self = QPointer<TobrinApp>(this)] {
             if (self)
-                self->releaseHiddenStudioWindow();
+                self->settleHiddenStudioWindow();
         });
     }
     return QObject::eventFilter(watched, event);
 }
 
-void TobrinApp::releaseHiddenStudioWindow()
+void TobrinApp::settleHiddenStudioWindow()
 {
     if (!m_studioWindow || m_studioWindow->isVisible() || m_studioWindow->isMinimized())
         return;
-    // A sheet still open closes first, so that its presenter hears of it and the next window opens none.
+    // A sheet still open closes with the window, so that its presenter hears of it and the window reopens without
+    // it; a sheet's window would otherwise stay on screen alone.
     for (QWidget *opened : m_studioWindow->findChildren<QWidget *>()) {
         if (opened->isWindow() && opened->isVisible())
             opened->close();
     }
-    m_lastPlacement = m_studioWindow->saveGeometry();
-    delete m_studioWindow.data();
-    // The pictures drawn for its widgets (shadows, key faces) are kept for their next paint; they go with them.
+    // The pictures drawn for its widgets (shadows, key faces) are made again at the next paint.
     QPixmapCache::clear();
     KeyFacePainter::forgetPictures();
     // The widgets' memory lies between allocations that stay.

@@ -20,12 +20,12 @@ class DesktopApplicationShell;
 
 // The application's two scenes: the studio window and the tray with its menu. The studio window is made the first
 // time it opens, so a program started in the background holds no view; the launch decides whether it comes up. The
-// application delegate adopts it one turn after it is made, so closing it only hides it; once hidden it is freed
-// and made anew the next time it opens. Its state lives in the presenters behind the content, not in the widgets.
+// application delegate adopts it one turn after it is made, so closing it only hides it; it is kept for the
+// program's life, and only the pictures it drew are freed while it is hidden.
 class TobrinApp : public QObject {
     Q_OBJECT
 public:
-    // Builds the studio window's content anew each time the window is made.
+    // Builds the studio window's content, once.
     using ContentFactory = std::function<QWidget *()>;
 
     TobrinApp(DesktopApplicationShell &shell, Scheduler &scheduler, AppDelegate &delegate, MenuBarExtraPresenter &menu,
@@ -40,16 +40,14 @@ protected:
 
 private:
     StudioWindow *makeStudioWindow();
-    // Frees the studio window if it is still hidden, with the windows it opened.
-    void releaseHiddenStudioWindow();
+    // Closes the sheets of the studio window if it is still hidden, and frees what it drew.
+    void settleHiddenStudioWindow();
 
     DesktopApplicationShell &m_shell;
     Scheduler &m_scheduler;
     AppDelegate &m_delegate;
     ContentFactory m_makeContent;
     QPointer<StudioWindow> m_studioWindow;
-    // Where the last studio window was, for the next one.
-    QByteArray m_lastPlacement;
     MenuBarExtra m_menuBarExtra;
 };
 

@@ -419,7 +419,14 @@ void OpenApplicationCard::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
     if (!event->spontaneous())
-        m_presenter.appeared();
+        m_presenter.setOnScreen(true);
+}
+
+void OpenApplicationCard::hideEvent(QHideEvent *event)
+{
+    QWidget::hideEvent(event);
+    if (!event->spontaneous())
+        m_presenter.setOnScreen(false);
 }
 
 void OpenApplicationCard::browse()

@@ -20,13 +20,6 @@ constexpr double kSymbolSize = 10.0;
 constexpr double kSpacing = 6.0;
 constexpr double kVerticalPadding = 6.0;
 
-// The confirmation's text opens with its own check mark; beside the check-mark symbol one mark is enough.
-QString paintedText(const QString &text)
-{
-    static const QString mark = QStringLiteral("✓ ");
-    return text.startsWith(mark) ? text.mid(mark.size()) : text;
-}
-
 } // namespace
 
 TestActionButton::TestActionButton(QWidget *parent)
@@ -47,7 +40,7 @@ void TestActionButton::setSymbol(const QString &name)
 QSize TestActionButton::sizeHint() const
 {
     const QFontMetricsF metrics(paint::uiFont(kFont));
-    const double width = metrics.horizontalAdvance(paintedText(text())) + kSymbolSize * 1.2 + kSpacing;
+    const double width = metrics.horizontalAdvance(text()) + kSymbolSize * 1.2 + kSpacing;
     return QSize(static_cast<int>(std::ceil(width)) + 16,
         static_cast<int>(std::ceil(std::max(metrics.height(), kSymbolSize * 1.2) + 2.0 * kVerticalPadding)));
 }
@@ -67,7 +60,7 @@ void TestActionButton::paintEvent(QPaintEvent *)
     const QFont font = paint::uiFont(kFont);
     const QFontMetricsF metrics(font);
     const double symbolSide = kSymbolSize * 1.2;
-    const QString shown = paintedText(text());
+    const QString shown = text();
     const double textWidth = metrics.horizontalAdvance(shown);
     double x = area.center().x() - (symbolSide + kSpacing + textWidth) / 2.0;
     SymbolRegistry::draw(painter, QRectF(x, area.center().y() - symbolSide / 2.0, symbolSide, symbolSide), m_symbol,

@@ -14,6 +14,8 @@
 #include "Tobrin/main_window/widgets/StatusSectionWidget.h"
 #include "Tobrin/studio_keyboard/widgets/MacBookAirKeyboardView.h"
 #include "Tobrin/view_kit/Palette.h"
+#include "Tobrin/view_kit/widgets/FocusHome.h"
+#include "Tobrin/view_kit/widgets/FocusRing.h"
 #include "Tobrin/view_kit/widgets/Painting.h"
 
 #include <QApplication>
@@ -87,6 +89,10 @@ MainContentView::MainContentView(StudioPresenters &presenters, const KeyboardFac
     row->addWidget(m_divider);
     m_sidePanel = new PickerPanel(m_presenters.content().selection(), m_presenters, this);
     row->addWidget(m_sidePanel);
+
+    // Typing in the window reaches the drawn keyboard, never a control the user did not choose.
+    new FocusHome(*drawn);
+    new FocusRing(*this, *drawn);
 
     connect(&m_content.selection(), &KeySelection::changed, this, &MainContentView::updateSelection);
     connect(&m_content, &MainContentPresenter::permissionBannerChanged, this, &MainContentView::updateBanner);

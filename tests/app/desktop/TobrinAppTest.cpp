@@ -6,7 +6,9 @@
 #include "Tobrin/platform/desktop/DesktopApplicationShell.h"
 #include "main_window/MainWindowWorld.h"
 
+#include <QLineEdit>
 #include <QPointer>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -44,7 +46,7 @@ TEST(TobrinApp, TheStudioWindowIsMadeOnlyWhenItFirstOpens)
     EXPECT_EQ(scenes.contentsMade, 1);
 }
 
-TEST(TobrinApp, AClosedStudioWindowIsFreedAndOpensAgainAsItWasLeft)
+TEST(TobrinApp, AClosedStudioWindowIsKeptAndComesBackAsItWasLeft)
 {
     Scenes scenes;
     scenes.background.openStudioWindow();
@@ -53,40 +55,36 @@ TEST(TobrinApp, AClosedStudioWindowIsFreedAndOpensAgainAsItWasLeft)
     ASSERT_TRUE(first);
     MainContentPresenter &content = scenes.studio.studio.content();
     content.selection().select(FKey::f5);
+    auto *search = first->findChild<QLineEdit *>(u"searchField"_s);
+    ASSERT_TRUE(search);
+    QTest::keyClicks(search, u"snap"_s);
     // A sheet still open when the window goes.
     content.setShowBackgroundSettings(true);
-    ASSERT_TRUE(first->findChild<BackgroundSettingsSheet *>());
+    QPointer<BackgroundSettingsSheet> sheet = first->findChild<BackgroundSettingsSheet *>();
+    ASSERT_TRUE(sheet);
 
-    // Closing only hides it: the delegate says so; the window goes one turn later.
+    // Closing only hides it: the delegate says so; the sheet closes with it, the window stays.
     EXPECT_FALSE(first->close());
     EXPECT_FALSE(first->isVisible());
-    ASSERT_TRUE(first);
     scenes.sys.scheduler.runDue();
-    EXPECT_FALSE(first);
-    EXPECT_FALSE(scenes.app.studioWindow());
+    ASSERT_TRUE(first);
+    EXPECT_EQ(scenes.app.studioWindow(), first);
     EXPECT_FALSE(content.showBackgroundSettings());
     EXPECT_FALSE(scenes.background.isStudioWindowVisible());
 
-    // Opened again, as the tray's entry and a second launch do: made anew, with the key still selected and
-    // without the sheet.
+    // Opened again, as the tray's entry and a second launch do: the same window, the key still selected, the
+    // search as typed, no sheet.
     scenes.background.openStudioWindow();
-    desktop::StudioWindow *again = scenes.app.studioWindow();
-    ASSERT_TRUE(again);
-    EXPECT_EQ(scenes.contentsMade, 2);
-    EXPECT_TRUE(again->isVisible());
+    scenes.sys.scheduler.runDue();
+    EXPECT_EQ(scenes.app.studioWindow(), first);
+    EXPECT_EQ(scenes.contentsMade, 1);
+    EXPECT_TRUE(first->isVisible());
     EXPECT_EQ(content.selection().key(), FKey::f5);
-    auto *picker = again->findChild<QWidget *>(u"pickerPanel"_s);
+    auto *picker = first->findChild<QWidget *>(u"pickerPanel"_s);
     ASSERT_TRUE(picker);
     EXPECT_TRUE(picker->isVisible());
-    EXPECT_FALSE(again->findChild<BackgroundSettingsSheet *>());
-
-    // Hidden and shown again within one turn, it stays.
-    scenes.sys.scheduler.runDue();
-    scenes.background.hideStudioWindow();
-    scenes.background.openStudioWindow();
-    scenes.sys.scheduler.runDue();
-    EXPECT_EQ(scenes.app.studioWindow(), again);
-    EXPECT_EQ(scenes.contentsMade, 2);
+    EXPECT_EQ(search->text(), u"snap"_s);
+    EXPECT_TRUE(!sheet || !sheet->isVisible());
 }
 
 } // namespace

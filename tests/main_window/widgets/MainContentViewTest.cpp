@@ -18,11 +18,13 @@
 #include "Tobrin/studio_keyboard/StudioKey.h"
 #include "Tobrin/studio_keyboard/widgets/MacBookAirKeyboardView.h"
 #include "Tobrin/view_kit/widgets/ChipButton.h"
+#include "Tobrin/view_kit/widgets/FocusRing.h"
 #include "Tobrin/view_kit/widgets/PlainToolTip.h"
 #include "Tobrin/view_kit/widgets/ToggleSwitch.h"
 #include "common/NamedChild.h"
 #include "main_window/MainWindowWorld.h"
 
+#include <QApplication>
 #include <QDialog>
 #include <QTest>
 
@@ -145,6 +147,49 @@ TEST(MainContentView, ButtonsOpenTheSheetsAndTheMasterSwitchWrites)
 
     // Nothing to reset: the button takes no click.
     EXPECT_FALSE(namedChild<ChipButton>(*namedChild<HeaderBar>(f.view, u"header"_s), u"resetProfile"_s)->isEnabled());
+}
+
+// Space and Return act only on a control the user chose, with Tab or a click; otherwise typing reaches the drawn
+// keyboard, also after Qt moves the focus on from a control that went away.
+TEST(MainContentView, TypingReachesOnlyAControlTheUserChose)
+{
+    ViewFixture f;
+    f.view.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&f.view));
+    QWidget *keyboard = namedChild<QWidget>(f.view, u"keyboard"_s);
+    auto *ring = namedChild<FocusRing>(f.view, u"focusRing"_s);
+    EXPECT_EQ(QApplication::focusWidget(), keyboard);
+    EXPECT_FALSE(ring->isVisible());
+    for (const Qt::Key key : { Qt::Key_Space, Qt::Key_Return })
+        QTest::keyClick(QApplication::focusWidget(), key);
+    EXPECT_TRUE(f.app.keyProfile.isInterceptionEnabled());
+
+    // Tab reaches a control, which shows its ring.
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QWidget *chosen = QApplication::focusWidget();
+    ASSERT_NE(chosen, keyboard);
+    EXPECT_TRUE(ring->isVisible());
+    EXPECT_EQ(ring->target(), chosen);
+
+    // Hidden, or disabled, it hands the focus back to the keyboard, not to the next control.
+    chosen->hide();
+    EXPECT_EQ(QApplication::focusWidget(), keyboard);
+    EXPECT_FALSE(ring->isVisible());
+    chosen->show();
+    QTest::keyClick(keyboard, Qt::Key_Tab);
+    chosen = QApplication::focusWidget();
+    ASSERT_NE(chosen, keyboard);
+    chosen->setEnabled(false);
+    EXPECT_EQ(QApplication::focusWidget(), keyboard);
+    chosen->setEnabled(true);
+
+    // Tabbing back to the master switch in the header, Space turns it off: the user chose it.
+    auto *master = namedChild<ToggleSwitch>(f.view, u"masterSwitch"_s);
+    for (int i = 0; i < 20 && QApplication::focusWidget() != master; ++i)
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
+    ASSERT_EQ(QApplication::focusWidget(), master);
+    QTest::keyClick(master, Qt::Key_Space);
+    EXPECT_FALSE(f.app.keyProfile.isInterceptionEnabled());
 }
 
 // Keys typed in a sheet are the sheet's: a recording in the picker behind it ends as the sheet opens.
