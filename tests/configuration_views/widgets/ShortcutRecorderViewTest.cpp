@@ -323,8 +323,11 @@ struct CardWindow : PickerWorld {
 
     explicit CardWindow(bool grabbing = false)
     {
-        if (grabbing)
-            grabs.emplace(profile, sys.studioWindow, sys.workspace, sys.inputSources);
+        if (grabbing) {
+            grabs.emplace(profile, sys.studioWindow, sys.workspace, sys.applicationShell, sys.inputSources);
+            // The program has the keyboard: its window is where the recorder takes keys.
+            sys.applicationShell.setActive(true);
+        }
         window.resize(330, 900);
         picker = new ActionPickerView(makePicker(FKey::f5, { .keyGrabs = grabs ? &*grabs : nullptr }), &window);
         picker->resize(330, 900);
