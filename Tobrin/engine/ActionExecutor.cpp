@@ -312,9 +312,9 @@ void ActionExecutor::execute(KeyAction action)
     case KeyAction::showDesktop:
         if (byDesktop(DesktopCommand::showDesktop))
             return;
+        // Asked for together, the two strokes play as one unit: both keys go down at once.
         m_target.prepareTargetAppIfTobrinActive([this] {
-            m_keys.simulateKeyStroke(VirtualKey::f11, 0);
-            m_keys.simulateKeyStroke(VirtualKey::f3, kCommand);
+            m_keys.simulateKeyStrokes({ { VirtualKey::f11, 0 }, { VirtualKey::f3, kCommand } });
         });
         return;
     case KeyAction::shutDown:

@@ -14,7 +14,7 @@ Engine::Engine(const EngineServices &s, EngineSurroundings with)
     , keys(s.poster, s.scheduler, testEnvironment, target)
     , eventTap(with.keyProfile, s.clock, s.scheduler, with.statusLine, with.log, s.inputSources, s.accessibility,
           s.applicationShell, with.studioWindow, s.tactile)
-    , keyGrabs(with.keyProfile, with.studioWindow, s.workspace, s.inputSources)
+    , keyGrabs(with.keyProfile, with.studioWindow, s.workspace, s.applicationShell, s.inputSources)
     , systemKeys(s.poster, s.scheduler, s.clock, scriptLauncher, s.scripts, s.brightness, s.pointer, s.screens,
           with.statusLine)
     , appLauncher(s.workspace, s.folders, s.pasteboard, keys, s.scheduler, testEnvironment, with.statusLine)

@@ -67,8 +67,8 @@ public:
 
     // Until an executor is set an accepted press is logged and shown but performs nothing.
     void setExecutor(ActionExecuting *executor) { m_executor = executor; }
-    // The grab plan; while it is held aside (the shortcut recorder records) no road performs a key's action, so
-    // the keys reach the focused window as typed.
+    // The grab plan; while it is held aside (the shortcut recorder records in the program's window, which has the
+    // keyboard) no road performs a key's action, so the keys reach that window as typed.
     void setKeyGrabs(const KeyGrabPlanner *keyGrabs) { m_keyGrabs = keyGrabs; }
 
     // Creates the taps when none is running. The first call also sets the manager up: it checks the permission

@@ -15,11 +15,12 @@ constexpr int kLastMediaKeyType = 22;
 } // namespace
 
 KeyGrabPlanner::KeyGrabPlanner(const KeyProfile &keyProfile, StudioWindowService &studioWindow, Workspace &workspace,
-    InputSources &inputSources, QObject *parent)
+    ApplicationShell &applicationShell, InputSources &inputSources, QObject *parent)
     : QObject(parent)
     , m_keyProfile(keyProfile)
     , m_studioWindow(studioWindow)
     , m_workspace(workspace)
+    , m_applicationShell(applicationShell)
     , m_inputSources(inputSources)
 {
     for (auto signal : { &KeyProfile::profileMappingsChanged, &KeyProfile::currentProfileChanged,
@@ -29,11 +30,16 @@ KeyGrabPlanner::KeyGrabPlanner(const KeyProfile &keyProfile, StudioWindowService
     // The profile follows the frontmost application through its own observer, made before this one.
     m_activationObserver = m_workspace.addActivationObserver([this](const auto &) { refresh(); });
     m_changeObserver = m_studioWindow.addChangeObserver([this] { refresh(); });
+    // A hold counts only while the program has the keyboard.
+    m_programActivationObserver = m_applicationShell.addActivationObserver([this] { refresh(); });
+    m_programDeactivationObserver = m_applicationShell.addDeactivationObserver([this] { refresh(); });
     refresh();
 }
 
 KeyGrabPlanner::~KeyGrabPlanner()
 {
+    m_applicationShell.removeDeactivationObserver(m_programDeactivationObserver);
+    m_applicationShell.removeActivationObserver(m_programActivationObserver);
     m_studioWindow.removeChangeObserver(m_changeObserver);
     m_workspace.removeActivationObserver(m_activationObserver);
 }

@@ -39,15 +39,22 @@ void KeySynthesizer::post(std::uint16_t keyCode, bool down, std::uint64_t flags)
 
 void KeySynthesizer::simulateKeyStroke(std::uint16_t virtualKey, std::uint64_t flags)
 {
-    if (m_testEnvironment.isRunningInTestEnvironment())
+    simulateKeyStrokes({ Stroke { virtualKey, flags } });
+}
+
+void KeySynthesizer::simulateKeyStrokes(QList<Stroke> strokes)
+{
+    if (m_testEnvironment.isRunningInTestEnvironment() || strokes.isEmpty())
         return;
-    // Both events are made before either is posted: a stroke is sent whole or not at all.
+    // Every event is made before any is posted: strokes are sent whole or not at all.
     if (!m_poster.canCreateKeyboardEvents())
         return;
-    play([this, virtualKey, flags] {
-        post(virtualKey, true, flags);
-        m_scheduler.after(kKeyUpDelay, [this, virtualKey, flags] {
-            post(virtualKey, false, flags);
+    play([this, strokes = std::move(strokes)] {
+        for (const Stroke &stroke : strokes)
+            post(stroke.virtualKey, true, stroke.flags);
+        m_scheduler.after(kKeyUpDelay, [this, strokes] {
+            for (const Stroke &stroke : strokes)
+                post(stroke.virtualKey, false, stroke.flags);
             next();
         });
     });

@@ -33,9 +33,18 @@ public:
     KeySynthesizer(
         EventPoster &poster, Scheduler &scheduler, const TestEnvironment &testEnvironment, TargetApplication &target);
 
+    // One key with exactly these flags.
+    struct Stroke {
+        std::uint16_t virtualKey = 0;
+        std::uint64_t flags = 0;
+    };
+
     // One key stroke with exactly these flags: the key-down now (or when the unit before it is done), the key-up
     // 15 ms later. Nothing in a test run or when the events cannot be made.
     void simulateKeyStroke(std::uint16_t virtualKey, std::uint64_t flags);
+    // Strokes one request asks for together, as one unit: their key-downs in order, their key-ups 15 ms later in
+    // the same order. Nothing in a test run or when the events cannot be made.
+    void simulateKeyStrokes(QList<Stroke> strokes);
 
     // The shortcut as one key stroke, to whatever has the keyboard focus now; also a shortcut without a key.
     void executeCustomShortcutDirect(const CustomShortcut &shortcut);

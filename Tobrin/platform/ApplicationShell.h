@@ -66,6 +66,11 @@ public:
     virtual ObserverId addActivationObserver(std::function<void()> observer) = 0;
     // Stops calling the observer; unknown ids are ignored.
     virtual void removeActivationObserver(ObserverId id) = 0;
+    // Calls the observer on the main thread each time the program stops being the active application (another
+    // application has the keyboard now); the id removes it.
+    virtual ObserverId addDeactivationObserver(std::function<void()> observer) = 0;
+    // Stops calling the observer; unknown ids are ignored.
+    virtual void removeDeactivationObserver(ObserverId id) = 0;
 
     virtual ActivationPolicy activationPolicy() const = 0;
     virtual void setActivationPolicy(ActivationPolicy policy) = 0;

@@ -67,7 +67,8 @@ TEST(KeyGrabPlanner, NamesTheKeysThatRunNow)
         SCOPED_TRACE(c.name);
         KeyPathWorld w;
         w.profile.resetAllProfilesToDefaults();
-        KeyGrabPlanner planner(w.profile, w.sys.studioWindow, w.sys.workspace, w.sys.inputSources);
+        KeyGrabPlanner planner(
+            w.profile, w.sys.studioWindow, w.sys.workspace, w.sys.applicationShell, w.sys.inputSources);
         c.change(w);
         EXPECT_EQ(describe(w.sys.inputSources.keyGrabs()), c.grabs);
         EXPECT_EQ(w.sys.inputSources.keyGrabs(), planner.keyGrabs());
@@ -81,7 +82,7 @@ TEST(KeyGrabPlanner, FollowsTheFrontmostApplication)
     w.profile.addAppProfile(u"Notes"_s, u"com.apple.Notes"_s, {});
     w.bind(FKey::f6);
     w.profile.setCurrentProfile(AppProfile::global());
-    KeyGrabPlanner planner(w.profile, w.sys.studioWindow, w.sys.workspace, w.sys.inputSources);
+    KeyGrabPlanner planner(w.profile, w.sys.studioWindow, w.sys.workspace, w.sys.applicationShell, w.sys.inputSources);
     EXPECT_EQ(describe(w.sys.inputSources.keyGrabs()), QStringList { u"summon"_s });
     w.sys.workspace.setFrontmostApplication(RunningApplication { u"com.apple.Notes"_s });
     EXPECT_EQ(describe(w.sys.inputSources.keyGrabs()), (QStringList { u"summon"_s, u"key 97"_s, u"media 21"_s }));
@@ -93,7 +94,7 @@ TEST(KeyGrabPlanner, FollowsTheSummonSwitch)
 {
     KeyPathWorld w;
     w.profile.resetAllProfilesToDefaults();
-    KeyGrabPlanner planner(w.profile, w.sys.studioWindow, w.sys.workspace, w.sys.inputSources);
+    KeyGrabPlanner planner(w.profile, w.sys.studioWindow, w.sys.workspace, w.sys.applicationShell, w.sys.inputSources);
     EXPECT_EQ(describe(w.sys.inputSources.keyGrabs()), QStringList { u"summon"_s });
     w.sys.studioWindow.setGlobalSummonShortcutEnabled(false);
     EXPECT_TRUE(w.sys.inputSources.keyGrabs().isEmpty());
@@ -135,7 +136,8 @@ TEST(KeyGrabPlanner, GrabsOnlyKeysTheTapTakes)
         SCOPED_TRACE(c.name);
         KeyPathWorld w;
         w.profile.resetAllProfilesToDefaults();
-        KeyGrabPlanner planner(w.profile, w.sys.studioWindow, w.sys.workspace, w.sys.inputSources);
+        KeyGrabPlanner planner(
+            w.profile, w.sys.studioWindow, w.sys.workspace, w.sys.applicationShell, w.sys.inputSources);
         c.change(w);
         double t = 0;
         for (const KeyGrab &g : w.sys.inputSources.keyGrabs()) {
@@ -171,8 +173,9 @@ TEST(KeyGrabPlanner, GrabsOnlyKeysTheTapTakes)
 TEST(KeyGrabPlanner, HoldsLetEveryKeyThroughUntilTheLastIsReleased)
 {
     KeyPathWorld w;
+    w.sys.applicationShell.setActive(true);
     w.profile.resetAllProfilesToDefaults();
-    KeyGrabPlanner planner(w.profile, w.sys.studioWindow, w.sys.workspace, w.sys.inputSources);
+    KeyGrabPlanner planner(w.profile, w.sys.studioWindow, w.sys.workspace, w.sys.applicationShell, w.sys.inputSources);
     w.bind(FKey::f5);
     const QStringList bound { u"summon"_s, u"key 96"_s, u"media 22"_s };
     EXPECT_EQ(describe(w.sys.inputSources.keyGrabs()), bound);
@@ -199,8 +202,9 @@ TEST(KeyGrabPlanner, HoldsLetEveryKeyThroughUntilTheLastIsReleased)
 TEST(KeyGrabPlanner, WhileHeldNoRoadPerformsAKeysAction)
 {
     KeyPathWorld w;
+    w.sys.applicationShell.setActive(true);
     w.profile.resetAllProfilesToDefaults();
-    KeyGrabPlanner planner(w.profile, w.sys.studioWindow, w.sys.workspace, w.sys.inputSources);
+    KeyGrabPlanner planner(w.profile, w.sys.studioWindow, w.sys.workspace, w.sys.applicationShell, w.sys.inputSources);
     w.manager.setKeyGrabs(&planner);
     w.bind(FKey::f5);
     planner.hold();
@@ -218,5 +222,64 @@ TEST(KeyGrabPlanner, WhileHeldNoRoadPerformsAKeysAction)
     w.at(4.0);
     ASSERT_EQ(w.executor.runs.size(), 1);
     EXPECT_EQ(w.executor.runs.at(0).config.action, KeyAction::calculator);
+    w.manager.setKeyGrabs(nullptr);
+}
+
+// A hold counts only while the program has the keyboard: a recording left waiting while another application is in
+// front leaves every key grabbed there and running its action on every road; back in the program's window, the
+// keys step aside again.
+TEST(KeyGrabPlanner, AHoldStepsAsideOnlyWhileTheProgramHasTheKeyboard)
+{
+    KeyPathWorld w;
+    w.sys.applicationShell.setActive(true);
+    w.profile.resetAllProfilesToDefaults();
+    KeyGrabPlanner planner(w.profile, w.sys.studioWindow, w.sys.workspace, w.sys.applicationShell, w.sys.inputSources);
+    w.manager.setKeyGrabs(&planner);
+    w.bind(FKey::f6);
+    planner.hold();
+    ASSERT_TRUE(w.sys.inputSources.keyGrabs().isEmpty());
+
+    struct Road {
+        const char *name;
+        InputRoad road;
+        InputEvent down;
+        InputEvent up;
+    };
+    const Road roads[] = {
+        { "session tap", InputRoad::sessionTap, ev::keyDown(code::f6), ev::keyUp(code::f6) },
+        { "HID monitor", InputRoad::hidMonitor, ev::hid(7, 0x3F, 1), ev::hid(7, 0x3F, 0) },
+        { "global monitor", InputRoad::globalMonitor, ev::keyDown(code::f6), ev::keyUp(code::f6) },
+    };
+    double t = 0;
+    for (const Road &r : roads) {
+        SCOPED_TRACE(r.name);
+        w.sys.applicationShell.setActive(false);
+        EXPECT_FALSE(planner.isHeld());
+        EXPECT_EQ(w.sys.inputSources.keyGrabs(), planner.keyGrabs());
+        const qsizetype before = w.executor.runs.size();
+        w.at(t += 1);
+        w.send(r.road, r.down);
+        w.send(r.road, r.up);
+        w.at(t += 0.5);
+        ASSERT_EQ(w.executor.runs.size(), before + 1);
+        EXPECT_EQ(w.executor.runs.last().config.action, KeyAction::safari);
+
+        w.sys.applicationShell.setActive(true);
+        EXPECT_TRUE(planner.isHeld());
+        EXPECT_TRUE(w.sys.inputSources.keyGrabs().isEmpty());
+        w.at(t += 1);
+        w.send(r.road, r.down);
+        w.send(r.road, r.up);
+        w.at(t += 0.5);
+        EXPECT_EQ(w.executor.runs.size(), before + 1);
+    }
+
+    // Released while another application is in front, nothing changes there; the grabs stay when it comes back.
+    w.sys.applicationShell.setActive(false);
+    planner.release();
+    w.sys.applicationShell.setActive(true);
+    EXPECT_FALSE(planner.isHeld());
+    EXPECT_EQ(w.sys.inputSources.keyGrabs(), planner.keyGrabs());
+    EXPECT_FALSE(planner.keyGrabs().isEmpty());
     w.manager.setKeyGrabs(nullptr);
 }

@@ -68,6 +68,59 @@ TEST_F(KeySynthesizerTest, UnitsAskedForMeanwhilePlayOneAfterAnother)
     }
 }
 
+// Strokes one request asks for together are one unit: all key-downs at once in order, the key-ups 15 ms later in
+// the same order, each with its own flags; units of other requests still wait for it, and it for them.
+TEST_F(KeySynthesizerTest, StrokesAskedForTogetherPlayAsOneUnit)
+{
+    using Stroke = KeySynthesizer::Stroke;
+    struct Case {
+        const char *name;
+        std::function<void(KeySynthesizer &)> ask;
+        QStringList events;
+    };
+    const Case cases[] = {
+        { "two strokes together",
+            [](KeySynthesizer &keys) {
+                keys.simulateKeyStrokes({ Stroke { 103, 0 }, Stroke { 99, cmd } });
+            },
+            { u"down 103 0x0 @0"_s, u"down 99 0x100000 @0"_s, u"up 103 0x0 @15"_s, u"up 99 0x100000 @15"_s } },
+        { "a stroke asked for meanwhile waits for both",
+            [](KeySynthesizer &keys) {
+                keys.simulateKeyStrokes({ Stroke { 103, 0 }, Stroke { 99, cmd } });
+                keys.simulateKeyStroke(8, cmd);
+            },
+            { u"down 103 0x0 @0"_s, u"down 99 0x100000 @0"_s, u"up 103 0x0 @15"_s, u"up 99 0x100000 @15"_s,
+                u"down 8 0x100000 @15"_s, u"up 8 0x100000 @30"_s } },
+        { "the pair waits for a stroke that plays",
+            [](KeySynthesizer &keys) {
+                keys.simulateKeyStroke(8, cmd);
+                keys.simulateKeyStrokes({ Stroke { 103, 0 }, Stroke { 99, cmd } });
+            },
+            { u"down 8 0x100000 @0"_s, u"up 8 0x100000 @15"_s, u"down 103 0x0 @15"_s, u"down 99 0x100000 @15"_s,
+                u"up 103 0x0 @30"_s, u"up 99 0x100000 @30"_s } },
+        { "nothing asked for", [](KeySynthesizer &keys) { keys.simulateKeyStrokes({}); }, {} },
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        DispatchWorld world;
+        c.ask(world.keys);
+        world.at(1);
+        EXPECT_EQ(world.keyEvents(), c.events);
+        for (const SyntheticKeyEvent &e : world.sys.eventPoster.postedKeyEvents())
+            EXPECT_EQ(e.userData, std::optional<std::int64_t>(kOwnEventMarker));
+        // Nothing is left waiting: the next stroke plays at once.
+        world.keys.simulateKeyStroke(4, 0);
+        EXPECT_EQ(world.keyEvents().last(), u"down 4 0x0 @1000"_s);
+    }
+
+    // A test run sends none of them.
+    DispatchWorld testRun;
+    testRun.setTestRun(true);
+    testRun.keys.simulateKeyStrokes({ Stroke { 103, 0 }, Stroke { 99, cmd } });
+    testRun.at(1);
+    EXPECT_TRUE(testRun.keyEvents().isEmpty());
+}
+
 TEST_F(KeySynthesizerTest, AStrokeAskedForMidwayWaitsForTheOneThatPlays)
 {
     w.keys.simulateKeyStroke(103, 0);

@@ -48,6 +48,42 @@ TEST_F(X11LocalMonitor, TheProgramsOwnWindowsNeverSeeTheTakenKeys)
     EXPECT_TRUE(eventually([&] { return window.keys.contains(u"F6"_s); })) << window.keys.join(u' ').toStdString();
 }
 
+// The keyboard's own repeats of a key held in the program's window go only to that window, never to the raw road:
+// each one lights the drawn key again while the studio window is shown, and the key's release puts it out.
+TEST_F(X11LocalMonitor, EachRepeatOfAKeyHeldInTheProgramsWindowLightsItAgain)
+{
+    const auto events = [&] {
+        QStringList out;
+        for (const sim::TraceEntry &e : world->sys.trace.ofKind(u"tactile"_s)) {
+            if (e.fields.value(u"keyId"_s).toString() == u"Q")
+                out.append(e.fields.value(u"action"_s).toString());
+        }
+        return out;
+    };
+    KeyLog window;
+    window.setWindowTitle(u"tobrin-own-window"_s);
+    window.resize(200, 100);
+    window.show();
+    const QString id = QString::number(window.winId());
+    ASSERT_TRUE(eventually([&] {
+        run(u"xdotool"_s, { u"windowactivate"_s, u"--sync"_s, id }, 1000);
+        return window.isActiveWindow();
+    }));
+    world->sys.applicationShell.setActive(true);
+    world->sys.studioWindow.setStudioWindowVisible(true);
+    // Repeats after 200 ms, 25 a second.
+    run(u"xset"_s, { u"r"_s, u"rate"_s, u"200"_s, u"25"_s });
+
+    run(u"xdotool"_s, { u"keydown"_s, u"q"_s });
+    EXPECT_TRUE(eventually([&] { return events().count(u"press"_s) >= 10; })) << events().join(u' ').toStdString();
+    run(u"xdotool"_s, { u"keyup"_s, u"q"_s });
+    EXPECT_TRUE(eventually([&] { return !events().isEmpty() && events().constLast() == u"release"_s; }))
+        << events().join(u' ').toStdString();
+    run(u"xset"_s, { u"r"_s, u"rate"_s });
+    // Every repeat reached the window too.
+    EXPECT_GE(window.keys.count(u"Q"_s), 10);
+}
+
 // A shortcut the program typed into another application is no reason to swallow the user's next press of the same
 // key in a window of the program's own.
 TEST_F(X11LocalMonitor, AKeyTypedIntoAnotherApplicationLeavesTheUsersNextOneAlone)

@@ -111,6 +111,7 @@ TEST_F(X11ShortcutRecorder, RecordsAKeyTheProfileBindsAndTheKeyRunsItsActionOnce
         return w.window.isActiveWindow();
     }));
     w.field->setFocus();
+    world->sys.applicationShell.setActive(true);
     ASSERT_FALSE(world->x->inputSources().grabbedKeycodes().isEmpty());
 
     w.view->recorder().startSequenceCapture();
@@ -121,12 +122,26 @@ TEST_F(X11ShortcutRecorder, RecordsAKeyTheProfileBindsAndTheKeyRunsItsActionOnce
     settle(100);
     EXPECT_EQ(runs(), before);
 
-    // Done: the grab is back and F5 runs its action again.
-    w.view->recorder().stopRecording();
+    // A recording left waiting while another application has the keyboard: the key is grabbed and runs its action
+    // there, and nothing is recorded; with the keyboard back the recording takes keys again.
+    world->sys.applicationShell.setActive(false);
     EXPECT_FALSE(world->x->inputSources().grabbedKeycodes().isEmpty());
     run(u"xdotool"_s, { u"key"_s, u"F5"_s });
     EXPECT_TRUE(eventually([&] { return runs() == before + 1; })) << runs() - before;
     EXPECT_EQ(w.list.size(), 1);
+    world->sys.applicationShell.setActive(true);
+    EXPECT_TRUE(world->x->inputSources().grabbedKeycodes().isEmpty());
+    run(u"xdotool"_s, { u"key"_s, u"F5"_s });
+    ASSERT_TRUE(eventually([&] { return w.list.size() == 2; })) << w.list.size();
+    settle(100);
+    EXPECT_EQ(runs(), before + 1);
+
+    // Done: the grab is back and F5 runs its action again.
+    w.view->recorder().stopRecording();
+    EXPECT_FALSE(world->x->inputSources().grabbedKeycodes().isEmpty());
+    run(u"xdotool"_s, { u"key"_s, u"F5"_s });
+    EXPECT_TRUE(eventually([&] { return runs() == before + 2; })) << runs() - before;
+    EXPECT_EQ(w.list.size(), 2);
 
     // A recording that ends with its window (closed while recording) gives the grabs back too.
     w.view->recorder().startSequenceCapture();

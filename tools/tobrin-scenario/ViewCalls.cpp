@@ -140,9 +140,11 @@ QJsonValue click(ScenarioContext &ctx, const QJsonObject &args)
     const std::optional<QPoint> point = seenAt(view, args, widget);
     if (!point)
         return false;
+    // Read before the click: a button may disable itself by what it does (a reset leaves nothing to reset).
+    const bool enabled = widget.isEnabled();
     QTest::mouseClick(&widget, Qt::LeftButton, {}, *point);
     settle();
-    return widget.isEnabled();
+    return enabled;
 }
 
 QJsonValue hover(ScenarioContext &ctx, const QJsonObject &args)

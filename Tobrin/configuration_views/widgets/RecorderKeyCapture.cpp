@@ -6,6 +6,8 @@
 
 #include <QCoreApplication>
 #include <QKeyEvent>
+#include <QWidget>
+#include <QWindow>
 
 #include <algorithm>
 
@@ -220,17 +222,28 @@ std::optional<RecorderKeyPress> RecorderKeyCapture::translate(const QKeyEvent &e
     return RecorderKeyPress { .keyCode = *keyCode, .modifierFlags = flags, .characters = qtCharacters(event) };
 }
 
+bool RecorderKeyCapture::isForOwnWindow(QObject *watched) const
+{
+    const auto *home = qobject_cast<const QWidget *>(parent());
+    if (!home)
+        return true;
+    const QWidget *window = home->window();
+    if (watched->isWidgetType())
+        return static_cast<const QWidget *>(watched)->window() == window;
+    return watched == window->windowHandle();
+}
+
 bool RecorderKeyCapture::eventFilter(QObject *watched, QEvent *event)
 {
-    if (!m_recorder.isRecording() || !(watched->isWindowType() || watched->isWidgetType()))
+    const QEvent::Type type = event->type();
+    if ((type != QEvent::ShortcutOverride && type != QEvent::KeyPress) || !m_recorder.isRecording()
+        || !(watched->isWindowType() || watched->isWidgetType()) || !isForOwnWindow(watched))
         return false;
-    if (event->type() == QEvent::ShortcutOverride) {
+    if (type == QEvent::ShortcutOverride) {
         // Claimed for the focused widget, so no shortcut of the program's fires instead of the key-down arriving.
         event->accept();
         return true;
     }
-    if (event->type() != QEvent::KeyPress)
-        return false;
     const std::optional<RecorderKeyPress> press = translate(*static_cast<QKeyEvent *>(event), m_reader);
     return press && m_recorder.handleKeyDown(*press);
 }

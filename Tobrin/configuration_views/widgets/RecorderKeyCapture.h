@@ -19,9 +19,9 @@ class NativeKeyReader;
 // recording runs and removed as soon as it stops or the recorder goes. Installed last, it sees each key before the
 // engine's monitor of the program's windows, so keys the engine acts on there (F5 and the like) are recorded
 // too. A recorded key-down reaches no widget and no other filter; a key that passes goes on unchanged. Only key
-// events the window system delivers to the program's own windows come here: nothing is grabbed, and the
-// program's own key grabs are held aside while it is installed, so that a key the profile binds reaches the
-// window too.
+// events the window system delivers to the window the recorder is shown in are taken (another of the program's
+// windows, such as a floating panel, keeps its keys): nothing is grabbed, and the program's own key grabs are held
+// aside while it is installed, so that a key the profile binds reaches the window too.
 class RecorderKeyCapture : public QObject {
     Q_OBJECT
 public:
@@ -47,6 +47,8 @@ protected:
 
 private:
     void setInstalled(bool installed);
+    // Whether the event goes to the window of the widget the capture belongs to (any window without one).
+    bool isForOwnWindow(QObject *watched) const;
 
     ShortcutRecorder &m_recorder;
     const NativeKeyReader *m_reader;

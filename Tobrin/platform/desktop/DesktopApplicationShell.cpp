@@ -6,6 +6,7 @@
 #include <QWidget>
 
 #include <algorithm>
+#include <utility>
 
 namespace tobrin::desktop {
 
@@ -19,13 +20,15 @@ DesktopApplicationShell::DesktopApplicationShell(QObject *parent)
     : QObject(parent)
 {
     Q_ASSERT(qApp);
+    m_active = isActive();
     connect(qApp, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState state) {
-        if (state != Qt::ApplicationActive)
+        const bool active = state == Qt::ApplicationActive;
+        if (active == std::exchange(m_active, active))
             return;
-        if (m_delegate)
+        if (active && m_delegate)
             m_delegate->applicationDidBecomeActive();
         // A copy, so an observer may remove itself.
-        const auto observers = m_activationObservers;
+        const auto observers = active ? m_activationObservers : m_deactivationObservers;
         for (const auto &observer : observers)
             observer();
     });
@@ -42,6 +45,13 @@ ApplicationShell::ObserverId DesktopApplicationShell::addActivationObserver(std:
 {
     const ObserverId id = m_nextObserverId++;
     m_activationObservers.insert(id, std::move(observer));
+    return id;
+}
+
+ApplicationShell::ObserverId DesktopApplicationShell::addDeactivationObserver(std::function<void()> observer)
+{
+    const ObserverId id = m_nextObserverId++;
+    m_deactivationObservers.insert(id, std::move(observer));
     return id;
 }
 

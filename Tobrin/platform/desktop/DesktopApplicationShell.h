@@ -26,6 +26,8 @@ public:
     void setDelegate(Delegate *delegate) override { m_delegate = delegate; }
     ObserverId addActivationObserver(std::function<void()> observer) override;
     void removeActivationObserver(ObserverId id) override { m_activationObservers.remove(id); }
+    ObserverId addDeactivationObserver(std::function<void()> observer) override;
+    void removeDeactivationObserver(ObserverId id) override { m_deactivationObservers.remove(id); }
     ActivationPolicy activationPolicy() const override { return m_policy; }
     void setActivationPolicy(ActivationPolicy policy) override { m_policy = policy; }
     void activate() override;
@@ -63,6 +65,10 @@ private:
 
     Delegate *m_delegate = nullptr;
     QMap<ObserverId, std::function<void()>> m_activationObservers;
+    QMap<ObserverId, std::function<void()>> m_deactivationObservers;
+    // Whether the application was active at its last change of state: Qt reports the steps from inactive to hidden
+    // as changes too.
+    bool m_active = false;
     ObserverId m_nextObserverId = 1;
     ActivationPolicy m_policy = ActivationPolicy::regular;
     QString m_sceneName;

@@ -10,14 +10,13 @@ bool SimApplicationShell::isActive() const { return m_active; }
 
 void SimApplicationShell::setActive(bool active)
 {
-    const bool becameActive = active && !m_active;
-    m_active = active;
-    if (!becameActive)
+    if (active == m_active)
         return;
-    if (m_delegate)
+    m_active = active;
+    if (active && m_delegate)
         m_delegate->applicationDidBecomeActive();
     // A copy, so an observer may remove itself.
-    const auto observers = m_activationObservers;
+    const auto observers = active ? m_activationObservers : m_deactivationObservers;
     for (const auto &observer : observers)
         observer();
 }
@@ -26,6 +25,13 @@ ApplicationShell::ObserverId SimApplicationShell::addActivationObserver(std::fun
 {
     const ObserverId id = m_nextObserverId++;
     m_activationObservers.insert(id, std::move(observer));
+    return id;
+}
+
+ApplicationShell::ObserverId SimApplicationShell::addDeactivationObserver(std::function<void()> observer)
+{
+    const ObserverId id = m_nextObserverId++;
+    m_deactivationObservers.insert(id, std::move(observer));
     return id;
 }
 

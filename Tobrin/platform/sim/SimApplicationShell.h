@@ -23,12 +23,14 @@ public:
 
     bool isActive() const override;
 
-    // Becoming active tells the delegate, as the system would.
+    // Becoming active tells the delegate, as the system would; becoming active or inactive tells the observers.
     void setActive(bool active);
 
     void setDelegate(Delegate *delegate) override { m_delegate = delegate; }
     ObserverId addActivationObserver(std::function<void()> observer) override;
     void removeActivationObserver(ObserverId id) override { m_activationObservers.remove(id); }
+    ObserverId addDeactivationObserver(std::function<void()> observer) override;
+    void removeDeactivationObserver(ObserverId id) override { m_deactivationObservers.remove(id); }
     ActivationPolicy activationPolicy() const override { return m_policy; }
     void setActivationPolicy(ActivationPolicy policy) override;
     void activate() override;
@@ -67,6 +69,7 @@ private:
     SimTrace *m_trace = nullptr;
     Delegate *m_delegate = nullptr;
     QMap<ObserverId, std::function<void()>> m_activationObservers;
+    QMap<ObserverId, std::function<void()>> m_deactivationObservers;
     ObserverId m_nextObserverId = 1;
     bool m_active = false;
     bool m_terminated = false;

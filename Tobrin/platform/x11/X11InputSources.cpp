@@ -127,8 +127,8 @@ bool X11InputSources::create(InputRoad r, Handler handler)
     case InputRoad::localMonitor:
         road(r) = { std::move(handler), true, true };
         if (!m_localFilter)
-            m_localFilter = std::make_unique<LocalKeyFilter>(m_connection, m_keyboard,
-                [this](const InputEvent &event) { return deliver(InputRoad::localMonitor, event); });
+            m_localFilter = std::make_unique<LocalKeyFilter>(
+                m_connection, m_keyboard, [this](const InputEvent &event) { return onLocalKey(event); });
         m_localFilter->setEnabled(true);
         return true;
     case InputRoad::hidTap:
@@ -180,6 +180,19 @@ void X11InputSources::remove(InputRoad r)
 
 bool X11InputSources::exists(InputRoad r) const { return road(r).exists; }
 bool X11InputSources::isEnabled(InputRoad r) const { return road(r).exists && road(r).enabled; }
+
+InputVerdict X11InputSources::onLocalKey(const InputEvent &event)
+{
+    // The keyboard's own repeats go only to the focused window, never to the raw road: a key held in the program's
+    // window reaches the session tap's watch through here, so each repeat lights it again.
+    if (m_watchesEveryKey && event.type == InputEventType::keyDown && event.autorepeat != 0
+        && event.userData != kOwnEventMarker) {
+        const std::optional<unsigned> keycode = m_keyboard.keycodeForMac(event.keyCode);
+        if (!keycode || !m_grabbed.contains(*keycode))
+            deliver(InputRoad::sessionTap, event);
+    }
+    return deliver(InputRoad::localMonitor, event);
+}
 
 InputVerdict X11InputSources::deliver(InputRoad r, const InputEvent &event)
 {
@@ -446,8 +459,7 @@ void X11InputSources::onRawKey(XEvent &event)
     }
     if (!repeat && m_connection.ownKeyEvents().take(OwnKeyEvents::raw, keycode, down))
         return;
-    // The keys the grabs do not take, for the studio keyboard (a held key's repeats keep it lit); what the tap
-    // answers changes nothing.
+    // The keys the grabs do not take, for the studio keyboard; what the tap answers changes nothing.
     if (m_watchesEveryKey && !m_grabbed.contains(keycode))
         deliver(InputRoad::sessionTap, keyEvent(keycode, down, repeat, heldFlags()));
     if (repeat)

@@ -24,9 +24,10 @@ class LocalKeyFilter;
 // XInput2's raw key events of every keyboard (observe only). The local monitor is the program's own Qt key events. The
 // HID tap and the global monitor do not exist here.
 // The server sends raw events of every key to whoever listens, so the program listens only while it needs them:
-// while every key is watched (then the session tap reports the keys it does not take as well), while a key the tap
-// took is down (its release and repeats come that way), while another client holds some combination of a bound key,
-// and while the event poster types. Keys it does not take then cost it nothing.
+// while every key is watched (then the session tap reports the keys it does not take as well, and the repeats of a
+// key held in the program's window, which the raw road never reports), while a key the tap took is down (its release
+// and repeats come that way), while another client holds some combination of a bound key, and while the event poster
+// types. Keys it does not take then cost it nothing.
 class X11InputSources : public InputSources {
 public:
     X11InputSources(X11Connection &connection, X11Keyboard &keyboard);
@@ -69,6 +70,8 @@ private:
     Road &road(InputRoad r) { return m_roads[static_cast<std::size_t>(r)]; }
     const Road &road(InputRoad r) const { return m_roads[static_cast<std::size_t>(r)]; }
     InputVerdict deliver(InputRoad r, const InputEvent &event);
+    // A key event of the program's own windows: the local monitor's, and the session tap's watch of a repeat.
+    InputVerdict onLocalKey(const InputEvent &event);
     void onEvent(union _XEvent &event);
     void onGrabbedKey(union _XEvent &event);
     void onRawKey(union _XEvent &event);

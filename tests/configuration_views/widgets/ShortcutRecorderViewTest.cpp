@@ -157,6 +157,32 @@ TEST(ShortcutRecorderView, KeysPressedWhileRecordingAreRecordedAndReachNothingEl
     }
 }
 
+// Another of the program's windows (a floating panel the user types in while a recording waits) keeps its keys;
+// the recorder takes them again in its own window.
+TEST(ShortcutRecorderView, KeysTypedIntoAnotherOfTheProgramsWindowsAreNotRecorded)
+{
+    RecorderWindow w;
+    w.click(part(*w.view, u"sequenceButton"_s));
+    ASSERT_TRUE(w.view->capture().isInstalled());
+    QLineEdit panel;
+    panel.resize(200, 40);
+    panel.show();
+    panel.activateWindow();
+    panel.setFocus();
+    QApplication::processEvents();
+    QTest::keyClick(panel.windowHandle(), Qt::Key_A);
+    QTest::keyClick(&panel, Qt::Key_B);
+    QApplication::processEvents();
+    EXPECT_EQ(panel.text(), u"ab"_s);
+    EXPECT_TRUE(w.list.isEmpty());
+    EXPECT_TRUE(w.view->recorder().isRecording());
+
+    press(w, Road::window, Qt::Key_C);
+    press(w, Road::widget, Qt::Key_D);
+    EXPECT_EQ(w.recorded(), (QStringList { u"8:C"_s, u"2:D"_s }));
+    EXPECT_EQ(w.field->text(), QString());
+}
+
 TEST(ShortcutRecorderView, ARecordedKeyFiresNoShortcutOfTheProgram)
 {
     RecorderWindow w;
@@ -323,8 +349,11 @@ struct CardWindow : PickerWorld {
 
     explicit CardWindow(bool grabbing = false)
     {
-        if (grabbing)
-            grabs.emplace(profile, sys.studioWindow, sys.workspace, sys.inputSources);
+        if (grabbing) {
+            grabs.emplace(profile, sys.studioWindow, sys.workspace, sys.applicationShell, sys.inputSources);
+            // The program has the keyboard: its window is where the recorder takes keys.
+            sys.applicationShell.setActive(true);
+        }
         window.resize(330, 900);
         picker = new ActionPickerView(makePicker(FKey::f5, { .keyGrabs = grabs ? &*grabs : nullptr }), &window);
         picker->resize(330, 900);
