@@ -2,6 +2,7 @@
 
 #include "Tobrin/platform/DesktopEntry.h"
 
+#include <QHash>
 #include <QString>
 #include <QStringList>
 
@@ -39,6 +40,9 @@ public:
     // The application's desktop entry with its id set: the first readable "<id>.desktop" directly in the folders of
     // the lookup order decides, none when it is no application or no folder has one.
     std::optional<DesktopEntry> entryFor(const QString &id) const;
+    // entryFor of each id, by id, for those that have one. Each folder is listed once and only the ids found there
+    // are read, so thousands of ids cost no thousands of lookups in every folder.
+    QHash<QString, DesktopEntry> entriesFor(const QStringList &ids) const;
 };
 
 } // namespace tobrin

@@ -305,6 +305,37 @@ TEST(InstalledApplications, OneEntryIsTheUsersOwnFirstThenTheSystemsInOrder)
     }
 }
 
+// Naming many applications at once finds what naming each one finds, also in a folder that cannot be listed.
+TEST(InstalledApplications, ManyEntriesAreThoseFoundOneByOne)
+{
+    sim::SimApplicationFolders folders;
+    const QString user = folders.userFolder();
+    const QString system = folders.systemFolders().constLast();
+    const QByteArray app = "[Desktop Entry]\nType=Application\nName=";
+    folders.addFile(user + u"/mine.desktop"_s, app + "Mine");
+    folders.addFile(system + u"/mine.desktop"_s, app + "System's");
+    folders.addFile(user + u"/own.desktop"_s, app + "Own");
+    folders.addFile(system + u"/theirs.desktop"_s, app + "Theirs");
+    folders.addFile(system + u"/link.desktop"_s, "[Desktop Entry]\nType=Link\nName=Link\n");
+    const QStringList ids { u"mine"_s, u"own"_s, u"theirs"_s, u"link"_s, u"missing"_s, u"a/b"_s };
+    const auto names = [&] {
+        QStringList out;
+        const QHash<QString, DesktopEntry> entries = folders.entriesFor(ids);
+        for (const QString &id : ids) {
+            const std::optional<DesktopEntry> one = folders.entryFor(id);
+            EXPECT_EQ(entries.contains(id), one.has_value()) << id.toStdString();
+            if (one && entries.contains(id))
+                out.append(entries.value(id).name + u'=' + one->name);
+        }
+        return out;
+    };
+    const QStringList expected { u"Mine=Mine"_s, u"Own=Own"_s, u"Theirs=Theirs"_s };
+    EXPECT_EQ(names(), expected);
+    // The user's folder is there but cannot be listed: its files are still read.
+    folders.setUnreadable(user);
+    EXPECT_EQ(names(), expected);
+}
+
 TEST(RegularFile, ReadsAtMostTheLimit)
 {
     QTemporaryDir dir;
