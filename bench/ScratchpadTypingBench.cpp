@@ -89,17 +89,8 @@ public:
 
     bool canWatch() const { return m_hasDamage; }
 
-    // F5 pressed and released; the time until Control+B arrives in the observer's window, or none.
-    std::optional<SteadyClock::duration> pressF5(SteadyClock::duration giveUp = kGiveUp)
-    {
-        drain();
-        return timedTap(XK_F5, giveUp, [this](const XEvent &event) {
-            if (event.type != KeyPress || event.xkey.window != m_window)
-                return false;
-            XKeyEvent key = event.xkey;
-            return XLookupKeysym(&key, 0) == XK_b && (key.state & ControlMask) != 0;
-        });
-    }
+    using ObserverWindow::pressF5;
+    std::optional<SteadyClock::duration> pressF5() { return pressF5(kGiveUp); }
 
     // Shows the scratchpad with F7 and waits until it has the keyboard. A panel hidden because another window took
     // the keyboard still counts as shown, so the first F7 may only put it away: then F7 once more, after its fade.
