@@ -122,6 +122,30 @@ void BM_LoadMappingsFile(benchmark::State &state)
 }
 BENCHMARK(BM_LoadMappingsFile)->Arg(200)->Unit(benchmark::kMillisecond);
 
+// What the start does with the mappings file of 5,000, 50,000 or 200,000 application profiles with two bound keys
+// each: the store reads it, and every profile with bindings is offered again, named from its desktop entry (a few
+// of them installed). The time should grow with the file, not faster.
+void BM_StartWithProfiles(benchmark::State &state)
+{
+    sim::SimSystem sys;
+    ActionUsageTracker usage(sys.settings, sys.dataFolder, sys.console, sys.clock);
+    const int profiles = static_cast<int>(state.range(0));
+    const QByteArray file = largeMappingsFile(profiles, 2);
+    sys.dataFolder.writeAtomically(u"profiles_mappings.json"_s, file);
+    for (int i = 1; i <= 100; ++i) {
+        sys.applicationFolders.addFile(u"/usr/share/applications/com.example.app%1.desktop"_s.arg(i * 7),
+            "[Desktop Entry]\nType=Application\nName=App\nExec=app\n");
+    }
+    for (auto _ : state) {
+        KeyProfile profile(sys.settings, sys.dataFolder, sys.console, sys.workspace, usage);
+        profile.offerStoredProfiles(sys.applicationFolders);
+        if (profile.availableProfiles().size() != AppProfile::presets().size() + profiles)
+            state.SkipWithError("not every profile was offered");
+    }
+    state.counters["fileBytes"] = static_cast<double>(file.size());
+}
+BENCHMARK(BM_StartWithProfiles)->Arg(5000)->Arg(50000)->Arg(200000)->Unit(benchmark::kMillisecond)->Iterations(1);
+
 // One edit of a file of 500 or 5,000 application profiles with 16 bound keys each, as the views make at every
 // keystroke: what it costs the calling (UI) thread, while the folder writes on its own thread as on the desktop
 // (the cost should not grow with the profiles). Ten edits in a burst show how many times the file itself was

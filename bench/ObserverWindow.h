@@ -8,8 +8,10 @@
 // keyboard at each switch between that device and the one the taker types on, which its clients hear.
 
 #include <X11/Xlib.h>
+#include <X11/Xutil.h>
 #include <X11/extensions/XInput.h>
 #include <X11/extensions/XTest.h>
+#include <X11/keysym.h>
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
@@ -87,6 +89,18 @@ public:
         fakeKey(keycode, true);
         fakeKey(keycode, false);
         XSync(m_display, False);
+    }
+
+    // F5 pressed and released; the time until the Control+B the benchmarks bind it to arrives in the window, or none.
+    std::optional<Clock::duration> pressF5(Clock::duration giveUp)
+    {
+        drain();
+        return timedTap(XK_F5, giveUp, [this](const XEvent &event) {
+            if (event.type != KeyPress || event.xkey.window != m_window)
+                return false;
+            XKeyEvent key = event.xkey;
+            return XLookupKeysym(&key, 0) == XK_b && (key.state & ControlMask) != 0;
+        });
     }
 
 protected:

@@ -7,7 +7,10 @@
 #include "Tobrin/platform/sim/SimSystem.h"
 #include "bench/WidgetBenchMain.h"
 
+#include <QKeyEvent>
 #include <QPixmap>
+#include <QPlainTextEdit>
+#include <QTextCursor>
 
 #include <benchmark/benchmark.h>
 
@@ -19,7 +22,11 @@ QString longText(int kind)
 {
     const QString line = QStringLiteral("The quick brown fox jumps over the lazy dog, and writes it down again. ");
     QString text;
-    if (kind == 2) {
+    if (kind == 3) {
+        // One line of 500 KB without a space: nowhere to wrap but anywhere.
+        while (text.size() < 500 * 1024)
+            text += QStringLiteral("abcdefghijklmnopqrstuvwxyz0123456789");
+    } else if (kind == 2) {
         // One line of 500 KB in several scripts, emoji among them.
         const QString mixed = QStringLiteral("Grüße, 你好世界, привет, مرحبا, \U0001F600\U0001F44D e\u0301 ");
         while (text.size() < 500 * 1024)
@@ -36,6 +43,13 @@ QString longText(int kind)
     return text;
 }
 
+const char *label(std::int64_t kind)
+{
+    const char *labels[] = { "one 500 KB line", "5 MB of lines", "one 500 KB line of several scripts",
+        "one 500 KB line without a space" };
+    return labels[kind];
+}
+
 void BM_OpenScratchpad(benchmark::State &state)
 {
     sim::SimSystem sys;
@@ -49,10 +63,38 @@ void BM_OpenScratchpad(benchmark::State &state)
         const QPixmap frame = widget.grab();
         benchmark::DoNotOptimize(frame.width());
     }
-    const char *labels[] = { "one 500 KB line", "5 MB of lines", "one 500 KB line of several scripts" };
-    state.SetLabel(labels[state.range(0)]);
+    state.SetLabel(label(state.range(0)));
 }
-BENCHMARK(BM_OpenScratchpad)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_OpenScratchpad)->DenseRange(0, 3)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// A letter typed into a long text, as the keyboard types it, until the panel is drawn again. One iteration is one
+// letter, typed in the middle of the text's first line.
+void BM_TypeIntoALongText(benchmark::State &state)
+{
+    sim::SimSystem sys;
+    ScratchpadStore store({ .folder = sys.dataFolder, .settings = sys.settings, .notice = {} });
+    store.setText(longText(static_cast<int>(state.range(0))));
+    QuickScratchpadPresenter presenter(store, sys.pasteboard, sys.scheduler, {});
+    QuickScratchpadWidget widget(presenter);
+    widget.show();
+    presenter.appear();
+    auto *editor = widget.findChild<QPlainTextEdit *>(QStringLiteral("editor"));
+    const qsizetype lineEnd = presenter.text().indexOf(QLatin1Char('\n'));
+    QTextCursor cursor = editor->textCursor();
+    cursor.setPosition(static_cast<int>((lineEnd < 0 ? presenter.text().size() : lineEnd) / 2));
+    editor->setTextCursor(cursor);
+    widget.repaint();
+    for (auto _ : state) {
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier, QStringLiteral("a"));
+        QKeyEvent release(QEvent::KeyRelease, Qt::Key_A, Qt::NoModifier, QStringLiteral("a"));
+        QCoreApplication::sendEvent(editor, &press);
+        QCoreApplication::sendEvent(editor, &release);
+        QCoreApplication::processEvents();
+        widget.repaint();
+    }
+    state.SetLabel(label(state.range(0)));
+}
+BENCHMARK(BM_TypeIntoALongText)->DenseRange(0, 3)->Unit(benchmark::kMillisecond)->Iterations(10);
 
 // A keystroke in the scratchpad on a disk that takes 500 ms per write: the text is stored on the writer's thread,
 // so the keystroke costs what the editor and the counts cost, never the disk. One iteration is one keystroke.

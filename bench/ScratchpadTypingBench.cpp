@@ -3,11 +3,12 @@
 // Each cycle shows the scratchpad with F7, types letters into it, each timed until the panel's window is drawn
 // again (XDamage), then gives the keyboard to the observer and presses F5, timed until the Control+B it is bound
 // to arrives there. Every typed letter makes the program save the scratchpad's text, so the presses fall among
-// its writes. The cycles run with a normal disk and with every flush made 500 ms slower (a preloaded library),
-// round by round in turn; after each run the program is ended with SIGTERM and its saved text is checked against
-// what was typed. Run it as
+// its writes. The cycles run with a normal disk, with every flush made 500 ms slower (a preloaded library), and
+// with a stored text of one 500 KB line without a space, typed into at its start; round by round in turn. After
+// each run the program is ended with SIGTERM and its saved text is checked against what was typed. Run it as
 //   scripts/with-x-display build/ci/bench/ScratchpadTypingBench
-// TOBRIN_BENCH_ROUNDS sets the number of rounds (3 unless set).
+// TOBRIN_BENCH_ROUNDS sets the number of rounds (3 unless set); TOBRIN_BENCH_PROGRAM names another build of the
+// program, to compare two builds on the same machine.
 
 #include "Tobrin/model/ConfiguredAction.h"
 #include "Tobrin/model/ConfiguredActionJson.h"
@@ -88,17 +89,8 @@ public:
 
     bool canWatch() const { return m_hasDamage; }
 
-    // F5 pressed and released; the time until Control+B arrives in the observer's window, or none.
-    std::optional<SteadyClock::duration> pressF5(SteadyClock::duration giveUp = kGiveUp)
-    {
-        drain();
-        return timedTap(XK_F5, giveUp, [this](const XEvent &event) {
-            if (event.type != KeyPress || event.xkey.window != m_window)
-                return false;
-            XKeyEvent key = event.xkey;
-            return XLookupKeysym(&key, 0) == XK_b && (key.state & ControlMask) != 0;
-        });
-    }
+    using ObserverWindow::pressF5;
+    std::optional<SteadyClock::duration> pressF5() { return pressF5(kGiveUp); }
 
     // Shows the scratchpad with F7 and waits until it has the keyboard. A panel hidden because another window took
     // the keyboard still counts as shown, so the first F7 may only put it away: then F7 once more, after its fade.
@@ -181,11 +173,27 @@ private:
     Damage m_damage = 0;
 };
 
+// How the program runs: its disk, and the scratchpad's text when it starts.
+struct Setup {
+    std::string name;
+    int slowFlushMs = 0;
+    QString storedText;
+};
+
+// One line of 500 KB with nowhere to wrap but anywhere.
+QString unbrokenLine()
+{
+    QString text;
+    while (text.size() < 500 * 1024)
+        text += u"abcdefghijklmnopqrstuvwxyz0123456789"_s;
+    return text;
+}
+
 // The real program in a home of its own: F5 bound to Control+B (Command is Control here), F7 to the scratchpad.
 class Program {
 public:
-    explicit Program(int slowFlushMs)
-        : m_slowFlushMs(slowFlushMs)
+    explicit Program(const Setup &setup)
+        : m_setup(setup)
     {
     }
     ~Program() { stop(); }
@@ -204,16 +212,20 @@ public:
                 { u"F5"_s, tobrin::writeConfiguredAction(action) }, { u"F7"_s, u"floating_scratchpad"_s } } } };
         if (!m_home.writeFile(m_home.dataPath(u"profiles_mappings.json"_s), QJsonDocument(mappings).toJson()))
             return u"the mappings file cannot be written"_s;
+        if (!m_setup.storedText.isEmpty()
+            && !m_home.writeFile(m_home.dataPath(u"scratchpad.txt"_s), m_setup.storedText.toUtf8()))
+            return u"the scratchpad's text cannot be written"_s;
         QProcessEnvironment environment = m_home.environment();
         environment.insert(u"QT_QPA_PLATFORM"_s, u"xcb"_s);
-        if (m_slowFlushMs > 0) {
+        if (m_setup.slowFlushMs > 0) {
             environment.insert(u"LD_PRELOAD"_s, QStringLiteral(SLOW_FLUSH_LIBRARY));
-            environment.insert(u"SLOW_FLUSH_MS"_s, QString::number(m_slowFlushMs));
+            environment.insert(u"SLOW_FLUSH_MS"_s, QString::number(m_setup.slowFlushMs));
         }
         m_process.setProcessEnvironment(environment);
         m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         m_process.setStandardOutputFile(QProcess::nullDevice());
-        m_process.start(QStringLiteral(TOBRIN_PROGRAM), { u"--startup"_s });
+        const QString named = qEnvironmentVariable("TOBRIN_BENCH_PROGRAM");
+        m_process.start(named.isEmpty() ? QStringLiteral(TOBRIN_PROGRAM) : named, { u"--startup"_s });
         if (!m_process.waitForStarted(5000))
             return u"the program did not start"_s;
         return std::nullopt;
@@ -232,7 +244,7 @@ public:
     }
 
 private:
-    int m_slowFlushMs;
+    const Setup &m_setup;
     tobrin::bench::ProgramHome m_home;
     QProcess m_process;
 };
@@ -245,12 +257,12 @@ struct Collected {
 };
 
 // One run of the program: its cycles of typing and pressing, then SIGTERM and the saved text.
-std::optional<QString> oneRun(int slowFlushMs, Collected &collected)
+std::optional<QString> oneRun(const Setup &setup, Collected &collected)
 {
     Observer observer;
     if (!observer.canWatch())
         return u"no X server with XDamage (run through scripts/with-x-display)"_s;
-    Program program(slowFlushMs);
+    Program program(setup);
     const auto started = SteadyClock::now();
     if (const std::optional<QString> why = program.start())
         return why;
@@ -294,7 +306,8 @@ std::optional<QString> oneRun(int slowFlushMs, Collected &collected)
     }
     ++collected.runs;
     collected.endedBySignal += program.stop() ? 1 : 0;
-    collected.savedWhole += program.savedText() == typed ? 1 : 0;
+    // The panel opens with the cursor at the text's start.
+    collected.savedWhole += program.savedText() == typed + setup.storedText ? 1 : 0;
     return std::nullopt;
 }
 
@@ -304,29 +317,32 @@ int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
     const int rounds = tobrin::bench::roundsFromEnvironment(3);
-    const std::vector<std::pair<std::string, int>> disks = { { "normal disk", 0 }, { "flush +500 ms", 500 } };
+    const std::vector<Setup> setups = { { .name = "normal disk", .slowFlushMs = 0, .storedText = {} },
+        { .name = "flush +500 ms", .slowFlushMs = 500, .storedText = {} },
+        { .name = "500 KB line", .slowFlushMs = 0, .storedText = unbrokenLine() } };
     std::map<std::string, Collected> results;
     std::printf("load average before: %s\n", qPrintable(tobrin::bench::loadAverage()));
     for (int round = 1; round <= rounds; ++round) {
-        for (const auto &[name, slowFlushMs] : disks) {
-            if (const std::optional<QString> why = oneRun(slowFlushMs, results[name])) {
-                std::fprintf(stderr, "%s: %s\n", name.c_str(), qPrintable(*why));
+        for (const Setup &setup : setups) {
+            if (const std::optional<QString> why = oneRun(setup, results[setup.name])) {
+                std::fprintf(stderr, "%s: %s\n", setup.name.c_str(), qPrintable(*why));
                 return 1;
             }
-            std::printf("round %d, %s: done (load %s)\n", round, name.c_str(),
+            std::printf("round %d, %s: done (load %s)\n", round, setup.name.c_str(),
                 qPrintable(tobrin::bench::loadAverage().section(u' ', 0, 0)));
             std::fflush(stdout);
         }
     }
     std::printf("load average after: %s\n\n", qPrintable(tobrin::bench::loadAverage()));
-    std::printf("%-14s %8s %8s %8s %8s   %8s %8s %8s %8s   %6s %6s %8s %8s\n", "disk", "letters", "median", "p95",
+    std::printf("%-14s %8s %8s %8s %8s   %8s %8s %8s %8s   %6s %6s %8s %8s\n", "run", "letters", "median", "p95",
         "worst", "presses", "median", "p95", "worst", "lost", "unshown", "saved", "SIGTERM");
-    for (const auto &[name, slowFlushMs] : disks) {
-        const Collected &c = results[name];
-        std::printf("%-14s %8zu %8.2f %8.2f %8.2f   %8zu %8.2f %8.2f %8.2f   %6d %6d %5d/%-2d %5d/%-2d\n", name.c_str(),
-            c.letters.size(), percentile(c.letters, 0.5), percentile(c.letters, 0.95), percentile(c.letters, 1),
-            c.presses.size(), percentile(c.presses, 0.5), percentile(c.presses, 0.95), percentile(c.presses, 1),
-            c.lostLetters + c.lostPresses, c.unshown, c.savedWhole, c.runs, c.endedBySignal, c.runs);
+    for (const Setup &setup : setups) {
+        const Collected &c = results[setup.name];
+        std::printf("%-14s %8zu %8.2f %8.2f %8.2f   %8zu %8.2f %8.2f %8.2f   %6d %6d %5d/%-2d %5d/%-2d\n",
+            setup.name.c_str(), c.letters.size(), percentile(c.letters, 0.5), percentile(c.letters, 0.95),
+            percentile(c.letters, 1), c.presses.size(), percentile(c.presses, 0.5), percentile(c.presses, 0.95),
+            percentile(c.presses, 1), c.lostLetters + c.lostPresses, c.unshown, c.savedWhole, c.runs, c.endedBySignal,
+            c.runs);
     }
     std::printf("\nletters: typed into the scratchpad until its window is drawn again (ms); presses: F5 until its "
                 "Control+B\narrives in the observer's window (ms); saved: runs whose saved text is what was typed, "

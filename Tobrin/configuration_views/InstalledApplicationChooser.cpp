@@ -155,8 +155,7 @@ std::optional<QString> InstalledApplicationChooser::resolvedAppIcon(const Config
     }
     if (present(config.customAppBundleId)) {
         // The installed entry of the id, as the launcher finds it: the user's folder first, then the system's.
-        const QStringList folders = QStringList { m_folders.userFolder() } + m_folders.systemFolders();
-        for (const QString &folder : folders) {
+        for (const QString &folder : m_folders.lookupOrder()) {
             const QString path = folder + u'/' + *config.customAppBundleId + u".desktop"_s;
             if (!m_folders.exists(path))
                 continue;

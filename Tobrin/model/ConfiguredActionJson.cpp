@@ -2,6 +2,7 @@
 
 #include <QJsonArray>
 
+#include <algorithm>
 #include <limits>
 
 using namespace Qt::Literals::StringLiterals;
@@ -147,18 +148,21 @@ KeyAction actionOfObject(const QJsonValue &value)
     return legacyAction(name).value_or(KeyAction::calculator);
 }
 
-// The whole list, or nothing when one element cannot be read: a damaged list is dropped, never shortened.
+// The whole list as far as `limit`, or nothing when one element of that cannot be read: a damaged list is dropped,
+// never shortened.
 template <class T>
-QList<T> wholeList(const QJsonValue &value, std::optional<T> (*readElement)(const QJsonValue &, QString *))
+QList<T> wholeList(const QJsonValue &value, std::optional<T> (*readElement)(const QJsonValue &, QString *),
+    qsizetype limit = std::numeric_limits<qsizetype>::max())
 {
     if (!value.isArray())
         return {};
     const QJsonArray array = value.toArray();
+    const qsizetype count = std::min(array.size(), limit);
     // Sized once: thousands of these lists are kept, and a grown one keeps its spare room.
     QList<T> elements;
-    elements.reserve(array.size());
-    for (const QJsonValue &element : array) {
-        std::optional<T> read = readElement(element, nullptr);
+    elements.reserve(count);
+    for (qsizetype i = 0; i < count; ++i) {
+        std::optional<T> read = readElement(array.at(i), nullptr);
         if (!read)
             return {};
         elements.append(std::move(*read));
@@ -330,7 +334,7 @@ std::optional<ConfiguredAction> readConfiguredActionLenient(const QJsonValue &va
         = enumValue(object.value(field::screenCaptureDestination), ScreenCaptureDestination::clipboard),
         .forceQuitMode = enumValue(object.value(field::forceQuitMode), ForceQuitMode::activeApp),
         .customShortcut = single.isObject() ? readCustomShortcutLenient(single) : std::nullopt,
-        .customShortcuts = wholeList(object.value(field::customShortcuts), readCustomShortcutLenient),
+        .customShortcuts = wholeList(object.value(field::customShortcuts), readCustomShortcutLenient, kMaxShortcuts),
         .multiKeyMode = enumValue(object.value(field::multiKeyMode), MultiKeyPlaybackMode::simultaneous),
         .textSnippet = optionalString(field::textSnippet),
         .customURL = optionalString(field::customURL),

@@ -21,9 +21,13 @@ QJsonObject writeChainStep(const ActionChainStep &step);
 // Keys in stored order; optional strings and the single shortcut only when present.
 QJsonObject writeConfiguredAction(const ConfiguredAction &config);
 
+// The most shortcuts one binding plays: a stored list is read only as far as this, and the rest is dropped.
+constexpr qsizetype kMaxShortcuts = 1000;
+
 // The reader of one key's entry in the mappings file (both of its passes). Lenient: a bare action name (the
 // older form) reads as that action, or the calculator action when it is not a current one; in an object, older
-// action names are translated and every missing or unreadable field takes its default. Fails only for a value
+// action names are translated, every missing or unreadable field takes its default, and the list of shortcuts is
+// cut after kMaxShortcuts. Fails only for a value
 // that is neither a string nor an object.
 std::optional<ConfiguredAction> readConfiguredActionLenient(const QJsonValue &value, QString *error = nullptr);
 

@@ -9,6 +9,7 @@
 
 #include <QDateTime>
 #include <QFileInfo>
+#include <QSet>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -92,17 +93,27 @@ void KeyProfile::addAppProfile(const QString &name, const QString &bundleId, con
 
 void KeyProfile::offerStoredProfiles(const ApplicationFolders &folders)
 {
-    bool added = false;
-    for (const auto &[id, keys] : m_mappings) {
-        if (keys.empty() || offeredProfileFor(id))
-            continue;
-        const std::optional<DesktopEntry> entry = folders.entryFor(id);
-        const QString name = entry && entry->hasName ? entry->name : id;
-        m_availableProfiles.append(AppProfile(id, name, id, AppProfile::applicationIcon.toString()));
-        added = true;
+    // Told apart in a set, not along the list: a file may hold tens of thousands of profiles.
+    QSet<QString> covered;
+    for (const AppProfile &profile : std::as_const(m_availableProfiles)) {
+        covered.insert(profile.id());
+        if (profile.bundleIdentifier())
+            covered.insert(*profile.bundleIdentifier());
     }
-    if (!added)
+    QStringList ids;
+    for (const auto &[id, keys] : m_mappings) {
+        if (!keys.empty() && !covered.contains(id))
+            ids.append(id);
+    }
+    if (ids.isEmpty())
         return;
+    const QHash<QString, DesktopEntry> entries = folders.entriesFor(ids);
+    m_availableProfiles.reserve(m_availableProfiles.size() + ids.size());
+    for (const QString &id : std::as_const(ids)) {
+        const auto entry = entries.constFind(id);
+        const QString name = entry != entries.cend() && entry->hasName ? entry->name : id;
+        m_availableProfiles.append(AppProfile(id, name, id, AppProfile::applicationIcon.toString()));
+    }
     rebuildRoutes();
     Q_EMIT availableProfilesChanged();
 }
@@ -397,9 +408,12 @@ bool KeyProfile::loadFromFile(const QString &name)
         return false;
     }
     bool partly = false;
-    std::optional<ProfileMappings> mappings = readProfileMappings(*bytes, &partly);
+    QStringList notes;
+    std::optional<ProfileMappings> mappings = readProfileMappings(*bytes, &partly, &notes);
     if (!mappings)
         return false;
+    for (const QString &note : std::as_const(notes))
+        reportProblem(note);
     // The main file's own copy, when it was not read, goes first; a backup read only in part adds nothing to it.
     if (partly && !m_partlyRead)
         m_partlyRead = PartlyReadFile { name, *bytes };

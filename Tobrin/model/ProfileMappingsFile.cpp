@@ -9,6 +9,8 @@
 #include <algorithm>
 #include <vector>
 
+using namespace Qt::Literals::StringLiterals;
+
 namespace tobrin {
 
 namespace {
@@ -140,6 +142,77 @@ std::optional<std::vector<TopMember>> topMembers(QByteArrayView text)
     return members;
 }
 
+// A binding whose stored list of shortcuts was longer than a binding plays.
+struct LongList {
+    QByteArrayView key; // as the text spells it, quotes included
+    qsizetype count = 0;
+};
+
+// A profile's text with every binding's list of shortcuts cut after kMaxShortcuts elements, so that the JSON reader
+// never builds the rest of a list of millions; the lists cut in `cut`. Only brackets, commas and strings are looked
+// at: the JSON reader judges the rest of what is kept. An empty result when nothing was cut.
+QByteArray withLongListsCut(QByteArrayView profile, std::vector<LongList> &cut)
+{
+    // The shortest element and its comma take two bytes: a shorter text holds no list that long.
+    if (profile.size() < 2 * kMaxShortcuts)
+        return {};
+    static constexpr QByteArrayView kListName = "\"customShortcuts\"";
+    QByteArray out;
+    qsizetype copied = 0;
+    int depth = 0;
+    QByteArrayView key;
+    QByteArrayView member;
+    // Within a list of shortcuts (at depth 3): its elements so far, and where its cut begins.
+    bool inList = false;
+    qsizetype elements = 0;
+    qsizetype cutFrom = -1;
+    for (qsizetype i = 0; i < profile.size(); ++i) {
+        switch (profile[i]) {
+        case '"': {
+            const qsizetype end = stringEnd(profile, i);
+            if (end < 0)
+                return {};
+            if (depth == 1)
+                key = profile.sliced(i, end - i);
+            else if (depth == 2)
+                member = profile.sliced(i, end - i);
+            i = end - 1;
+            break;
+        }
+        case '{':
+        case '[':
+            if (++depth == 3 && profile[i] == '[' && member == kListName) {
+                inList = true;
+                elements = 1;
+                cutFrom = -1;
+            }
+            break;
+        case ',':
+            if (inList && depth == 3 && ++elements == kMaxShortcuts + 1)
+                cutFrom = i;
+            break;
+        case '}':
+        case ']':
+            if (inList && depth == 3) {
+                inList = false;
+                if (cutFrom >= 0) {
+                    out.append(profile.sliced(copied, cutFrom - copied));
+                    copied = i;
+                    cut.push_back({ key, elements });
+                }
+            }
+            --depth;
+            break;
+        default:
+            break;
+        }
+    }
+    if (copied == 0)
+        return {};
+    out.append(profile.sliced(copied));
+    return out;
+}
+
 // Whether the written form keeps everything the stored one held: each member that is not null comes back with its
 // value (an id in any letter case), each list element at its place. What the reader fills in (defaults, a new id,
 // a shortcut list made from the single shortcut) loses nothing.
@@ -200,7 +273,7 @@ QByteArray writeProfileMappings(const ProfileMappings &mappings)
     return QJsonDocument(top).toJson(QJsonDocument::Indented);
 }
 
-std::optional<ProfileMappings> readProfileMappings(const QByteArray &text, bool *partly)
+std::optional<ProfileMappings> readProfileMappings(const QByteArray &text, bool *partly, QStringList *notes)
 {
     if (partly)
         *partly = false;
@@ -217,13 +290,27 @@ std::optional<ProfileMappings> readProfileMappings(const QByteArray &text, bool 
     // Read from the last: a name given twice keeps its last member, as in a JSON object, though the others must
     // still be sound JSON.
     for (auto member = members->rbegin(); member != members->rend(); ++member) {
+        std::vector<LongList> cut;
+        QByteArray value = withLongListsCut(member->value, cut);
+        if (value.isNull())
+            value = QByteArray::fromRawData(member->value.data(), member->value.size());
         QJsonParseError parseError {};
-        const QJsonDocument profile
-            = QJsonDocument::fromJson(QByteArray::fromRawData(member->value.data(), member->value.size()), &parseError);
+        const QJsonDocument profile = QJsonDocument::fromJson(value, &parseError);
         if (parseError.error != QJsonParseError::NoError)
             return std::nullopt;
         if (result.contains(member->name))
             continue;
+        if (!cut.empty()) {
+            left = true;
+            for (const LongList &list : cut) {
+                if (notes) {
+                    *notes += u"%1 of the profile %2 holds %3 shortcuts; only the first %4 are kept"_s
+                                  .arg(memberName(list.key).value_or(QString()), member->name)
+                                  .arg(list.count)
+                                  .arg(kMaxShortcuts);
+                }
+            }
+        }
         KeyMappings &keys = result[member->name];
         const QJsonObject entries = profile.object();
         for (auto entry = entries.begin(); entry != entries.end(); ++entry) {

@@ -5,6 +5,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 
 #include <map>
 #include <optional>
@@ -24,7 +25,9 @@ QByteArray writeProfileMappings(const ProfileMappings &mappings);
 // whose members are all objects, or is damaged so that none of its entries could be read: then nothing of it is
 // worth keeping and the backup copy should be used instead. `partly`, when given, tells whether the result leaves
 // part of the file behind: an entry dropped, or one that writing back would change (an older action name, a
-// field or list that could not be read).
-std::optional<ProfileMappings> readProfileMappings(const QByteArray &text, bool *partly = nullptr);
+// field or list that could not be read, a list of shortcuts cut after kMaxShortcuts). `notes`, when given, gets a
+// sentence for each list of shortcuts that was cut.
+std::optional<ProfileMappings> readProfileMappings(
+    const QByteArray &text, bool *partly = nullptr, QStringList *notes = nullptr);
 
 } // namespace tobrin

@@ -2,6 +2,7 @@
 
 #include "Tobrin/platform/DesktopEntry.h"
 
+#include <QHash>
 #include <QString>
 #include <QStringList>
 
@@ -33,9 +34,15 @@ public:
     // name found as one in $PATH.
     virtual bool isProgramInstalled(const QString &program) const = 0;
 
-    // The application's desktop entry with its id set: the first readable "<id>.desktop" directly in the system's
-    // folders, then the user's; none when no folder has one.
+    // Every applications folder in the order an id is looked up: the user's own, then the system's, most important
+    // first. A file of an id in an earlier folder hides those of the same id in later ones.
+    QStringList lookupOrder() const;
+    // The application's desktop entry with its id set: the first readable "<id>.desktop" directly in the folders of
+    // the lookup order decides, none when it is no application or no folder has one.
     std::optional<DesktopEntry> entryFor(const QString &id) const;
+    // entryFor of each id, by id, for those that have one. Each folder is listed once and only the ids found there
+    // are read, so thousands of ids cost no thousands of lookups in every folder.
+    QHash<QString, DesktopEntry> entriesFor(const QStringList &ids) const;
 };
 
 } // namespace tobrin

@@ -30,8 +30,7 @@ QList<InstalledApplication> scanInstalledApplications(const ApplicationFolders &
 {
     QList<InstalledApplication> result;
     QSet<QString> decided;
-    const QStringList order = QStringList { folders.userFolder() } + folders.systemFolders();
-    for (const QString &folder : order) {
+    for (const QString &folder : folders.lookupOrder()) {
         const std::optional<QStringList> names = folders.list(folder);
         if (!names)
             continue;

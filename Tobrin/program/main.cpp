@@ -51,6 +51,7 @@
 #include <QApplication>
 #include <QThreadPool>
 
+#include <cstdio>
 #include <optional>
 #include <utility>
 
@@ -80,8 +81,14 @@ int main(int argc, char **argv)
     // A second launch only wakes the running program, handing it any URLs it was given.
     const QList<QUrl> urls = SingleInstance::urlsIn(QCoreApplication::arguments());
     SingleInstance instance(SingleInstance::defaultSocketPath());
-    if (!instance.listen())
-        return instance.sendToRunning(urls) ? 0 : 1;
+    if (!instance.listen()) {
+        QString why;
+        if (instance.sendToRunning(urls, 3000, &why))
+            return 0;
+        std::fprintf(stderr, "Tobrin is already running but this start could not reach it: %s. Try again later.\n",
+            qPrintable(why));
+        return 1;
+    }
     QuitOnSignals quitOnSignals;
 
     DesktopClock clock;

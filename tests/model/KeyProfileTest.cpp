@@ -485,6 +485,23 @@ TEST(KeyProfileProfiles, ApplicationsWithStoredBindingsAreOfferedAgainAtStart)
     EXPECT_EQ(f.file(f.mappingsName), QJsonDocument(file).toJson(QJsonDocument::Indented));
 }
 
+// The name a stored profile comes back with is that of the user's own entry of the application, which the chooser
+// shows and the launch starts, not the system's entry it overrides.
+TEST(KeyProfileProfiles, AStoredProfileIsNamedAfterTheUsersOwnEntry)
+{
+    ProfileStoreFixture f;
+    f.writeFile(f.mappingsName, mappingsFile({ { u"org.example.Editor"_s, FKey::f5, KeyAction::notes } }));
+    f.sys.applicationFolders.setUserFolder(u"/home/user/.local/share/applications"_s);
+    f.sys.applicationFolders.addFile(
+        u"/usr/share/applications/org.example.Editor.desktop"_s, "[Desktop Entry]\nType=Application\nName=Editor\n");
+    f.sys.applicationFolders.addFile(u"/home/user/.local/share/applications/org.example.Editor.desktop"_s,
+        "[Desktop Entry]\nType=Application\nName=My Editor\n");
+    f.build();
+    f.store->offerStoredProfiles(f.sys.applicationFolders);
+    ASSERT_EQ(f.store->availableProfiles().size(), AppProfile::presets().size() + 1);
+    EXPECT_EQ(f.store->availableProfiles().constLast().name(), u"My Editor"_s);
+}
+
 // ---- Switches
 
 TEST(KeyProfileSwitches, ReadTheirSettingsAndDefaultToOn)

@@ -3,7 +3,9 @@
 #include "common/WriteFailures.h"
 
 #include <QDir>
+#include <QJsonArray>
 #include <QRegularExpression>
+#include <QUuid>
 
 #include <gtest/gtest.h>
 
@@ -583,6 +585,74 @@ TEST(ProfileMappingsFile, APartialReadKeepsTheFileAsItWasBeforeTheFirstSave)
             EXPECT_TRUE(f.file(f.mappingsName)->contains("\"delayMs\": -9223372036854775808"));
         }
     }
+}
+
+// A binding's list of shortcuts is read as far as the cap; the rest is dropped, said by key and profile, and kept in
+// the dated copy of the file before the first save.
+TEST(ProfileMappingsFile, ALongListOfShortcutsIsCutWhereItIsRead)
+{
+    const auto shortcuts = [](qsizetype count, QStringView display) {
+        QJsonArray list;
+        for (qsizetype i = 0; i < count; ++i) {
+            list.append(QJsonObject { { u"id"_s, QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper() },
+                { u"command"_s, true }, { u"keyCode"_s, 11 }, { u"keyDisplay"_s, display.toString() } });
+        }
+        return list;
+    };
+    const auto binding = [](const QJsonArray &list) {
+        return QJsonObject { { u"action"_s, u"keyboard_shortcut"_s }, { u"customShortcuts"_s, list } };
+    };
+    const QJsonArray tooLong = shortcuts(kMaxShortcuts + 500, u"b");
+    const QJsonArray atTheCap = shortcuts(kMaxShortcuts, u"c");
+    // The same list under a name spelled with an escape: not seen in the text, cut by the reader all the same.
+    const QByteArray file
+        = QJsonDocument(QJsonObject {
+                            { u"global"_s,
+                                QJsonObject { { u"F5"_s, binding(tooLong) }, { u"F6"_s, binding(atTheCap) },
+                                    { u"F7"_s, u"notes"_s } } },
+                            { u"org.example.Editor"_s, QJsonObject { { u"F8"_s, binding(tooLong) } } },
+                        })
+              .toJson(QJsonDocument::Indented);
+    const qsizetype second = file.lastIndexOf("\"customShortcuts\"");
+    QByteArray withEscape = file;
+    withEscape.replace(second, 17, "\"custom\\u0053hortcuts\"");
+
+    for (const QByteArray &text : { file, withEscape }) {
+        SCOPED_TRACE(text == file ? "plain names" : "an escaped name");
+        bool partly = false;
+        QStringList notes;
+        const std::optional<ProfileMappings> read = readProfileMappings(text, &partly, &notes);
+        ASSERT_TRUE(read);
+        EXPECT_TRUE(partly);
+        const ConfiguredAction &f5 = read->at(u"global"_s).at(FKey::f5);
+        ASSERT_EQ(f5.customShortcuts.size(), kMaxShortcuts);
+        // The first ones, in order.
+        EXPECT_EQ(f5.customShortcuts.constLast().id.toString(QUuid::WithoutBraces).toUpper(),
+            tooLong.at(kMaxShortcuts - 1).toObject().value(u"id"_s).toString());
+        EXPECT_EQ(read->at(u"global"_s).at(FKey::f6).customShortcuts.size(), kMaxShortcuts);
+        EXPECT_EQ(read->at(u"global"_s).at(FKey::f7), configured(KeyAction::notes));
+        EXPECT_EQ(read->at(u"org.example.Editor"_s).at(FKey::f8).customShortcuts.size(), kMaxShortcuts);
+        const QString f5Note = u"F5 of the profile global holds 1500 shortcuts; only the first 1000 are kept"_s;
+        const QString f8Note
+            = u"F8 of the profile org.example.Editor holds 1500 shortcuts; only the first 1000 are kept"_s;
+        EXPECT_TRUE(notes.contains(f5Note)) << notes.join(u'\n').toStdString();
+        if (text == file) {
+            EXPECT_EQ(notes, QStringList({ f8Note, f5Note }));
+        }
+    }
+
+    // At start the cut is said, and the file as it was is kept before the first save.
+    ProfileStoreFixture f;
+    f.writeFile(f.mappingsName, file);
+    f.build();
+    EXPECT_TRUE(f.store->reportedProblems().contains(
+        u"F5 of the profile global holds 1500 shortcuts; only the first 1000 are kept"_s));
+    f.store->setConfig(configured(KeyAction::notes), FKey::f12);
+    const QStringList kept = keptCopies(f.sys.dataFolder, u"profiles_mappings"_s);
+    ASSERT_EQ(kept.size(), 1);
+    EXPECT_EQ(f.file(kept.at(0)), file);
+    EXPECT_EQ(readProfileMappings(f.file(f.mappingsName).value())->at(u"global"_s).at(FKey::f5).customShortcuts.size(),
+        kMaxShortcuts);
 }
 
 TEST(ProfileMappingsFile, LeftoversOfInterruptedSavesGoAtStartAndTheUsersCopiesStay)

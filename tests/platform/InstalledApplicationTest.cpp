@@ -249,6 +249,93 @@ TEST(InstalledApplications, OneScanDecidesEachIdOnceAndSortsByName)
         }));
 }
 
+// Naming one application (a stored profile at start) reads the folders in the order the list and the launcher do:
+// $XDG_DATA_HOME, then each folder of $XDG_DATA_DIRS in turn, the first readable entry deciding.
+TEST(InstalledApplications, OneEntryIsTheUsersOwnFirstThenTheSystemsInOrder)
+{
+    QTemporaryDir dir;
+    const QString home = dir.filePath(u"home"_s);
+    const QString first = dir.filePath(u"first"_s);
+    const QString second = dir.filePath(u"second"_s);
+    const auto write = [](const QString &folder, const QString &id, const QByteArray &bytes) {
+        QDir().mkpath(folder + u"/applications"_s);
+        QFile file(folder + u"/applications/"_s + id + u".desktop"_s);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        ASSERT_EQ(file.write(bytes), bytes.size());
+    };
+    write(home, u"both"_s, EntryFolders::entry("The User's"));
+    write(second, u"both"_s, EntryFolders::entry("The System's"));
+    write(first, u"dirs"_s, EntryFolders::entry("First Folder's"));
+    write(second, u"dirs"_s, EntryFolders::entry("Second Folder's"));
+    write(second, u"system-only"_s, EntryFolders::entry("System Only"));
+    write(home, u"link"_s, "[Desktop Entry]\nType=Link\nName=A Link\nURL=https://example.com\n");
+    write(second, u"link"_s, EntryFolders::entry("Hidden By The User's Link"));
+    QDir().mkpath(home + u"/applications"_s);
+    ASSERT_TRUE(QFile::link(u"/dev/zero"_s, home + u"/applications/unreadable.desktop"_s));
+    write(second, u"unreadable"_s, EntryFolders::entry("Read Below"));
+
+    const QByteArray savedHome = qgetenv("XDG_DATA_HOME");
+    const QByteArray savedDirs = qgetenv("XDG_DATA_DIRS");
+    qputenv("XDG_DATA_HOME", QFile::encodeName(home));
+    qputenv("XDG_DATA_DIRS", QFile::encodeName(first + u':' + second));
+    const desktop::XdgApplicationFolders folders;
+    qputenv("XDG_DATA_HOME", savedHome);
+    qputenv("XDG_DATA_DIRS", savedDirs);
+
+    const struct {
+        QString id;
+        std::optional<QString> name;
+    } cases[] = {
+        { u"both"_s, u"The User's"_s },
+        { u"dirs"_s, u"First Folder's"_s },
+        { u"system-only"_s, u"System Only"_s },
+        { u"link"_s, std::nullopt },
+        { u"unreadable"_s, u"Read Below"_s },
+        { u"missing"_s, std::nullopt },
+        { u"../home/applications/both"_s, std::nullopt },
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.id.toStdString());
+        const std::optional<DesktopEntry> entry = folders.entryFor(c.id);
+        ASSERT_EQ(entry.has_value(), c.name.has_value());
+        if (entry) {
+            EXPECT_EQ(entry->name, *c.name);
+            EXPECT_EQ(entry->id, c.id);
+        }
+    }
+}
+
+// Naming many applications at once finds what naming each one finds, also in a folder that cannot be listed.
+TEST(InstalledApplications, ManyEntriesAreThoseFoundOneByOne)
+{
+    sim::SimApplicationFolders folders;
+    const QString user = folders.userFolder();
+    const QString system = folders.systemFolders().constLast();
+    const QByteArray app = "[Desktop Entry]\nType=Application\nName=";
+    folders.addFile(user + u"/mine.desktop"_s, app + "Mine");
+    folders.addFile(system + u"/mine.desktop"_s, app + "System's");
+    folders.addFile(user + u"/own.desktop"_s, app + "Own");
+    folders.addFile(system + u"/theirs.desktop"_s, app + "Theirs");
+    folders.addFile(system + u"/link.desktop"_s, "[Desktop Entry]\nType=Link\nName=Link\n");
+    const QStringList ids { u"mine"_s, u"own"_s, u"theirs"_s, u"link"_s, u"missing"_s, u"a/b"_s };
+    const auto names = [&] {
+        QStringList out;
+        const QHash<QString, DesktopEntry> entries = folders.entriesFor(ids);
+        for (const QString &id : ids) {
+            const std::optional<DesktopEntry> one = folders.entryFor(id);
+            EXPECT_EQ(entries.contains(id), one.has_value()) << id.toStdString();
+            if (one && entries.contains(id))
+                out.append(entries.value(id).name + u'=' + one->name);
+        }
+        return out;
+    };
+    const QStringList expected { u"Mine=Mine"_s, u"Own=Own"_s, u"Theirs=Theirs"_s };
+    EXPECT_EQ(names(), expected);
+    // The user's folder is there but cannot be listed: its files are still read.
+    folders.setUnreadable(user);
+    EXPECT_EQ(names(), expected);
+}
+
 TEST(RegularFile, ReadsAtMostTheLimit)
 {
     QTemporaryDir dir;

@@ -353,19 +353,26 @@ void SingleInstance::readMessage(Connection *connection)
     Q_EMIT activationRequested(urls);
 }
 
-bool SingleInstance::sendToRunning(const QList<QUrl> &urls, int timeoutMs)
+bool SingleInstance::sendToRunning(const QList<QUrl> &urls, int timeoutMs, QString *why)
 {
-    if (m_socketPath.isEmpty())
+    const auto failed = [why](const QString &reason) {
+        if (why)
+            *why = reason;
         return false;
+    };
+    if (m_socketPath.isEmpty())
+        return failed(u"no folder of this user's own holds its socket"_s);
     const Deadline deadline = deadlineIn(timeoutMs);
     int error = 0;
     const Descriptor socket = connectTo(m_socketPath, deadline, &error);
-    if (socket.get() < 0)
-        return false;
+    if (socket.get() < 0) {
+        return failed(error == ETIMEDOUT ? u"it is too busy to take the connection"_s
+                                         : u"%1: %2"_s.arg(m_socketPath, QString::fromLocal8Bit(std::strerror(error))));
+    }
     // The URLs may carry secrets (a token): they go only to this user's own instance.
     if (!isOwnPeer(socket.get())) {
         qWarning("%s is served by another user; nothing was sent", qPrintable(m_socketPath));
-        return false;
+        return failed(u"%1 is served by another user"_s.arg(m_socketPath));
     }
     QJsonArray list;
     for (const QUrl &url : urls)
@@ -373,24 +380,26 @@ bool SingleInstance::sendToRunning(const QList<QUrl> &urls, int timeoutMs)
     const QByteArray message = QJsonDocument(list).toJson(QJsonDocument::Compact) + '\n';
     for (qsizetype sent = 0; sent < message.size();) {
         if (!waitFor(socket.get(), POLLOUT, deadline))
-            return false;
+            return failed(u"it did not take the message in time"_s);
         const ssize_t wrote = ::send(
             socket.get(), message.constData() + sent, static_cast<std::size_t>(message.size() - sent), MSG_NOSIGNAL);
         if (wrote < 0 && errno != EAGAIN && errno != EINTR)
-            return false;
+            return failed(u"it closed the connection"_s);
         sent += std::max<ssize_t>(wrote, 0);
     }
     QByteArray answer;
     while (!answer.contains('\n')) {
         if (!waitFor(socket.get(), POLLIN, deadline))
-            return false;
+            return failed(u"it did not answer in time"_s);
         char chunk[64];
         const ssize_t got = ::read(socket.get(), chunk, sizeof chunk);
         if (got == 0 || (got < 0 && errno != EAGAIN && errno != EINTR))
-            return false;
+            return failed(u"it closed the connection without answering"_s);
         answer.append(chunk, std::max<ssize_t>(got, 0));
     }
-    return answer.left(answer.indexOf('\n')).trimmed() == "ok";
+    if (answer.left(answer.indexOf('\n')).trimmed() != "ok")
+        return failed(u"it answered something else"_s);
+    return true;
 }
 
 } // namespace tobrin::desktop

@@ -39,8 +39,9 @@ public:
     // without cleaning up is replaced. Another user's server is never spoken to: this instance then runs
     // without the channel.
     bool listen();
-    // Hands the URLs to this user's running instance and waits for its answer; true once it confirmed.
-    bool sendToRunning(const QList<QUrl> &urls, int timeoutMs = 3000);
+    // Hands the URLs to this user's running instance and waits for its answer; true once it confirmed. When it did
+    // not, `why` (when given) says what went wrong, as the end of a sentence ("it did not answer in time").
+    bool sendToRunning(const QList<QUrl> &urls, int timeoutMs = 3000, QString *why = nullptr);
 
     // The "tobrin" URLs among the launch arguments.
     static QList<QUrl> urlsIn(const QStringList &arguments);

@@ -1,5 +1,6 @@
 #include "Tobrin/panels/widgets/QuickScratchpadWidget.h"
 
+#include "Tobrin/panels/widgets/LongLineLayout.h"
 #include "Tobrin/view_kit/Palette.h"
 #include "Tobrin/view_kit/widgets/ChipButton.h"
 #include "Tobrin/view_kit/widgets/DarkChrome.h"
@@ -75,6 +76,7 @@ QuickScratchpadWidget::QuickScratchpadWidget(QuickScratchpadPresenter &presenter
     m_editor->setFrameShape(QFrame::NoFrame);
     m_editor->setFont(monospaced(style.editorFont));
     m_editor->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    new LongLineLayout(*m_editor);
     QPalette editorPalette = m_editor->palette();
     editorPalette.setColor(QPalette::Base, paint::qColor(style.editorBackground));
     editorPalette.setColor(QPalette::Text, paint::qColor(style.editorText));
@@ -85,7 +87,11 @@ QuickScratchpadWidget::QuickScratchpadWidget(QuickScratchpadPresenter &presenter
     chrome::darkScrollBars(*m_editor);
     m_editor->setGeometry(editorRect());
     m_editor->installEventFilter(this);
-    connect(m_editor, &QPlainTextEdit::textChanged, this, [this] { m_presenter.setText(m_editor->toPlainText()); });
+    connect(m_editor, &QPlainTextEdit::textChanged, this, [this] {
+        m_editing = true;
+        m_presenter.setText(m_editor->toPlainText());
+        m_editing = false;
+    });
 
     connect(&m_presenter, &QuickScratchpadPresenter::textChanged, this, &QuickScratchpadWidget::showText);
     connect(&m_presenter, &QuickScratchpadPresenter::copiedFeedbackChanged, this, &QuickScratchpadWidget::showCopied);
@@ -103,8 +109,9 @@ QRect QuickScratchpadWidget::editorRect() const
 
 void QuickScratchpadWidget::showText()
 {
-    // Only a text that differs is put back, so typing keeps its cursor and selection.
-    if (m_editor->toPlainText() != m_presenter.text())
+    // Only a text that differs is put back, so typing keeps its cursor and selection; the editor's own change is
+    // its text already, and a long one is not copied again to tell.
+    if (!m_editing && m_editor->toPlainText() != m_presenter.text())
         m_editor->setPlainText(m_presenter.text());
     update();
 }

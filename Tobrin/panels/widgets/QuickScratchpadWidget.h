@@ -43,6 +43,8 @@ private:
     ChipButton *m_clear = nullptr;
     ChipButton *m_close = nullptr;
     QPlainTextEdit *m_editor = nullptr;
+    // While the editor's own change is handed to the presenter.
+    bool m_editing = false;
 };
 
 } // namespace tobrin

@@ -22,7 +22,9 @@
 #include <sys/stat.h>
 #include <sys/un.h>
 #include <sys/wait.h>
+#include <thread>
 #include <unistd.h>
+#include <vector>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -316,6 +318,59 @@ TEST(SingleInstance, AnotherUsersServerIsHandedNothing)
     ::close(ready[0]);
     ::close(report[0]);
     EXPECT_FALSE(received.contains("token")) << received.toStdString();
+}
+
+// A launch that cannot reach the running instance says why, for the one line it prints before it ends.
+TEST(SingleInstance, ALaunchThatCannotReachTheRunningOneSaysWhy)
+{
+    // A listener of the test's own that never answers: with a full queue, or one that takes the launch and hangs up.
+    enum class Listener { none, fullQueue, silent, hangsUp };
+    const struct {
+        const char *name;
+        Listener listener;
+        const char *why;
+    } cases[] = {
+        { "nobody listens", Listener::none, "No such file or directory" },
+        { "its queue is full", Listener::fullQueue, "it is too busy to take the connection" },
+        { "it never answers", Listener::silent, "it did not answer in time" },
+        { "it hangs up", Listener::hangsUp, "it closed the connection without answering" },
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        RuntimeDir runtime;
+        const sockaddr_un address = addressOf(runtime.socket());
+        const int listener = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        std::vector<int> queued;
+        std::thread hangUp;
+        if (c.listener != Listener::none) {
+            ASSERT_EQ(::bind(listener, reinterpret_cast<const sockaddr *>(&address), sizeof address), 0);
+            ASSERT_EQ(::listen(listener, 0), 0);
+        }
+        if (c.listener == Listener::fullQueue) {
+            for (int i = 0; i < 8; ++i) {
+                const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+                queued.push_back(fd);
+                if (::connect(fd, reinterpret_cast<const sockaddr *>(&address), sizeof address) != 0)
+                    break;
+            }
+        }
+        if (c.listener == Listener::hangsUp) {
+            hangUp = std::thread([listener] {
+                const int taken = ::accept(listener, nullptr, nullptr);
+                if (taken >= 0)
+                    ::close(taken);
+            });
+        }
+        SingleInstance launch(runtime.socket());
+        QString why;
+        EXPECT_FALSE(launch.sendToRunning({}, 300, &why));
+        EXPECT_TRUE(why.contains(QLatin1StringView(c.why))) << why.toStdString();
+        if (hangUp.joinable())
+            hangUp.join();
+        for (const int fd : queued)
+            ::close(fd);
+        ::close(listener);
+    }
 }
 
 // Far more idle connections than this process has descriptors for: the instance keeps its socket, a later launch
