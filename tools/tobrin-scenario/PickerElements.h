@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include <optional>
+
 class QWidget;
 
 namespace tobrin {
@@ -11,7 +13,14 @@ class ActionPickerView;
 namespace tobrin::scenario {
 
 // The picker's elements by the names the scenario format gives them, wherever the picker stands: "row.<action>",
-// "card.<action>.<part>" and "testButton"; null for any other name or an element not on screen.
+// "card.<action>.<part>", "<list>.<action>.<part>" and "testButton"; null for any other name or an element not on
+// screen.
 QWidget *pickerElement(ActionPickerView &picker, const QString &name);
+// The name of the picker's element that is the widget or holds it, inside an entry: "row.<action>" for the row's
+// line or the card's header, else "card.<action>.<part>" with the part's numbered holders ("card.action_chain.step.2.
+// label", "card.keyboard_shortcut.row.0.keyText"); in the frequently-used copy of an entry, the same under the
+// entry's own name ("frequentlyUsed.<action>", "frequentlyUsed.keyboard_shortcut.row.0.badge"). None outside the
+// entries.
+std::optional<QString> pickerElementOf(ActionPickerView &picker, const QWidget &widget);
 
 } // namespace tobrin::scenario
