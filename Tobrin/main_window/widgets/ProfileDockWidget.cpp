@@ -36,11 +36,6 @@ double pillHeight()
 {
     return std::max(symbolSide(), QFontMetricsF(paint::uiFont(kNameFont)).height()) + 2.0 * kVerticalPadding;
 }
-// The least room a shortened name keeps: a letter and the ellipsis.
-double leastNameWidth()
-{
-    return std::ceil(QFontMetricsF(paint::uiFont(kNameFont)).horizontalAdvance(QStringLiteral("W\u2026")));
-}
 
 } // namespace
 
@@ -195,7 +190,8 @@ double ProfileDockWidget::leastPillWidth(const ProfileDockPresenter::Pill &pill)
     double width = symbolSide() + 2.0 * pill.horizontalPadding;
     if (pill.showsName)
         width += kNameSpacing
-            + std::min(leastNameWidth(), QFontMetricsF(paint::uiFont(kNameFont)).horizontalAdvance(pill.name));
+            + std::min(paint::leastTextWidth(paint::uiFont(kNameFont)),
+                QFontMetricsF(paint::uiFont(kNameFont)).horizontalAdvance(pill.name));
     return std::ceil(width);
 }
 

@@ -12,8 +12,6 @@
 
 #include <cmath>
 
-using namespace Qt::Literals::StringLiterals;
-
 namespace tobrin {
 
 namespace {
@@ -80,7 +78,7 @@ double StatusSectionWidget::leastRowWidth() const
     if (!longest)
         return 0.0;
     const StatusSectionPresenter::RowItem &item = m_row.at(*longest);
-    const double least = std::min(textWidth(item.text, item.font), textWidth(u"W\u2026"_s, item.font));
+    const double least = std::min(textWidth(item.text, item.font), paint::leastTextWidth(paint::uiFont(item.font)));
     return rowWidth() - textWidth(item.text, item.font) + least;
 }
 

@@ -100,7 +100,7 @@ QSize ChipButton::minimumSizeHint() const
     if (!m_fixed.isEmpty() || shownText().isEmpty())
         return natural;
     const double symbol = m_symbol.isEmpty() ? 0.0 : m_style.symbolSize * 1.2 + m_style.spacing;
-    const double least = QFontMetricsF(paint::uiFont(m_style.font)).horizontalAdvance(QStringLiteral("W\u2026"));
+    const double least = paint::leastTextWidth(paint::uiFont(m_style.font));
     return QSize(
         std::min(natural.width(), static_cast<int>(std::ceil(least + symbol + 2.0 * m_style.horizontalPadding))),
         natural.height());

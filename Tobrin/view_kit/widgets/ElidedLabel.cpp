@@ -8,8 +8,6 @@
 
 #include <cmath>
 
-using namespace Qt::Literals::StringLiterals;
-
 namespace tobrin {
 
 ElidedLabel::ElidedLabel(const FontSpec &font, const Srgb &colour, QWidget *parent)
@@ -51,7 +49,7 @@ QSize ElidedLabel::sizeHint() const
 QSize ElidedLabel::minimumSizeHint() const
 {
     // Room for a letter and the ellipsis.
-    const int least = static_cast<int>(std::ceil(QFontMetricsF(font()).horizontalAdvance(u"W…"_s)));
+    const int least = static_cast<int>(paint::leastTextWidth(font()));
     return QSize(std::min(least, sizeHint().width()), sizeHint().height());
 }
 

@@ -171,6 +171,11 @@ QString elided(const QFontMetricsF &metrics, const QString &text, double width)
     return letters.isEmpty() ? inWord : letters + ellipsis;
 }
 
+double leastTextWidth(const QFont &font)
+{
+    return std::ceil(QFontMetricsF(font).horizontalAdvance(QStringLiteral("W\u2026")));
+}
+
 QString elidedText(QPainter &painter, const QRectF &rect, int flags, const QString &whole)
 {
     const QString drawn = elided(QFontMetricsF(painter.font()), whole, rect.width());
@@ -187,8 +192,7 @@ QSizeF badgeSize(const Badge &badge)
 
 double badgeMinimumWidth(const Badge &badge)
 {
-    const double least = std::ceil(QFontMetricsF(uiFont(badge.font)).horizontalAdvance(QStringLiteral("W\u2026")))
-        + 2.0 * badge.horizontalPadding;
+    const double least = leastTextWidth(uiFont(badge.font)) + 2.0 * badge.horizontalPadding;
     return std::min(least, badgeSize(badge).width());
 }
 

@@ -41,6 +41,8 @@ void text(QPainter &painter, const QRectF &rect, int flags, const QString &drawn
 // The text cut to the width with an ellipsis, after a whole word where that keeps at least half of what a cut
 // inside a word would; the text itself when it fits.
 QString elided(const QFontMetricsF &metrics, const QString &text, double width);
+// The least room a text shortened with an ellipsis keeps in the font: a letter and the ellipsis, in whole pixels.
+double leastTextWidth(const QFont &font);
 // One line shortened to the rectangle's width with `elided` in the painter's font, drawn and told; answers what was
 // drawn.
 QString elidedText(QPainter &painter, const QRectF &rect, int flags, const QString &whole);
