@@ -24,6 +24,7 @@
 #include "Tobrin/view_kit/widgets/ApplicationListView.h"
 #include "Tobrin/view_kit/widgets/BadgeWidget.h"
 #include "Tobrin/view_kit/widgets/ChipButton.h"
+#include "Tobrin/view_kit/widgets/ElidedLabel.h"
 #include "Tobrin/view_kit/widgets/SymbolWidget.h"
 #include "ViewRegistry.h"
 
@@ -135,7 +136,7 @@ QJsonValue cardJson(PickerEntryWidget &entry)
     } else if (auto *chain = dynamic_cast<ActionChainCard *>(card)) {
         QJsonArray steps;
         for (QWidget *row : chain->stepRows()) {
-            auto *label = row->findChild<QLabel *>(u"label"_s);
+            auto *label = row->findChild<ElidedLabel *>(u"label"_s);
             steps.append(
                 QJsonObject { { u"row"_s, row->objectName() }, { u"label"_s, label ? label->text() : QString() } });
         }
@@ -181,6 +182,23 @@ ApplicationListView *openApplicationList(ActionPickerView &picker)
 
 } // namespace
 
+namespace {
+
+// The part that the names from `from` on find inside the widget, one object name inside the other.
+QWidget *partOf(QWidget *at, const QStringList &parts, qsizetype from)
+{
+    for (qsizetype i = from; at && i < parts.size(); ++i) {
+        // Names made of a word and numbers ("option.0.1", "step.2") are one object name.
+        QString part = parts.at(i);
+        while (i + 1 < parts.size() && !parts.at(i + 1).isEmpty() && parts.at(i + 1).front().isDigit())
+            part += u'.' + parts.at(++i);
+        at = at->findChild<QWidget *>(part);
+    }
+    return at;
+}
+
+} // namespace
+
 QWidget *pickerElement(ActionPickerView &picker, const QString &name)
 {
     // "card.open_application.app.<n>": a row of the installed applications, painted inside the card's list.
@@ -200,18 +218,16 @@ QWidget *pickerElement(ActionPickerView &picker, const QString &name)
     }
     // "card.<action>.<part>": a part of the action's card as a person finds it ("card.open_web_url.field",
     // "card.action_chain.step.2.deleteButton").
+    const QStringList parts = name.split(u'.');
     if (name.startsWith(u"card."_s)) {
-        const QStringList parts = name.split(u'.');
         const std::optional<KeyAction> action = parts.size() >= 3 ? fromRaw<KeyAction>(parts.at(1)) : std::nullopt;
-        QWidget *at = action ? picker.entryFor(*action) : nullptr;
-        for (qsizetype i = 2; at && i < parts.size(); ++i) {
-            // Names made of a word and numbers ("option.0.1", "step.2") are one object name.
-            QString part = parts.at(i);
-            while (i + 1 < parts.size() && !parts.at(i + 1).isEmpty() && parts.at(i + 1).front().isDigit())
-                part += u'.' + parts.at(++i);
-            at = at->findChild<QWidget *>(part);
-        }
-        return at;
+        return action ? partOf(picker.entryFor(*action), parts, 2) : nullptr;
+    }
+    // "<list>.<action>.<part>": a part of the action's entry in that list, as in the frequently-used copy
+    // ("frequentlyUsed.keyboard_shortcut.row.0.badge").
+    if (parts.size() >= 3) {
+        if (auto *entry = picker.findChild<PickerEntryWidget *>(parts.at(0) + u'.' + parts.at(1)))
+            return partOf(entry, parts, 2);
     }
     if (name == u"testButton"_s) {
         for (PickerSection which :
@@ -234,6 +250,42 @@ std::optional<QRect> pickerElementRect(ActionPickerView &picker, const QString &
 {
     if (const std::optional<int> row = applicationRowOf(name); row && openApplicationList(picker))
         return openApplicationList(picker)->rowRect(*row);
+    return std::nullopt;
+}
+
+std::optional<QString> pickerElementOf(ActionPickerView &picker, const QWidget &widget)
+{
+    const PickerEntryWidget *entry = nullptr;
+    for (const QWidget *at = &widget; at && at != &picker && !entry; at = at->parentWidget())
+        entry = dynamic_cast<const PickerEntryWidget *>(at);
+    if (!entry)
+        return std::nullopt;
+    // A second copy of the action's entry (the frequently-used list) is named by its list.
+    const QString action = rawValue(entry->action());
+    const bool own = picker.entryFor(entry->action()) == entry;
+    const QString entryName = entry->objectName();
+    for (const QWidget *at = &widget; at && at != entry; at = at->parentWidget()) {
+        if (at == &entry->selectButton()) {
+            const QString name = own ? u"row."_s + action : entryName;
+            return pickerElement(picker, name) == at || (!own && picker.findChild<QWidget *>(name) == entry)
+                ? std::optional<QString>(name)
+                : std::nullopt;
+        }
+    }
+    // The innermost named part, under the numbered parts that hold it (a row, a step).
+    for (const QWidget *at = &widget; at && at != entry; at = at->parentWidget()) {
+        if (at->objectName().isEmpty())
+            continue;
+        QStringList path { at->objectName() };
+        for (const QWidget *holder = at->parentWidget(); holder && holder != entry; holder = holder->parentWidget()) {
+            const QString name = holder->objectName();
+            if (name.contains(u'.') && name.back().isDigit())
+                path.prepend(name);
+        }
+        const QString name = (own ? u"card."_s + action : entryName) + u'.' + path.join(u'.');
+        if (pickerElement(picker, name) == at)
+            return name;
+    }
     return std::nullopt;
 }
 
@@ -270,6 +322,19 @@ public:
         if (const std::optional<QRect> rect = pickerElementRect(*m_picker, name))
             return *rect;
         return ScenarioView::elementRect(name, widget);
+    }
+
+    std::optional<QString> elementOf(const QWidget &widget, const QRectF &area) override
+    {
+        if (ApplicationListView *list = openApplicationList(*m_picker); list && &widget == list->viewport()) {
+            for (int row = 0; row < list->rows().rows().size(); ++row) {
+                if (list->rowRect(row).contains(area.center().toPoint()))
+                    return u"card.open_application.app.%1"_s.arg(row);
+            }
+        }
+        if (std::optional<QString> name = pickerElementOf(*m_picker, widget))
+            return name;
+        return ScenarioView::elementOf(widget, area);
     }
 
     QJsonObject dump() override

@@ -48,7 +48,7 @@ QJsonObject chipJson(const ChipButton &button, const QString &tooltip)
 
 class StudioWindowView : public ScenarioView {
 public:
-    explicit StudioWindowView(ScenarioContext &ctx)
+    StudioWindowView(ScenarioContext &ctx, const QSize &size)
     {
         auto &program = ctx.program();
         AppLayer &app = program.app();
@@ -72,7 +72,7 @@ public:
         m_window = std::make_unique<MainContentView>(*m_presenters);
         m_content = m_window.get();
         m_content->setWindowTitle(u"Tobrin — MacBook Air Keyboard Studio"_s);
-        m_content->resize(MainContentPresenter::idealSize);
+        m_content->resize(size);
         m_content->show();
     }
 
@@ -111,6 +111,26 @@ public:
                 return *rect;
         }
         return ScenarioView::elementRect(name, widget);
+    }
+
+    std::optional<QString> elementOf(const QWidget &widget, const QRectF &area) override
+    {
+        const QPointF centre = area.center();
+        if (auto *dock = &part<ProfileDockWidget>(u"profileDock"_s); &widget == dock) {
+            for (const ProfileDockPresenter::Pill &pill : m_presenters->dock().pills()) {
+                if (dock->pillRect(pill.profileId).contains(centre))
+                    return u"profile:"_s + pill.profileId;
+            }
+        }
+        if (MacBookAirKeyboardView *keyboard = drawnKeyboard(); keyboard && &widget == keyboard) {
+            if (const std::optional<int> key = keyboard->keyAt(centre))
+                return u"key."_s + studioKeys()[static_cast<std::size_t>(*key)].id.toString();
+        }
+        if (ActionPickerView *picker = part<PickerPanel>(u"pickerPanel"_s).picker()) {
+            if (std::optional<QString> name = pickerElementOf(*picker, widget))
+                return name;
+        }
+        return ScenarioView::elementOf(widget, area);
     }
 
     QJsonObject dump() override
@@ -187,9 +207,23 @@ private:
 };
 
 const ViewRegistry::Registration registration([](ViewRegistry &registry) {
-    registry.addView(u"studioWindow"_s, [](ScenarioContext &ctx, const QJsonObject &) -> std::unique_ptr<ScenarioView> {
-        return std::make_unique<StudioWindowView>(ctx);
-    });
+    registry.addView(
+        u"studioWindow"_s, [](ScenarioContext &ctx, const QJsonObject &args) -> std::unique_ptr<ScenarioView> {
+            // At the window's own size unless the scenario gives another, from the smallest the window allows.
+            const auto side = [&args](const QString &name, int least, int standard) {
+                if (!args.contains(name))
+                    return standard;
+                const qint64 value = ScenarioContext::requireInteger(args, name);
+                if (value < least || value > 4000)
+                    throw ScenarioError { u"argument \"%1\" must be from %2 to 4000"_s.arg(name).arg(least) };
+                return static_cast<int>(value);
+            };
+            const QSize least = MainContentPresenter::minimumSize;
+            const QSize standard = MainContentPresenter::idealSize;
+            return std::make_unique<StudioWindowView>(ctx,
+                QSize(side(u"width"_s, least.width(), standard.width()),
+                    side(u"height"_s, least.height(), standard.height())));
+        });
 });
 
 } // namespace

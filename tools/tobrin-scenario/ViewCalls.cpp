@@ -6,6 +6,7 @@
 #include "ScenarioRegistry.h"
 #include "Tobrin/configuration_views/widgets/RecorderKeyCapture.h"
 #include "Tobrin/platform/InputEvent.h"
+#include "Tobrin/view_kit/widgets/ShownTexts.h"
 #include "Tobrin/view_kit/widgets/WidgetVisibility.h"
 #include "ViewRegistry.h"
 
@@ -30,11 +31,13 @@ namespace tobrin::scenario {
 namespace {
 
 // Lets the widgets handle what the last action posted (layouts, deferred deletes, queued signals). A change deep in
-// nested layouts climbs one layout per round of posted events, so one round is not enough.
+// nested layouts climbs one layout per round of posted events, so one round is not enough. Widgets dropped meanwhile
+// (a card's old editor, old rows) go at once, so that no name finds them any more.
 void settle()
 {
     for (int round = 0; round < 16; ++round)
         QApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
 // Runs every animation of the window to its end, so a picture shows the state the view is in.
@@ -253,6 +256,30 @@ QJsonValue screenshot(ScenarioContext &ctx, const QJsonObject &args)
     return QJsonObject { { u"file"_s, file }, { u"width"_s, picture.width() }, { u"height"_s, picture.height() } };
 }
 
+// Every text the view shows now, as drawn, with the element that shows it and whether a part of it is cut off;
+// "element" and "cut" keep only the texts of that element, or only those cut (or not).
+QJsonValue texts(ScenarioContext &ctx, const QJsonObject &args)
+{
+    ScenarioView &view = openView(ctx, args);
+    const std::optional<QString> onlyElement = args.contains(u"element")
+        ? std::optional<QString>(ScenarioContext::requireString(args, u"element"_s))
+        : std::nullopt;
+    const QJsonValue onlyCut = args.value(u"cut");
+    if (!onlyCut.isUndefined() && !onlyCut.isBool())
+        throw ScenarioError { u"argument \"cut\" must be true or false"_s };
+    settle();
+    finishAnimations(view.window());
+    QJsonArray out;
+    for (const ShownTexts::Item &item : ShownTexts::of(view.window())) {
+        const std::optional<QString> element = view.elementOf(*item.widget, item.rect);
+        if ((onlyElement && element != onlyElement) || (onlyCut.isBool() && onlyCut.toBool() != item.cut))
+            continue;
+        out.append(QJsonObject { { u"element"_s, element ? QJsonValue(*element) : QJsonValue() },
+            { u"text"_s, item.text }, { u"drawn"_s, item.drawn }, { u"cut"_s, item.cut } });
+    }
+    return out;
+}
+
 const ScenarioRegistry::Registration registration([](ScenarioRegistry &registry) {
     registry.addCall(u"openView"_s, open);
     registry.addCall(u"closeView"_s, close);
@@ -266,6 +293,7 @@ const ScenarioRegistry::Registration registration([](ScenarioRegistry &registry)
     registry.addCall(u"pasteText"_s, pasteText);
     registry.addCall(u"pressKey"_s, pressKey);
     registry.addCall(u"screenshot"_s, screenshot);
+    registry.addCall(u"texts"_s, texts);
 });
 
 } // namespace

@@ -17,6 +17,15 @@ QWidget *ScenarioView::element(const QString &name)
 
 QRect ScenarioView::elementRect(const QString &, QWidget &widget) { return widget.rect(); }
 
+std::optional<QString> ScenarioView::elementOf(const QWidget &widget, const QRectF &)
+{
+    for (const QWidget *at = &widget; at && at != &window(); at = at->parentWidget()) {
+        if (!at->objectName().isEmpty() && element(at->objectName()) == at)
+            return at->objectName();
+    }
+    return std::nullopt;
+}
+
 ViewRegistry &ViewRegistry::instance()
 {
     static ViewRegistry registry;

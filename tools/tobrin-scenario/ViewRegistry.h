@@ -3,11 +3,13 @@
 #include <QHash>
 #include <QJsonObject>
 #include <QRect>
+#include <QRectF>
 #include <QString>
 
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 
 class QWidget;
 
@@ -30,6 +32,10 @@ public:
     // Where in the element's widget the element is drawn; by default the whole widget. A view that draws several
     // elements in one widget answers each one's own place. A person points at its centre.
     virtual QRect elementRect(const QString &name, QWidget &widget);
+    // The element that shows a text drawn in the widget at the area (in the widget's coordinates): the innermost
+    // element holding it, by the name the view documents; none when no element holds it. By default the nearest of
+    // the widget and its parents (the window left out) whose object name finds it again.
+    virtual std::optional<QString> elementOf(const QWidget &widget, const QRectF &area);
 };
 
 // The views a scenario can open, by name. Each view registers itself from its own source file with a static

@@ -3,6 +3,7 @@
 #include "Tobrin/configuration_views/widgets/PickerPainting.h"
 #include "Tobrin/view_kit/Palette.h"
 #include "Tobrin/view_kit/widgets/ChipButton.h"
+#include "Tobrin/view_kit/widgets/ElidedLabel.h"
 #include "Tobrin/view_kit/widgets/Painting.h"
 #include "Tobrin/view_kit/widgets/SymbolWidget.h"
 
@@ -107,11 +108,10 @@ void ActionChainCard::refreshEditor()
         symbol->setGlyphSize(10.0);
         symbol->setSymbolColour(palette::mintTeal);
         symbol->setFixedSize(14, 14);
-        QLabel *label = plain::makeLabel(row, { 11.0, FontWeight::medium }, palette::white.withOpacity(0.9));
+        // A long address or text ends in an ellipsis rather than widening the panel; its tooltip gives it whole.
+        auto *label = new ElidedLabel({ 11.0, FontWeight::medium }, palette::white.withOpacity(0.9), row);
         label->setText(step.label);
         label->setObjectName(u"label"_s);
-        // A long address or text is cut at the card's edge rather than widening the panel.
-        label->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
         auto *trash = new ChipButton(row);
         trash->setObjectName(u"deleteButton"_s);
         trash->setSymbol(u"trash"_s);

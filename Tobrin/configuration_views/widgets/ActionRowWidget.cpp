@@ -69,9 +69,8 @@ QSize ActionRowButton::sizeHintFor(bool hugging) const
     int width = 300;
     if (hugging) {
         // Up to the end of the title and its badge (or the subtitle, when longer).
-        double content = QFontMetricsF(paint::uiFont(titleFont(m_entry.selected))).horizontalAdvance(m_entry.title);
-        if (m_entry.badge)
-            content += 6.0 + paint::badgeSize(*m_entry.badge).width();
+        double content = picker::naturalWidth(picker::TitleLine {
+            .title = m_entry.title, .font = titleFont(m_entry.selected), .colour = {}, .badge = m_entry.badge });
         if (!m_entry.subtitle.isEmpty())
             content
                 = std::max(content, QFontMetricsF(paint::uiFont(kSubtitleFont)).horizontalAdvance(m_entry.subtitle));
@@ -112,27 +111,16 @@ void ActionRowButton::paintEvent(QPaintEvent *)
     double y = area.center().y() - block / 2.0;
     const double available = area.width() - x - (m_style.hugsContent ? 0.0 : kPadH);
 
-    painter.setFont(title);
-    painter.setPen(
-        paint::qColor(selected || m_style.titleAlwaysWhite ? palette::white : palette::white.withOpacity(0.85)));
-    double badgeRoom = 0.0;
-    if (m_entry.badge)
-        badgeRoom = paint::badgeSize(*m_entry.badge).width() + 6.0;
-    const QString shownTitle = titleMetrics.elidedText(m_entry.title, Qt::ElideRight, available - badgeRoom);
-    const double titleWidth = titleMetrics.horizontalAdvance(shownTitle);
-    painter.drawText(
-        QRectF(x, y, titleWidth + 1.0, titleMetrics.height()), Qt::AlignLeft | Qt::TextSingleLine, shownTitle);
-    if (m_entry.badge) {
-        const QSizeF size = paint::badgeSize(*m_entry.badge);
-        paint::drawBadge(
-            painter, QPointF(x + titleWidth + 6.0, y + (titleMetrics.height() - size.height()) / 2.0), *m_entry.badge);
-    }
+    picker::drawTitleLine(painter, QPointF(x, y), available,
+        picker::TitleLine { .title = m_entry.title,
+            .font = titleFont(selected),
+            .colour = selected || m_style.titleAlwaysWhite ? palette::white : palette::white.withOpacity(0.85),
+            .badge = m_entry.badge });
     if (hasSubtitle) {
         y += titleMetrics.height() + 2.0;
         painter.setFont(sub);
         painter.setPen(paint::qColor(palette::white.withOpacity(0.42)));
-        painter.drawText(QRectF(x, y, available, subMetrics.height()), Qt::AlignLeft | Qt::TextSingleLine,
-            subMetrics.elidedText(m_entry.subtitle, Qt::ElideRight, available));
+        paint::elidedText(painter, QRectF(x, y, available, subMetrics.height()), Qt::AlignLeft, m_entry.subtitle);
     }
 }
 

@@ -1,24 +1,28 @@
 #include "Tobrin/configuration_views/widgets/OpenApplicationCard.h"
 
 #include "Tobrin/configuration_views/widgets/ApplicationRowPainter.h"
+#include "Tobrin/configuration_views/widgets/PickerPainting.h"
 #include "Tobrin/view_kit/Palette.h"
 #include "Tobrin/view_kit/widgets/ApplicationIcon.h"
 #include "Tobrin/view_kit/widgets/ApplicationListView.h"
 #include "Tobrin/view_kit/widgets/ChipButton.h"
 #include "Tobrin/view_kit/widgets/Painting.h"
 #include "Tobrin/view_kit/widgets/PlainLabel.h"
+#include "Tobrin/view_kit/widgets/PlainToolTip.h"
 #include "Tobrin/view_kit/widgets/SymbolRegistry.h"
 #include "Tobrin/view_kit/widgets/SymbolWidget.h"
 
 #include <QFileDialog>
 #include <QFontMetricsF>
 #include <QHBoxLayout>
+#include <QHelpEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
 #include <QScrollArea>
 #include <QShowEvent>
 #include <QTimerEvent>
+#include <QToolTip>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -39,6 +43,8 @@ constexpr double kHeaderSpacing = 12.0;
 constexpr double kRadio = 16.0;
 constexpr double kIconWidth = 16.0;
 constexpr int kListMaxHeight = 180;
+constexpr FontSpec kChosenNameFont { 13.0, FontWeight::bold };
+constexpr FontSpec kChosenDetailFont { 10.0, FontWeight::regular };
 
 // A box with a faint fill and rounded corners holding other widgets.
 class FilledBox : public QWidget {
@@ -100,10 +106,7 @@ double ApplicationCardHeader::contentRight() const
 double ApplicationCardHeader::naturalContentRight() const
 {
     const double left = kHeaderPaddingH + kRadio + kHeaderSpacing + kIconWidth + kHeaderSpacing;
-    const QFontMetricsF title(paint::uiFont({ 13.0, m_look.selected ? FontWeight::bold : FontWeight::medium }));
-    double right = left + title.horizontalAdvance(m_look.title);
-    if (m_look.badge)
-        right += 6.0 + paint::badgeSize(*m_look.badge).width();
+    double right = left + picker::naturalWidth(titleLine());
     if (m_look.subtitle) {
         const QFontMetricsF sub(paint::uiFont({ 10.0, FontWeight::regular }));
         right = std::max(right, left + sub.horizontalAdvance(*m_look.subtitle));
@@ -136,29 +139,55 @@ void ApplicationCardHeader::paintEvent(QPaintEvent *)
 
     const double left = iconLeft + kIconWidth + kHeaderSpacing;
     const double available = std::max(0.0, width() - kHeaderPaddingH - left);
-    const QFont titleFont = paint::uiFont({ 13.0, m_look.selected ? FontWeight::bold : FontWeight::medium });
-    const QFontMetricsF titleMetrics(titleFont);
+    const QFontMetricsF titleMetrics(paint::uiFont(titleLine().font));
     const QFont subFont = paint::uiFont({ 10.0, FontWeight::regular });
     const QFontMetricsF subMetrics(subFont);
     const double blockHeight = titleMetrics.height() + (m_look.subtitle ? 2.0 + subMetrics.height() : 0.0);
     double y = centreY - blockHeight / 2.0;
-    painter.setFont(titleFont);
-    painter.setPen(paint::qColor(white));
-    const double titleWidth = std::min(available, titleMetrics.horizontalAdvance(m_look.title));
-    painter.drawText(QRectF(left, y, titleWidth, titleMetrics.height()), Qt::AlignLeft | Qt::TextSingleLine,
-        titleMetrics.elidedText(m_look.title, Qt::ElideRight, available));
-    if (m_look.badge) {
-        const QSizeF badge = paint::badgeSize(*m_look.badge);
-        paint::drawBadge(painter, QPointF(left + titleWidth + 6.0, y + (titleMetrics.height() - badge.height()) / 2.0),
-            *m_look.badge);
-    }
+    // A long application name narrows its badge first; the tooltip then gives it whole.
+    picker::drawTitleLine(painter, QPointF(left, y), available, titleLine());
     if (m_look.subtitle) {
         y += titleMetrics.height() + 2.0;
         painter.setFont(subFont);
         painter.setPen(paint::qColor(white.withOpacity(0.42)));
-        painter.drawText(QRectF(left, y, available, subMetrics.height()), Qt::AlignLeft | Qt::TextSingleLine,
-            subMetrics.elidedText(*m_look.subtitle, Qt::ElideRight, available));
+        paint::elidedText(painter, QRectF(left, y, available, subMetrics.height()), Qt::AlignLeft, *m_look.subtitle);
     }
+}
+
+picker::TitleLine ApplicationCardHeader::titleLine() const
+{
+    return picker::TitleLine { .title = m_look.title,
+        .font = { 13.0, m_look.selected ? FontWeight::bold : FontWeight::medium },
+        .colour = white,
+        .badge = m_look.badge };
+}
+
+bool ApplicationCardHeader::isShortened() const { return width() < sizeHint().width(); }
+
+QString ApplicationCardHeader::toolTipShown() const
+{
+    if (!isShortened())
+        return {};
+    QStringList lines { m_look.title };
+    if (m_look.badge)
+        lines.append(m_look.badge->text);
+    if (m_look.subtitle)
+        lines.append(*m_look.subtitle);
+    return plainToolTip(lines.join(u'\n'));
+}
+
+bool ApplicationCardHeader::event(QEvent *event)
+{
+    // Where a text of the header is cut short, the tooltip gives them whole.
+    if (event->type() == QEvent::ToolTip) {
+        const QString tip = toolTipShown();
+        if (tip.isEmpty())
+            QToolTip::hideText();
+        else
+            QToolTip::showText(static_cast<QHelpEvent *>(event)->globalPos(), tip, this);
+        return true;
+    }
+    return QAbstractButton::event(event);
 }
 
 // --- chosen application ---
@@ -192,24 +221,45 @@ void ChosenApplicationRow::paintEvent(QPaintEvent *)
         SymbolRegistry::draw(
             painter, icon, OpenApplicationCardPresenter::fallbackIconSymbol, 24.0, paint::qColor(mintTeal));
     const double left = icon.right() + 12.0;
-    const double width = std::max(0.0, area.width() - 10.0 - m_trailing - 12.0 - left);
-    const QFont nameFont = paint::uiFont({ 13.0, FontWeight::bold });
-    const QFont detailFont = paint::uiFont({ 10.0, FontWeight::regular });
+    const double width = textWidth();
+    const QFont nameFont = paint::uiFont(kChosenNameFont);
+    const QFont detailFont = paint::uiFont(kChosenDetailFont);
     const QFontMetricsF nameMetrics(nameFont);
     const QFontMetricsF detailMetrics(detailFont);
     const bool detail = !m_application.detail.isEmpty();
     double y = area.center().y() - (nameMetrics.height() + (detail ? 2.0 + detailMetrics.height() : 0.0)) / 2.0;
     painter.setFont(nameFont);
     painter.setPen(paint::qColor(white));
-    painter.drawText(QRectF(left, y, width, nameMetrics.height()), Qt::AlignLeft | Qt::TextSingleLine,
-        nameMetrics.elidedText(m_application.name, Qt::ElideRight, width));
+    paint::elidedText(painter, QRectF(left, y, width, nameMetrics.height()), Qt::AlignLeft, m_application.name);
     if (detail) {
         y += nameMetrics.height() + 2.0;
         painter.setFont(detailFont);
         painter.setPen(paint::qColor(white.withOpacity(0.45)));
-        painter.drawText(QRectF(left, y, width, detailMetrics.height()), Qt::AlignLeft | Qt::TextSingleLine,
-            detailMetrics.elidedText(m_application.detail, Qt::ElideMiddle, width));
+        // A folder keeps its start and its end.
+        paint::text(painter, QRectF(left, y, width, detailMetrics.height()), Qt::AlignLeft | Qt::TextSingleLine,
+            detailMetrics.elidedText(m_application.detail, Qt::ElideMiddle, width), m_application.detail);
     }
+}
+
+double ChosenApplicationRow::textWidth() const { return std::max(0.0, width() - 10.0 - m_trailing - 12.0 - 54.0); }
+
+bool ChosenApplicationRow::event(QEvent *event)
+{
+    // A name or a folder cut short shows whole in the tooltip.
+    if (event->type() == QEvent::ToolTip) {
+        const double room = textWidth();
+        const bool cut = QFontMetricsF(paint::uiFont(kChosenNameFont)).horizontalAdvance(m_application.name) > room
+            || QFontMetricsF(paint::uiFont(kChosenDetailFont)).horizontalAdvance(m_application.detail) > room;
+        if (cut)
+            QToolTip::showText(static_cast<QHelpEvent *>(event)->globalPos(),
+                plainToolTip(m_application.detail.isEmpty() ? m_application.name
+                                                            : m_application.name + u'\n' + m_application.detail),
+                this);
+        else
+            QToolTip::hideText();
+        return true;
+    }
+    return QWidget::event(event);
 }
 
 // --- spinner ---

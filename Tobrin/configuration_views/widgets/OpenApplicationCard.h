@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Tobrin/configuration_views/OpenApplicationCardPresenter.h"
+#include "Tobrin/configuration_views/widgets/PickerPainting.h"
 
 #include <QAbstractButton>
 #include <QFileDialog>
@@ -91,12 +92,18 @@ public:
     void setLook(const Look &look);
     const Look &look() const { return m_look; }
     QSize sizeHint() const override;
+    // Whether a text of it is cut short now; the tooltip then gives its texts whole.
+    bool isShortened() const;
+    QString toolTipShown() const;
 
 protected:
+    bool event(QEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
     bool hitButton(const QPoint &pos) const override;
 
 private:
+    picker::TitleLine titleLine() const;
+
     // The right edge of the drawn content, within the widget and as it would be at any width.
     double contentRight() const;
     double naturalContentRight() const;
@@ -115,9 +122,13 @@ public:
     void setTrailingSpace(int width);
 
 protected:
+    bool event(QEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
 
 private:
+    // The width of the name and its detail line.
+    double textWidth() const;
+
     OpenApplicationCardPresenter::ChosenApplication m_application;
     int m_trailing = 0;
 };

@@ -55,7 +55,7 @@ void OptionRowButton::paintEvent(QPaintEvent *)
     picker::radioCircle(painter, QPointF(picker::kRadioSide / 2.0 + 0.5, area.center().y()), m_chosen);
     painter.setFont(paint::uiFont(labelFont(m_chosen)));
     painter.setPen(paint::qColor(m_chosen ? palette::mintTeal : palette::white.withOpacity(0.85)));
-    painter.drawText(area.adjusted(picker::kRadioSide + kGap, 0, 0, 0),
+    paint::text(painter, area.adjusted(picker::kRadioSide + kGap, 0, 0, 0),
         Qt::AlignVCenter | Qt::AlignLeft | Qt::TextSingleLine, text());
 }
 

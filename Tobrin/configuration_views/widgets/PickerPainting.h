@@ -1,10 +1,14 @@
 #pragma once
 
+#include "Tobrin/view_kit/Badge.h"
 #include "Tobrin/view_kit/FontWeight.h"
 #include "Tobrin/view_kit/Srgb.h"
 #include "Tobrin/view_kit/widgets/PlainLabel.h"
 
 #include <QPointF>
+#include <QString>
+
+#include <optional>
 
 class QLabel;
 class QPainter;
@@ -16,6 +20,20 @@ namespace tobrin::picker {
 // glowing dot while selected.
 inline constexpr double kRadioSide = 16.0;
 void radioCircle(QPainter &painter, const QPointF &centre, bool selected);
+
+// The title line of a row or card header: the title, then 6 points later its badge (a count, an application's name).
+struct TitleLine {
+    QString title;
+    FontSpec font;
+    Srgb colour;
+    std::optional<Badge> badge;
+};
+inline constexpr double kBadgeGap = 6.0;
+// The width it takes whole.
+double naturalWidth(const TitleLine &line);
+// Draws it with its top left at the point, within the width: whole where it fits; else the badge narrows first, its
+// text ending in an ellipsis (down to a letter), and then the title does. Answers whether a text was shortened.
+bool drawTitleLine(QPainter &painter, const QPointF &topLeft, double width, const TitleLine &line);
 
 // Labels are made with the view kit's plain labels (PlainLabel.h).
 void setFont(QLabel &label, const FontSpec &font);

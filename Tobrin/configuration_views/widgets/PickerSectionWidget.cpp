@@ -79,7 +79,7 @@ void SectionHeaderButton::paintEvent(QPaintEvent *)
     painter.setFont(font);
     painter.setPen(paint::qColor(palette::white.withOpacity(0.45)));
     const double textWidth = metrics.horizontalAdvance(text());
-    painter.drawText(QRectF(pad, area.top(), textWidth + 2.0, area.height()),
+    paint::text(painter, QRectF(pad, area.top(), textWidth + 2.0, area.height()),
         Qt::AlignVCenter | Qt::AlignLeft | Qt::TextSingleLine, text());
     const double side = kChevronSize * 1.2;
     const double x = m_compact ? pad + textWidth + 6.0 : area.right() - pad - side;

@@ -407,6 +407,8 @@ void ShortcutRecorderView::refreshRows()
             .horizontalPadding = 5.0,
             .verticalPadding = 2.0,
             .cornerRadius = 4.0 });
+        // The row's number stays whole; the key's name gives way first.
+        badge->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
         line->addWidget(badge);
 
         if (shownRow.waiting) {
@@ -420,7 +422,7 @@ void ShortcutRecorderView::refreshRows()
             text->setObjectName(u"waitingText"_s);
             text->setText(u"Press key..."_s);
             inner->addWidget(text);
-            line->addWidget(waiting);
+            line->addWidget(waiting, 1, Qt::AlignLeft);
         } else {
             auto *key = new QHBoxLayout;
             key->setSpacing(4);
@@ -436,17 +438,24 @@ void ShortcutRecorderView::refreshRows()
                 chip->setFixedChipSize(QSize(17, 17));
                 key->addWidget(chip);
             }
-            key->addWidget(makeTag(row, u"keyText"_s, shownRow.keyText,
+            ChipButton *keyText = makeTag(row, u"keyText"_s, shownRow.keyText,
                 ChipButton::Style { .font = { 11.0, FontWeight::bold, true },
                     .symbolSize = 0.0,
                     .foreground = palette::white,
                     .fill = palette::white.withOpacity(0.12),
                     .cornerRadius = 4.0,
                     .horizontalPadding = 6.0,
-                    .verticalPadding = 2.0 }));
-            line->addLayout(key);
+                    .verticalPadding = 2.0 });
+            // A long key name (one read from the mappings file) ends in an ellipsis rather than widening the
+            // panel; it takes the pointer so that its tooltip gives the name whole.
+            keyText->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Fixed);
+            keyText->setAttribute(Qt::WA_TransparentForMouseEvents, false);
+            key->addWidget(keyText);
+            // The key takes the room up to the buttons and stands at its left; no empty stretch costs spacing
+            // beside it when the row is tight.
+            key->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+            line->addLayout(key, 1);
         }
-        line->addStretch();
 
         ChipButton *rerecord = makeButton(row, u"rerecordButton"_s,
             ChipButton::Style { .symbolSize = 10.0,

@@ -68,7 +68,7 @@ void TestActionButton::paintEvent(QPaintEvent *)
     x += symbolSide + kSpacing;
     painter.setFont(font);
     painter.setPen(paint::qColor(palette::black));
-    painter.drawText(QRectF(x, area.top(), textWidth + 1.0, area.height()),
+    paint::text(painter, QRectF(x, area.top(), textWidth + 1.0, area.height()),
         Qt::AlignVCenter | Qt::AlignLeft | Qt::TextSingleLine, shown);
 }
 

@@ -55,7 +55,7 @@ void BatteryCapsule::paintEvent(QPaintEvent *)
     double x = kHorizontalPadding;
     painter.setFont(font);
     painter.setPen(paint::qColor(palette::mintTeal));
-    painter.drawText(QRectF(x, 0, textWidth + 1.0, height()), Qt::AlignVCenter | Qt::AlignLeft, m_battery.text);
+    paint::text(painter, QRectF(x, 0, textWidth + 1.0, height()), Qt::AlignVCenter | Qt::AlignLeft, m_battery.text);
     x += textWidth + kSpacing;
     const auto symbol = [&](const QString &name, double size, const Srgb &colour) {
         const double side = size * 1.2;

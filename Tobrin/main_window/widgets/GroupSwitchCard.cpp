@@ -64,8 +64,8 @@ void GroupSwitchCard::paintEvent(QPaintEvent *)
     painter.setFont(paint::uiFont(kLabelFont));
     painter.setPen(paint::qColor(m_card.labelColour));
     const double x = kPadding + side + kSpacing;
-    painter.drawText(
-        QRectF(x, 0, width() - x, height()), Qt::AlignVCenter | Qt::AlignLeft | Qt::TextSingleLine, m_card.label);
+    paint::text(painter, QRectF(x, 0, width() - x, height()), Qt::AlignVCenter | Qt::AlignLeft | Qt::TextSingleLine,
+        m_card.label);
 }
 
 } // namespace tobrin

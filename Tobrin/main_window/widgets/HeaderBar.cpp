@@ -158,21 +158,21 @@ void HeaderBar::resizeEvent(QResizeEvent *event)
 void HeaderBar::fitToWidth()
 {
     // Every control stays whole and reachable: where the row would not fit, the chips with the longest texts show
-    // their symbols alone, then the dock folds pills into its menu, then the master switch drops its words. Only
-    // what changes is set, so the layout requests this raises settle.
+    // their symbols alone, then the dock folds pills into its menu, then the master switch drops its words, and
+    // only then does the active profile's name give up what is still missing. Only what changes is set, so the
+    // layout requests this raises settle.
     QList<ChipButton *> compacting;
     for (const QString &id : { u"backgroundMode"_s, u"settings"_s, u"backlight"_s }) {
         if (ChipButton *button = m_buttons.value(id))
             compacting.append(button);
     }
-    int others = layout()->minimumSize().width() - m_master->sizeHint().width();
+    // What stays as it is: the brand block, the other buttons, the spacing and the insets.
+    int others = layout()->minimumSize().width() - m_master->sizeHint().width() - m_dock->minimumSizeHint().width();
     for (const ChipButton *button : compacting)
         others -= button->sizeHint().width();
-    // The chips give up their words before the dock folds pills away; the master switch only when even the
-    // dock's narrowest form leaves no room.
-    const int foldable = m_dock->sizeHint().width() - m_dock->minimumSizeHint().width();
-    ChipButton::compactToFit(compacting, others + foldable + m_master->sizeHintWhen(false).width(), width());
-    int need = others + m_master->sizeHintWhen(false).width();
+    const int master = m_master->sizeHintWhen(false).width();
+    ChipButton::compactToFit(compacting, others + m_dock->sizeHint().width() + master, width());
+    int need = others + m_dock->foldedWidth() + master;
     for (const ChipButton *button : compacting)
         need += button->sizeHint().width();
     m_master->setCompact(need > width());

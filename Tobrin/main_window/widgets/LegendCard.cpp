@@ -82,7 +82,7 @@ void LegendCard::paintEvent(QPaintEvent *)
         const QSizeF size = textSize(t, spec);
         painter.setFont(paint::uiFont(spec));
         painter.setPen(paint::qColor(colour));
-        painter.drawText(QRectF(x, 0, size.width() + 1.0, height()), Qt::AlignVCenter | Qt::AlignLeft, t);
+        paint::text(painter, QRectF(x, 0, size.width() + 1.0, height()), Qt::AlignVCenter | Qt::AlignLeft, t);
         x += size.width();
     };
     swatch(painter, QRectF(QPointF(x, midY - kSwatch.height() / 2.0), kSwatch), false);

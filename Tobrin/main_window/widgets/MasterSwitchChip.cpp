@@ -88,8 +88,8 @@ void MasterSwitchChip::paintEvent(QPaintEvent *)
     painter.setFont(paint::uiFont(kTextFont));
     painter.setPen(paint::qColor(m_state.textColour));
     const double x = kPadding + kDot + kSpacing;
-    painter.drawText(
-        QRectF(x, 0, width() - x, height()), Qt::AlignVCenter | Qt::AlignLeft | Qt::TextSingleLine, m_state.text);
+    paint::text(painter, QRectF(x, 0, width() - x, height()), Qt::AlignVCenter | Qt::AlignLeft | Qt::TextSingleLine,
+        m_state.text);
 }
 
 } // namespace tobrin

@@ -27,8 +27,6 @@ constexpr double kNameSpacing = 5.0;
 constexpr double kVerticalPadding = 5.0;
 constexpr FontSpec kNameFont { 11.0, FontWeight::bold };
 constexpr double kAddSymbolSize = 10.0;
-// Longer names end in an ellipsis; the pill's tooltip carries the whole name.
-constexpr double kNameMaximumWidth = 150.0;
 constexpr QStringView kMoreSymbol = u"chevron.down";
 constexpr QStringView kMoreTooltip = u"More profiles";
 
@@ -95,13 +93,10 @@ void ProfileDockWidget::refresh()
 
 void ProfileDockWidget::layoutSlots()
 {
-    const QFontMetricsF metrics(paint::uiFont(kNameFont));
     const double height = pillHeight();
     for (Slot &slot : m_slots) {
-        double width = symbolSide() + 2.0 * slot.pill.horizontalPadding;
-        if (slot.pill.showsName)
-            width += kNameSpacing + std::min(metrics.horizontalAdvance(slot.pill.name), kNameMaximumWidth);
-        slot.width = std::ceil(width);
+        // The active pill names its profile whole while there is room.
+        slot.width = naturalPillWidth(slot.pill);
         slot.shown = true;
     }
     if (width() > 0 && width() + 0.5 < naturalWidth() && !m_slots.isEmpty()) {
@@ -122,6 +117,11 @@ void ProfileDockWidget::layoutSlots()
                 break;
             slot.shown = true;
             room -= slot.width + kSpacing;
+        }
+        // Only a dock given less than its active pill whole shortens that pill's name, by what is missing.
+        for (Slot &slot : m_slots) {
+            if (slot.pill.active && room < 0.0)
+                slot.width = std::max(slot.width + std::floor(room), leastPillWidth(slot.pill));
         }
     }
     double x = kInset;
@@ -153,9 +153,10 @@ void ProfileDockWidget::layoutSlots()
 
 double ProfileDockWidget::naturalWidth() const
 {
+    // Every pill whole, whatever the dock was given last.
     double width = 2.0 * kInset + buttonWidth();
     for (const Slot &slot : m_slots)
-        width += slot.width + kSpacing;
+        width += naturalPillWidth(slot.pill) + kSpacing;
     return width;
 }
 
@@ -184,16 +185,38 @@ QSize ProfileDockWidget::sizeHint() const
     return QSize(static_cast<int>(std::ceil(naturalWidth())), static_cast<int>(std::ceil(height + 2 * kInset)));
 }
 
-QSize ProfileDockWidget::minimumSizeHint() const
+double ProfileDockWidget::leastPillWidth(const ProfileDockPresenter::Pill &pill)
+{
+    double width = symbolSide() + 2.0 * pill.horizontalPadding;
+    if (pill.showsName)
+        width += kNameSpacing
+            + std::min(paint::leastTextWidth(paint::uiFont(kNameFont)),
+                QFontMetricsF(paint::uiFont(kNameFont)).horizontalAdvance(pill.name));
+    return std::ceil(width);
+}
+
+int ProfileDockWidget::widthWithActive(bool nameWhole) const
 {
     // The active pill, the "more" button and the add button.
     double width = 2.0 * kInset + 2.0 * buttonWidth() + kSpacing;
     for (const Slot &slot : m_slots) {
         if (slot.pill.active)
-            width += slot.width + kSpacing;
+            width += (nameWhole ? naturalPillWidth(slot.pill) : leastPillWidth(slot.pill)) + kSpacing;
     }
-    return QSize(std::min(static_cast<int>(std::ceil(width)), sizeHint().width()), sizeHint().height());
+    return std::min(static_cast<int>(std::ceil(width)), sizeHint().width());
 }
+
+double ProfileDockWidget::naturalPillWidth(const ProfileDockPresenter::Pill &pill)
+{
+    double width = symbolSide() + 2.0 * pill.horizontalPadding;
+    if (pill.showsName)
+        width += kNameSpacing + QFontMetricsF(paint::uiFont(kNameFont)).horizontalAdvance(pill.name);
+    return std::ceil(width);
+}
+
+int ProfileDockWidget::foldedWidth() const { return widthWithActive(true); }
+
+QSize ProfileDockWidget::minimumSizeHint() const { return QSize(widthWithActive(false), sizeHint().height()); }
 
 void ProfileDockWidget::resizeEvent(QResizeEvent *)
 {
@@ -244,7 +267,6 @@ void ProfileDockWidget::paintEvent(QPaintEvent *)
     }
 
     const QFont nameFont = paint::uiFont(kNameFont);
-    const QFontMetricsF metrics(nameFont);
     for (const Slot &slot : m_slots) {
         if (!slot.shown)
             continue;
@@ -257,11 +279,10 @@ void ProfileDockWidget::paintEvent(QPaintEvent *)
             x += side + kNameSpacing;
             painter.setFont(nameFont);
             painter.setPen(Qt::white);
-            // A profile's name comes from the user; it is drawn as plain text.
+            // A profile's name comes from the user; it is drawn as plain text, and the tooltip gives it whole.
             const double room = slot.rect.right() - pill.horizontalPadding - x;
-            painter.drawText(QRectF(x, slot.rect.top(), room + 1.0, slot.rect.height()),
-                Qt::AlignVCenter | Qt::AlignLeft | Qt::TextSingleLine,
-                metrics.elidedText(pill.name, Qt::ElideRight, room + 0.5));
+            paint::elidedText(painter, QRectF(x, slot.rect.top(), room + 0.5, slot.rect.height()),
+                Qt::AlignVCenter | Qt::AlignLeft, pill.name);
         }
     }
 

@@ -13,14 +13,19 @@ namespace tobrin {
 
 // The profile dock, painted in one piece: the pills, the gliding highlight behind the active one, and the add
 // button. Hit testing and tooltips are its own. Given less than its natural width it shows the active pill and as
-// many others as fit, and folds the rest into a menu behind a "more" button; the add button always stays.
+// many others as fit, and folds the rest into a menu behind a "more" button; the add button always stays. Only given
+// less than the active pill whole beside the two buttons does it shorten the active profile's name, by as much as
+// is missing.
 class ProfileDockWidget : public QWidget {
     Q_OBJECT
 public:
     explicit ProfileDockWidget(ProfileDockPresenter &presenter, QWidget *parent = nullptr);
 
     QSize sizeHint() const override;
+    // The active pill with its name shortened to a letter, and the two buttons.
     QSize minimumSizeHint() const override;
+    // The active pill with its whole name, and the two buttons: every other pill folded.
+    int foldedWidth() const;
 
     // Where each pill and the add button are, for clicks by name; a folded pill has none.
     QRectF pillRect(const QString &profileId) const;
@@ -54,6 +59,9 @@ private:
     void showFoldedMenu();
     std::optional<QRectF> activeRect() const;
     double naturalWidth() const;
+    int widthWithActive(bool nameWhole) const;
+    static double naturalPillWidth(const ProfileDockPresenter::Pill &pill);
+    static double leastPillWidth(const ProfileDockPresenter::Pill &pill);
 
     ProfileDockPresenter &m_presenter;
     QList<Slot> m_slots;

@@ -51,18 +51,50 @@ double StatusSectionWidget::capsuleHeight() const { return QFontMetricsF(paint::
 
 double StatusSectionWidget::rowHeight() const { return QFontMetricsF(paint::uiFont({ 11.0 })).height(); }
 
-QSize StatusSectionWidget::sizeHint() const
+double StatusSectionWidget::rowWidth() const
 {
     double width = 0.0;
     for (const auto &item : m_row)
         width += itemWidth(item);
-    width += static_cast<double>(std::max<qsizetype>(0, m_row.size() - 1))
+    return width
+        + static_cast<double>(std::max<qsizetype>(0, m_row.size() - 1))
         * (2 * kItemSpacing + textWidth(StatusSectionPresenter::separator.toString(), kSeparatorFont));
+}
+
+std::optional<qsizetype> StatusSectionWidget::longestItem() const
+{
+    std::optional<qsizetype> longest;
+    for (qsizetype i = 0; i < m_row.size(); ++i) {
+        if (!longest || itemWidth(m_row.at(i)) > itemWidth(m_row.at(*longest)))
+            longest = i;
+    }
+    return longest;
+}
+
+double StatusSectionWidget::leastRowWidth() const
+{
+    // The longest item (the one that names the profile) keeps at least a letter and the ellipsis.
+    const std::optional<qsizetype> longest = longestItem();
+    if (!longest)
+        return 0.0;
+    const StatusSectionPresenter::RowItem &item = m_row.at(*longest);
+    const double least = std::min(textWidth(item.text, item.font), paint::leastTextWidth(paint::uiFont(item.font)));
+    return rowWidth() - textWidth(item.text, item.font) + least;
+}
+
+QSize StatusSectionWidget::sizeHint() const
+{
+    double width = rowWidth();
     if (m_capsule)
         width = std::max(width, m_capsuleRect.width());
     // The capsule's room is kept while it is away, so nothing above or below moves when a status comes and goes.
     const double height = rowHeight() + capsuleHeight() + kSpacing;
     return QSize(static_cast<int>(std::ceil(width)), static_cast<int>(std::ceil(height)));
+}
+
+QSize StatusSectionWidget::minimumSizeHint() const
+{
+    return QSize(static_cast<int>(std::ceil(leastRowWidth())), sizeHint().height());
 }
 
 void StatusSectionWidget::refresh()
@@ -87,15 +119,18 @@ void StatusSectionWidget::layoutParts()
         m_capsuleRect = QRectF((width() - capsuleWidth) / 2.0, 0.0, capsuleWidth, capsuleHeight());
     }
     const double separator = textWidth(StatusSectionPresenter::separator.toString(), kSeparatorFont);
-    double total = 0.0;
-    for (const auto &item : m_row)
-        total += itemWidth(item);
-    total += static_cast<double>(std::max<qsizetype>(0, m_row.size() - 1)) * (2 * kItemSpacing + separator);
+    // Given less than the whole row, the longest item (the profile's name) gives up what is missing.
+    const double missing = std::max(0.0, rowWidth() - width());
+    const std::optional<qsizetype> longest = longestItem();
+    const double total = std::max(rowWidth() - missing, leastRowWidth());
     double x = (width() - total) / 2.0;
     m_itemRects.clear();
-    for (const auto &item : m_row) {
-        m_itemRects.append(QRectF(x, y, itemWidth(item), rowHeight()));
-        x += itemWidth(item) + 2 * kItemSpacing + separator;
+    for (qsizetype i = 0; i < m_row.size(); ++i) {
+        double itemRoom = itemWidth(m_row.at(i));
+        if (i == longest)
+            itemRoom -= rowWidth() - total;
+        m_itemRects.append(QRectF(x, y, itemRoom, rowHeight()));
+        x += itemRoom + 2 * kItemSpacing + separator;
     }
 }
 
@@ -114,9 +149,7 @@ void StatusSectionWidget::paintEvent(QPaintEvent *)
         painter.setPen(paint::qColor(mintTeal));
         const QRectF textRect = inner.adjusted(side + 7.0, 0, 0, 0);
         // The status may carry an action's own text; it is drawn as plain text.
-        const QString shown
-            = QFontMetricsF(painter.font()).elidedText(m_capsule->text, Qt::ElideRight, textRect.width());
-        painter.drawText(textRect, Qt::AlignVCenter | Qt::AlignLeft | Qt::TextSingleLine, shown);
+        paint::elidedText(painter, textRect, Qt::AlignVCenter | Qt::AlignLeft, m_capsule->text);
     }
     const QString separator = StatusSectionPresenter::separator.toString();
     const double separatorWidth = textWidth(separator, kSeparatorFont);
@@ -126,12 +159,12 @@ void StatusSectionWidget::paintEvent(QPaintEvent *)
         paint::disc(painter, QPointF(r.left() + item.dotSize / 2.0, r.center().y()), item.dotSize, item.dotColour);
         painter.setFont(paint::uiFont(item.font));
         painter.setPen(paint::qColor(item.textColour));
-        painter.drawText(r.adjusted(item.dotSize + kDotGap, 0, 1.0, 0),
-            Qt::AlignVCenter | Qt::AlignLeft | Qt::TextSingleLine, item.text);
+        paint::elidedText(
+            painter, r.adjusted(item.dotSize + kDotGap, 0, 0.5, 0), Qt::AlignVCenter | Qt::AlignLeft, item.text);
         if (i + 1 < m_row.size()) {
             painter.setFont(paint::uiFont(kSeparatorFont));
             painter.setPen(paint::qColor(palette::white.withOpacity(0.2)));
-            painter.drawText(QRectF(r.right() + kItemSpacing, r.top(), separatorWidth + 1.0, r.height()),
+            paint::text(painter, QRectF(r.right() + kItemSpacing, r.top(), separatorWidth + 1.0, r.height()),
                 Qt::AlignVCenter | Qt::AlignLeft, separator);
         }
     }
@@ -142,8 +175,17 @@ bool StatusSectionWidget::event(QEvent *event)
     if (event->type() == QEvent::ToolTip) {
         const auto *help = static_cast<QHelpEvent *>(event);
         for (qsizetype i = 0; i < m_row.size() && i < m_itemRects.size(); ++i) {
-            if (m_itemRects.at(i).contains(help->pos()) && !m_row.at(i).tooltip.isEmpty()) {
-                QToolTip::showText(help->globalPos(), plainToolTip(m_row.at(i).tooltip), this);
+            if (!m_itemRects.at(i).contains(help->pos()))
+                continue;
+            // An item cut short says its whole text first.
+            const StatusSectionPresenter::RowItem &item = m_row.at(i);
+            QStringList lines;
+            if (m_itemRects.at(i).width() + 0.5 < itemWidth(item))
+                lines.append(item.text);
+            if (!item.tooltip.isEmpty())
+                lines.append(item.tooltip);
+            if (!lines.isEmpty()) {
+                QToolTip::showText(help->globalPos(), plainToolTip(lines.join(u'\n')), this);
                 return true;
             }
         }

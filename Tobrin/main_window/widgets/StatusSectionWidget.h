@@ -16,7 +16,8 @@ public:
     explicit StatusSectionWidget(StatusSectionPresenter &presenter, QWidget *parent = nullptr);
 
     QSize sizeHint() const override;
-    QSize minimumSizeHint() const override { return sizeHint(); }
+    // The row with its longest item shortened to a letter and the ellipsis.
+    QSize minimumSizeHint() const override;
 
 protected:
     bool event(QEvent *event) override;
@@ -28,6 +29,10 @@ private:
     void layoutParts();
     double capsuleHeight() const;
     double rowHeight() const;
+    // The row's width with every item whole, and with its longest item at its least.
+    double rowWidth() const;
+    double leastRowWidth() const;
+    std::optional<qsizetype> longestItem() const;
 
     StatusSectionPresenter &m_presenter;
     std::optional<StatusSectionPresenter::Capsule> m_capsule;

@@ -92,14 +92,14 @@ void KeyCalloutBubble::paint(QPainter &painter, QPointF topLeft) const
         painter.setFont(headingFont);
         painter.setPen(Qt::black);
         const double textLeft = left + kDot + kDotSpacing;
-        painter.drawText(QRectF(textLeft, y, bubble.right() - textLeft, heading.height()),
+        paint::text(painter, QRectF(textLeft, y, bubble.right() - textLeft, heading.height()),
             Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, m_lines.first());
         y += heading.height();
         painter.setFont(lineFont);
         painter.setPen(QColor::fromRgbF(0.0f, 0.0f, 0.0f, 0.85f));
         for (qsizetype i = 1; i < m_lines.size(); ++i) {
             y += kRowSpacing;
-            painter.drawText(QRectF(left, y, bubble.right() - left, line.height()),
+            paint::text(painter, QRectF(left, y, bubble.right() - left, line.height()),
                 Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, m_lines.at(i));
             y += line.height();
         }

@@ -133,7 +133,7 @@ void drawText(QPainter &painter, const QRectF &rect, const LegendItem &item, Qt:
     painter.setFont(font);
     painter.setPen(paint::qColor(item.color));
     const QString text = cut ? QFontMetricsF(font).elidedText(item.text, Qt::ElideRight, rect.width()) : item.text;
-    painter.drawText(rect, alignment | Qt::TextSingleLine, text);
+    paint::text(painter, rect, alignment | Qt::TextSingleLine, text, item.text);
 }
 
 double textHeight(const LegendItem &item) { return QFontMetricsF(fontFor(item)).height(); }
@@ -152,8 +152,8 @@ void drawLines(QPainter &painter, const LegendItem &item, const KeyLabelFit &fit
     painter.setPen(paint::qColor(item.color));
     double y = top;
     for (const QString &line : fit.lines) {
-        painter.drawText(QRectF(left, y, width, lineHeight), alignment | Qt::AlignVCenter | Qt::TextSingleLine,
-            fit.cut ? metrics.elidedText(line, Qt::ElideRight, width) : line);
+        paint::text(painter, QRectF(left, y, width, lineHeight), alignment | Qt::AlignVCenter | Qt::TextSingleLine,
+            fit.cut ? metrics.elidedText(line, Qt::ElideRight, width) : line, line);
         y += lineHeight;
     }
 }

@@ -5,7 +5,9 @@
 #include "Tobrin/view_kit/widgets/SymbolRegistry.h"
 
 #include <QFontMetricsF>
+#include <QHelpEvent>
 #include <QPainter>
+#include <QToolTip>
 
 #include <algorithm>
 #include <cmath>
@@ -91,6 +93,52 @@ QSize ChipButton::sizeHintWhen(bool compact) const
         static_cast<int>(std::ceil(height + 2.0 * m_style.verticalPadding)));
 }
 
+QSize ChipButton::minimumSizeHint() const
+{
+    // A chip that may be narrowed keeps room for its symbol, a letter and the ellipsis.
+    const QSize natural = sizeHint();
+    if (!m_fixed.isEmpty() || shownText().isEmpty())
+        return natural;
+    const double symbol = m_symbol.isEmpty() ? 0.0 : m_style.symbolSize * 1.2 + m_style.spacing;
+    const double least = paint::leastTextWidth(paint::uiFont(m_style.font));
+    return QSize(
+        std::min(natural.width(), static_cast<int>(std::ceil(least + symbol + 2.0 * m_style.horizontalPadding))),
+        natural.height());
+}
+
+QString ChipButton::drawnText() const
+{
+    const QString whole = shownText();
+    if (whole.isEmpty())
+        return whole;
+    const QFontMetricsF metrics(paint::uiFont(m_style.font));
+    const double symbol = m_symbol.isEmpty() ? 0.0 : m_style.symbolSize * 1.2 + m_style.spacing;
+    // Given less than its natural width, the padding gives way first, down to 2 points a side; then the text ends in
+    // an ellipsis rather than running over the edges.
+    const double room = width() - 2.0 * std::min(m_style.horizontalPadding, 2.0) - symbol;
+    return metrics.horizontalAdvance(whole) > room + 0.5 ? paint::elided(metrics, whole, room) : whole;
+}
+
+bool ChipButton::isElided() const { return drawnText() != shownText(); }
+
+QString ChipButton::toolTipShown() const
+{
+    // A text cut short shows whole in the tooltip, unless the chip has one of its own.
+    if (isElided() && toolTip().isEmpty())
+        return plainToolTip(text());
+    return toolTip();
+}
+
+bool ChipButton::event(QEvent *event)
+{
+    if (event->type() == QEvent::ToolTip && isElided() && toolTip().isEmpty()) {
+        const auto *help = static_cast<QHelpEvent *>(event);
+        QToolTip::showText(help->globalPos(), toolTipShown(), this);
+        return true;
+    }
+    return QAbstractButton::event(event);
+}
+
 bool ChipButton::compactToFit(const QList<ChipButton *> &order, int others, int width)
 {
     const auto need = [&](qsizetype compacted) {
@@ -120,11 +168,7 @@ void ChipButton::paintEvent(QPaintEvent *)
     const double symbolSide = m_symbol.isEmpty() ? 0.0 : m_style.symbolSize * 1.2;
     const QString whole = shownText();
     const double gap = (!m_symbol.isEmpty() && !whole.isEmpty()) ? m_style.spacing : 0.0;
-    // Given less than its natural width, the text ends in an ellipsis rather than running over the edges.
-    const double room = area.width() - 2.0 * m_style.horizontalPadding - symbolSide - gap;
-    const QString shown = metrics.horizontalAdvance(whole) > room + 0.5
-        ? metrics.elidedText(whole, Qt::ElideRight, std::max(room, 0.0))
-        : whole;
+    const QString shown = drawnText();
     const double textWidth = shown.isEmpty() ? 0.0 : metrics.horizontalAdvance(shown);
     double x = area.center().x() - (symbolSide + gap + textWidth) / 2.0;
     if (!m_symbol.isEmpty()) {
@@ -135,8 +179,8 @@ void ChipButton::paintEvent(QPaintEvent *)
     if (!shown.isEmpty()) {
         painter.setFont(font);
         painter.setPen(paint::qColor(m_style.foreground));
-        painter.drawText(QRectF(x, area.top(), textWidth + 1.0, area.height()),
-            Qt::AlignVCenter | Qt::AlignLeft | Qt::TextSingleLine, shown);
+        paint::text(painter, QRectF(x, area.top(), textWidth + 1.0, area.height()),
+            Qt::AlignVCenter | Qt::AlignLeft | Qt::TextSingleLine, shown, whole);
     }
 }
 

@@ -47,6 +47,12 @@ public:
     void setChipToolTip(const QString &toolTip);
 
     QSize sizeHint() const override { return sizeHintWhen(m_compact); }
+    // Given a size policy that lets it narrow, a chip keeps at least room for a letter and the ellipsis.
+    QSize minimumSizeHint() const override;
+    // Whether it shows its text cut short with an ellipsis now (a compact chip shows no text).
+    bool isElided() const;
+    // The tooltip a person sees now: a text cut short is whole there, unless the chip has a tooltip of its own.
+    QString toolTipShown() const;
     // Its size whole or compact, whichever it is now.
     QSize sizeHintWhen(bool compact) const;
     // Makes the chips compact one by one, in the order given, until a row of the width fits them beside what
@@ -55,6 +61,7 @@ public:
     static bool compactToFit(const QList<ChipButton *> &order, int others, int width);
 
 protected:
+    bool event(QEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
 
 private:
@@ -66,6 +73,8 @@ private:
 
     void updateToolTip();
     QString shownText() const { return isCompact() ? QString() : text(); }
+    // The text as it is drawn at the present width.
+    QString drawnText() const;
 };
 
 } // namespace tobrin

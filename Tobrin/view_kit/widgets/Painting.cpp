@@ -1,5 +1,7 @@
 #include "Tobrin/view_kit/widgets/Painting.h"
 
+#include "Tobrin/view_kit/widgets/DrawnTextLog.h"
+
 #include <QFontMetricsF>
 #include <QGuiApplication>
 #include <QImage>
@@ -137,6 +139,50 @@ void ring(QPainter &painter, const QPointF &centre, double diameter, double widt
     painter.restore();
 }
 
+void text(QPainter &painter, const QRectF &rect, int flags, const QString &drawn, const QString &whole)
+{
+    painter.drawText(rect, flags, drawn);
+    DrawnTextLog::tell(painter, rect, flags, drawn, whole);
+}
+
+QString elided(const QFontMetricsF &metrics, const QString &text, double width)
+{
+    if (metrics.horizontalAdvance(text) <= width)
+        return text;
+    const QString inWord = metrics.elidedText(text, Qt::ElideRight, std::max(width, 0.0));
+    const QChar ellipsis(0x2026);
+    if (!inWord.endsWith(ellipsis))
+        return inWord;
+    // What stands before the ellipsis ends with a whole word (and no space, comma or opening bracket).
+    const auto trimmed = [](QString part) {
+        static constexpr QStringView dangling = u",;:(-\u2013\u2014/";
+        while (!part.isEmpty() && (part.back().isSpace() || dangling.contains(part.back())))
+            part.chop(1);
+        return part;
+    };
+    const qsizetype kept = inWord.size() - 1;
+    qsizetype end = kept;
+    while (end > 0 && !text.at(end).isSpace())
+        --end;
+    const QString words = trimmed(text.left(end));
+    if (!words.isEmpty() && 2 * words.size() >= kept)
+        return words + ellipsis;
+    const QString letters = trimmed(text.left(kept));
+    return letters.isEmpty() ? inWord : letters + ellipsis;
+}
+
+double leastTextWidth(const QFont &font)
+{
+    return std::ceil(QFontMetricsF(font).horizontalAdvance(QStringLiteral("W\u2026")));
+}
+
+QString elidedText(QPainter &painter, const QRectF &rect, int flags, const QString &whole)
+{
+    const QString drawn = elided(QFontMetricsF(painter.font()), whole, rect.width());
+    text(painter, rect, flags | Qt::TextSingleLine, drawn, whole);
+    return drawn;
+}
+
 QSizeF badgeSize(const Badge &badge)
 {
     const QFontMetricsF metrics(uiFont(badge.font));
@@ -144,14 +190,27 @@ QSizeF badgeSize(const Badge &badge)
         std::ceil(metrics.height()) + 2.0 * badge.verticalPadding);
 }
 
-QRectF drawBadge(QPainter &painter, const QPointF &topLeft, const Badge &badge)
+double badgeMinimumWidth(const Badge &badge)
 {
-    const QRectF rect(topLeft, badgeSize(badge));
+    const double least = leastTextWidth(uiFont(badge.font)) + 2.0 * badge.horizontalPadding;
+    return std::min(least, badgeSize(badge).width());
+}
+
+QRectF drawBadge(QPainter &painter, const QPointF &topLeft, const Badge &badge, double maximumWidth)
+{
+    const QSizeF natural = badgeSize(badge);
+    const bool fits = natural.width() <= maximumWidth;
+    const QRectF rect(
+        topLeft, QSizeF(fits ? natural.width() : std::max(maximumWidth, badgeMinimumWidth(badge)), natural.height()));
     roundedCard(painter, rect, badge.cornerRadius, badge.background);
     painter.save();
     painter.setFont(uiFont(badge.font));
     painter.setPen(qColor(badge.foreground));
-    painter.drawText(rect, Qt::AlignCenter | Qt::TextSingleLine, badge.text);
+    if (fits)
+        text(painter, rect, Qt::AlignCenter | Qt::TextSingleLine, badge.text);
+    else
+        elidedText(painter, rect.adjusted(badge.horizontalPadding, 0, -badge.horizontalPadding, 0),
+            Qt::AlignVCenter | Qt::AlignLeft, badge.text);
     painter.restore();
     return rect;
 }
@@ -262,13 +321,17 @@ void twoLineText(
     double y = centreY - (topMetrics.height() + 1.0 + bottomMetrics.height()) / 2.0;
     painter.setFont(topFont);
     painter.setPen(qColor(top.colour));
-    painter.drawText(QRectF(left, y, width, topMetrics.height()), Qt::AlignLeft | Qt::TextSingleLine,
-        topMetrics.elidedText(top.text, top.elide, width));
+    const auto shortened = [width](const QFontMetricsF &metrics, const TextLine &line) {
+        return line.elide == Qt::ElideRight ? elided(metrics, line.text, width)
+                                            : metrics.elidedText(line.text, line.elide, width);
+    };
+    text(painter, QRectF(left, y, width, topMetrics.height()), Qt::AlignLeft | Qt::TextSingleLine,
+        shortened(topMetrics, top), top.text);
     y += topMetrics.height() + 1.0;
     painter.setFont(bottomFont);
     painter.setPen(qColor(bottom.colour));
-    painter.drawText(QRectF(left, y, width, bottomMetrics.height()), Qt::AlignLeft | Qt::TextSingleLine,
-        bottomMetrics.elidedText(bottom.text, bottom.elide, width));
+    text(painter, QRectF(left, y, width, bottomMetrics.height()), Qt::AlignLeft | Qt::TextSingleLine,
+        shortened(bottomMetrics, bottom), bottom.text);
 }
 
 } // namespace tobrin::paint

@@ -9,8 +9,10 @@
 #include <QPixmap>
 #include <QRectF>
 
+#include <limits>
 #include <vector>
 
+class QFontMetricsF;
 class QImage;
 class QPainter;
 
@@ -31,10 +33,28 @@ void disc(QPainter &painter, const QPointF &centre, double diameter, const Srgb 
 // A circle outline of the given width, drawn inside the diameter.
 void ring(QPainter &painter, const QPointF &centre, double diameter, double width, const Srgb &stroke);
 
+// Texts. Every text a view paints goes through `text`, so a drawn-text log (DrawnTextLog) hears what was drawn.
+
+// Draws the text as QPainter::drawText does (no clipping to the rectangle); `whole` is the text before it was
+// shortened, when it was.
+void text(QPainter &painter, const QRectF &rect, int flags, const QString &drawn, const QString &whole = {});
+// The text cut to the width with an ellipsis, after a whole word where that keeps at least half of what a cut
+// inside a word would; the text itself when it fits.
+QString elided(const QFontMetricsF &metrics, const QString &text, double width);
+// The least room a text shortened with an ellipsis keeps in the font: a letter and the ellipsis, in whole pixels.
+double leastTextWidth(const QFont &font);
+// One line shortened to the rectangle's width with `elided` in the painter's font, drawn and told; answers what was
+// drawn.
+QString elidedText(QPainter &painter, const QRectF &rect, int flags, const QString &whole);
+
 // The size a badge takes: its text plus padding.
 QSizeF badgeSize(const Badge &badge);
-// Draws the badge with its top left at the point; answers the rectangle it took.
-QRectF drawBadge(QPainter &painter, const QPointF &topLeft, const Badge &badge);
+// The least width a shortened badge takes: a letter and the ellipsis, plus padding.
+double badgeMinimumWidth(const Badge &badge);
+// Draws the badge with its top left at the point; answers the rectangle it took. Given less than its width, it
+// narrows (down to its least width) and its text ends in an ellipsis.
+QRectF drawBadge(QPainter &painter, const QPointF &topLeft, const Badge &badge,
+    double maximumWidth = std::numeric_limits<double>::infinity());
 
 // The switch of a setting: a capsule track and a round knob. `position` runs from 0 (off, knob left) to 1 (on).
 inline constexpr QSizeF kToggleSize { 38.0, 22.0 };
