@@ -85,9 +85,10 @@ void ClipboardHistoryManager::loadHistory()
     QStringList problems;
     QList<ClipboardItem> items = ClipboardItem::decodeList(*stored, &problems);
     if (!problems.isEmpty()) {
-        // What could be read stays; the next save leaves out only what could not.
+        // What could be read stays; the file as it was is kept beside it before the next save replaces it.
         m_services.log.write(u"[Tobrin] Could not read all of the clipboard history (%1 entries read): %2"_s.arg(
             QString::number(items.size()), problems.join(u"; "_s)));
+        m_file.keepBeforeReplacing(*stored);
     }
     // Entries stored before copies were cut are cut as they are read.
     for (ClipboardItem &item : items) {

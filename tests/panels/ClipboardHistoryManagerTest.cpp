@@ -2,9 +2,11 @@
 #include "Tobrin/model/Settings.h"
 #include "Tobrin/panels/ClipboardHistoryPresenter.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QRegularExpression>
 
 #include <gtest/gtest.h>
 
@@ -240,10 +242,10 @@ TEST_F(ClipboardHistoryManagerTest, ADamagedEntrySpoilsOnlyItself)
             { u"*pinned"_s }, R"(key "isPinned" holds a number, expected a Boolean)" },
         { "element not an object", "[7," + pinned + "]", { u"*pinned"_s }, "element 0 holds a number" },
         { "a file cut short", "[" + pinned + "," + plain + "," + plain.left(40),
-            { u"*pinned"_s, u"plain, with [brackets] and \"quotes\""_s }, "element 2 is not valid JSON" },
+            { u"*pinned"_s, u"plain, with [brackets] and \"quotes\""_s }, "hold no readable entry" },
         { "a broken element between good ones", "[" + pinned + R"(,{"id": tru},)" + plain + "]",
-            { u"*pinned"_s, u"plain, with [brackets] and \"quotes\""_s }, "element 1 is not valid JSON" },
-        { "no array", pinned, {}, "holds no array" },
+            { u"*pinned"_s, u"plain, with [brackets] and \"quotes\""_s }, "hold no readable entry" },
+        { "no array", pinned, { u"*pinned"_s }, "holds no array" },
         { "no JSON at all", "\x00\x01garbage", {}, "not valid JSON" },
     };
     for (const Case &c : cases) {
@@ -262,6 +264,97 @@ TEST_F(ClipboardHistoryManagerTest, ADamagedEntrySpoilsOnlyItself)
         EXPECT_EQ(world.texts(), QStringList { u"new"_s } + c.kept);
         EXPECT_EQ(world.stored(), ClipboardItem::encodeList(world.history().items()));
     }
+}
+
+// Damage around the entries (before the list, between entries, inside one) loses only what it touches: every whole
+// entry is read wherever it lies. The file is left as it is until the next save, which first keeps it as it was
+// under a dated name beside it and says where.
+TEST_F(ClipboardHistoryManagerTest, ADamagedFileKeepsEveryWholeEntryAndADatedCopy)
+{
+    const auto entry = [](char last, const char *text, bool pinned) -> QByteArray {
+        return QByteArray(R"({"id":"6F1C3B7A-2D4E-4F5A-9B8C-0D1E2F3A4B5)") + last + R"(","isPinned":)"
+            + (pinned ? "true" : "false") + R"(,"text":")" + text + R"(","timestamp":1.5})";
+    };
+    const QByteArray first = entry('A', R"(first {with} \"braces\")", false);
+    const QByteArray pinned = entry('B', "pinned", true);
+    const QByteArray last = entry('C', "last", false);
+    const QStringList all { u"first {with} \"braces\""_s, u"*pinned"_s, u"last"_s };
+    const struct {
+        const char *name;
+        QByteArray data;
+        QStringList kept;
+    } cases[] = {
+        { "a stray byte before the list", "x[" + first + "," + pinned + "," + last + "]", all },
+        { "an object around the list", R"({"items": [)" + first + "," + pinned + "," + last + "]}", all },
+        { "an object of entries", R"({"a": )" + first + R"(, "b": )" + pinned + "}", all.first(2) },
+        { "a cut inside the first entry", "[" + first.left(60) + pinned + "," + last + "]", all.mid(1) },
+        { "a cut inside the first entry's text", "[" + first.left(70) + "," + pinned + "," + last + "]", all.mid(1) },
+        { "a comma missing between entries", "[" + first + pinned + "," + last + "]", all },
+        { "a NUL between entries", "[" + first + "," + QByteArray(1, '\0') + pinned + "," + last + "]", all },
+        { "a NUL inside an entry", "[" + first + "," + pinned.left(20) + '\0' + pinned.mid(21) + "," + last + "]",
+            { all[0], all[2] } },
+        { "an entry twice", "[" + pinned + "," + pinned + "," + last + "", all.mid(1) },
+        { "nothing readable", "\x01\x02[{\"id\"", {} },
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        ClipboardWorld world;
+        world.store(c.data);
+        EXPECT_EQ(world.texts(), c.kept);
+        ASSERT_EQ(world.logLines.size(), 1);
+        EXPECT_TRUE(world.logLines[0].startsWith(u"[Tobrin] Could not read all of the clipboard history"_s));
+        const QString stem = u"clipboard_history"_s;
+        const QRegularExpression dated(u"^clipboard_history\\.\\d{4}-\\d{2}-\\d{2}-\\d{6}(-\\d+)?\\.json$"_s);
+        const auto keptCopies = [&] { return QDir(world.sys.dataFolder.path()).entryList(QDir::Files).filter(dated); };
+        world.at(3);
+        EXPECT_TRUE(keptCopies().isEmpty());
+        EXPECT_EQ(world.stored(), c.data);
+
+        world.copy(u"new"_s);
+        world.at(3.5);
+        EXPECT_EQ(world.texts(), QStringList { u"new"_s } + c.kept);
+        EXPECT_EQ(world.stored(), ClipboardItem::encodeList(world.history().items()));
+        const QStringList kept = keptCopies();
+        ASSERT_EQ(kept.size(), 1);
+        EXPECT_EQ(world.sys.dataFolder.read(kept[0]), c.data);
+        EXPECT_EQ(world.notices,
+            QStringList { u"Not all of the clipboard history could be read; the file as it was is kept as "_s
+                + world.sys.dataFolder.filePath(kept[0]) });
+        // Kept once: the saves after it replace the file alone.
+        world.copy(u"newer"_s);
+        world.at(4);
+        EXPECT_EQ(keptCopies().size(), 1);
+    }
+}
+
+// On a full disk a damaged file is neither kept nor replaced, and the user hears of it once; once there is room it
+// is kept first and the history saved after it.
+TEST_F(ClipboardHistoryManagerTest, ADamagedFileOnAFullDiskIsReplacedOnlyOnceItIsKept)
+{
+    const QByteArray damaged
+        = R"(x[{"id":"6F1C3B7A-2D4E-4F5A-9B8C-0D1E2F3A4B5C","text":"pinned","timestamp":1.5,"isPinned":true}])";
+    w.store(damaged);
+    EXPECT_EQ(w.texts(), QStringList { u"*pinned"_s });
+    w.sys.dataFolder.setWritesFail(true);
+    w.copy(u"new"_s);
+    w.at(30);
+    EXPECT_EQ(w.stored(), damaged);
+    ASSERT_EQ(w.notices.size(), 1);
+    EXPECT_EQ(w.notices[0],
+        u"Could not keep the file of the clipboard history as it was (No space left on device); it is not replaced "
+        u"until it can be"_s);
+
+    w.sys.dataFolder.setWritesFail(false);
+    w.at(30 + std::chrono::duration<double>(KeptFile::kRetryInterval).count());
+    EXPECT_EQ(w.stored(), ClipboardItem::encodeList(w.history().items()));
+    ASSERT_EQ(w.notices.size(), 3);
+    EXPECT_TRUE(
+        w.notices[1].startsWith(u"Not all of the clipboard history could be read; the file as it was is kept as "_s));
+    EXPECT_EQ(w.notices[2], u"Saved the clipboard history again"_s);
+    const QString keptPath = w.notices[1].section(u' ', -1);
+    QFile kept(keptPath);
+    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+    EXPECT_EQ(kept.readAll(), damaged);
 }
 
 // An earlier version kept the history in the settings: it is read from there once, moved into its file and the
