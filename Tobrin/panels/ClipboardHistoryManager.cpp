@@ -46,6 +46,7 @@ ClipboardHistoryManager::ClipboardHistoryManager(Services services, QObject *par
     , m_file(services.storage, kFileName.toString(), setting::clipboardHistoryItems.key.toString(), storedBytes,
           u"the clipboard history"_s)
 {
+    connect(&m_file, &PanelDataFile::failingChanged, this, &ClipboardHistoryManager::saveFailingChanged);
     loadHistory();
     // Whatever is on the pasteboard now was copied before the history existed: never recorded.
     m_lastChangeCount = m_services.pasteboard.changeCount();
