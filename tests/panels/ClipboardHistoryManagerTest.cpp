@@ -213,13 +213,19 @@ TEST_F(ClipboardHistoryManagerTest, StoredFormRoundTrip)
             + 0.5);
 }
 
-// A damaged entry is left out alone: the others, pinned ones above all, are kept, and the next save keeps them.
+// Damage, in an entry or around the entries (before the list, between entries, inside one), loses only what it
+// touches: every whole entry is read wherever it lies, pinned ones above all. The file is left as it is until the
+// next save, which first keeps it as it was under a dated name beside it, says where, and then keeps what was read.
 TEST_F(ClipboardHistoryManagerTest, ADamagedEntrySpoilsOnlyItself)
 {
     const QByteArray pinned
         = R"({"id":"6F1C3B7A-2D4E-4F5A-9B8C-0D1E2F3A4B5C","text":"pinned","timestamp":1.5,"isPinned":true})";
     const QByteArray plain
         = R"({"id":"6F1C3B7A-2D4E-4F5A-9B8C-0D1E2F3A4B5E","text":"plain, with [brackets] and \"quotes\"","timestamp":2,"isPinned":false})";
+    const QByteArray braces
+        = R"({"id":"6F1C3B7A-2D4E-4F5A-9B8C-0D1E2F3A4B5A","isPinned":false,"text":"first {with} \"braces\"","timestamp":1})";
+    const QString plainText = u"plain, with [brackets] and \"quotes\""_s;
+    const QString bracesText = u"first {with} \"braces\""_s;
     struct Case {
         const char *name;
         QByteArray data;
@@ -229,7 +235,7 @@ TEST_F(ClipboardHistoryManagerTest, ADamagedEntrySpoilsOnlyItself)
     const Case cases[] = {
         { "missing isPinned",
             "[" + pinned + R"(,{"id":"6F1C3B7A-2D4E-4F5A-9B8C-0D1E2F3A4B5D","text":"b","timestamp":2},)" + plain + "]",
-            { u"*pinned"_s, u"plain, with [brackets] and \"quotes\""_s }, R"(element 1: missing key "isPinned")" },
+            { u"*pinned"_s, plainText }, R"(element 1: missing key "isPinned")" },
         { "wrong type",
             "[" + pinned + R"(,{"id":"6F1C3B7A-2D4E-4F5A-9B8C-0D1E2F3A4B5D","text":5,"timestamp":1,"isPinned":false}])",
             { u"*pinned"_s }, R"(element 1: key "text" holds a number, expected a string)" },
@@ -241,71 +247,42 @@ TEST_F(ClipboardHistoryManagerTest, ADamagedEntrySpoilsOnlyItself)
             "[" + pinned + R"(,{"id":"6F1C3B7A-2D4E-4F5A-9B8C-0D1E2F3A4B5D","text":"a","timestamp":1,"isPinned":0}])",
             { u"*pinned"_s }, R"(key "isPinned" holds a number, expected a Boolean)" },
         { "element not an object", "[7," + pinned + "]", { u"*pinned"_s }, "element 0 holds a number" },
-        { "a file cut short", "[" + pinned + "," + plain + "," + plain.left(40),
-            { u"*pinned"_s, u"plain, with [brackets] and \"quotes\""_s }, "hold no readable entry" },
+        { "a file cut short", "[" + pinned + "," + plain + "," + plain.left(40), { u"*pinned"_s, plainText },
+            "bytes 218 to 259 hold no readable entry" },
         { "a broken element between good ones", "[" + pinned + R"(,{"id": tru},)" + plain + "]",
-            { u"*pinned"_s, u"plain, with [brackets] and \"quotes\""_s }, "hold no readable entry" },
+            { u"*pinned"_s, plainText }, "hold no readable entry" },
         { "no array", pinned, { u"*pinned"_s }, "holds no array" },
         { "no JSON at all", "\x00\x01garbage", {}, "not valid JSON" },
+        { "a stray byte before the list", "x[" + braces + "," + pinned + "," + plain + "]",
+            { bracesText, u"*pinned"_s, plainText }, "not valid JSON" },
+        { "an object around the list", R"({"items": [)" + braces + "," + pinned + "]}", { bracesText, u"*pinned"_s },
+            "holds no array" },
+        { "an object of entries", R"({"a": )" + braces + R"(, "b": )" + pinned + "}", { bracesText, u"*pinned"_s },
+            "holds no array" },
+        { "a cut inside the first entry", "[" + braces.left(60) + pinned + "," + plain + "]",
+            { u"*pinned"_s, plainText }, "bytes 0 to 61 hold no readable entry" },
+        { "a cut inside the first entry's text", "[" + braces.left(70) + "," + pinned + "," + plain + "]",
+            { u"*pinned"_s, plainText }, "hold no readable entry" },
+        { "a comma missing between entries", "[" + braces + pinned + "," + plain + "]",
+            { bracesText, u"*pinned"_s, plainText }, "not valid JSON" },
+        { "a NUL between entries", "[" + braces + "," + QByteArray(1, '\0') + pinned + "," + plain + "]",
+            { bracesText, u"*pinned"_s, plainText }, "hold no readable entry" },
+        { "a NUL inside an entry", "[" + braces + "," + pinned.left(20) + '\0' + pinned.mid(21) + "," + plain + "]",
+            { bracesText, plainText }, R"(element 1: key "id" holds no valid UUID)" },
+        { "an entry twice", "[" + pinned + "," + pinned + "," + plain, { u"*pinned"_s, plainText },
+            "repeats the id of an earlier one" },
     };
+    const QRegularExpression dated(u"^clipboard_history\\.\\d{4}-\\d{2}-\\d{2}-\\d{6}(-\\d+)?\\.json$"_s);
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         ClipboardWorld world;
+        const auto keptCopies = [&] { return QDir(world.sys.dataFolder.path()).entryList(QDir::Files).filter(dated); };
         world.store(c.data);
         EXPECT_EQ(world.texts(), c.kept);
         ASSERT_EQ(world.logLines.size(), 1);
         EXPECT_TRUE(world.logLines[0].startsWith(u"[Tobrin] Could not read all of the clipboard history"_s));
         EXPECT_TRUE(world.logLines[0].contains(QLatin1StringView(c.why))) << world.logLines[0].toStdString();
-        // The file waits for the next save, which keeps what was read.
-        world.at(3);
-        EXPECT_EQ(world.stored(), c.data);
-        world.copy(u"new"_s);
-        world.at(3.5);
-        EXPECT_EQ(world.texts(), QStringList { u"new"_s } + c.kept);
-        EXPECT_EQ(world.stored(), ClipboardItem::encodeList(world.history().items()));
-    }
-}
-
-// Damage around the entries (before the list, between entries, inside one) loses only what it touches: every whole
-// entry is read wherever it lies. The file is left as it is until the next save, which first keeps it as it was
-// under a dated name beside it and says where.
-TEST_F(ClipboardHistoryManagerTest, ADamagedFileKeepsEveryWholeEntryAndADatedCopy)
-{
-    const auto entry = [](char last, const char *text, bool pinned) -> QByteArray {
-        return QByteArray(R"({"id":"6F1C3B7A-2D4E-4F5A-9B8C-0D1E2F3A4B5)") + last + R"(","isPinned":)"
-            + (pinned ? "true" : "false") + R"(,"text":")" + text + R"(","timestamp":1.5})";
-    };
-    const QByteArray first = entry('A', R"(first {with} \"braces\")", false);
-    const QByteArray pinned = entry('B', "pinned", true);
-    const QByteArray last = entry('C', "last", false);
-    const QStringList all { u"first {with} \"braces\""_s, u"*pinned"_s, u"last"_s };
-    const struct {
-        const char *name;
-        QByteArray data;
-        QStringList kept;
-    } cases[] = {
-        { "a stray byte before the list", "x[" + first + "," + pinned + "," + last + "]", all },
-        { "an object around the list", R"({"items": [)" + first + "," + pinned + "," + last + "]}", all },
-        { "an object of entries", R"({"a": )" + first + R"(, "b": )" + pinned + "}", all.first(2) },
-        { "a cut inside the first entry", "[" + first.left(60) + pinned + "," + last + "]", all.mid(1) },
-        { "a cut inside the first entry's text", "[" + first.left(70) + "," + pinned + "," + last + "]", all.mid(1) },
-        { "a comma missing between entries", "[" + first + pinned + "," + last + "]", all },
-        { "a NUL between entries", "[" + first + "," + QByteArray(1, '\0') + pinned + "," + last + "]", all },
-        { "a NUL inside an entry", "[" + first + "," + pinned.left(20) + '\0' + pinned.mid(21) + "," + last + "]",
-            { all[0], all[2] } },
-        { "an entry twice", "[" + pinned + "," + pinned + "," + last + "", all.mid(1) },
-        { "nothing readable", "\x01\x02[{\"id\"", {} },
-    };
-    for (const auto &c : cases) {
-        SCOPED_TRACE(c.name);
-        ClipboardWorld world;
-        world.store(c.data);
-        EXPECT_EQ(world.texts(), c.kept);
-        ASSERT_EQ(world.logLines.size(), 1);
-        EXPECT_TRUE(world.logLines[0].startsWith(u"[Tobrin] Could not read all of the clipboard history"_s));
-        const QString stem = u"clipboard_history"_s;
-        const QRegularExpression dated(u"^clipboard_history\\.\\d{4}-\\d{2}-\\d{2}-\\d{6}(-\\d+)?\\.json$"_s);
-        const auto keptCopies = [&] { return QDir(world.sys.dataFolder.path()).entryList(QDir::Files).filter(dated); };
+        // The file waits for the next save.
         world.at(3);
         EXPECT_TRUE(keptCopies().isEmpty());
         EXPECT_EQ(world.stored(), c.data);

@@ -53,15 +53,7 @@ for name in "${own[@]}"; do
 done
 [ "$(cat "$history")" = "$damaged" ] || fail "the damaged history changed before anything was copied"
 
-shown=""
-for _ in $(seq 20); do
-  xdotool key F6
-  if eventually_within 1 xdotool search --onlyvisible --name '^clipboardHistory$'; then
-    shown=yes
-    break
-  fi
-done
-[ -n "$shown" ] || fail "F6 did not show the clipboard history"
+show_panel_by_key F6 clipboardHistory
 
 copied="a new copy $RANDOM"
 printf '%s' "$copied" | xclip -selection clipboard -i
