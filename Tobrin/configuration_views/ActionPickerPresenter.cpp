@@ -66,7 +66,7 @@ ActionPickerPresenter::ActionPickerPresenter(KeyProfile &profile, ActionUsageTra
             m_profile, *m_sources.applicationFolders, m_scheduler, m_key);
     for (auto signal : { &KeyProfile::currentProfileChanged, &KeyProfile::profileMappingsChanged,
              &KeyProfile::interceptionEnabledChanged, &KeyProfile::functionKeysEnabledChanged,
-             &KeyProfile::otherKeysEnabledChanged })
+             &KeyProfile::otherKeysEnabledChanged, &KeyProfile::saveFailingChanged })
         connect(&m_profile, signal, this, &ActionPickerPresenter::changed);
     for (auto signal : { &ActionUsageTracker::usageRecordsChanged, &ActionUsageTracker::currentFilterChanged })
         connect(&m_usage, signal, this, &ActionPickerPresenter::changed);
@@ -96,9 +96,12 @@ bool ActionPickerPresenter::isActive() const { return m_profile.isInterceptionAc
 
 ActionPickerPresenter::Header ActionPickerPresenter::header() const
 {
+    // Never "saved" while the mappings are known not to be.
     Header out { title.toString(), std::nullopt,
-        u"This key's portion is currently deactivated in Settings. Your customization remains safely saved and will "
-        u"activate once toggled back on."_s,
+        m_profile.isSaveFailing() ? u"This key's portion is currently deactivated in Settings. Your customization is "
+                                    u"kept, though not saved yet, and will activate once toggled back on."_s
+                                  : u"This key's portion is currently deactivated in Settings. Your customization "
+                                    u"remains safely saved and will activate once toggled back on."_s,
         Badge { .text = displayName(m_key),
             .foreground = mintTeal,
             .background = mintTeal.withOpacity(0.18),
@@ -131,8 +134,9 @@ ActionPickerPresenter::Banner ActionPickerPresenter::banner() const
     const Srgb tint = active ? mintTeal : systemOrange;
     return Banner { true, true, tint, u"Customized • "_s + tobrin::title(configuration().action), FontWeight::bold,
         tint,
-        active ? u"Keycap turns Mint Teal on keyboard studio"_s
-               : u"Portion paused in settings • Saved configuration preserved"_s,
+        active                          ? u"Keycap turns Mint Teal on keyboard studio"_s
+            : m_profile.isSaveFailing() ? u"Portion paused in settings • Configuration not saved yet"_s
+                                        : u"Portion paused in settings • Saved configuration preserved"_s,
         white.withOpacity(0.6), tint.withOpacity(0.08), tint.withOpacity(0.25) };
 }
 

@@ -153,7 +153,13 @@ ActionUsageTracker::ActionUsageTracker(
     , m_folder(folder)
     , m_console(console)
     , m_clock(clock)
+    , m_file(folder, usageFileName.toString(), u"the action usage records"_s,
+          [this](const QString &text) { Q_EMIT problemReported(text); })
 {
+    m_file.setSaveReport([this](const WriteResult &written) {
+        if (!written)
+            m_console.print(u"[Tobrin] Failed to save action usage records: "_s + written.error);
+    });
     // Only the exact text "Recent" picks the recent list; anything else, or nothing, the frequent one.
     if (readSetting(m_settings, setting::actionUsageFilter) == u"Recent")
         m_filter = ActionUsageFilter::recentlyUsed;
@@ -294,13 +300,7 @@ void ActionUsageTracker::save(std::chrono::milliseconds gather)
         return QJsonDocument(top).toJson(QJsonDocument::Indented);
     });
     // Off the key path: a press that counts a use never waits for the disk.
-    m_folder.writeInBackground(
-        usageFileName.toString(), std::move(content), this,
-        [this](const WriteResult &written) {
-            if (!written)
-                m_console.print(u"[Tobrin] Failed to save action usage records: "_s + written.error);
-        },
-        {}, gather);
+    m_file.save(std::move(content), gather);
 }
 
 } // namespace tobrin

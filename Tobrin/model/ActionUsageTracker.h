@@ -2,6 +2,7 @@
 
 #include "Tobrin/model/KeyAction.h"
 #include "Tobrin/model/RawEnum.h"
+#include "Tobrin/platform/KeptFile.h"
 
 #include <QDateTime>
 #include <QList>
@@ -79,6 +80,9 @@ public:
 Q_SIGNALS:
     void usageRecordsChanged();
     void currentFilterChanged();
+    // The usage file could not be saved, or was saved again after that, in words for the user; each failed save
+    // also has its line on the console. A failed save is tried again until it succeeds.
+    void problemReported(const QString &message);
 
 private:
     void setRecords(ActionUsageRecords records);
@@ -89,6 +93,7 @@ private:
     DataFolder &m_folder;
     ConsoleSink &m_console;
     const Clock &m_clock;
+    KeptFile m_file;
     ActionUsageRecords m_records;
     ActionUsageFilter m_filter = ActionUsageFilter::frequentlyUsed;
 };

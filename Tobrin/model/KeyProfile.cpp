@@ -7,7 +7,6 @@
 #include "Tobrin/platform/DataFolder.h"
 #include "Tobrin/platform/SettingsStore.h"
 
-#include <QDateTime>
 #include <QFileInfo>
 #include <QSet>
 
@@ -25,9 +24,20 @@ KeyProfile::KeyProfile(SettingsStore &settings, DataFolder &folder, ConsoleSink 
     , m_usage(usage)
     , m_fileName(mappingsFileName)
     , m_backupName(backupFileName(mappingsFileName))
+    , m_file(folder, mappingsFileName, u"the profile mappings"_s, [this](const QString &text) { tellProblem(text); })
     , m_currentProfile(AppProfile::global())
     , m_availableProfiles(AppProfile::presets())
 {
+    // The backup copy is written once the mappings file itself was. Each failed save has its line on the console;
+    // the status line hears of the first of a run of them, and of the save that ends it.
+    m_file.setCopies({ m_backupName });
+    m_file.setSaveReport([this](const WriteResult &written) {
+        if (!written)
+            m_console.print(u"[Tobrin] Failed to save profile mappings: "_s + written.error);
+        else if (!written.copyError.isEmpty())
+            m_console.print(u"[Tobrin] Failed to save the backup of the profile mappings: "_s + written.copyError);
+    });
+    connect(&m_file, &KeptFile::failingChanged, this, &KeyProfile::saveFailingChanged);
     m_interceptionEnabled = readSetting(m_settings, setting::interceptionEnabled);
     m_functionKeysEnabled = readSetting(m_settings, setting::functionKeysEnabled);
     m_otherKeysEnabled = readSetting(m_settings, setting::otherKeysEnabled);
@@ -387,8 +397,8 @@ void KeyProfile::load()
         // A file that cannot be read at all (a typo in a hand edit) is kept as it was before the backup or an
         // empty set takes its place; until that copy is made nothing is saved over it.
         if (const std::optional<QByteArray> bytes = m_folder.read(m_fileName)) {
-            m_partlyRead = PartlyReadFile { m_fileName, *bytes, true };
-            (void)keepPartlyReadFile();
+            keepReadFile(m_fileName, *bytes, true);
+            (void)m_file.keepEarlierContent();
         }
     }
     if (m_folder.exists(m_backupName)) {
@@ -415,8 +425,8 @@ bool KeyProfile::loadFromFile(const QString &name)
     for (const QString &note : std::as_const(notes))
         reportProblem(note);
     // The main file's own copy, when it was not read, goes first; a backup read only in part adds nothing to it.
-    if (partly && !m_partlyRead)
-        m_partlyRead = PartlyReadFile { name, *bytes };
+    if (partly && !m_file.keepsEarlierContent())
+        keepReadFile(name, *bytes, false);
     setProfileMappings(std::move(*mappings));
     // The file's parts are made from its text on the writer's thread, should it be saved: loading serialises
     // nothing.
@@ -427,52 +437,41 @@ bool KeyProfile::loadFromFile(const QString &name)
 void KeyProfile::save()
 {
     m_writer.update(m_mappings);
-    if (m_partlyRead && !keepPartlyReadFile())
-        return;
     // Only the edited profile is serialised here, as the views save on every keystroke; the file's text is put
-    // together on the writer's thread. The backup copy is written once the mappings file itself was.
-    m_folder.writeInBackground(m_fileName, m_writer.content(), this,
-        [this](const WriteResult &written) {
-            if (!written)
-                reportProblem(u"Failed to save profile mappings: "_s + written.error);
-            else if (!written.copyError.isEmpty())
-                reportProblem(u"Failed to save the backup of the profile mappings: "_s + written.copyError);
-        },
-        { m_backupName });
+    // together on the writer's thread.
+    m_file.save(m_writer.content());
 }
 
 // The save after a read that left entries behind would lose them from both files; the file as it was is kept
 // once, beside them, under the date of the save. Until that copy is made nothing is saved.
-bool KeyProfile::keepPartlyReadFile()
+void KeyProfile::keepReadFile(const QString &name, const QByteArray &bytes, bool unreadable)
 {
-    const QString &name = m_partlyRead->name;
-    const qsizetype slash = name.lastIndexOf(u'/');
-    const qsizetype dot = name.lastIndexOf(u'.');
-    const QString stem = dot > slash + 1 ? name.left(dot) : name;
-    const QString suffix = dot > slash + 1 ? name.mid(dot) : QString();
-    const QString dated = stem + u'.' + QDateTime::currentDateTime().toString(u"yyyy-MM-dd-HHmmss"_s);
-    QString keptName = dated + suffix;
-    for (int n = 2; m_folder.exists(keptName); ++n)
-        keptName = dated + u'-' + QString::number(n) + suffix;
-    if (const WriteResult kept = m_folder.writeAtomically(keptName, m_partlyRead->bytes); !kept) {
-        reportProblem(u"Failed to save profile mappings: the file as it was could not be kept: "_s + kept.error);
-        return false;
-    }
-    if (m_partlyRead->unreadable) {
-        reportProblem(u"The profile mappings could not be read; "_s
-            + (m_folder.exists(m_backupName) ? u"the backup is used"_s : u"no mappings are loaded"_s)
-            + u" and the file as it was is kept as "_s + m_folder.filePath(keptName));
-    } else {
-        reportProblem(u"Some profile mappings could not be read as stored; the file as it was is kept as "_s
-            + m_folder.filePath(keptName));
-    }
-    m_partlyRead.reset();
-    return true;
+    m_file.keepBeforeReplacing(
+        bytes,
+        [this, unreadable](const QString &keptName, const WriteResult &kept) {
+            if (!kept) {
+                reportProblem(
+                    u"Failed to save profile mappings: the file as it was could not be kept: "_s + kept.error);
+            } else if (unreadable) {
+                reportProblem(u"The profile mappings could not be read; "_s
+                    + (m_folder.exists(m_backupName) ? u"the backup is used"_s : u"no mappings are loaded"_s)
+                    + u" and the file as it was is kept as "_s + m_folder.filePath(keptName));
+            } else {
+                reportProblem(u"Some profile mappings could not be read as stored; the file as it was is kept as "_s
+                    + m_folder.filePath(keptName));
+            }
+        },
+        name);
 }
 
 void KeyProfile::reportProblem(const QString &message)
 {
     m_console.print(u"[Tobrin] "_s + message);
+    tellProblem(message);
+}
+
+void KeyProfile::tellProblem(const QString &message)
+{
     m_reportedProblems.append(message);
     Q_EMIT problemReported(message);
 }

@@ -5,6 +5,7 @@
 #include "Tobrin/model/FKey.h"
 #include "Tobrin/model/ProfileMappingsFile.h"
 #include "Tobrin/model/ProfileMappingsWriter.h"
+#include "Tobrin/platform/KeptFile.h"
 #include "Tobrin/platform/Workspace.h"
 
 #include <QList>
@@ -114,13 +115,17 @@ public:
     const QString &cachedFrontmostBundleId() const { return m_cachedFrontmostBundleId; }
 
     // The problems with the mappings files that the user must hear of (a file not read whole and where it is kept,
-    // a failed save or backup), in order, since the store was made; each was also reported through
-    // problemReported. The start reads them, as they are met before anyone can listen.
+    // a failed save or backup, and the save that ends the failures), in order, since the store was made; each was
+    // also reported through problemReported. The start reads them, as they are met before anyone can listen.
     const QStringList &reportedProblems() const { return m_reportedProblems; }
+    // Whether the newest bindings are known not to be in the mappings file yet: a failed save is tried again
+    // until it succeeds.
+    bool isSaveFailing() const { return m_file.failing(); }
 
 Q_SIGNALS:
-    // A problem with the mappings files (see reportedProblems), without the "[Tobrin] " of the console line.
+    // A problem with the mappings files (see reportedProblems), without the "[Tobrin] " of a console line.
     void problemReported(const QString &message);
+    void saveFailingChanged();
     void currentProfileChanged();
     void availableProfilesChanged();
     void profileMappingsChanged();
@@ -154,10 +159,13 @@ private:
     void load();
     bool loadFromFile(const QString &name);
     void save();
-    // Keeps the file as it was under a dated name; false (and said) when that copy cannot be made.
-    bool keepPartlyReadFile();
+    // Keeps the file of that name as it was before anything replaces it; `unreadable` when nothing of it could be
+    // read.
+    void keepReadFile(const QString &name, const QByteArray &bytes, bool unreadable);
     // Prints the line and reports it as a problem.
     void reportProblem(const QString &message);
+    // Reports it as a problem, without a console line.
+    void tellProblem(const QString &message);
     void setupWorkspaceObserver();
     static QString bundleIdOf(const std::optional<RunningApplication> &application);
 
@@ -168,16 +176,9 @@ private:
     ActionUsageTracker &m_usage;
     QString m_fileName;
     QString m_backupName;
-    // A file that was not read whole (entries left behind, or nothing read at all), as it was, until a copy of it
-    // is kept before anything replaces it.
-    struct PartlyReadFile {
-        QString name;
-        QByteArray bytes;
-        // Nothing of it could be read.
-        bool unreadable = false;
-    };
-    std::optional<PartlyReadFile> m_partlyRead;
     QStringList m_reportedProblems;
+    // The mappings file, with the backup copy as its copy.
+    KeptFile m_file;
 
     AppProfile m_currentProfile;
     QList<AppProfile> m_availableProfiles;

@@ -46,6 +46,7 @@ ClipboardHistoryManager::ClipboardHistoryManager(Services services, QObject *par
     , m_file(services.storage, kFileName.toString(), setting::clipboardHistoryItems.key.toString(), storedBytes,
           u"the clipboard history"_s)
 {
+    connect(&m_file, &PanelDataFile::failingChanged, this, &ClipboardHistoryManager::saveFailingChanged);
     loadHistory();
     // Whatever is on the pasteboard now was copied before the history existed: never recorded.
     m_lastChangeCount = m_services.pasteboard.changeCount();
@@ -85,9 +86,10 @@ void ClipboardHistoryManager::loadHistory()
     QStringList problems;
     QList<ClipboardItem> items = ClipboardItem::decodeList(*stored, &problems);
     if (!problems.isEmpty()) {
-        // What could be read stays; the next save leaves out only what could not.
+        // What could be read stays; the file as it was is kept beside it before the next save replaces it.
         m_services.log.write(u"[Tobrin] Could not read all of the clipboard history (%1 entries read): %2"_s.arg(
             QString::number(items.size()), problems.join(u"; "_s)));
+        m_file.keepBeforeReplacing(*stored);
     }
     // Entries stored before copies were cut are cut as they are read.
     for (ClipboardItem &item : items) {

@@ -62,6 +62,9 @@ public:
     const QList<ClipboardItem> &items() const { return m_items; }
     qint64 queueIndex() const { return m_queueIndex; }
 
+    // Whether the newest list is known not to be in its file yet (it is tried again until it is).
+    bool isSaveFailing() const { return m_file.failing(); }
+
     // What the entry's row shows, and its canonical digest; made here when no copy's measuring made it yet.
     const ClipboardItemFacts &facts(const ClipboardItem &item) const;
 
@@ -89,6 +92,7 @@ Q_SIGNALS:
     // After every change of the list, and after every operation that rewrote it.
     void itemsChanged();
     void queueIndexChanged();
+    void saveFailingChanged();
 
 private:
     struct Measured;

@@ -77,6 +77,7 @@ ClipboardHistoryPresenter::ClipboardHistoryPresenter(
     , m_onPaste(std::move(onPaste))
 {
     connect(&m_manager, &ClipboardHistoryManager::itemsChanged, this, &ClipboardHistoryPresenter::itemsChanged);
+    connect(&m_manager, &ClipboardHistoryManager::saveFailingChanged, this, &ClipboardHistoryPresenter::changed);
     refilter();
 }
 
@@ -168,7 +169,11 @@ QString ClipboardHistoryPresenter::emptyTitle() const
     return (m_searchText.isEmpty() ? kEmptyTitle : kNoMatchTitle).toString();
 }
 
-QString ClipboardHistoryPresenter::footerCount() const { return u"%1 clips saved"_s.arg(m_filtered.size()); }
+QString ClipboardHistoryPresenter::footerCount() const
+{
+    // Never "saved" while the history is known not to be.
+    return (m_manager.isSaveFailing() ? u"%1 clips, not saved yet"_s : u"%1 clips saved"_s).arg(m_filtered.size());
+}
 
 bool ClipboardHistoryPresenter::showsClearHistory() const { return !m_manager.items().isEmpty(); }
 

@@ -141,6 +141,7 @@ public:
 
     bool showsEmptyState() const { return m_filtered.isEmpty(); }
     QString emptyTitle() const;
+    // "N clips saved", or "N clips, not saved yet" while the history is known not to be saved.
     QString footerCount() const;
     // Offered while the history holds anything, whatever the search shows.
     bool showsClearHistory() const;

@@ -4,6 +4,7 @@
 
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QSet>
 
 #include <algorithm>
 #include <cctype>
@@ -87,28 +88,19 @@ const char *typeName(QJsonValue::Type type)
     return "nothing";
 }
 
-// The top-level elements of a JSON array, found by following strings and brackets only, so that damage inside one
-// element leaves the others readable. A list cut short yields what comes before the cut and the cut element.
-QList<QByteArrayView> arrayElements(const QByteArray &data)
+// Where the JSON value that opens at `start` ends (one past its closing bracket), found by following strings and
+// brackets only; none when it does not end, or a NUL byte (never part of JSON text) comes first. `scanned` counts
+// the bytes looked at.
+std::optional<qsizetype> valueEnd(QByteArrayView all, qsizetype start, qsizetype &scanned)
 {
-    QList<QByteArrayView> elements;
-    const QByteArrayView all(data);
-    qsizetype i = 0;
-    while (i < all.size() && std::isspace(static_cast<unsigned char>(all[i])))
-        ++i;
-    if (i == all.size() || all[i] != '[')
-        return elements;
-    qsizetype start = ++i;
-    auto add = [&](qsizetype end) {
-        const QByteArrayView element = all.sliced(start, end - start).trimmed();
-        if (!element.isEmpty())
-            elements.append(element);
-    };
     int depth = 0;
     bool inString = false;
     bool escaped = false;
-    for (; i < all.size(); ++i) {
+    for (qsizetype i = start; i < all.size(); ++i) {
+        ++scanned;
         const char c = all[i];
+        if (c == '\0')
+            return std::nullopt;
         if (inString) {
             if (escaped)
                 escaped = false;
@@ -116,25 +108,86 @@ QList<QByteArrayView> arrayElements(const QByteArray &data)
                 escaped = true;
             else if (c == '"')
                 inString = false;
-            continue;
-        }
-        if (c == '"') {
+        } else if (c == '"') {
             inString = true;
         } else if (c == '{' || c == '[') {
             ++depth;
-        } else if (c == '}' || c == ']') {
-            if (depth == 0) {
-                add(i);
-                return elements;
-            }
-            --depth;
-        } else if (c == ',' && depth == 0) {
-            add(i);
-            start = i + 1;
+        } else if ((c == '}' || c == ']') && --depth == 0) {
+            return i + 1;
         }
     }
-    add(all.size());
-    return elements;
+    return std::nullopt;
+}
+
+// Whether the bytes hold anything but the blanks, commas and brackets that lie between the entries of a list.
+bool holdsMore(QByteArrayView bytes)
+{
+    return std::any_of(bytes.begin(), bytes.end(),
+        [](char c) { return !std::isspace(static_cast<unsigned char>(c)) && c != ',' && c != '[' && c != ']'; });
+}
+
+// The work the search for entries in damaged data may do, in bytes looked at: a few times the data, so that no
+// file, however damaged, holds up the history's loading for long.
+qsizetype searchBudget(qsizetype size) { return 4 * size + (qsizetype(1) << 20); }
+
+// The entries found in damaged data, in their order, each id once.
+QList<ClipboardItem> searchEntries(const QByteArray &data, QStringList *problems)
+{
+    auto note = [problems](const QString &why) {
+        if (problems != nullptr)
+            problems->append(why);
+    };
+    // Every object is a candidate, wherever it lies (a stray byte or a wrapper before the list, a comma or a NUL
+    // missing between entries, an entry cut inside). Its end is looked for from its own opening brace, so damage
+    // before it does not mislead; one that reads as an entry is taken whole and the search goes on after it, any
+    // other is looked into.
+    QList<ClipboardItem> items;
+    QSet<QUuid> ids;
+    const QByteArrayView all(data);
+    const qsizetype budget = searchBudget(all.size());
+    qsizetype spent = 0;
+    qsizetype readTo = 0; // the end of the last entry taken
+    auto noteGap = [&](qsizetype to) {
+        if (holdsMore(all.sliced(readTo, to - readTo)))
+            note(u"bytes %1 to %2 hold no readable entry"_s.arg(readTo).arg(to));
+    };
+    for (qsizetype from = 0;;) {
+        const qsizetype start = all.indexOf('{', from);
+        if (start < 0)
+            break;
+        from = start + 1;
+        const std::optional<qsizetype> end = valueEnd(all, start, spent);
+        if (spent > budget) {
+            note(u"the search for entries stopped at byte %1"_s.arg(start));
+            break;
+        }
+        if (!end)
+            continue;
+        spent += *end - start;
+        QJsonParseError parseError;
+        const QJsonDocument one = QJsonDocument::fromJson(all.sliced(start, *end - start).toByteArray(), &parseError);
+        if (parseError.error != QJsonParseError::NoError || !one.isObject())
+            continue;
+        QString why;
+        std::optional<ClipboardItem> item = ClipboardItem::fromJson(one.object(), &why);
+        if (!item) {
+            // A record with its keys that does not read is told; a wrapper around the list is only looked into.
+            if (one.object().contains(kIdField.key))
+                note(u"the entry at byte %1: %2"_s.arg(start).arg(why));
+            continue;
+        }
+        noteGap(start);
+        readTo = *end;
+        from = *end;
+        if (ids.contains(item->id)) {
+            note(u"the entry at byte %1 repeats the id of an earlier one"_s.arg(start));
+            continue;
+        }
+        ids.insert(item->id);
+        items.append(std::move(*item));
+    }
+    noteGap(all.size());
+    return items;
 }
 
 } // namespace
@@ -252,8 +305,8 @@ QList<ClipboardItem> ClipboardItem::decodeList(const QByteArray &data, QStringLi
     const QJsonDocument document = QJsonDocument::fromJson(data, &parseError);
     if (parseError.error == QJsonParseError::NoError) {
         if (!document.isArray()) {
-            note(u"the data holds no array"_s);
-            return items;
+            note(u"the data holds no array; the entries in it are read one by one"_s);
+            return searchEntries(data, problems);
         }
         const QJsonArray array = document.array();
         items.reserve(array.size());
@@ -261,18 +314,10 @@ QList<ClipboardItem> ClipboardItem::decodeList(const QByteArray &data, QStringLi
             read(i, array.at(i));
         return items;
     }
-    note(u"the data is not valid JSON (%1 at offset %2); its elements are read one by one"_s
-             .arg(parseError.errorString())
-             .arg(parseError.offset));
-    const QList<QByteArrayView> elements = arrayElements(data);
-    for (qsizetype i = 0; i < elements.size(); ++i) {
-        const QJsonDocument one = QJsonDocument::fromJson("[" + elements[i].toByteArray() + "]", &parseError);
-        if (parseError.error != QJsonParseError::NoError || one.array().size() != 1)
-            note(u"element %1 is not valid JSON"_s.arg(i));
-        else
-            read(i, one.array().at(0));
-    }
-    return items;
+    note(
+        u"the data is not valid JSON (%1 at offset %2); its entries are read one by one"_s.arg(parseError.errorString())
+            .arg(parseError.offset));
+    return searchEntries(data, problems);
 }
 
 std::optional<QString> ClipboardItem::cutToLimit(const QString &text)

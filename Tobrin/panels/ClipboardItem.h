@@ -45,7 +45,8 @@ struct ClipboardItem {
     // The whole stored list as compact JSON text.
     static QByteArray encodeList(const QList<ClipboardItem> &items);
     // Reads what can be read of a stored list: a damaged element is left out alone, with the reason in `problems`;
-    // a list whose JSON is damaged is read element by element. Empty when nothing can be read.
+    // from data that is damaged JSON, or no list, every whole entry is read wherever it lies, each id once. Empty
+    // when nothing can be read.
     static QList<ClipboardItem> decodeList(const QByteArray &data, QStringList *problems = nullptr);
 
     // The text cut to at most kMaxTextBytes of UTF-8, never inside a character; none when it fits.

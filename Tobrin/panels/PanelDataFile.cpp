@@ -5,6 +5,8 @@
 
 #include <QFile>
 
+using namespace Qt::Literals::StringLiterals;
+
 namespace tobrin {
 
 PanelDataFile::PanelDataFile(
@@ -12,10 +14,27 @@ PanelDataFile::PanelDataFile(
     : QObject(parent)
     , m_folder(place.folder)
     , m_settings(place.settings)
+    , m_notice(place.notice)
     , m_legacyKey(std::move(legacyKey))
     , m_legacyBytes(std::move(legacyBytes))
     , m_file(place.folder, std::move(fileName), std::move(description), std::move(place.notice), place.retryInterval)
 {
+    connect(&m_file, &KeptFile::failingChanged, this, &PanelDataFile::failingChanged);
+}
+
+void PanelDataFile::keepBeforeReplacing(QByteArray bytes)
+{
+    m_file.keepBeforeReplacing(std::move(bytes), [this](const QString &keptName, const WriteResult &kept) {
+        if (!m_notice)
+            return;
+        const QString &what = m_file.description();
+        if (kept)
+            m_notice(u"Not all of %1 could be read; the file as it was is kept as %2"_s.arg(
+                what, m_folder.filePath(keptName)));
+        else
+            m_notice(u"Could not keep the file of %1 as it was (%2); it is not replaced until it can be"_s.arg(
+                what, kept.error));
+    });
 }
 
 std::optional<QByteArray> PanelDataFile::load()

@@ -41,10 +41,19 @@ public:
     std::optional<QByteArray> load();
     void save(FileContent content) { m_file.save(std::move(content)); }
     const QString &fileName() const { return m_file.name(); }
+    // Whether the newest content is known not to be in the file yet (it is tried again until it is).
+    bool failing() const { return m_file.failing(); }
+    // The bytes load() gave were not read whole: before anything replaces the file they are kept beside it under
+    // a dated name; the notice says where, or why they could not be.
+    void keepBeforeReplacing(QByteArray bytes);
+
+Q_SIGNALS:
+    void failingChanged();
 
 private:
     DataFolder &m_folder;
     SettingsStore &m_settings;
+    KeptFile::Notice m_notice;
     QString m_legacyKey;
     LegacyBytes m_legacyBytes;
     KeptFile m_file;

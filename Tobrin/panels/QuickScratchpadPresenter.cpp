@@ -58,7 +58,10 @@ QuickScratchpadPresenter::QuickScratchpadPresenter(
     , m_scheduler(scheduler)
     , m_onDismiss(std::move(onDismiss))
 {
+    connect(&m_store.file(), &PanelDataFile::failingChanged, this, &QuickScratchpadPresenter::hintChanged);
 }
+
+QString QuickScratchpadPresenter::hint() const { return (m_store.file().failing() ? kUnsavedHint : kHint).toString(); }
 
 QuickScratchpadPresenter::~QuickScratchpadPresenter()
 {

@@ -36,6 +36,8 @@ public:
     static constexpr QStringView kCopied = u"Copied!";
     static constexpr QStringView kClear = u"Clear";
     static constexpr QStringView kHint = u"Auto-saved  \u2022  Press Esc to close";
+    // While the newest text is known not to be saved (a full disk); it is saved once it can be.
+    static constexpr QStringView kUnsavedHint = u"Not saved yet  \u2022  Press Esc to close";
 
     static constexpr QStringView kHeaderSymbol = u"note.text.badge.plus";
     static constexpr QStringView kCopySymbol = u"doc.on.doc";
@@ -90,6 +92,8 @@ public:
     // 0 for an empty text, else the pieces between line feeds (a trailing line feed adds one).
     qsizetype lineCount() const;
     QString countsText() const;
+    // The footer's hint: kHint, or kUnsavedHint while the text is known not to be saved.
+    QString hint() const;
 
     bool copiedFeedback() const { return m_copiedFeedback; }
     QString copyCaption() const { return (m_copiedFeedback ? kCopied : kCopyAll).toString(); }
@@ -107,6 +111,7 @@ public:
 Q_SIGNALS:
     void textChanged();
     void copiedFeedbackChanged();
+    void hintChanged();
 
 private:
     void setCopiedFeedback(bool on);

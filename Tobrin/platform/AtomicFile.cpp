@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <fcntl.h>
 #include <filesystem>
+#include <functional>
 #include <system_error>
 #include <unistd.h>
 
@@ -143,18 +144,36 @@ WriteResult writeFileAtomically(
     return {};
 }
 
-int removeInterruptedWrites(const QString &path)
+namespace {
+
+// Removes the temporary files of the folder that the test proves are the program's own.
+int removeTemporaries(QDir folder, const std::function<bool(const QString &entry)> &isOurs)
 {
-    const QFileInfo info(path);
-    QDir folder = info.dir();
-    const QString name = info.fileName();
     int removed = 0;
     const QStringList entries = folder.entryList(QDir::Files | QDir::Hidden | QDir::NoSymLinks);
     for (const QString &entry : entries) {
-        if (isTemporaryOf(entry, name) && folder.remove(entry))
+        if (isOurs(entry) && folder.remove(entry))
             ++removed;
     }
     return removed;
+}
+
+} // namespace
+
+int removeInterruptedWrites(const QString &path)
+{
+    const QFileInfo info(path);
+    const QString name = info.fileName();
+    return removeTemporaries(info.dir(), [&name](const QString &entry) { return isTemporaryOf(entry, name); });
+}
+
+int removeInterruptedWritesIn(const QString &folder)
+{
+    return removeTemporaries(QDir(folder), [](const QString &entry) {
+        // The file's name lies between the leading dot and the last marker; the check proves it.
+        const qsizetype marker = entry.lastIndexOf(kMarker);
+        return entry.startsWith(u'.') && marker > 1 && isTemporaryOf(entry, entry.mid(1, marker - 1));
+    });
 }
 
 QString temporaryFileNameFor(const QString &fileName) { return temporaryNameFor(fileName); }

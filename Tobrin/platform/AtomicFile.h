@@ -32,6 +32,9 @@ WriteResult writeFileAtomically(const QString &path, const QByteArray &bytes,
 // person named, "settings.ini.backup" or "profiles_mappings.json.old123", always stays. Call only while nothing
 // writes that file.
 int removeInterruptedWrites(const QString &path);
+// The same for every file of the folder: each temporary file there that an atomic write of any file beside it
+// left, and only those.
+int removeInterruptedWritesIn(const QString &folder);
 
 // A fresh name for a temporary file of the file with this name, as an atomic write makes one beside it; for tests
 // that leave one behind.

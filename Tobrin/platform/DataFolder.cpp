@@ -1,7 +1,9 @@
 #include "Tobrin/platform/DataFolder.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QTimer>
 
 #include <cerrno>
 #include <fcntl.h>
@@ -74,6 +76,26 @@ void DataFolder::flushWrites(const QString &name) const
 }
 
 void DataFolder::removeInterruptedWrites(const QString &name) { tobrin::removeInterruptedWrites(filePath(name)); }
+
+void DataFolder::removeInterruptedWrites() { removeInterruptedWritesIn(m_path); }
+
+DataFolder::DatedCopy DataFolder::writeDatedCopy(const QString &name, const QByteArray &bytes)
+{
+    const qsizetype slash = name.lastIndexOf(u'/');
+    const qsizetype dot = name.lastIndexOf(u'.');
+    const QString stem = dot > slash + 1 ? name.left(dot) : name;
+    const QString suffix = dot > slash + 1 ? name.mid(dot) : QString();
+    const QString dated = stem + u'.' + QDateTime::currentDateTime().toString(u"yyyy-MM-dd-HHmmss"_s);
+    QString copyName = dated + suffix;
+    for (int n = 2; exists(copyName); ++n)
+        copyName = dated + u'-' + QString::number(n) + suffix;
+    return { copyName, writeAtomically(copyName, bytes) };
+}
+
+void DataFolder::retryAfter(std::chrono::milliseconds delay, const QObject *context, std::function<void()> task)
+{
+    QTimer::singleShot(static_cast<int>(delay.count()), context, std::move(task));
+}
 
 bool DataFolder::append(const QString &name, const QByteArray &bytes)
 {

@@ -8,6 +8,7 @@
 #include <QStringList>
 
 #include <chrono>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -16,6 +17,12 @@ namespace tobrin {
 // The program's own folder of data files. Writes are atomic: a crash mid-save never leaves half a file.
 class DataFolder {
 public:
+    // A copy of a file kept under a dated name (see writeDatedCopy).
+    struct DatedCopy {
+        QString name;
+        WriteResult written;
+    };
+
     // How long a background write waits for newer bytes of the same file before it begins.
     static constexpr std::chrono::milliseconds kBackgroundWriteDelay { 50 };
 
@@ -57,6 +64,15 @@ public:
     void flushWrites(const QString &name) const;
     // Removes what interrupted writes of the file left behind; call before the file is first read.
     void removeInterruptedWrites(const QString &name);
+    // The same for every file of the folder, those the program writes under names of its own making (dated
+    // copies) included; call at start, before anything writes here.
+    void removeInterruptedWrites();
+    // Writes the bytes beside the file under its name dated now ("profiles_mappings.2026-05-01-093000.json", with
+    // "-2" and on while that name is taken): how a file that was not read whole is kept before it is replaced.
+    DatedCopy writeDatedCopy(const QString &name, const QByteArray &bytes);
+    // Runs the task on this thread once the delay has passed, unless the context is gone by then: a write that
+    // failed is tried again on it. The simulated folder waits in virtual time.
+    virtual void retryAfter(std::chrono::milliseconds delay, const QObject *context, std::function<void()> task);
     // Appends to the file, creating it readable by the user only; false when it cannot be opened.
     virtual bool append(const QString &name, const QByteArray &bytes);
     virtual bool remove(const QString &name);

@@ -95,6 +95,9 @@ int main(int argc, char **argv)
     QtScheduler scheduler;
     QSettingsStore settings;
     StandardDataFolder dataFolder;
+    // Only this program writes here and none of its files is written yet: what interrupted writes of any of them
+    // left behind goes.
+    dataFolder.removeInterruptedWrites();
     StdoutConsole console;
     DesktopWorkspace desktopWorkspace;
     DesktopProcessInfo processInfo;
@@ -161,16 +164,17 @@ int main(int argc, char **argv)
     KeyProfile keyProfile(settings, dataFolder, console, workspace, usage);
     XdgApplicationFolders applicationFolders;
     keyProfile.offerStoredProfiles(applicationFolders);
-    // A mappings file not read whole, or a failed save, is said where the user looks and where it can be read later;
-    // what the start met is said once the loop runs.
-    const auto reportMappingsProblem = [&statusLine, &runtimeLog](const QString &text) {
+    // A mappings file not read whole, or a failed save of the mappings or the usage counts, is said where the user
+    // looks and where it can be read later; what the start met is said once the loop runs.
+    const auto reportStoreProblem = [&statusLine, &runtimeLog](const QString &text) {
         statusLine.show(text);
         runtimeLog.write(u"[Tobrin] "_s + text);
     };
-    QObject::connect(&keyProfile, &KeyProfile::problemReported, &statusLine, reportMappingsProblem);
+    QObject::connect(&keyProfile, &KeyProfile::problemReported, &statusLine, reportStoreProblem);
+    QObject::connect(&usage, &ActionUsageTracker::problemReported, &statusLine, reportStoreProblem);
     for (const QString &problem : keyProfile.reportedProblems())
         QMetaObject::invokeMethod(
-            &statusLine, [reportMappingsProblem, problem] { reportMappingsProblem(problem); }, Qt::QueuedConnection);
+            &statusLine, [reportStoreProblem, problem] { reportStoreProblem(problem); }, Qt::QueuedConnection);
     KeyboardTactileEngine tactile(keyProfile, settings, scheduler, shell, clickSound, haptics);
     BackgroundModeManager backgroundMode(
         shell, settings, loginItems, freedesktopServices.scripts(), processInfo, clock, scheduler, runtimeLog);

@@ -176,6 +176,32 @@ TEST(ActionPickerPresenter, HeaderAndBannerFollowTheKeyAndItsSwitches)
     }
 }
 
+// A paused key's texts say its configuration is saved only while the mappings file holds it: an edit on a full
+// disk changes them, and the retry that saves it changes them back.
+TEST(ActionPickerPresenter, APausedKeySaysSavedOnlyWhileItsConfigurationIs)
+{
+    PickerWorld w;
+    w.profile.setAction(KeyAction::calculator, FKey::f5);
+    w.profile.setFunctionKeysEnabled(false);
+    ActionPickerPresenter picker(w.profile, w.usage, w.executor, w.executor, w.sys.scheduler, FKey::f5);
+    QSignalSpy changed(&picker, &ActionPickerPresenter::changed);
+    EXPECT_EQ(picker.banner().secondLine, u"Portion paused in settings • Saved configuration preserved"_s);
+    EXPECT_TRUE(picker.header().pausedHelp.contains(u"safely saved"_s));
+
+    w.sys.dataFolder.setWritesFail(true);
+    w.profile.setAction(KeyAction::notes, FKey::f5);
+    EXPECT_EQ(picker.banner().secondLine, u"Portion paused in settings • Configuration not saved yet"_s);
+    EXPECT_FALSE(picker.header().pausedHelp.contains(u"safely saved"_s));
+    EXPECT_TRUE(picker.header().pausedHelp.contains(u"not saved yet"_s));
+
+    w.sys.dataFolder.setWritesFail(false);
+    changed.clear();
+    w.sys.scheduler.advanceBy(std::chrono::duration<double>(KeptFile::kRetryInterval).count());
+    EXPECT_GE(changed.size(), 1);
+    EXPECT_EQ(picker.banner().secondLine, u"Portion paused in settings • Saved configuration preserved"_s);
+    EXPECT_TRUE(w.savedMappings().contains("notes"));
+}
+
 TEST(ActionPickerPresenter, PressingARowGoesThroughTheStore)
 {
     PickerFixture f;

@@ -196,12 +196,95 @@ TEST(ProfileMappingsFile, AFailedBackupWriteIsReported)
     f.sys.dataFolder.setWriteFails(f.backupName, true);
     f.store->setConfig(configured(KeyAction::lockScreen), FKey::f12);
     ASSERT_EQ(reported.size(), 1);
-    EXPECT_TRUE(reported.at(0).startsWith(u"Failed to save the backup of the profile mappings: "_s));
-    EXPECT_TRUE(reported.at(0).contains(f.backupName));
-    EXPECT_TRUE(f.printed().contains(u"[Tobrin] "_s + reported.at(0)));
+    EXPECT_TRUE(reported.at(0).startsWith(u"Could not save a copy of the profile mappings ("_s + f.backupName))
+        << reported.at(0).toStdString();
+    EXPECT_TRUE(f.printed().contains(u"[Tobrin] Failed to save the backup of the profile mappings: "_s + f.backupName
+        + u": No space left on device"_s));
     EXPECT_EQ(f.store->reportedProblems(), reported);
     EXPECT_EQ(readProfileMappings(f.file(f.mappingsName).value())->at(u"global"_s).at(FKey::f12).action,
         KeyAction::lockScreen);
+}
+
+// A full disk: the edits and the use they count stay in memory, each failed save has its console line, the status
+// line hears of each file once, and the tries meanwhile fail quietly. Once there is room both files take the edits
+// at the next try, with no edit after, the status line says so, and a restart finds them.
+TEST(ProfileMappingsFile, EditsOnAFullDiskLandOnceThereIsRoom)
+{
+    ProfileStoreFixture f;
+    const QString usageName = ActionUsageTracker::usageFileName.toString();
+    f.writeFile(f.mappingsName, goodFile());
+    f.writeFile(f.backupName, goodFile());
+    f.build();
+    const std::optional<QByteArray> usage = f.file(usageName);
+    const qint64 uses = f.usage->useCount(KeyAction::lockScreen);
+    QStringList told;
+    QObject::connect(f.store.get(), &KeyProfile::problemReported, [&](const QString &text) { told.append(text); });
+    QObject::connect(
+        f.usage.get(), &ActionUsageTracker::problemReported, [&](const QString &text) { told.append(text); });
+
+    f.sys.dataFolder.setWritesFail(true);
+    f.store->setConfig(configured(KeyAction::lockScreen), FKey::f12);
+    f.store->setConfig(configured(KeyAction::notes), FKey::f11);
+    EXPECT_TRUE(f.store->isSaveFailing());
+    f.sys.scheduler.advanceBy(60);
+    const QString reason = u" (No space left on device); the file keeps its earlier content until it can be written"_s;
+    told.sort();
+    EXPECT_EQ(told,
+        (QStringList { u"Could not save the action usage records"_s + reason,
+            u"Could not save the profile mappings"_s + reason }));
+    EXPECT_EQ(f.printed().count(kFailedToSave + u"No space left on device"_s), 2);
+    EXPECT_EQ(f.file(f.mappingsName), goodFile());
+    EXPECT_EQ(f.file(f.backupName), goodFile());
+    EXPECT_EQ(f.file(usageName), usage);
+
+    told.clear();
+    f.sys.dataFolder.setWritesFail(false);
+    f.sys.scheduler.advanceBy(std::chrono::duration<double>(KeptFile::kRetryInterval).count());
+    told.sort();
+    EXPECT_EQ(told, (QStringList { u"Saved the action usage records again"_s, u"Saved the profile mappings again"_s }));
+    EXPECT_FALSE(f.store->isSaveFailing());
+    ProfileMappings expected = goodMappings();
+    expected[u"global"_s].insert_or_assign(FKey::f12, configured(KeyAction::lockScreen));
+    expected[u"global"_s].insert_or_assign(FKey::f11, configured(KeyAction::notes));
+    EXPECT_EQ(readProfileMappings(f.file(f.mappingsName).value_or(QByteArray())), expected);
+    EXPECT_EQ(f.file(f.backupName), f.file(f.mappingsName));
+    const QJsonObject counts = QJsonDocument::fromJson(f.file(usageName).value_or(QByteArray())).object();
+    EXPECT_EQ(counts.value(rawValue(KeyAction::lockScreen)).toObject().value(u"useCount"_s).toInteger(), uses + 1);
+
+    f.build();
+    EXPECT_EQ(f.store->profileMappings(), expected);
+    EXPECT_EQ(f.usage->useCount(KeyAction::lockScreen), uses + 1);
+}
+
+// A file read only in part is kept as it was before the first save replaces it. On a full disk neither the copy
+// nor the edit is written and the status line hears of it once; once there is room the copy is made first and the
+// edit lands after it, with what was read.
+TEST(ProfileMappingsFile, OnAFullDiskAFileReadInPartIsKeptBeforeTheEditLands)
+{
+    ProfileStoreFixture f;
+    const QByteArray partly = R"({"global": {"F1": 7, "F2": "finder"}})";
+    f.writeFile(f.mappingsName, partly);
+    f.build();
+    f.sys.dataFolder.setWritesFail(true);
+    f.store->setConfig(configured(KeyAction::lockScreen), FKey::f12);
+    f.sys.scheduler.advanceBy(60);
+    const QString notKept = u"Failed to save profile mappings: the file as it was could not be kept: "_s;
+    EXPECT_EQ(f.store->reportedProblems(), QStringList { notKept + u"No space left on device"_s });
+    EXPECT_TRUE(keptCopies(f.sys.dataFolder, u"profiles_mappings"_s).isEmpty());
+    EXPECT_EQ(f.file(f.mappingsName), partly);
+
+    f.sys.dataFolder.setWritesFail(false);
+    f.sys.scheduler.advanceBy(std::chrono::duration<double>(KeptFile::kRetryInterval).count());
+    const QStringList kept = keptCopies(f.sys.dataFolder, u"profiles_mappings"_s);
+    ASSERT_EQ(kept.size(), 1);
+    EXPECT_EQ(f.file(kept.at(0)), partly);
+    EXPECT_EQ(f.store->reportedProblems().mid(1),
+        (QStringList { u"Some profile mappings could not be read as stored; the file as it was is kept as "_s
+                + f.sys.dataFolder.filePath(kept.at(0)),
+            u"Saved the profile mappings again"_s }));
+    EXPECT_EQ(readProfileMappings(f.file(f.mappingsName).value_or(QByteArray())),
+        (ProfileMappings { { u"global"_s,
+            { { FKey::f2, configured(KeyAction::finder) }, { FKey::f12, configured(KeyAction::lockScreen) } } } }));
 }
 
 TEST(ProfileMappingsFile, WritingAndReadingKeepEveryProfileAndEntry)

@@ -2,9 +2,11 @@
 #include "Tobrin/model/Settings.h"
 #include "Tobrin/panels/ClipboardHistoryPresenter.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QRegularExpression>
 
 #include <gtest/gtest.h>
 
@@ -211,13 +213,19 @@ TEST_F(ClipboardHistoryManagerTest, StoredFormRoundTrip)
             + 0.5);
 }
 
-// A damaged entry is left out alone: the others, pinned ones above all, are kept, and the next save keeps them.
+// Damage, in an entry or around the entries (before the list, between entries, inside one), loses only what it
+// touches: every whole entry is read wherever it lies, pinned ones above all. The file is left as it is until the
+// next save, which first keeps it as it was under a dated name beside it, says where, and then keeps what was read.
 TEST_F(ClipboardHistoryManagerTest, ADamagedEntrySpoilsOnlyItself)
 {
     const QByteArray pinned
         = R"({"id":"6F1C3B7A-2D4E-4F5A-9B8C-0D1E2F3A4B5C","text":"pinned","timestamp":1.5,"isPinned":true})";
     const QByteArray plain
         = R"({"id":"6F1C3B7A-2D4E-4F5A-9B8C-0D1E2F3A4B5E","text":"plain, with [brackets] and \"quotes\"","timestamp":2,"isPinned":false})";
+    const QByteArray braces
+        = R"({"id":"6F1C3B7A-2D4E-4F5A-9B8C-0D1E2F3A4B5A","isPinned":false,"text":"first {with} \"braces\"","timestamp":1})";
+    const QString plainText = u"plain, with [brackets] and \"quotes\""_s;
+    const QString bracesText = u"first {with} \"braces\""_s;
     struct Case {
         const char *name;
         QByteArray data;
@@ -227,7 +235,7 @@ TEST_F(ClipboardHistoryManagerTest, ADamagedEntrySpoilsOnlyItself)
     const Case cases[] = {
         { "missing isPinned",
             "[" + pinned + R"(,{"id":"6F1C3B7A-2D4E-4F5A-9B8C-0D1E2F3A4B5D","text":"b","timestamp":2},)" + plain + "]",
-            { u"*pinned"_s, u"plain, with [brackets] and \"quotes\""_s }, R"(element 1: missing key "isPinned")" },
+            { u"*pinned"_s, plainText }, R"(element 1: missing key "isPinned")" },
         { "wrong type",
             "[" + pinned + R"(,{"id":"6F1C3B7A-2D4E-4F5A-9B8C-0D1E2F3A4B5D","text":5,"timestamp":1,"isPinned":false}])",
             { u"*pinned"_s }, R"(element 1: key "text" holds a number, expected a string)" },
@@ -239,29 +247,91 @@ TEST_F(ClipboardHistoryManagerTest, ADamagedEntrySpoilsOnlyItself)
             "[" + pinned + R"(,{"id":"6F1C3B7A-2D4E-4F5A-9B8C-0D1E2F3A4B5D","text":"a","timestamp":1,"isPinned":0}])",
             { u"*pinned"_s }, R"(key "isPinned" holds a number, expected a Boolean)" },
         { "element not an object", "[7," + pinned + "]", { u"*pinned"_s }, "element 0 holds a number" },
-        { "a file cut short", "[" + pinned + "," + plain + "," + plain.left(40),
-            { u"*pinned"_s, u"plain, with [brackets] and \"quotes\""_s }, "element 2 is not valid JSON" },
+        { "a file cut short", "[" + pinned + "," + plain + "," + plain.left(40), { u"*pinned"_s, plainText },
+            "bytes 218 to 259 hold no readable entry" },
         { "a broken element between good ones", "[" + pinned + R"(,{"id": tru},)" + plain + "]",
-            { u"*pinned"_s, u"plain, with [brackets] and \"quotes\""_s }, "element 1 is not valid JSON" },
-        { "no array", pinned, {}, "holds no array" },
+            { u"*pinned"_s, plainText }, "hold no readable entry" },
+        { "no array", pinned, { u"*pinned"_s }, "holds no array" },
         { "no JSON at all", "\x00\x01garbage", {}, "not valid JSON" },
+        { "a stray byte before the list", "x[" + braces + "," + pinned + "," + plain + "]",
+            { bracesText, u"*pinned"_s, plainText }, "not valid JSON" },
+        { "an object around the list", R"({"items": [)" + braces + "," + pinned + "]}", { bracesText, u"*pinned"_s },
+            "holds no array" },
+        { "an object of entries", R"({"a": )" + braces + R"(, "b": )" + pinned + "}", { bracesText, u"*pinned"_s },
+            "holds no array" },
+        { "a cut inside the first entry", "[" + braces.left(60) + pinned + "," + plain + "]",
+            { u"*pinned"_s, plainText }, "bytes 0 to 61 hold no readable entry" },
+        { "a cut inside the first entry's text", "[" + braces.left(70) + "," + pinned + "," + plain + "]",
+            { u"*pinned"_s, plainText }, "hold no readable entry" },
+        { "a comma missing between entries", "[" + braces + pinned + "," + plain + "]",
+            { bracesText, u"*pinned"_s, plainText }, "not valid JSON" },
+        { "a NUL between entries", "[" + braces + "," + QByteArray(1, '\0') + pinned + "," + plain + "]",
+            { bracesText, u"*pinned"_s, plainText }, "hold no readable entry" },
+        { "a NUL inside an entry", "[" + braces + "," + pinned.left(20) + '\0' + pinned.mid(21) + "," + plain + "]",
+            { bracesText, plainText }, R"(element 1: key "id" holds no valid UUID)" },
+        { "an entry twice", "[" + pinned + "," + pinned + "," + plain, { u"*pinned"_s, plainText },
+            "repeats the id of an earlier one" },
     };
+    const QRegularExpression dated(u"^clipboard_history\\.\\d{4}-\\d{2}-\\d{2}-\\d{6}(-\\d+)?\\.json$"_s);
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         ClipboardWorld world;
+        const auto keptCopies = [&] { return QDir(world.sys.dataFolder.path()).entryList(QDir::Files).filter(dated); };
         world.store(c.data);
         EXPECT_EQ(world.texts(), c.kept);
         ASSERT_EQ(world.logLines.size(), 1);
         EXPECT_TRUE(world.logLines[0].startsWith(u"[Tobrin] Could not read all of the clipboard history"_s));
         EXPECT_TRUE(world.logLines[0].contains(QLatin1StringView(c.why))) << world.logLines[0].toStdString();
-        // The file waits for the next save, which keeps what was read.
+        // The file waits for the next save.
         world.at(3);
+        EXPECT_TRUE(keptCopies().isEmpty());
         EXPECT_EQ(world.stored(), c.data);
+
         world.copy(u"new"_s);
         world.at(3.5);
         EXPECT_EQ(world.texts(), QStringList { u"new"_s } + c.kept);
         EXPECT_EQ(world.stored(), ClipboardItem::encodeList(world.history().items()));
+        const QStringList kept = keptCopies();
+        ASSERT_EQ(kept.size(), 1);
+        EXPECT_EQ(world.sys.dataFolder.read(kept[0]), c.data);
+        EXPECT_EQ(world.notices,
+            QStringList { u"Not all of the clipboard history could be read; the file as it was is kept as "_s
+                + world.sys.dataFolder.filePath(kept[0]) });
+        // Kept once: the saves after it replace the file alone.
+        world.copy(u"newer"_s);
+        world.at(4);
+        EXPECT_EQ(keptCopies().size(), 1);
     }
+}
+
+// On a full disk a damaged file is neither kept nor replaced, and the user hears of it once; once there is room it
+// is kept first and the history saved after it.
+TEST_F(ClipboardHistoryManagerTest, ADamagedFileOnAFullDiskIsReplacedOnlyOnceItIsKept)
+{
+    const QByteArray damaged
+        = R"(x[{"id":"6F1C3B7A-2D4E-4F5A-9B8C-0D1E2F3A4B5C","text":"pinned","timestamp":1.5,"isPinned":true}])";
+    w.store(damaged);
+    EXPECT_EQ(w.texts(), QStringList { u"*pinned"_s });
+    w.sys.dataFolder.setWritesFail(true);
+    w.copy(u"new"_s);
+    w.at(30);
+    EXPECT_EQ(w.stored(), damaged);
+    ASSERT_EQ(w.notices.size(), 1);
+    EXPECT_EQ(w.notices[0],
+        u"Could not keep the file of the clipboard history as it was (No space left on device); it is not replaced "
+        u"until it can be"_s);
+
+    w.sys.dataFolder.setWritesFail(false);
+    w.at(30 + std::chrono::duration<double>(KeptFile::kRetryInterval).count());
+    EXPECT_EQ(w.stored(), ClipboardItem::encodeList(w.history().items()));
+    ASSERT_EQ(w.notices.size(), 3);
+    EXPECT_TRUE(
+        w.notices[1].startsWith(u"Not all of the clipboard history could be read; the file as it was is kept as "_s));
+    EXPECT_EQ(w.notices[2], u"Saved the clipboard history again"_s);
+    const QString keptPath = w.notices[1].section(u' ', -1);
+    QFile kept(keptPath);
+    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+    EXPECT_EQ(kept.readAll(), damaged);
 }
 
 // An earlier version kept the history in the settings: it is read from there once, moved into its file and the

@@ -3,6 +3,8 @@
 #include "ClipboardWorld.h"
 #include "Tobrin/view_kit/Palette.h"
 
+#include <QSignalSpy>
+
 #include <gtest/gtest.h>
 
 using namespace clipboard;
@@ -53,6 +55,22 @@ TEST_F(ClipboardHistoryPresenterTest, AtMost25RowsWithBadgesThenDotsAndTheCountO
     EXPECT_EQ(view.row(0).badge, u"1"_s);
     EXPECT_EQ(view.row(9).badge, QString());
     EXPECT_EQ(view.footerCount(), u"11 clips saved"_s);
+}
+
+// While the history's file cannot be written the footer stops saying the clips are saved, and says so again once
+// the retry has written them.
+TEST_F(ClipboardHistoryPresenterTest, TheFooterSaysSavedOnlyWhileTheHistoryIs)
+{
+    add({ u"one"_s });
+    QSignalSpy changed(&view, &ClipboardHistoryPresenter::changed);
+    w.sys.dataFolder.setWritesFail(true);
+    add({ u"two"_s });
+    EXPECT_EQ(view.footerCount(), u"2 clips, not saved yet"_s);
+    EXPECT_GE(changed.size(), 2);
+    w.sys.dataFolder.setWritesFail(false);
+    w.at(std::chrono::duration<double>(KeptFile::kRetryInterval).count());
+    EXPECT_EQ(view.footerCount(), u"2 clips saved"_s);
+    EXPECT_EQ(w.stored(), ClipboardItem::encodeList(w.history().items()));
 }
 
 TEST_F(ClipboardHistoryPresenterTest, Search)

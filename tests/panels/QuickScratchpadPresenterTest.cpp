@@ -4,7 +4,7 @@
 #include "Tobrin/model/Settings.h"
 #include "Tobrin/panels/ScratchpadStore.h"
 
-#include <QTest>
+#include <QSignalSpy>
 
 #include <gtest/gtest.h>
 
@@ -95,7 +95,8 @@ TEST_F(QuickScratchpadPresenterTest, TheTextOfAnEarlierVersionMovesToItsFile)
     EXPECT_FALSE(w.sys.settings.contains(key));
 }
 
-// A write that fails keeps the earlier file and says so once; the text is written once space returns.
+// A write that fails keeps the earlier file and says so once, and the footer stops saying the text is saved;
+// the text is written once space returns, and the footer says so again.
 TEST_F(QuickScratchpadPresenterTest, AFailedSaveKeepsTheFileSaysSoAndIsWrittenLater)
 {
     QStringList notices;
@@ -103,17 +104,27 @@ TEST_F(QuickScratchpadPresenterTest, AFailedSaveKeepsTheFileSaysSoAndIsWrittenLa
         .settings = w.sys.settings,
         .notice = [&](const QString &text) { notices.append(text); },
         .retryInterval = std::chrono::milliseconds(10) } };
-    failing.setText(u"first"_s);
+    QuickScratchpadPresenter editor { failing, w.sys.pasteboard, w.sys.scheduler, [] {} };
+    QSignalSpy hintChanged(&editor, &QuickScratchpadPresenter::hintChanged);
+    editor.setText(u"first"_s);
+    EXPECT_EQ(editor.hint(), u"Auto-saved  \u2022  Press Esc to close"_s);
     w.sys.dataFolder.setWritesFail(true);
-    failing.setText(u"second"_s);
-    failing.setText(u"third"_s);
+    editor.setText(u"second"_s);
+    editor.setText(u"third"_s);
+    w.at(1);
     ASSERT_EQ(notices.size(), 1);
     EXPECT_TRUE(notices[0].startsWith(u"Could not save the scratchpad"_s)) << notices[0].toStdString();
     EXPECT_EQ(stored(), u"first"_s);
+    EXPECT_EQ(editor.hint(), u"Not saved yet  \u2022  Press Esc to close"_s);
+    EXPECT_EQ(hintChanged.size(), 1);
+
     w.sys.dataFolder.setWritesFail(false);
-    QTRY_COMPARE_WITH_TIMEOUT(notices.size(), 2, 5000);
+    w.at(1.5);
+    ASSERT_EQ(notices.size(), 2);
     EXPECT_EQ(notices[1], u"Saved the scratchpad again"_s);
     EXPECT_EQ(stored(), u"third"_s);
+    EXPECT_EQ(editor.hint(), u"Auto-saved  \u2022  Press Esc to close"_s);
+    EXPECT_EQ(hintChanged.size(), 2);
 }
 
 TEST_F(QuickScratchpadPresenterTest, CopyAllConfirmsFor1Point2SecondsPerPress)

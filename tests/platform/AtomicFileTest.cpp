@@ -1,5 +1,6 @@
 #include "Tobrin/platform/AtomicFile.h"
 
+#include "Tobrin/platform/DataFolder.h"
 #include "Tobrin/platform/desktop/QSettingsStore.h"
 #include "Tobrin/platform/desktop/XdgAutostartLoginItems.h"
 #include "common/WriteFailures.h"
@@ -135,6 +136,43 @@ TEST(AtomicFile, TheAutostartEntryAndTheSettingsDropOnlyTheirOwnLeftoversAtStart
         EXPECT_TRUE(QFile::exists(autostart + u'/' + name)) << name.toStdString();
     for (const QString &name : keptSettings)
         EXPECT_TRUE(QFile::exists(dir.filePath(name))) << name.toStdString();
+}
+
+// At start the data folder loses what interrupted writes of every file the program writes there left behind, the
+// files it names itself (dated copies) included, and nothing else: a person's own copies stay.
+TEST(AtomicFile, TheStartUpCleanUpCoversEveryFileOfTheDataFolder)
+{
+    QTemporaryDir dir;
+    DataFolder folder(dir.path());
+    const QStringList written { u"profiles_mappings.json"_s, u"profiles_mappings.backup.json"_s, u"action_usage.json"_s,
+        u"clipboard_history.json"_s, u"scratchpad.txt"_s, u"runtime.log"_s,
+        u"profiles_mappings.2026-01-01-090000.json"_s, u"clipboard_history.2026-01-01-090000-2.json"_s,
+        u"x.tobrin-partial-y"_s };
+    QStringList leftovers;
+    for (const QString &name : written)
+        leftovers << temporaryFileNameFor(name) << temporaryFileNameFor(name) + u".Ab3xYz"_s;
+    // Another file's temporary under this file's name fails its check.
+    QString borrowed = temporaryFileNameFor(u"scratchpad.txt"_s);
+    borrowed.replace(u".scratchpad.txt."_s, u".clipboard_history.json."_s);
+    QString forged = temporaryFileNameFor(u"clipboard_history.json"_s);
+    forged[forged.size() - 1] = forged.back() == u'0' ? u'1' : u'0';
+    const QStringList kept = written
+        + QStringList { u"clipboard_history.json.bak"_s, u"scratchpad.txt~"_s, u".scratchpad.txt.swp"_s,
+              u"scratchpad.txt.Q1w2E3"_s, u".clipboard_history.json.tobrin-partial-"_s, u".tobrin-partial-"_s,
+              u"..tobrin-partial-0123456789ab-01234567"_s, borrowed, forged };
+    for (const QString &name : leftovers + kept)
+        ASSERT_TRUE(touch(dir.filePath(name))) << name.toStdString();
+    ASSERT_TRUE(QDir(dir.path()).mkdir(u"sub"_s));
+    const QString nested = u"sub/"_s + temporaryFileNameFor(u"scratchpad.txt"_s);
+    ASSERT_TRUE(touch(dir.filePath(nested)));
+
+    folder.removeInterruptedWrites();
+    QStringList left = QDir(dir.path()).entryList(QDir::Files | QDir::Hidden);
+    QStringList expected = kept;
+    left.sort();
+    expected.sort();
+    EXPECT_EQ(left, expected);
+    EXPECT_TRUE(QFile::exists(dir.filePath(nested)));
 }
 
 } // namespace

@@ -46,7 +46,7 @@ public:
         const QuickScratchpadPresenter &p = m_widget->presenter();
         return { { u"title"_s, QuickScratchpadPresenter::kTitle.toString() }, { u"text"_s, p.text() },
             { u"editorText"_s, part<QPlainTextEdit>(u"editor"_s).toPlainText() }, { u"counts"_s, p.countsText() },
-            { u"hint"_s, QuickScratchpadPresenter::kHint.toString() },
+            { u"hint"_s, p.hint() },
             { u"copyAll"_s,
                 QJsonObject { { u"caption"_s, part<ChipButton>(u"copyAllButton"_s).text() },
                     { u"symbol"_s, part<ChipButton>(u"copyAllButton"_s).symbol() },

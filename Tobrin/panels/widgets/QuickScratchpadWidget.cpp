@@ -95,6 +95,7 @@ QuickScratchpadWidget::QuickScratchpadWidget(QuickScratchpadPresenter &presenter
 
     connect(&m_presenter, &QuickScratchpadPresenter::textChanged, this, &QuickScratchpadWidget::showText);
     connect(&m_presenter, &QuickScratchpadPresenter::copiedFeedbackChanged, this, &QuickScratchpadWidget::showCopied);
+    connect(&m_presenter, &QuickScratchpadPresenter::hintChanged, this, qOverload<>(&QWidget::update));
     showText();
     showCopied();
     setFocusProxy(m_editor);
@@ -180,7 +181,7 @@ void QuickScratchpadWidget::paintEvent(QPaintEvent *)
     painter.drawText(text, Qt::AlignLeft | Qt::AlignVCenter, m_presenter.countsText());
     painter.setFont(paint::uiFont(style.hintFont));
     painter.setPen(paint::qColor(style.hint));
-    painter.drawText(text, Qt::AlignRight | Qt::AlignVCenter, QuickScratchpadPresenter::kHint.toString());
+    painter.drawText(text, Qt::AlignRight | Qt::AlignVCenter, m_presenter.hint());
 
     // Border over everything.
     painter.setClipping(false);

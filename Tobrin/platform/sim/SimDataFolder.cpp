@@ -1,17 +1,22 @@
 #include "Tobrin/platform/sim/SimDataFolder.h"
 
+#include "Tobrin/platform/Scheduler.h"
+
+#include <QPointer>
+
 #include <thread>
 
 namespace tobrin::sim {
 
-SimDataFolder::SimDataFolder()
-    : SimDataFolder(new QTemporaryDir)
+SimDataFolder::SimDataFolder(Scheduler &scheduler)
+    : SimDataFolder(scheduler, new QTemporaryDir)
 {
 }
 
-SimDataFolder::SimDataFolder(QTemporaryDir *dir)
+SimDataFolder::SimDataFolder(Scheduler &scheduler, QTemporaryDir *dir)
     : DataFolder(dir->path() + QStringLiteral("/Tobrin"))
     , m_dir(dir)
+    , m_scheduler(scheduler)
 {
 }
 
@@ -78,6 +83,15 @@ void SimDataFolder::writeInBackground(const QString &name, FileContent content, 
     }
     if (context && report)
         report(written);
+}
+
+void SimDataFolder::retryAfter(std::chrono::milliseconds delay, const QObject *context, std::function<void()> task)
+{
+    m_scheduler.after(static_cast<double>(delay.count()) / 1000.0,
+        [context = QPointer<const QObject>(context), task = std::move(task)] {
+            if (context)
+                task();
+        });
 }
 
 } // namespace tobrin::sim

@@ -11,13 +11,18 @@
 #include <memory>
 #include <mutex>
 
+namespace tobrin {
+class Scheduler;
+}
+
 namespace tobrin::sim {
 
 // A data folder inside a temporary directory that is removed with it. Writes can be made to fail or to be slow.
 // Background writes happen at once, on the calling thread, unless the folder is told to use its writer thread.
+// Failed writes are tried again in the scheduler's virtual time.
 class SimDataFolder : public DataFolder {
 public:
-    SimDataFolder();
+    explicit SimDataFolder(Scheduler &scheduler);
     ~SimDataFolder() override;
 
     WriteResult writeAtomically(const QString &name, const QByteArray &bytes) override;
@@ -25,6 +30,7 @@ public:
     void writeInBackground(const QString &name, FileContent content, const QObject *context,
         BackgroundWriter::Report report, const QStringList &copies = {},
         std::chrono::milliseconds gather = std::chrono::milliseconds(0)) override;
+    void retryAfter(std::chrono::milliseconds delay, const QObject *context, std::function<void()> task) override;
 
     // While set, every write and append fails without touching the files, as on a full disk.
     void setWritesFail(bool fail) { m_writesFail = fail; }
@@ -39,8 +45,9 @@ public:
     int writesFinished(const QString &name) const;
 
 private:
-    SimDataFolder(QTemporaryDir *dir);
+    SimDataFolder(Scheduler &scheduler, QTemporaryDir *dir);
     std::unique_ptr<QTemporaryDir> m_dir;
+    Scheduler &m_scheduler;
     std::atomic<bool> m_writesFail = false;
     std::atomic<std::chrono::milliseconds> m_writeDelay { std::chrono::milliseconds(0) };
     mutable std::mutex m_countsMutex;

@@ -42,7 +42,7 @@ struct SimSystem {
     SimScheduler scheduler { clock };
     SimSettingsStore settings;
     SimConsole console { trace };
-    SimDataFolder dataFolder;
+    SimDataFolder dataFolder { scheduler };
     SimWorkspace workspace { trace };
     SimWindowList windows;
     SimEventPoster eventPoster { trace };

@@ -23,16 +23,7 @@ history_holds() { grep -q "$1" "$history"; }
 copy() { printf '%s' "$1" | xclip -selection clipboard -i; }
 
 start_program --startup
-# The key grabs come up shortly after the socket: press until the history shows.
-shown=""
-for _ in $(seq 20); do
-  xdotool key F6
-  if eventually_within 1 xdotool search --onlyvisible --name '^clipboardHistory$'; then
-    shown=yes
-    break
-  fi
-done
-[ -n "$shown" ] || fail "F6 did not show the clipboard history"
+show_panel_by_key F6 clipboardHistory
 
 copy "first copy $RANDOM"
 first=$(xclip -selection clipboard -o)

@@ -55,6 +55,15 @@ start_program() {
   eventually kill -0 "$pid" || fail "the program ended at start"
 }
 
+# Presses the key until the program's panel of that name shows: the key grabs come up shortly after the socket.
+show_panel_by_key() {
+  for _ in $(seq 20); do
+    xdotool key "$1"
+    if eventually_within 1 xdotool search --onlyvisible --name "^$2\$"; then return 0; fi
+  done
+  fail "$1 did not show the $2 panel"
+}
+
 # Ends the program with a terminate signal; it must end cleanly and take its socket with it.
 stop_program() {
   kill -TERM "$pid"
