@@ -31,13 +31,11 @@ namespace tobrin::scenario {
 namespace {
 
 // Lets the widgets handle what the last action posted (layouts, deferred deletes, queued signals). A change deep in
-// nested layouts climbs one layout per round of posted events, so one round is not enough. Widgets dropped meanwhile
-// (a card's old editor, old rows) go at once, so that no name finds them any more.
+// nested layouts climbs one layout per round of posted events, so one round is not enough.
 void settle()
 {
     for (int round = 0; round < 16; ++round)
         QApplication::processEvents();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
 // Runs every animation of the window to its end, so a picture shows the state the view is in.
@@ -53,6 +51,9 @@ QString requireViewName(const QJsonObject &args) { return ScenarioContext::requi
 
 ScenarioView &openView(ScenarioContext &ctx, const QJsonObject &args)
 {
+    // Widgets an earlier call dropped (a card's old editor, old rows) go before this call looks for any, so that
+    // no name finds them any more; no call holds one now.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     const QString name = requireViewName(args);
     auto &views = ctx.views().views;
     const auto it = views.find(name);

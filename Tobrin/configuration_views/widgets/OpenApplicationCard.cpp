@@ -43,6 +43,8 @@ constexpr double kHeaderSpacing = 12.0;
 constexpr double kRadio = 16.0;
 constexpr double kIconWidth = 16.0;
 constexpr int kListMaxHeight = 180;
+// The chosen application's name and detail stand right of its 32-point icon, 10 in from the row's edge.
+constexpr double kChosenTextLeft = 10.0 + 32.0 + 12.0;
 constexpr FontSpec kChosenNameFont { 13.0, FontWeight::bold };
 constexpr FontSpec kChosenDetailFont { 10.0, FontWeight::regular };
 
@@ -220,7 +222,7 @@ void ChosenApplicationRow::paintEvent(QPaintEvent *)
     if (!m_application.icon || !ApplicationIcon::draw(painter, icon, *m_application.icon, 6.0))
         SymbolRegistry::draw(
             painter, icon, OpenApplicationCardPresenter::fallbackIconSymbol, 24.0, paint::qColor(mintTeal));
-    const double left = icon.right() + 12.0;
+    const double left = kChosenTextLeft;
     const double width = textWidth();
     const QFont nameFont = paint::uiFont(kChosenNameFont);
     const QFont detailFont = paint::uiFont(kChosenDetailFont);
@@ -241,7 +243,10 @@ void ChosenApplicationRow::paintEvent(QPaintEvent *)
     }
 }
 
-double ChosenApplicationRow::textWidth() const { return std::max(0.0, width() - 10.0 - m_trailing - 12.0 - 54.0); }
+double ChosenApplicationRow::textWidth() const
+{
+    return std::max(0.0, width() - 10.0 - m_trailing - 12.0 - kChosenTextLeft);
+}
 
 bool ChosenApplicationRow::event(QEvent *event)
 {

@@ -33,11 +33,10 @@ double naturalWidth(const TitleLine &line)
     return width;
 }
 
-bool drawTitleLine(QPainter &painter, const QPointF &topLeft, double width, const TitleLine &line)
+void drawTitleLine(QPainter &painter, const QPointF &topLeft, double width, const TitleLine &line)
 {
     const QFont font = paint::uiFont(line.font);
     const QFontMetricsF metrics(font);
-    const double badgeWidth = line.badge ? paint::badgeSize(*line.badge).width() : 0.0;
     const double badgeLeast = line.badge ? paint::badgeMinimumWidth(*line.badge) : 0.0;
     const double badgeRoom = line.badge ? kBadgeGap : 0.0;
     // The title keeps its whole width as long as the badge can narrow to make room.
@@ -49,16 +48,13 @@ bool drawTitleLine(QPainter &painter, const QPointF &topLeft, double width, cons
     const QString drawn = paint::elidedText(
         painter, QRectF(topLeft.x(), topLeft.y(), titleWidth, metrics.height()), Qt::AlignLeft, line.title);
     painter.restore();
-    bool shortened = drawn != line.title;
     if (line.badge) {
         const double x = topLeft.x() + metrics.horizontalAdvance(drawn) + kBadgeGap;
         const double room = std::max(badgeLeast, topLeft.x() + width - x);
-        const QRectF badge = paint::drawBadge(painter,
+        paint::drawBadge(painter,
             QPointF(x, topLeft.y() + (metrics.height() - paint::badgeSize(*line.badge).height()) / 2.0), *line.badge,
             room);
-        shortened = shortened || badge.width() < badgeWidth;
     }
-    return shortened;
 }
 
 void setFont(QLabel &label, const FontSpec &font)

@@ -32,8 +32,8 @@ inline constexpr double kBadgeGap = 6.0;
 // The width it takes whole.
 double naturalWidth(const TitleLine &line);
 // Draws it with its top left at the point, within the width: whole where it fits; else the badge narrows first, its
-// text ending in an ellipsis (down to a letter), and then the title does. Answers whether a text was shortened.
-bool drawTitleLine(QPainter &painter, const QPointF &topLeft, double width, const TitleLine &line);
+// text ending in an ellipsis (down to a letter), and then the title does.
+void drawTitleLine(QPainter &painter, const QPointF &topLeft, double width, const TitleLine &line);
 
 // Labels are made with the view kit's plain labels (PlainLabel.h).
 void setFont(QLabel &label, const FontSpec &font);

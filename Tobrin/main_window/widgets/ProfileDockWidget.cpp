@@ -96,7 +96,7 @@ void ProfileDockWidget::layoutSlots()
     const double height = pillHeight();
     for (Slot &slot : m_slots) {
         // The active pill names its profile whole while there is room.
-        slot.width = naturalPillWidth(slot.pill);
+        slot.width = pillWidth(slot.pill, true);
         slot.shown = true;
     }
     if (width() > 0 && width() + 0.5 < naturalWidth() && !m_slots.isEmpty()) {
@@ -121,7 +121,7 @@ void ProfileDockWidget::layoutSlots()
         // Only a dock given less than its active pill whole shortens that pill's name, by what is missing.
         for (Slot &slot : m_slots) {
             if (slot.pill.active && room < 0.0)
-                slot.width = std::max(slot.width + std::floor(room), leastPillWidth(slot.pill));
+                slot.width = std::max(slot.width + std::floor(room), pillWidth(slot.pill, false));
         }
     }
     double x = kInset;
@@ -156,7 +156,7 @@ double ProfileDockWidget::naturalWidth() const
     // Every pill whole, whatever the dock was given last.
     double width = 2.0 * kInset + buttonWidth();
     for (const Slot &slot : m_slots)
-        width += naturalPillWidth(slot.pill) + kSpacing;
+        width += pillWidth(slot.pill, true) + kSpacing;
     return width;
 }
 
@@ -185,13 +185,14 @@ QSize ProfileDockWidget::sizeHint() const
     return QSize(static_cast<int>(std::ceil(naturalWidth())), static_cast<int>(std::ceil(height + 2 * kInset)));
 }
 
-double ProfileDockWidget::leastPillWidth(const ProfileDockPresenter::Pill &pill)
+double ProfileDockWidget::pillWidth(const ProfileDockPresenter::Pill &pill, bool nameWhole)
 {
     double width = symbolSide() + 2.0 * pill.horizontalPadding;
-    if (pill.showsName)
-        width += kNameSpacing
-            + std::min(paint::leastTextWidth(paint::uiFont(kNameFont)),
-                QFontMetricsF(paint::uiFont(kNameFont)).horizontalAdvance(pill.name));
+    if (pill.showsName) {
+        const QFont font = paint::uiFont(kNameFont);
+        const double name = QFontMetricsF(font).horizontalAdvance(pill.name);
+        width += kNameSpacing + (nameWhole ? name : std::min(name, paint::leastTextWidth(font)));
+    }
     return std::ceil(width);
 }
 
@@ -201,17 +202,9 @@ int ProfileDockWidget::widthWithActive(bool nameWhole) const
     double width = 2.0 * kInset + 2.0 * buttonWidth() + kSpacing;
     for (const Slot &slot : m_slots) {
         if (slot.pill.active)
-            width += (nameWhole ? naturalPillWidth(slot.pill) : leastPillWidth(slot.pill)) + kSpacing;
+            width += pillWidth(slot.pill, nameWhole) + kSpacing;
     }
     return std::min(static_cast<int>(std::ceil(width)), sizeHint().width());
-}
-
-double ProfileDockWidget::naturalPillWidth(const ProfileDockPresenter::Pill &pill)
-{
-    double width = symbolSide() + 2.0 * pill.horizontalPadding;
-    if (pill.showsName)
-        width += kNameSpacing + QFontMetricsF(paint::uiFont(kNameFont)).horizontalAdvance(pill.name);
-    return std::ceil(width);
 }
 
 int ProfileDockWidget::foldedWidth() const { return widthWithActive(true); }

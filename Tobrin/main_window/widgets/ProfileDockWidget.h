@@ -60,8 +60,8 @@ private:
     std::optional<QRectF> activeRect() const;
     double naturalWidth() const;
     int widthWithActive(bool nameWhole) const;
-    static double naturalPillWidth(const ProfileDockPresenter::Pill &pill);
-    static double leastPillWidth(const ProfileDockPresenter::Pill &pill);
+    // A pill's width with its name whole, or shortened to a letter and the ellipsis.
+    static double pillWidth(const ProfileDockPresenter::Pill &pill, bool nameWhole);
 
     ProfileDockPresenter &m_presenter;
     QList<Slot> m_slots;

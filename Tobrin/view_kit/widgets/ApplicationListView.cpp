@@ -1,10 +1,13 @@
 #include "Tobrin/view_kit/widgets/ApplicationListView.h"
 
 #include "Tobrin/view_kit/widgets/DarkChrome.h"
+#include "Tobrin/view_kit/widgets/PlainToolTip.h"
 
+#include <QHelpEvent>
 #include <QPainter>
 #include <QScrollBar>
 #include <QStyledItemDelegate>
+#include <QToolTip>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -89,6 +92,29 @@ QRect ApplicationListView::rowRect(int position) const
     if (position < 0 || position >= m_model.rowCount())
         return {};
     return visualRect(m_model.index(position)).adjusted(m_margins.left(), 0, -m_margins.right(), -m_spacing);
+}
+
+QString ApplicationListView::toolTipAt(const QPoint &point) const
+{
+    const QModelIndex index = indexAt(point);
+    if (!index.isValid() || !rowRect(index.row()).contains(point))
+        return {};
+    const ApplicationListRow &row = m_model.row(index.row());
+    return plainToolTip(row.detail.isEmpty() ? row.app.name : row.app.name + u'\n' + row.detail);
+}
+
+bool ApplicationListView::viewportEvent(QEvent *event)
+{
+    if (event->type() == QEvent::ToolTip) {
+        const auto *help = static_cast<QHelpEvent *>(event);
+        const QString tip = toolTipAt(help->pos());
+        if (tip.isEmpty())
+            QToolTip::hideText();
+        else
+            QToolTip::showText(help->globalPos(), tip, viewport());
+        return true;
+    }
+    return QListView::viewportEvent(event);
 }
 
 int ApplicationListView::contentHeight(int count) const

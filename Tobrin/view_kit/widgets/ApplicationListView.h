@@ -14,7 +14,7 @@ namespace tobrin {
 // A scrolling list of installed applications that paints only the rows in sight, so a list of ten thousand opens
 // and follows a search at once. Each row is painted by the given function into its rectangle; the rows stand in a
 // column with the margins around it and the spacing between them, without frame or horizontal bar, and the
-// background of what holds the list shows through. A click on a row chooses it.
+// background of what holds the list shows through. A click on a row chooses it; its tooltip gives its texts whole.
 class ApplicationListView : public QListView {
     Q_OBJECT
 public:
@@ -28,6 +28,12 @@ public:
     QRect rowRect(int position) const;
     // The height that shows `count` rows whole, with the margins and the spacing between them.
     int contentHeight(int count) const;
+    // The tooltip of the row at the point of the viewport: its name and its line under it whole, as a row may show
+    // them cut short; none off the rows.
+    QString toolTipAt(const QPoint &point) const;
+
+protected:
+    bool viewportEvent(QEvent *event) override;
 
 Q_SIGNALS:
     // A row was clicked.

@@ -3,6 +3,7 @@
 
 #include "Tobrin/view_kit/widgets/ShownTexts.h"
 
+#include "Tobrin/view_kit/widgets/ApplicationListView.h"
 #include "Tobrin/view_kit/widgets/BadgeWidget.h"
 #include "Tobrin/view_kit/widgets/ChipButton.h"
 #include "Tobrin/view_kit/widgets/ElidedLabel.h"
@@ -112,6 +113,37 @@ TEST(ChipButton, ANarrowedChipEndsInAnEllipsisAndShowsItsWholeTextInTheTooltip)
     // A tooltip of its own stays as it is.
     chip.setToolTip(u"Own"_s);
     EXPECT_EQ(chip.toolTipShown(), u"Own"_s);
+}
+
+TEST(ApplicationListView, ARowShowsItsNameAndDetailWholeAndPlainInItsTooltip)
+{
+    // Rows painted with their texts cut to a narrow list.
+    ApplicationListView list(nullptr, QMargins(20, 0, 20, 0), 2, 32,
+        [](QPainter &painter, const QRectF &area, const ApplicationListRow &row) {
+            const Srgb white { 1.0, 1.0, 1.0 };
+            paint::twoLineText(painter, area.left(), 60.0, area.center().y(),
+                { .text = row.app.name, .font = { 12.0 }, .colour = white, .elide = Qt::ElideRight },
+                { .text = row.detail, .font = { 9.0 }, .colour = white, .elide = Qt::ElideMiddle });
+        });
+    list.resize(200, 120);
+    const QString name = u"GNU Image Manipulation Program <b>for</b> Artists"_s;
+    const auto row = [](const QString &appName, const QString &detail) {
+        return ApplicationListRow {
+            .app = { .name = appName, .bundleId = detail, .path = {}, .icon = {} }, .detail = detail, .chosen = false
+        };
+    };
+    list.rows().setRows({ row(name, u"org.gimp.GIMP"_s), row(u"XTerm"_s, {}) });
+    list.show();
+    settle();
+    const QList<ShownTexts::Item> texts = ShownTexts::of(list);
+    const auto drawn = std::ranges::find(texts, name, &ShownTexts::Item::text);
+    ASSERT_NE(drawn, texts.end());
+    EXPECT_TRUE(drawn->drawn.endsWith(kEllipsis)) << drawn->drawn.toStdString();
+    EXPECT_EQ(list.toolTipAt(list.rowRect(0).center()).toStdString(),
+        plainToolTip(name + u"\norg.gimp.GIMP"_s).toStdString());
+    EXPECT_EQ(list.toolTipAt(list.rowRect(1).center()).toStdString(), plainToolTip(u"XTerm"_s).toStdString());
+    // Below the rows there is none.
+    EXPECT_EQ(list.toolTipAt(QPoint(100, 110)), QString());
 }
 
 // A window that shows a text in each way the reading tells apart.
