@@ -6,6 +6,7 @@
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <poll.h>
+#include <utility>
 
 namespace tobrin::x11 {
 
@@ -29,12 +30,15 @@ public:
     }
     ~Session() { XCloseDisplay(m_display); }
 
-    PasteboardText read(qsizetype maxBytes, std::chrono::milliseconds timeout, const std::atomic<bool> &stopping)
+    PasteboardText read(const PasteboardRequest &request, const std::atomic<bool> &stopping)
     {
-        m_timeout = timeout;
+        m_timeout = std::chrono::duration_cast<std::chrono::milliseconds>(
+            std::chrono::duration<double>(std::max(request.timeout, 0.0)));
         m_stopping = &stopping;
-        PasteboardText result { .text = std::nullopt, .concealed = false, .cut = false };
-        if (XGetSelectionOwner(m_display, m_clipboard) == None)
+        m_selection = request.selection == PasteboardSelection::clipboard ? m_clipboard : XA_PRIMARY;
+        m_unanswered = false;
+        PasteboardText result;
+        if (XGetSelectionOwner(m_display, m_selection) == None)
             return result;
         // A window of its own per read: a transfer given up earlier can never write into this one.
         const Window window = XCreateSimpleWindow(m_display, DefaultRootWindow(m_display), 0, 0, 1, 1, 0, 0, 0);
@@ -49,7 +53,8 @@ public:
             const std::optional<Transfer> hint = convert(window, m_concealedHint, 64);
             result.concealed = hint && hint->bytes.trimmed() == "secret";
         }
-        if (!result.concealed) {
+        // An owner that let one question pass without an answer is asked no more.
+        if (!result.concealed && !m_unanswered) {
             // Owners that answer no list of targets are asked for UTF-8 text all the same.
             Atom target = m_utf8;
             if (!offered.isEmpty() && !offered.contains(m_utf8))
@@ -57,12 +62,13 @@ public:
                     : offered.contains(XA_STRING)          ? XA_STRING
                                                            : None;
             if (target != None) {
-                if (std::optional<Transfer> text = convert(window, target, maxBytes)) {
+                if (std::optional<Transfer> text = convert(window, target, request.maxBytes)) {
                     result.cut = text->cut;
                     result.text = target == XA_STRING ? QString::fromLatin1(text->bytes) : decodeUtf8(text->bytes);
                 }
             }
         }
+        result.unanswered = m_unanswered;
         XDestroyWindow(m_display, window);
         XFlush(m_display);
         return result;
@@ -102,8 +108,10 @@ private:
             }
             const auto left
                 = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
-            if (left.count() <= 0 || m_stopping->load())
+            if (left.count() <= 0 || m_stopping->load()) {
+                m_unanswered = true;
                 return false;
+            }
             pollfd fd { ConnectionNumber(m_display), POLLIN, 0 };
             ::poll(&fd, 1, static_cast<int>(std::min<long long>(left.count(), 100)));
             // Reads what arrived into Xlib's queue.
@@ -115,11 +123,11 @@ private:
     // or does not answer in time.
     std::optional<Transfer> convert(Window window, Atom target, qsizetype maxBytes)
     {
-        XConvertSelection(m_display, m_clipboard, target, m_property, window, CurrentTime);
+        XConvertSelection(m_display, m_selection, target, m_property, window, CurrentTime);
         XFlush(m_display);
         XEvent event;
         if (!waitFor(window, SelectionNotify, event,
-                [&](const XEvent &e) { return e.xselection.selection == m_clipboard && e.xselection.target == target; })
+                [&](const XEvent &e) { return e.xselection.selection == m_selection && e.xselection.target == target; })
             || event.xselection.property == None)
             return std::nullopt;
         // The owner's writing of the answer came before its notice: its property event is no piece to come.
@@ -191,23 +199,42 @@ private:
     Atom m_incr = None;
     Atom m_concealedHint = None;
     Atom m_property = None;
+    // Of the read in progress.
+    Atom m_selection = None;
     std::chrono::milliseconds m_timeout { 0 };
     const std::atomic<bool> *m_stopping = nullptr;
+    bool m_unanswered = false;
 };
 
-std::unique_ptr<X11ClipboardReader> X11ClipboardReader::open(std::chrono::milliseconds timeout)
+struct X11ClipboardReader::Worker {
+    std::unique_ptr<Session> session;
+    std::thread thread;
+};
+
+std::unique_ptr<X11ClipboardReader> X11ClipboardReader::open()
 {
     Display *display = XOpenDisplay(nullptr);
     if (display == nullptr)
         return nullptr;
-    return std::unique_ptr<X11ClipboardReader>(new X11ClipboardReader(std::make_unique<Session>(display), timeout));
+    return std::unique_ptr<X11ClipboardReader>(new X11ClipboardReader(std::make_unique<Session>(display)));
 }
 
-X11ClipboardReader::X11ClipboardReader(std::unique_ptr<Session> session, std::chrono::milliseconds timeout)
-    : m_session(std::move(session))
-    , m_timeout(timeout)
-    , m_thread([this] { run(); })
+desktop::DesktopPasteboard::Reader X11ClipboardReader::openingAtFirstRead(std::unique_ptr<X11ClipboardReader> &slot)
 {
+    return [&slot, tried = false](const PasteboardRequest &request, const Pasteboard::TextRead &done) mutable {
+        if (!std::exchange(tried, true))
+            slot = open();
+        if (!slot)
+            return false;
+        slot->read(request, done);
+        return true;
+    };
+}
+
+X11ClipboardReader::X11ClipboardReader(std::unique_ptr<Session> session)
+{
+    const std::lock_guard lock(m_mutex);
+    startWorker(std::move(session));
 }
 
 X11ClipboardReader::~X11ClipboardReader()
@@ -218,32 +245,49 @@ X11ClipboardReader::~X11ClipboardReader()
         m_jobs.clear();
     }
     m_wake.notify_all();
-    m_thread.join();
+    // No worker is started once stopping is set.
+    for (const std::unique_ptr<Worker> &worker : m_workers)
+        worker->thread.join();
 }
 
-void X11ClipboardReader::read(qsizetype maxBytes, Pasteboard::TextRead done)
+void X11ClipboardReader::startWorker(std::unique_ptr<Session> session)
+{
+    auto worker = std::make_unique<Worker>();
+    worker->session = std::move(session);
+    worker->thread = std::thread([this, &session = *worker->session] { run(session); });
+    m_workers.push_back(std::move(worker));
+}
+
+void X11ClipboardReader::read(const PasteboardRequest &request, Pasteboard::TextRead done)
 {
     {
         const std::lock_guard lock(m_mutex);
-        m_jobs.push_back({ maxBytes, std::move(done) });
+        m_jobs.push_back({ request, std::move(done) });
+        // Every worker is reading: this read gets a connection of its own rather than wait for theirs.
+        if (m_jobs.size() > m_idle && m_workers.size() < kConnections) {
+            if (Display *display = XOpenDisplay(nullptr))
+                startWorker(std::make_unique<Session>(display));
+        }
     }
-    m_wake.notify_all();
+    m_wake.notify_one();
 }
 
-void X11ClipboardReader::run()
+void X11ClipboardReader::run(Session &session)
 {
     for (;;) {
         Job job;
         {
             std::unique_lock lock(m_mutex);
+            ++m_idle;
             m_wake.wait(lock, [this] { return m_stopping || !m_jobs.empty(); });
+            --m_idle;
             if (m_stopping)
                 return;
             job = std::move(m_jobs.front());
             m_jobs.pop_front();
         }
         // The waits inside the read hear the destructor's flag.
-        PasteboardText result = m_session->read(job.maxBytes, m_timeout, m_stopping);
+        PasteboardText result = session.read(job.request, m_stopping);
         QMetaObject::invokeMethod(
             &m_context, [done = std::move(job.done), result = std::move(result)]() mutable { done(std::move(result)); },
             Qt::QueuedConnection);
