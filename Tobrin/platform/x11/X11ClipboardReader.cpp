@@ -1,10 +1,13 @@
 #include "Tobrin/platform/x11/X11ClipboardReader.h"
 
 #include <QByteArray>
-#include <QPointer>
+#include <QByteArrayView>
+#include <QStringDecoder>
 
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
+#include <algorithm>
+#include <functional>
 #include <poll.h>
 #include <utility>
 
@@ -43,14 +46,14 @@ public:
         // A window of its own per read: a transfer given up earlier can never write into this one.
         const Window window = XCreateSimpleWindow(m_display, DefaultRootWindow(m_display), 0, 0, 1, 1, 0, 0, 0);
         XSelectInput(m_display, window, PropertyChangeMask);
-        const std::optional<Transfer> targets = convert(window, m_targets, 64 * 1024);
+        const std::optional<Transfer> targets = convertWhole(window, m_targets, 64 * 1024);
         QList<Atom> offered;
         if (targets && targets->type == XA_ATOM) {
             const auto *atoms = reinterpret_cast<const Atom *>(targets->bytes.constData());
             offered = QList<Atom>(atoms, atoms + targets->bytes.size() / qsizetype(sizeof(Atom)));
         }
         if (offered.contains(m_concealedHint)) {
-            const std::optional<Transfer> hint = convert(window, m_concealedHint, 64);
+            const std::optional<Transfer> hint = convertWhole(window, m_concealedHint, 64);
             result.concealed = hint && hint->bytes.trimmed() == "secret";
         }
         // An owner that let one question pass without an answer is asked no more.
@@ -62,9 +65,16 @@ public:
                     : offered.contains(XA_STRING)          ? XA_STRING
                                                            : None;
             if (target != None) {
-                if (std::optional<Transfer> text = convert(window, target, request.maxBytes)) {
-                    result.cut = text->cut;
-                    result.text = target == XA_STRING ? QString::fromLatin1(text->bytes) : decodeUtf8(text->bytes);
+                // Decoded piece by piece: the bytes of a long text are never all kept beside it. A character cut
+                // at the end stays in the decoder, left out.
+                QStringDecoder decoder(target == XA_STRING ? QStringConverter::Latin1 : QStringConverter::Utf8);
+                QString text;
+                const std::optional<Answer> answer = convert(window, target, request.maxBytes,
+                    { .expect = [&text](qsizetype bytes) { text.reserve(bytes); },
+                        .take = [&](QByteArrayView piece) { text += QString(decoder.decode(piece)); } });
+                if (answer) {
+                    result.cut = answer->cut;
+                    result.text = std::move(text);
                 }
             }
         }
@@ -75,27 +85,21 @@ public:
     }
 
 private:
+    // What an answer is read into, piece by piece.
+    struct Reading {
+        // Hears the least size an answer in pieces announces, before its first piece.
+        std::function<void(qsizetype bytes)> expect;
+        std::function<void(QByteArrayView piece)> take;
+    };
+    struct Answer {
+        Atom type = None;
+        // The owner offered more than was asked for.
+        bool cut = false;
+    };
     struct Transfer {
         Atom type = None;
         QByteArray bytes;
-        bool cut = false;
     };
-
-    // UTF-8 whose end may have been cut inside a character: the broken character goes.
-    static QString decodeUtf8(QByteArray bytes)
-    {
-        qsizetype end = bytes.size();
-        qsizetype start = end;
-        while (start > 0 && start > end - 4 && (static_cast<unsigned char>(bytes[start - 1]) & 0xC0) == 0x80)
-            --start;
-        if (start > 0) {
-            const auto lead = static_cast<unsigned char>(bytes[start - 1]);
-            const qsizetype length = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
-            if (length > end - (start - 1))
-                bytes.truncate(start - 1);
-        }
-        return QString::fromUtf8(bytes);
-    }
 
     // Waits for the next event of the kind on the window, in short slices so that stopping is heard soon.
     bool waitFor(Window window, int type, XEvent &event, const std::function<bool(const XEvent &)> &wanted)
@@ -119,9 +123,9 @@ private:
         }
     }
 
-    // Asks the owner for the target and reads the answer, at most `maxBytes` of it; none when the owner refuses
-    // or does not answer in time.
-    std::optional<Transfer> convert(Window window, Atom target, qsizetype maxBytes)
+    // Asks the owner for the target and hands its answer to `reading`, at most `maxBytes` of it; none when the owner
+    // refuses or does not answer in time.
+    std::optional<Answer> convert(Window window, Atom target, qsizetype maxBytes, const Reading &reading)
     {
         XConvertSelection(m_display, m_selection, target, m_property, window, CurrentTime);
         XFlush(m_display);
@@ -132,43 +136,68 @@ private:
             return std::nullopt;
         // The owner's writing of the answer came before its notice: its property event is no piece to come.
         while (XCheckTypedWindowEvent(m_display, window, PropertyNotify, &event)) { }
-        Transfer transfer;
+        Answer answer;
         bool more = false;
-        if (!readProperty(window, maxBytes, transfer, more))
+        qsizetype announced = 0;
+        if (!readProperty(window, maxBytes, answer.type, more, [&](QByteArrayView bytes) {
+                if (answer.type != m_incr)
+                    reading.take(bytes);
+                else if (bytes.size() >= qsizetype(sizeof(long)))
+                    announced = static_cast<qsizetype>(*reinterpret_cast<const unsigned long *>(bytes.data()));
+            }))
             return std::nullopt;
-        if (transfer.type != m_incr) {
-            transfer.cut = more;
+        if (answer.type != m_incr) {
+            answer.cut = more;
             if (more)
                 XDeleteProperty(m_display, window, m_property);
-            return transfer;
+            return answer;
         }
-        // An incremental transfer: each deletion of the property asks for the next piece; an empty one ends it.
-        transfer.bytes.clear();
-        transfer.type = None;
+        // An answer in pieces: each deletion of the property asks for the next one; an empty one ends it.
+        if (reading.expect)
+            reading.expect(std::clamp<qsizetype>(announced, 0, maxBytes));
+        answer.type = None;
+        qsizetype received = 0;
         for (;;) {
             if (!waitFor(window, PropertyNotify, event, [&](const XEvent &e) {
                     return e.xproperty.atom == m_property && e.xproperty.state == PropertyNewValue;
                 }))
                 return std::nullopt;
-            Transfer piece;
-            if (!readProperty(window, maxBytes - transfer.bytes.size(), piece, more))
+            Atom type = None;
+            qsizetype size = 0;
+            if (!readProperty(window, maxBytes - received, type, more, [&](QByteArrayView piece) {
+                    size = piece.size();
+                    reading.take(piece);
+                }))
                 return std::nullopt;
-            if (piece.bytes.isEmpty() && !more)
-                return transfer;
-            transfer.type = piece.type;
-            transfer.bytes += piece.bytes;
-            if (more || transfer.bytes.size() >= maxBytes) {
+            if (size == 0 && !more)
+                return answer;
+            answer.type = type;
+            received += size;
+            if (more || received >= maxBytes) {
                 // Enough: the rest is never asked for, and this window goes with the read.
-                transfer.cut = true;
-                return transfer;
+                answer.cut = true;
+                return answer;
             }
         }
     }
 
-    // Reads the property, deleting it once read whole; `more` tells that bytes beyond `maxBytes` were left.
-    bool readProperty(Window window, qsizetype maxBytes, Transfer &out, bool &more)
+    // The whole of a short answer.
+    std::optional<Transfer> convertWhole(Window window, Atom target, qsizetype maxBytes)
     {
-        Atom type = None;
+        Transfer transfer;
+        const std::optional<Answer> answer = convert(window, target, maxBytes,
+            { .expect = {}, .take = [&transfer](QByteArrayView piece) { transfer.bytes += piece; } });
+        if (!answer)
+            return std::nullopt;
+        transfer.type = answer->type;
+        return transfer;
+    }
+
+    // Reads the property, deleting it once read whole, and hands its bytes (at most `maxBytes`, but every atom of
+    // a list) to `take`; `more` tells that bytes beyond them were left.
+    bool readProperty(Window window, qsizetype maxBytes, Atom &type, bool &more,
+        const std::function<void(QByteArrayView bytes)> &take)
+    {
         int format = 0;
         unsigned long items = 0;
         unsigned long after = 0;
@@ -179,15 +208,15 @@ private:
             != Success)
             return false;
         const qsizetype unit = format == 32 ? qsizetype(sizeof(long)) : format / 8;
-        out.type = type;
-        out.bytes = QByteArray(reinterpret_cast<const char *>(data), qsizetype(items) * unit);
-        if (data != nullptr)
-            XFree(data);
-        if (type != XA_ATOM && out.bytes.size() > maxBytes) {
-            out.bytes.truncate(maxBytes);
+        qsizetype size = qsizetype(items) * unit;
+        if (type != XA_ATOM && size > maxBytes) {
+            size = maxBytes;
             after = 1;
         }
         more = after > 0;
+        take(QByteArrayView(reinterpret_cast<const char *>(data), data != nullptr ? size : 0));
+        if (data != nullptr)
+            XFree(data);
         return true;
     }
 
