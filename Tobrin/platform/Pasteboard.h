@@ -40,8 +40,8 @@ struct PasteboardText {
     static std::optional<QString> cutToBytes(const QString &text, qsizetype maxBytes);
 };
 
-// The general pasteboard and the primary selection, as plain text. Reading waits on the program that holds what
-// is read, so it never happens on the main thread. Main thread only.
+// The general pasteboard and the primary selection, as plain text. A read waits on the program that holds what is
+// read, so its result comes on a later turn, read off the main thread where the platform can. Main thread only.
 class Pasteboard {
 public:
     using TextRead = std::function<void(PasteboardText)>;
