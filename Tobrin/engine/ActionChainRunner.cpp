@@ -58,7 +58,12 @@ void ActionChainRunner::runStep(const std::shared_ptr<Run> &run)
     } else if (run->next >= run->steps.size()) {
         return;
     }
-    m_scheduler.after(wait, [this, run] { runStep(run); });
+    auto goOn = [this, run, wait] { m_scheduler.after(wait, [this, run] { runStep(run); }); };
+    // A paste may wait for the pasteboard to be read: the steps after it, which may type, wait for it too.
+    if (step.type == ActionChainStepType::textSnippet)
+        m_paste.whenIdle(std::move(goOn));
+    else
+        goOn();
 }
 
 void ActionChainRunner::perform(const ActionChainStep &step)

@@ -19,8 +19,9 @@ class TestEnvironment;
 class TextPaste;
 
 // Runs action chains: their steps in order, 35 ms apart, a delay step waiting its own time (at least 10 ms)
-// instead. Steps only start their work and never wait for it; chains cannot be stopped and several may run
-// interleaved. Main thread only; every wait is scheduled.
+// instead. Steps only start their work and never wait for it, except that the gap after a text step that pastes at
+// once starts when its paste chord is pressed, which waits for the pasteboard to be read; chains cannot be stopped
+// and several may run interleaved. Main thread only; every wait is scheduled.
 class ActionChainRunner {
 public:
     static constexpr double kStepGap = 0.035;

@@ -50,7 +50,7 @@ ActionExecutor::ActionExecutor(ActionUsageTracker &usage, StatusLine &statusLine
     , m_screenCapture(screenCapture)
     , m_panels(panels)
     , m_operations(operations)
-    , m_paste(pasteboard, keys, scheduler, workspace)
+    , m_paste(pasteboard, keys, scheduler, workspace, statusLine)
     , m_chains(
           scheduler, testEnvironment, statusLine, keys, target, m_paste, [this](KeyAction action) { execute(action); },
           [this](const QString &url) { openURL(url); })

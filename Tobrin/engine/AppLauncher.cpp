@@ -155,12 +155,21 @@ void AppLauncher::triggerAIAssistant()
     const std::int64_t before = m_pasteboard.changeCount();
     m_keys.simulateKeyStroke(kCKey, ModifierFlag::command);
     m_scheduler.after(kCopyReadDelay, [this, before] {
-        QString text;
-        if (m_pasteboard.changeCount() != before)
-            text = m_pasteboard.plainText().value_or(QString()).trimmed();
-        if (!m_workspace.openURL(assistantURL(text)))
-            m_statusLine.showFailure(kNoBrowserText.toString());
+        if (m_pasteboard.changeCount() == before) {
+            openAssistant({});
+            return;
+        }
+        // Read off the main thread: the program that copied may be slow to hand the text over, or never do.
+        m_pasteboard.readText(
+            { .selection = PasteboardSelection::clipboard, .maxBytes = kCopyReadLimit, .timeout = kCopyReadTimeout },
+            [this](const PasteboardText &read) { openAssistant(read.text.value_or(QString()).trimmed()); });
     });
+}
+
+void AppLauncher::openAssistant(const QString &text)
+{
+    if (!m_workspace.openURL(assistantURL(text)))
+        m_statusLine.showFailure(kNoBrowserText.toString());
 }
 
 } // namespace tobrin

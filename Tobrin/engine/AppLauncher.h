@@ -35,6 +35,9 @@ public:
     static constexpr QStringView kNoBrowserText = u"No web browser installed";
     // How long the assistant waits after its copy before it reads the pasteboard.
     static constexpr double kCopyReadDelay = 0.12;
+    // The copied text is read up to this size, giving the program that copied this long for each answer.
+    static constexpr qsizetype kCopyReadLimit = 1024 * 1024;
+    static constexpr double kCopyReadTimeout = 1.0;
 
     AppLauncher(Workspace &workspace, const UserFolders &folders, Pasteboard &pasteboard, KeySynthesizer &keys,
         Scheduler &scheduler, const TestEnvironment &testEnvironment, StatusLine &statusLine);
@@ -54,8 +57,9 @@ public:
     void openURL(const std::optional<QString> &address) override;
 
     // Copies the selection with Command-C and, 0.12 s later, opens the assistant with the text that copy put on
-    // the pasteboard as its query, or with no query when the copy put nothing there; says so when no browser
-    // can open it. Opens in a test run too.
+    // the pasteboard as its query (its first megabyte), or with no query when the copy put nothing there, put a
+    // secret there, or its program does not hand it over; says so when no browser can open it. Opens in a test run
+    // too.
     void triggerAIAssistant() override;
 
     // The address openURL opens for the text, or none when it opens nothing; the default page for none or blank.
@@ -67,6 +71,7 @@ public:
     static QStringList applicationCandidates(const QString &name, const QString &home);
 
 private:
+    void openAssistant(const QString &text);
     // Shows "Opened " and the name, or "Opened App" without one.
     void opened(const std::optional<QString> &name);
     // Opens the application and says so, or says that its program is missing when it cannot be started.

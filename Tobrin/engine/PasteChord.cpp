@@ -5,6 +5,10 @@
 #include "Tobrin/platform/InputEvent.h"
 #include "Tobrin/platform/Pasteboard.h"
 
+#include <utility>
+
+using namespace Qt::Literals::StringLiterals;
+
 namespace tobrin {
 
 namespace {
@@ -35,11 +39,13 @@ bool pastesOnlyTheSelection(const RunningApplication &application)
 
 } // namespace
 
-PasteChord::PasteChord(Pasteboard &pasteboard, KeySynthesizer &keys, Scheduler &scheduler, const Workspace &workspace)
+PasteChord::PasteChord(
+    Pasteboard &pasteboard, KeySynthesizer &keys, Scheduler &scheduler, const Workspace &workspace, Notice notice)
     : m_pasteboard(pasteboard)
     , m_keys(keys)
     , m_scheduler(scheduler)
     , m_workspace(workspace)
+    , m_notice(std::move(notice))
 {
 }
 
@@ -58,7 +64,16 @@ PasteRoute PasteChord::routeFor(const std::optional<RunningApplication> &applica
     return workspace.isTerminalEmulator(*application) ? PasteRoute::terminal : PasteRoute::standard;
 }
 
-void PasteChord::send()
+std::optional<QString> PasteChord::notKept(const PasteboardText &read, const QString &what)
+{
+    if (read.unanswered)
+        return what + u" could not be kept"_s;
+    if (read.cut)
+        return what + u" could not be kept (over %1 MB)"_s.arg(kKeptTextLimit / (1024 * 1024));
+    return std::nullopt;
+}
+
+void PasteChord::send(const QString &text)
 {
     switch (routeFor(m_workspace.frontmostApplication(), m_workspace)) {
     case PasteRoute::standard:
@@ -70,21 +85,62 @@ void PasteChord::send()
     case PasteRoute::primarySelection:
         break;
     }
-    if (!m_savedSelection)
-        m_savedSelection = m_pasteboard.selectionText();
-    m_pasteboard.setSelectionText(m_pasteboard.plainText().value_or(QString()));
+    // While a put-back is pending the selection holds our text: what it held before is known already.
+    if (m_savedSelection) {
+        pressThroughSelection(text);
+        return;
+    }
+    m_waiting.append(text);
+    if (std::exchange(m_reading, true))
+        return;
+    m_pasteboard.readText(
+        { .selection = PasteboardSelection::primary, .maxBytes = kKeptTextLimit, .timeout = kReadTimeout },
+        [self = std::weak_ptr(m_self)](PasteboardText read) {
+            if (const auto chord = self.lock())
+                (*chord)->selectionRead(std::move(read));
+        });
+}
+
+void PasteChord::selectionRead(PasteboardText read)
+{
+    m_reading = false;
+    if (const std::optional<QString> problem = notKept(read, u"Selection"_s)) {
+        if (m_notice)
+            m_notice(*problem);
+    } else {
+        // Without text to put back (none, or a secret that is never read) the selection is left empty.
+        m_savedSelection.emplace(read.concealed ? std::optional<QString>() : std::move(read.text));
+    }
+    for (const QString &text : std::exchange(m_waiting, {}))
+        pressThroughSelection(text);
+    for (const std::function<void()> &then : std::exchange(m_whenIdle, {}))
+        then();
+}
+
+void PasteChord::pressThroughSelection(const QString &text)
+{
+    m_pasteboard.setSelectionText(text);
     m_keys.simulateKeyStroke(VirtualKey::help, ModifierFlag::shift);
+    if (!m_savedSelection)
+        return;
     if (m_restoreTimer != 0)
         m_scheduler.cancel(m_restoreTimer);
     m_restoreTimer = m_scheduler.after(kRestoreDelay, [this] {
         m_restoreTimer = 0;
-        const std::optional<QString> saved = *m_savedSelection;
-        m_savedSelection.reset();
+        const std::optional<QString> saved = *std::exchange(m_savedSelection, std::nullopt);
         if (saved)
             m_pasteboard.setSelectionText(*saved);
         else
             m_pasteboard.clearSelection();
     });
+}
+
+void PasteChord::whenIdle(std::function<void()> then)
+{
+    if (m_reading)
+        m_whenIdle.push_back(std::move(then));
+    else
+        then();
 }
 
 } // namespace tobrin

@@ -4,14 +4,19 @@
 #include "Tobrin/platform/Workspace.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <cstdint>
+#include <functional>
+#include <memory>
 #include <optional>
+#include <vector>
 
 namespace tobrin {
 
 class KeySynthesizer;
 class Pasteboard;
+struct PasteboardText;
 
 // How text on the pasteboard reaches the application in front.
 enum class PasteRoute : std::uint8_t {
@@ -25,13 +30,22 @@ enum class PasteRoute : std::uint8_t {
 };
 
 // Presses the paste chord that the application in front honours, for the text on the pasteboard now. Main thread
-// only.
+// only; nothing here waits on another program.
 class PasteChord {
 public:
     // After a paste through the primary selection, what it held comes back this much later.
     static constexpr double kRestoreDelay = 0.6;
+    // What a selection held before a paste is read for putting back with this timeout (seconds, for each answer of
+    // the program that holds it) and up to this size; the paste goes ahead without it when it takes longer or is
+    // larger.
+    static constexpr double kReadTimeout = 0.25;
+    static constexpr qsizetype kKeptTextLimit = qsizetype(64) * 1024 * 1024;
 
-    PasteChord(Pasteboard &pasteboard, KeySynthesizer &keys, Scheduler &scheduler, const Workspace &workspace);
+    // Tells the user something they should know, in the status line and the runtime log.
+    using Notice = std::function<void(const QString &text)>;
+
+    PasteChord(
+        Pasteboard &pasteboard, KeySynthesizer &keys, Scheduler &scheduler, const Workspace &workspace, Notice notice);
     ~PasteChord();
     PasteChord(const PasteChord &) = delete;
     PasteChord &operator=(const PasteChord &) = delete;
@@ -39,18 +53,35 @@ public:
     // The route for the application; none pastes the standard way.
     static PasteRoute routeFor(const std::optional<RunningApplication> &application, const Workspace &workspace);
 
-    // Pastes into whatever is frontmost now. Through the primary selection, that selection is put back as it was
-    // before the first of the pastes that follow each other within the restore delay.
-    void send();
+    // Pastes the text, which the pasteboard holds now, into whatever is frontmost now. Through the primary
+    // selection, what that selection held is read first (the chord follows once it is read or given up) and put
+    // back as it was before the first of the pastes that follow each other within the restore delay.
+    void send(const QString &text);
+    // Runs `then` once every chord asked for so far has been pressed: at once when none waits.
+    void whenIdle(std::function<void()> then);
+
+    // Why what a selection held could not be put back, as the user is told; none when it can be. `what` names the
+    // selection ("Clipboard").
+    static std::optional<QString> notKept(const PasteboardText &read, const QString &what);
 
 private:
+    void selectionRead(PasteboardText read);
+    void pressThroughSelection(const QString &text);
+
     Pasteboard &m_pasteboard;
     KeySynthesizer &m_keys;
     Scheduler &m_scheduler;
     const Workspace &m_workspace;
-    // What the primary selection held before the paste, while its restore is pending.
+    Notice m_notice;
+    // What the primary selection held before the paste, while its restore is pending: none when it held no text.
     std::optional<std::optional<QString>> m_savedSelection;
     Scheduler::TimerId m_restoreTimer = 0;
+    // Texts waiting for the selection to be read, and what waits for them.
+    bool m_reading = false;
+    QStringList m_waiting;
+    std::vector<std::function<void()>> m_whenIdle;
+    // Tells read results that arrive after the chord is gone.
+    std::shared_ptr<PasteChord *> m_self = std::make_shared<PasteChord *>(this);
 };
 
 } // namespace tobrin

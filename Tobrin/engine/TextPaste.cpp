@@ -1,16 +1,21 @@
 #include "Tobrin/engine/TextPaste.h"
 
+#include "Tobrin/engine/StatusLine.h"
 #include "Tobrin/platform/Pasteboard.h"
 
-#include <optional>
 #include <utility>
+
+using namespace Qt::Literals::StringLiterals;
 
 namespace tobrin {
 
-TextPaste::TextPaste(Pasteboard &pasteboard, KeySynthesizer &keys, Scheduler &scheduler, const Workspace &workspace)
+TextPaste::TextPaste(Pasteboard &pasteboard, KeySynthesizer &keys, Scheduler &scheduler, const Workspace &workspace,
+    StatusLine &statusLine)
     : m_pasteboard(pasteboard)
     , m_scheduler(scheduler)
-    , m_chord(pasteboard, keys, scheduler, workspace)
+    , m_statusLine(statusLine)
+    , m_chord(
+          pasteboard, keys, scheduler, workspace, [&statusLine](const QString &text) { statusLine.showFailure(text); })
 {
 }
 
@@ -22,23 +27,71 @@ TextPaste::~TextPaste()
 
 void TextPaste::pasteText(const QString &text)
 {
-    const bool restorePending = m_restoreTimer != 0;
-    const std::optional<QString> previous = restorePending ? std::optional(m_saved) : m_pasteboard.plainText();
-    if (restorePending)
-        m_scheduler.cancel(std::exchange(m_restoreTimer, 0));
+    // While a restore is pending the pasteboard holds our text: what it held before is known already.
+    if (m_restoreTimer != 0) {
+        paste(text);
+        return;
+    }
+    m_waiting.append(text);
+    if (std::exchange(m_reading, true))
+        return;
+    m_pasteboard.readText({ .selection = PasteboardSelection::clipboard,
+                              .maxBytes = PasteChord::kKeptTextLimit,
+                              .timeout = kReadTimeout },
+        [self = std::weak_ptr(m_self)](PasteboardText read) {
+            if (const auto paste = self.lock())
+                (*paste)->textRead(std::move(read));
+        });
+}
+
+void TextPaste::textRead(PasteboardText read)
+{
+    m_reading = false;
+    const std::optional<QString> problem = PasteChord::notKept(read, u"Clipboard"_s);
+    if (problem)
+        m_statusLine.showFailure(*problem);
+    // A secret is never read, so never put back: it leaves with the paste.
+    const bool keep = !problem && read.text && !read.concealed;
+    const QStringList waiting = std::exchange(m_waiting, {});
+    for (const QString &text : waiting)
+        paste(text);
+    if (keep && !waiting.isEmpty()) {
+        m_saved = std::move(*read.text);
+        scheduleRestore();
+    }
+    for (const std::function<void()> &then : std::exchange(m_whenIdle, {}))
+        m_chord.whenIdle(then);
+}
+
+void TextPaste::paste(const QString &text)
+{
     m_pasteboard.clearContents();
     m_pasteboard.setPlainText(text);
     // The paste goes to whatever is frontmost now, after any activation of the target.
-    m_chord.send();
-    if (!previous)
-        return;
+    m_chord.send(text);
+    // The restore follows the latest of pastes close together.
+    if (m_restoreTimer != 0)
+        scheduleRestore();
+}
+
+void TextPaste::scheduleRestore()
+{
+    if (m_restoreTimer != 0)
+        m_scheduler.cancel(m_restoreTimer);
     // Put back even when the pasteboard changed meanwhile.
-    m_saved = *previous;
     m_restoreTimer = m_scheduler.after(kRestoreDelay, [this] {
         m_restoreTimer = 0;
         m_pasteboard.clearContents();
-        m_pasteboard.setPlainText(m_saved);
+        m_pasteboard.setPlainText(std::exchange(m_saved, QString()));
     });
+}
+
+void TextPaste::whenIdle(std::function<void()> then)
+{
+    if (m_reading)
+        m_whenIdle.push_back(std::move(then));
+    else
+        m_chord.whenIdle(std::move(then));
 }
 
 } // namespace tobrin

@@ -3,38 +3,65 @@
 #include "Tobrin/engine/PasteChord.h"
 
 #include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <vector>
 
 namespace tobrin {
 
 class KeySynthesizer;
 class Pasteboard;
 class Scheduler;
+class StatusLine;
 class Workspace;
+struct PasteboardText;
 
-// Types a text by pasting it: the text goes on the pasteboard, the paste chord of the application in front follows
-// (see PasteChord), and the user's previous plain text is put back 0.6 s later. Main thread only.
+// Types a text by pasting it: the user's plain text is read off the main thread, the text goes on the pasteboard,
+// the paste chord of the application in front follows (see PasteChord), and what was read is put back 0.6 s later.
+// A pasteboard whose owner does not answer in time (or holds more than PasteChord::kKeptTextLimit) is not kept:
+// the paste goes ahead all the same and the status line and the runtime log say so. Main thread only; nothing
+// here waits on another program.
 class TextPaste {
 public:
     static constexpr double kRestoreDelay = PasteChord::kRestoreDelay;
+    static constexpr double kReadTimeout = PasteChord::kReadTimeout;
 
-    TextPaste(Pasteboard &pasteboard, KeySynthesizer &keys, Scheduler &scheduler, const Workspace &workspace);
+    TextPaste(Pasteboard &pasteboard, KeySynthesizer &keys, Scheduler &scheduler, const Workspace &workspace,
+        StatusLine &statusLine);
     ~TextPaste();
     TextPaste(const TextPaste &) = delete;
     TextPaste &operator=(const TextPaste &) = delete;
 
-    // Pastes into whatever is frontmost now; callers turn away from the program and make the test check first.
-    // Only plain text is put back: other content the pasteboard held is lost, and with no previous plain text
-    // the pasted text stays. Pastes within the restore delay of each other put back what was there before the
-    // first of them.
+    // Pastes into whatever is frontmost once the pasteboard is read; callers turn away from the program and make
+    // the test check first. Only plain text is put back: other content the pasteboard held is lost, and with no
+    // previous plain text the pasted text stays. Pastes within the restore delay of each other put back what was
+    // there before the first of them, and pastes asked for while the pasteboard is read follow in order.
     void pasteText(const QString &text);
+    // Runs `then` once every paste asked for so far has pressed its chord: at once when none waits.
+    void whenIdle(std::function<void()> then);
 
 private:
+    void textRead(PasteboardText read);
+    void paste(const QString &text);
+    // Puts m_saved back kRestoreDelay from now.
+    void scheduleRestore();
+
     Pasteboard &m_pasteboard;
     Scheduler &m_scheduler;
+    StatusLine &m_statusLine;
     PasteChord m_chord;
     // The text to put back while its restore is pending.
     QString m_saved;
     Scheduler::TimerId m_restoreTimer = 0;
+    // Texts waiting for the pasteboard to be read, and what waits for them.
+    bool m_reading = false;
+    QStringList m_waiting;
+    std::vector<std::function<void()>> m_whenIdle;
+    // Tells read results that arrive after the paste is gone.
+    std::shared_ptr<TextPaste *> m_self = std::make_shared<TextPaste *>(this);
 };
 
 } // namespace tobrin

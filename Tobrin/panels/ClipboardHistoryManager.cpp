@@ -42,7 +42,8 @@ struct ClipboardHistoryManager::Measured {
 ClipboardHistoryManager::ClipboardHistoryManager(Services services, QObject *parent)
     : QObject(parent)
     , m_services(services)
-    , m_pasteChord(services.pasteboard, services.keys, services.scheduler, services.workspace)
+    // A selection that cannot be kept is told as a failed save is.
+    , m_pasteChord(services.pasteboard, services.keys, services.scheduler, services.workspace, services.storage.notice)
     , m_file(services.storage, kFileName.toString(), setting::clipboardHistoryItems.key.toString(), storedBytes,
           u"the clipboard history"_s)
 {
@@ -131,10 +132,13 @@ void ClipboardHistoryManager::checkForNewClips()
     // This change counts as seen whatever follows: content without plain text is not looked at again.
     m_lastChangeCount = count;
     m_busy = true;
-    m_services.pasteboard.readText(ClipboardItem::kMaxTextBytes, [self = QPointer(this)](PasteboardText read) {
-        if (self)
-            self->textRead(std::move(read));
-    });
+    m_services.pasteboard.readText({ .selection = PasteboardSelection::clipboard,
+                                       .maxBytes = ClipboardItem::kMaxTextBytes,
+                                       .timeout = kReadTimeout },
+        [self = QPointer(this)](PasteboardText read) {
+            if (self)
+                self->textRead(std::move(read));
+        });
 }
 
 void ClipboardHistoryManager::textRead(PasteboardText read)
@@ -258,9 +262,9 @@ void ClipboardHistoryManager::pasteItem(const ClipboardItem &item, const std::op
         return;
     if (targetApp)
         m_services.workspace.activateApplication(*targetApp);
-    m_services.scheduler.after(kPasteDelay, [self = QPointer<ClipboardHistoryManager>(this)] {
+    m_services.scheduler.after(kPasteDelay, [self = QPointer<ClipboardHistoryManager>(this), text = item.text] {
         if (self)
-            self->simulateCommandV();
+            self->simulateCommandV(text);
     });
 }
 
@@ -274,11 +278,11 @@ void ClipboardHistoryManager::pasteNextInQueue(const std::optional<RunningApplic
     pasteItem(item, targetApp);
 }
 
-void ClipboardHistoryManager::simulateCommandV()
+void ClipboardHistoryManager::simulateCommandV(const QString &text)
 {
     if (m_services.testEnvironment.isRunningInTestEnvironment())
         return;
-    m_pasteChord.send();
+    m_pasteChord.send(text);
 }
 
 } // namespace tobrin

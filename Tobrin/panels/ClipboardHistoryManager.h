@@ -39,6 +39,8 @@ public:
     static constexpr QStringView kFileName = u"clipboard_history.json";
     static constexpr qsizetype kMaxItems = 40;
     static constexpr double kPollInterval = 0.5;
+    // A copy whose owner does not answer within this many seconds, each time it is asked, is passed over.
+    static constexpr double kReadTimeout = 1.0;
     // Between asking the target to activate and the paste chord.
     static constexpr double kPasteDelay = 0.12;
 
@@ -107,7 +109,8 @@ private:
     void recordMeasured(Measured measured);
     // The recording rules shared by a copy and a manual addition.
     void record(ClipboardItem entry);
-    void simulateCommandV();
+    // The chord for the text the pasteboard holds.
+    void simulateCommandV(const QString &text);
     void setItems(QList<ClipboardItem> items);
 
     Services m_services;

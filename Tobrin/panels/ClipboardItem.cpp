@@ -1,6 +1,7 @@
 #include "Tobrin/panels/ClipboardItem.h"
 
 #include "Tobrin/model/DisplayText.h"
+#include "Tobrin/platform/Pasteboard.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -322,20 +323,7 @@ QList<ClipboardItem> ClipboardItem::decodeList(const QByteArray &data, QStringLi
 
 std::optional<QString> ClipboardItem::cutToLimit(const QString &text)
 {
-    if (text.size() * 3 <= kMaxTextBytes)
-        return std::nullopt;
-    qsizetype bytes = 0;
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const char16_t c = text[i].unicode();
-        const bool pair = QChar::isHighSurrogate(c) && i + 1 < text.size() && text[i + 1].isLowSurrogate();
-        const qsizetype size = pair ? 4 : c < 0x80 ? 1 : c < 0x800 ? 2 : 3;
-        if (bytes + size > kMaxTextBytes)
-            return text.left(i);
-        bytes += size;
-        if (pair)
-            ++i;
-    }
-    return std::nullopt;
+    return PasteboardText::cutToBytes(text, kMaxTextBytes);
 }
 
 } // namespace tobrin

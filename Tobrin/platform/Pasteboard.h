@@ -8,17 +8,40 @@
 
 namespace tobrin {
 
-// What one read of the pasteboard's plain text found.
+// Which of the desktop's selections a read looks at.
+enum class PasteboardSelection : std::uint8_t {
+    // The general pasteboard (the system clipboard).
+    clipboard,
+    // The selection that some programs paste with Shift+Insert or the middle button (X11's primary).
+    primary,
+};
+
+// What one read of a selection's plain text asks for.
+struct PasteboardRequest {
+    PasteboardSelection selection = PasteboardSelection::clipboard;
+    // At most about this many bytes of UTF-8 are read; a longer text is cut there.
+    qsizetype maxBytes = 0;
+    // How long, in seconds, the program that holds the selection may take to answer each time it is asked.
+    double timeout = 1.0;
+};
+
+// What one read of a selection's plain text found.
 struct PasteboardText {
-    // None when the pasteboard holds no plain text, or its owner did not hand it over in time.
+    // None when the selection holds no plain text, or its owner did not hand it over in time.
     std::optional<QString> text;
     // Marked as concealed: `text` is then never read.
     bool concealed = false;
     // Longer than the read asked for: `text` is its start.
     bool cut = false;
+    // Its owner did not answer in time: whether it holds text is not known.
+    bool unanswered = false;
+
+    // The text cut to at most `maxBytes` bytes of UTF-8, never inside a character; none when it fits.
+    static std::optional<QString> cutToBytes(const QString &text, qsizetype maxBytes);
 };
 
-// The general pasteboard (the system clipboard), as plain text. Main thread only.
+// The general pasteboard and the primary selection, as plain text. A read waits on the program that holds what is
+// read, so its result comes on a later turn, read off the main thread where the platform can. Main thread only.
 class Pasteboard {
 public:
     using TextRead = std::function<void(PasteboardText)>;
@@ -27,33 +50,21 @@ public:
 
     // A number that changes whenever the pasteboard's contents change, by us or by another program.
     virtual std::int64_t changeCount() const = 0;
-    // The plain-text contents; none when the pasteboard holds no plain text.
-    virtual std::optional<QString> plainText() const = 0;
-    // Whether the program that put the contents there marked them as concealed (a password manager's secret), so
-    // they must never be kept or shown.
-    virtual bool isConcealed() const = 0;
     // Removes everything the pasteboard holds, of every type.
     virtual void clearContents() = 0;
     // Writes the text as the plain-text contents; false when the pasteboard could not be written.
     virtual bool setPlainText(const QString &text) = 0;
 
-    // The selection that some programs paste with Shift+Insert or the middle button (X11's primary), as plain
-    // text; none when it holds no text or the desktop has no such selection.
-    virtual std::optional<QString> selectionText() const = 0;
-    // Puts the text on that selection; false where there is none.
+    // Puts the text on the primary selection; false where there is none.
     virtual bool setSelectionText(const QString &text) = 0;
     // Leaves that selection empty.
     virtual void clearSelection() = 0;
 
-    // Reads the concealed marker and at most about `maxBytes` bytes of UTF-8 plain text, and hands what it found
-    // to `done` on the main thread. Where the platform can, the read happens off the main thread and gives up
-    // soon on an owner that does not answer; here it reads at once, through plainText() and isConcealed().
-    virtual void readText(qsizetype maxBytes, TextRead done)
-    {
-        (void)maxBytes;
-        const bool concealed = isConcealed();
-        done(PasteboardText { .text = concealed ? std::nullopt : plainText(), .concealed = concealed, .cut = false });
-    }
+    // Reads the selection's concealed marker (a password manager's secret, never read) and its plain text as the
+    // request says, and hands what it found to `done` on the main thread on a later turn. Where the platform can,
+    // the read happens off the main thread, so nothing waits for an owner that is slow or never answers; reads
+    // that overlap do not wait for each other.
+    virtual void readText(const PasteboardRequest &request, TextRead done) = 0;
 };
 
 } // namespace tobrin

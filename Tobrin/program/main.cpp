@@ -123,21 +123,10 @@ int main(int argc, char **argv)
     const WindowList &windowList = x11 ? static_cast<const WindowList &>(x11->windowList()) : desktopWindowList;
     EventPoster &x11EventPoster = x11 ? static_cast<EventPoster &>(x11->eventPoster()) : desktopEventPoster;
     DesktopPasteboard pasteboard;
-    // On X11 the clipboard history reads copies on a connection and thread of its own, with a short timeout. Both
-    // come with the first read: a program in the background may never read one. Where they cannot, the toolkit reads,
-    // then and from there on.
+    // On X11 the clipboard is read on connections and threads of their own, each read with its own timeout.
     std::unique_ptr<x11::X11ClipboardReader> clipboardReader;
-    if (x11) {
-        pasteboard.setReader([&reader = clipboardReader, &pasteboard, tried = false](
-                                 qsizetype maxBytes, Pasteboard::TextRead done) mutable {
-            if (!std::exchange(tried, true))
-                reader = x11::X11ClipboardReader::open();
-            if (reader)
-                reader->read(maxBytes, std::move(done));
-            else
-                pasteboard.Pasteboard::readText(maxBytes, std::move(done));
-        });
-    }
+    if (x11)
+        pasteboard.setReader(x11::X11ClipboardReader::openingAtFirstRead(clipboardReader));
     DesktopUserFolders userFolders;
     DesktopScreens screens;
     DesktopPointer pointer;

@@ -137,6 +137,32 @@ TEST_F(ActionChainRunnerTest, RetargetedStepsAreOvertakenByTheChain)
     EXPECT_EQ(downs(), (QStringList { u"down 9 0x100000 @35"_s, u"down 8 0x100000 @80"_s }));
 }
 
+// A text step's paste waits for the pasteboard to be read; the keys of the steps after it wait too, so that they
+// never arrive before the text. Whatever the read takes, the next step follows the paste by the usual gap.
+TEST_F(ActionChainRunnerTest, StepsAfterATextStepFollowItsPaste)
+{
+    const struct {
+        const char *name;
+        std::optional<double> answersAfter;
+        QStringList downs;
+    } cases[] = {
+        { "answered at once", 0.0, { u"down 9 0x100000 @0"_s, u"down 36 0x0 @35"_s } },
+        { "answered after 200 ms", 0.2, { u"down 9 0x100000 @200"_s, u"down 36 0x0 @235"_s } },
+        { "never answered", std::nullopt,
+            { u"down 9 0x100000 @%1"_s.arg(qRound(TextPaste::kReadTimeout * 1000)),
+                u"down 36 0x0 @%1"_s.arg(qRound((TextPaste::kReadTimeout + ActionChainRunner::kStepGap) * 1000)) } },
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        DispatchWorld world;
+        world.sys.pasteboard.copyFromOtherProgram(u"abc"_s);
+        world.sys.pasteboard.setOtherProgramsAnswerAfter(c.answersAfter);
+        world.executor.chainRunner().executeActionChain({ textStep(u"Hi"_s), shortcutStep(36, 0) });
+        world.at(10);
+        EXPECT_EQ(world.keyEvents().filter(u"down"_s), c.downs);
+    }
+}
+
 TEST_F(ActionChainRunnerTest, TwoChainsInterleaveAtTheirWaits)
 {
     w.executor.chainRunner().executeActionChain({ shortcutStep(1), shortcutStep(2) });

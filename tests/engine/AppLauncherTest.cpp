@@ -280,6 +280,35 @@ TEST(AppLauncher, AssistantSendsOnlyTextItsOwnCopyPutOnThePasteboard)
     }
 }
 
+// The copy is read off the main thread: a program that copied but does not hand the text over, or a secret, leaves
+// the page without a query rather than holding anything up.
+TEST(AppLauncher, AssistantOpensBareWhenTheCopyCannotBeRead)
+{
+    const struct {
+        const char *name;
+        bool concealed;
+        std::optional<double> answersAfter;
+        double openedAt;
+    } cases[] = {
+        { "its program never answers", false, std::nullopt,
+            1.0 + AppLauncher::kCopyReadDelay + AppLauncher::kCopyReadTimeout },
+        { "a password manager's secret", true, 0.0, 1.0 + AppLauncher::kCopyReadDelay },
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        LauncherWorld w;
+        w.sys.pasteboard.setOtherProgramsAnswerAfter(c.answersAfter);
+        w.at(1.0);
+        w.launcher.triggerAIAssistant();
+        w.at(1.05);
+        w.sys.pasteboard.copyFromOtherProgram(u"hunter2"_s, c.concealed);
+        w.at(c.openedAt - 0.001);
+        EXPECT_TRUE(w.requests().isEmpty());
+        w.at(c.openedAt);
+        EXPECT_EQ(w.requests(), QStringList { u"openURL https://gemini.google.com/app"_s });
+    }
+}
+
 TEST(AppLauncher, AssistantQueryRoundTripsToTheCopiedText)
 {
     for (const QString &text : { u"a b"_s, u"1+1=2 & 3?"_s, u"100%"_s, u"#tag"_s, u"日本語"_s }) {

@@ -19,6 +19,9 @@ TEST_F(TextPasteTest, PreviousTextComesBack600msAfterThePaste)
 {
     w.sys.pasteboard.copyFromOtherProgram(u"abc"_s);
     paste.pasteText(u"Hello"_s);
+    // The pasteboard is read first, off the main thread: the paste follows on a later turn.
+    EXPECT_TRUE(w.effects().isEmpty());
+    w.at(0);
     EXPECT_EQ(w.effects(), (QStringList { u"pasteboard clear"_s, u"pasteboard write Hello"_s, u"key 9 0x100000"_s }));
     w.at(0.599);
     EXPECT_EQ(w.sys.pasteboard.plainText(), std::optional<QString>(u"Hello"_s));
@@ -55,6 +58,78 @@ TEST_F(TextPasteTest, InATestRunThePasteboardChangesButNoKeyIsSent)
     paste.pasteText(u"Hello"_s);
     w.at(1);
     EXPECT_TRUE(w.keyEvents().isEmpty());
+    EXPECT_EQ(w.sys.pasteboard.plainText(), std::optional<QString>(u"abc"_s));
+}
+
+// The paste waits for the program that holds the user's copy to hand it over, never longer than the read's timeout;
+// what it handed over comes back 0.6 s after the paste. What cannot be kept (no answer in time, more than the
+// limit) is said in the status line, which the log keeps; a secret and content without text leave silently.
+TEST(TextPasteRead, WhatThePasteboardHeldComesBackWhenItCouldBeRead)
+{
+    const QString huge(PasteChord::kKeptTextLimit / 3 + 1, QChar(0x4E00)); // three bytes of UTF-8 each
+    const struct {
+        const char *name;
+        std::optional<QString> held;
+        bool concealed;
+        std::optional<double> answersAfter;
+        double pastedAt;
+        QString heldAfterwards;
+        QStringList failures;
+    } cases[] = {
+        { "answered at once", u"abc"_s, false, 0.0, 0.0, u"abc"_s, {} },
+        { "answered within the timeout", u"abc"_s, false, 0.2, 0.2, u"abc"_s, {} },
+        { "never answered", u"abc"_s, false, std::nullopt, TextPaste::kReadTimeout, u"Hello"_s,
+            { u"Clipboard could not be kept"_s } },
+        { "answered too late", u"abc"_s, false, TextPaste::kReadTimeout + 0.05, TextPaste::kReadTimeout, u"Hello"_s,
+            { u"Clipboard could not be kept"_s } },
+        { "larger than the limit", huge, false, 0.0, 0.0, u"Hello"_s,
+            { u"Clipboard could not be kept (over 64 MB)"_s } },
+        { "a password manager's secret", u"secret"_s, true, 0.0, 0.0, u"Hello"_s, {} },
+        { "an image", std::nullopt, false, 0.0, 0.0, u"Hello"_s, {} },
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        DispatchWorld w;
+        QStringList failures;
+        QObject::connect(&w.statusLine, &StatusLine::failureShown, &w.statusLine,
+            [&failures](const QString &text) { failures.append(text); });
+        w.sys.pasteboard.copyFromOtherProgram(c.held, c.concealed);
+        w.sys.pasteboard.setOtherProgramsAnswerAfter(c.answersAfter);
+        w.at(1);
+        w.executor.textPaste().pasteText(u"Hello"_s);
+        w.at(1 + c.pastedAt - 0.001);
+        EXPECT_TRUE(w.keyEvents().isEmpty());
+        EXPECT_TRUE(w.sys.trace.ofKind(u"pasteboard"_s).isEmpty());
+        w.at(1 + c.pastedAt);
+        EXPECT_EQ(w.keyEvents().value(0), u"down 9 0x100000 @%1"_s.arg(qRound((1 + c.pastedAt) * 1000)));
+        EXPECT_EQ(w.sys.pasteboard.plainText(), std::optional<QString>(u"Hello"_s));
+        w.at(10);
+        EXPECT_EQ(w.sys.pasteboard.plainText(), std::optional<QString>(c.heldAfterwards));
+        EXPECT_EQ(failures, c.failures);
+    }
+}
+
+// Pastes asked for while the pasteboard is read follow it in order, and what was there before the first comes back
+// after the last.
+TEST_F(TextPasteTest, PastesAskedForDuringTheReadFollowItInOrder)
+{
+    w.sys.pasteboard.copyFromOtherProgram(u"abc"_s);
+    w.sys.pasteboard.setOtherProgramsAnswerAfter(0.2);
+    paste.pasteText(u"one"_s);
+    w.at(0.1);
+    paste.pasteText(u"two"_s);
+    w.at(0.199);
+    EXPECT_TRUE(w.effects().isEmpty());
+    // The second stroke follows the first one's key-up.
+    w.at(0.3);
+    EXPECT_EQ(w.effects(),
+        (QStringList { u"pasteboard clear"_s, u"pasteboard write one"_s, u"key 9 0x100000"_s, u"pasteboard clear"_s,
+            u"pasteboard write two"_s, u"key 9 0x100000"_s }));
+    w.at(0.5);
+    paste.pasteText(u"three"_s);
+    w.at(1.099);
+    EXPECT_EQ(w.sys.pasteboard.plainText(), std::optional<QString>(u"three"_s));
+    w.at(1.1);
     EXPECT_EQ(w.sys.pasteboard.plainText(), std::optional<QString>(u"abc"_s));
 }
 

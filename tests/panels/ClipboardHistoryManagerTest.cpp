@@ -434,6 +434,47 @@ TEST_F(ClipboardHistoryManagerTest, ATerminalInFrontWhenTheChordIsDueGetsControl
     EXPECT_EQ(keys[0].fields.value(u"flags"_s).toInteger(), 0x100000 | 0x20000);
 }
 
+// Into xterm the entry goes through the primary selection, whose earlier text is read for putting back. The program
+// that holds it gets the read's timeout: the paste goes ahead without it when it does not answer, and says so.
+TEST_F(ClipboardHistoryManagerTest, IntoXtermTheSelectionIsReadOffTheMainThreadAndPutBack)
+{
+    const struct {
+        const char *name;
+        std::optional<double> answersAfter;
+        double pressedAt;
+        std::optional<QString> selectedAfterwards;
+        QStringList notices;
+    } cases[] = {
+        { "answered at once", 0.0, 0.12, u"selected"_s, {} },
+        { "answered after 100 ms", 0.1, 0.12 + 0.1, u"selected"_s, {} },
+        { "never answered", std::nullopt, 0.12 + PasteChord::kReadTimeout, u"ls -la"_s,
+            { u"Selection could not be kept"_s } },
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        ClipboardWorld world;
+        RunningApplication xterm;
+        xterm.bundleIdentifier = u"debian-xterm"_s;
+        xterm.localizedName = u"XTerm"_s;
+        xterm.processIdentifier = 300;
+        world.sys.workspace.setFrontmostApplication(xterm, false);
+        world.sys.pasteboard.selectFromOtherProgram(u"selected"_s);
+        world.sys.pasteboard.setOtherProgramsAnswerAfter(c.answersAfter);
+        world.history().addClipManually(u"ls -la"_s);
+        world.history().pasteItem(world.entry(u"ls -la"_s), std::nullopt);
+        world.at(c.pressedAt - 0.001);
+        EXPECT_TRUE(world.sys.trace.ofKind(u"postKey"_s).isEmpty());
+        world.at(c.pressedAt);
+        const auto keys = world.sys.trace.ofKind(u"postKey"_s);
+        ASSERT_FALSE(keys.isEmpty());
+        EXPECT_EQ(keys[0].fields.value(u"keyCode"_s).toInt(), 114); // Shift+Insert
+        EXPECT_EQ(world.sys.pasteboard.selectionText(), std::optional<QString>(u"ls -la"_s));
+        world.at(5);
+        EXPECT_EQ(world.sys.pasteboard.selectionText(), c.selectedAfterwards);
+        EXPECT_EQ(world.notices, c.notices);
+    }
+}
+
 TEST_F(ClipboardHistoryManagerTest, PasteNextInQueueGoesRoundTheEntries)
 {
     w.setTestRun(true);

@@ -22,15 +22,17 @@ protected:
     {
         if (!xdesktop::hasTestDisplay())
             GTEST_SKIP() << qPrintable(xdesktop::skipReason());
-        reader = x11::X11ClipboardReader::open(std::chrono::milliseconds(500));
+        reader = x11::X11ClipboardReader::open();
         ASSERT_TRUE(reader);
     }
 
     // Reads once; the main thread keeps turning its event loop meanwhile, and notes its longest wait.
-    std::optional<PasteboardText> read(qsizetype maxBytes, qint64 *longestTurn = nullptr)
+    std::optional<PasteboardText> read(qsizetype maxBytes, qint64 *longestTurn = nullptr,
+        PasteboardSelection selection = PasteboardSelection::clipboard)
     {
         std::optional<PasteboardText> result;
-        reader->read(maxBytes, [&](PasteboardText text) { result = std::move(text); });
+        reader->read({ .selection = selection, .maxBytes = maxBytes, .timeout = kTimeout },
+            [&](PasteboardText text) { result = std::move(text); });
         QElapsedTimer turn;
         qint64 longest = 0;
         const bool done = xdesktop::eventually(
@@ -44,16 +46,18 @@ protected:
         return done ? result : std::nullopt;
     }
 
-    // Another client owns the clipboard with the bytes, served by xclip as a copy in any application is. xclip
-    // may return before its server owns the clipboard: the new owner is waited for.
-    static void xclip(const QByteArray &bytes, const QString &target = u"UTF8_STRING"_s)
+    // Another client owns the clipboard (or the selection named) with the bytes, served by xclip as a copy in any
+    // application is. xclip may return before its server owns the selection: the new owner is waited for.
+    static void xclip(
+        const QByteArray &bytes, const QString &target = u"UTF8_STRING"_s, const char *selectionName = "CLIPBOARD")
     {
         Display *display = XOpenDisplay(nullptr);
         ASSERT_NE(display, nullptr);
-        const Atom clipboard = XInternAtom(display, "CLIPBOARD", False);
+        const Atom clipboard = XInternAtom(display, selectionName, False);
         const Window before = XGetSelectionOwner(display, clipboard);
         QProcess process;
-        process.start(u"xclip"_s, { u"-selection"_s, u"clipboard"_s, u"-t"_s, target, u"-i"_s });
+        process.start(
+            u"xclip"_s, { u"-selection"_s, QString::fromLatin1(selectionName).toLower(), u"-t"_s, target, u"-i"_s });
         ASSERT_TRUE(process.waitForStarted());
         process.write(bytes);
         process.closeWriteChannel();
@@ -65,6 +69,7 @@ protected:
         XCloseDisplay(display);
     }
 
+    static constexpr double kTimeout = 0.5;
     std::unique_ptr<x11::X11ClipboardReader> reader;
 };
 
@@ -107,8 +112,17 @@ TEST_F(X11ClipboardReaderTest, AConcealedCopyIsNeverRead)
     EXPECT_FALSE(read->text);
 }
 
-// A client that takes the clipboard and never answers: the read gives up within the timeout, and the main thread
-// never waits for it.
+TEST_F(X11ClipboardReaderTest, ReadsThePrimarySelection)
+{
+    xclip("selected text", u"UTF8_STRING"_s, "PRIMARY");
+    const std::optional<PasteboardText> read = this->read(1024, nullptr, PasteboardSelection::primary);
+    ASSERT_TRUE(read);
+    EXPECT_EQ(read->text, std::optional<QString>(u"selected text"_s));
+    EXPECT_FALSE(read->unanswered);
+}
+
+// A client that takes the clipboard and never answers: the read gives up after the owner let its first question
+// pass, says so, and the main thread never waits for it.
 TEST_F(X11ClipboardReaderTest, AnOwnerThatNeverAnswersIsPassedOver)
 {
     Display *display = XOpenDisplay(nullptr);
@@ -122,9 +136,34 @@ TEST_F(X11ClipboardReaderTest, AnOwnerThatNeverAnswersIsPassedOver)
     const std::optional<PasteboardText> read = this->read(1024, &longestTurn);
     ASSERT_TRUE(read);
     EXPECT_FALSE(read->text);
-    // One timeout for the list of targets, one for the text.
+    EXPECT_TRUE(read->unanswered);
     EXPECT_LT(timer.elapsed(), 2500);
     EXPECT_LT(longestTurn, 100);
+    XCloseDisplay(display);
+}
+
+// A read that waits long on a silent clipboard owner holds up no other read: the primary selection, held by a
+// program that answers, is read meanwhile.
+TEST_F(X11ClipboardReaderTest, AReadBesideAStalledOneIsNotHeldUp)
+{
+    xclip("selected text", u"UTF8_STRING"_s, "PRIMARY");
+    Display *display = XOpenDisplay(nullptr);
+    ASSERT_NE(display, nullptr);
+    const Window window = XCreateSimpleWindow(display, DefaultRootWindow(display), 0, 0, 1, 1, 0, 0, 0);
+    XSetSelectionOwner(display, XInternAtom(display, "CLIPBOARD", False), window, CurrentTime);
+    XSync(display, False);
+    std::optional<PasteboardText> stalled;
+    std::optional<PasteboardText> selection;
+    reader->read({ .selection = PasteboardSelection::clipboard, .maxBytes = 1024, .timeout = 30 },
+        [&](PasteboardText text) { stalled = std::move(text); });
+    reader->read({ .selection = PasteboardSelection::primary, .maxBytes = 1024, .timeout = kTimeout },
+        [&](PasteboardText text) { selection = std::move(text); });
+    ASSERT_TRUE(xdesktop::eventually([&] { return selection.has_value(); }, 10000));
+    EXPECT_EQ(selection->text, std::optional<QString>(u"selected text"_s));
+    EXPECT_FALSE(stalled);
+    // The stalled read is given up as the reader goes.
+    reader.reset();
+    EXPECT_FALSE(stalled);
     XCloseDisplay(display);
 }
 

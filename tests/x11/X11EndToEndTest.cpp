@@ -298,8 +298,7 @@ TEST_F(X11EndToEnd, TextSnippetArrivesInATerminalAndTheClipboardIsPutBack)
     EXPECT_TRUE(eventually([&] { return contents() == u"Hello from Tobrin"; })) << contents().toStdString();
     EXPECT_TRUE(eventually(
         [&] {
-            return world->pasteboard.plainText() == u"before"_s
-                && run(u"xclip"_s, { u"-o"_s, u"-selection"_s, u"clipboard"_s }) == u"before";
+            return run(u"xclip"_s, { u"-o"_s, u"-selection"_s, u"clipboard"_s }) == u"before";
         },
         static_cast<int>(TextPaste::kRestoreDelay * 1000) + 2000));
 }

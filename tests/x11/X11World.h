@@ -13,6 +13,7 @@
 #include "Tobrin/platform/desktop/DesktopScreens.h"
 #include "Tobrin/platform/desktop/QtScheduler.h"
 #include "Tobrin/platform/sim/SimSystem.h"
+#include "Tobrin/platform/x11/X11ClipboardReader.h"
 #include "Tobrin/platform/x11/X11Services.h"
 #include "XDesktop.h"
 
@@ -40,6 +41,7 @@ struct X11World {
         : x(std::move(services))
     {
         x->setOwnApplicationId(sys.processInfo.bundleIdentifier().value_or(QString()));
+        pasteboard.setReader(x11::X11ClipboardReader::openingAtFirstRead(clipboardReader));
         tap.createRoad(InputRoad::sessionTap);
         tap.createRoad(InputRoad::hidMonitor);
         tap.createRoad(InputRoad::localMonitor);
@@ -71,6 +73,7 @@ struct X11World {
     sim::SimSystem sys;
     desktop::DesktopClock clock;
     desktop::QtScheduler scheduler;
+    std::unique_ptr<x11::X11ClipboardReader> clipboardReader;
     desktop::DesktopPasteboard pasteboard;
     desktop::DesktopScreens screens;
     desktop::DesktopPointer pointer;

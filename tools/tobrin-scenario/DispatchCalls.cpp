@@ -181,6 +181,14 @@ const ScenarioRegistry::Registration registration([](ScenarioRegistry &registry)
                 u"world.pasteboard must be a string, null or {\"text\": string, \"concealed\": bool}"_s
             };
     });
+    registry.addWorldField(u"pasteboardAnswersAfter"_s, [](ScenarioContext &ctx, const QJsonValue &value) {
+        if (value.isNull())
+            ctx.system.pasteboard.setOtherProgramsAnswerAfter(std::nullopt);
+        else if (value.isDouble() && value.toDouble() >= 0)
+            ctx.system.pasteboard.setOtherProgramsAnswerAfter(value.toDouble());
+        else
+            throw ScenarioError { u"world.pasteboardAnswersAfter must be a number of seconds or null"_s };
+    });
 });
 
 } // namespace

@@ -8,6 +8,15 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace tobrin::desktop {
 
+namespace {
+
+QClipboard::Mode modeOf(PasteboardSelection selection)
+{
+    return selection == PasteboardSelection::clipboard ? QClipboard::Clipboard : QClipboard::Selection;
+}
+
+} // namespace
+
 DesktopPasteboard::DesktopPasteboard(QObject *parent)
     : QObject(parent)
 {
@@ -18,24 +27,6 @@ DesktopPasteboard::DesktopPasteboard(QObject *parent)
         if (mode == QClipboard::Clipboard)
             ++m_changeCount;
     });
-}
-
-std::optional<QString> DesktopPasteboard::plainText() const
-{
-    if (m_clipboard == nullptr)
-        return std::nullopt;
-    const QMimeData *data = m_clipboard->mimeData(QClipboard::Clipboard);
-    if (data == nullptr || !data->hasText())
-        return std::nullopt;
-    return data->text();
-}
-
-bool DesktopPasteboard::isConcealed() const
-{
-    if (m_clipboard == nullptr)
-        return false;
-    const QMimeData *data = m_clipboard->mimeData(QClipboard::Clipboard);
-    return data != nullptr && data->data(u"x-kde-passwordManagerHint"_s).trimmed() == "secret";
 }
 
 void DesktopPasteboard::clearContents()
@@ -55,16 +46,6 @@ bool DesktopPasteboard::setPlainText(const QString &text)
     return true;
 }
 
-std::optional<QString> DesktopPasteboard::selectionText() const
-{
-    if (m_clipboard == nullptr || !m_clipboard->supportsSelection())
-        return std::nullopt;
-    const QMimeData *data = m_clipboard->mimeData(QClipboard::Selection);
-    if (data == nullptr || !data->hasText())
-        return std::nullopt;
-    return data->text();
-}
-
 bool DesktopPasteboard::setSelectionText(const QString &text)
 {
     if (m_clipboard == nullptr || !m_clipboard->supportsSelection())
@@ -79,12 +60,37 @@ void DesktopPasteboard::clearSelection()
         m_clipboard->clear(QClipboard::Selection);
 }
 
-void DesktopPasteboard::readText(qsizetype maxBytes, TextRead done)
+void DesktopPasteboard::readText(const PasteboardRequest &request, TextRead done)
 {
-    if (m_reader)
-        m_reader(maxBytes, std::move(done));
-    else
-        Pasteboard::readText(maxBytes, std::move(done));
+    // What the program holds itself is at hand: asking the server for it would only make the main thread answer.
+    const bool ours = m_clipboard != nullptr
+        && (request.selection == PasteboardSelection::clipboard ? m_clipboard->ownsClipboard()
+                                                                : m_clipboard->ownsSelection());
+    if (!ours && m_reader && m_reader(request, done))
+        return;
+    QMetaObject::invokeMethod(
+        this, [done = std::move(done), found = readThroughToolkit(request)] { done(found); }, Qt::QueuedConnection);
+}
+
+PasteboardText DesktopPasteboard::readThroughToolkit(const PasteboardRequest &request) const
+{
+    PasteboardText found;
+    const QClipboard::Mode mode = modeOf(request.selection);
+    if (m_clipboard == nullptr || (mode == QClipboard::Selection && !m_clipboard->supportsSelection()))
+        return found;
+    const QMimeData *data = m_clipboard->mimeData(mode);
+    if (data == nullptr)
+        return found;
+    // Password managers on Linux desktops mark what they copy with "x-kde-passwordManagerHint" set to "secret".
+    found.concealed = data->data(u"x-kde-passwordManagerHint"_s).trimmed() == "secret";
+    if (found.concealed || !data->hasText())
+        return found;
+    found.text = data->text();
+    if (std::optional<QString> cut = PasteboardText::cutToBytes(*found.text, request.maxBytes)) {
+        found.text = std::move(cut);
+        found.cut = true;
+    }
+    return found;
 }
 
 } // namespace tobrin::desktop

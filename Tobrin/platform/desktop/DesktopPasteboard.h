@@ -19,22 +19,22 @@ public:
     explicit DesktopPasteboard(QObject *parent = nullptr);
 
     std::int64_t changeCount() const override { return m_changeCount; }
-    std::optional<QString> plainText() const override;
-    // Password managers on Linux desktops mark what they copy with "x-kde-passwordManagerHint" set to "secret".
-    bool isConcealed() const override;
     void clearContents() override;
     bool setPlainText(const QString &text) override;
-    std::optional<QString> selectionText() const override;
     bool setSelectionText(const QString &text) override;
     void clearSelection() override;
-    // Through the reader when one is set (a read off the main thread), else at once through the toolkit.
-    void readText(qsizetype maxBytes, TextRead done) override;
+    // What the program itself holds is read at once; else through the reader when one is set and can read (off the
+    // main thread), else through the toolkit, which waits on the main thread for a slow owner.
+    void readText(const PasteboardRequest &request, TextRead done) override;
 
-    // Reads the pasteboard for readText(); the toolkit's own reads wait on the main thread for a slow owner.
-    using Reader = std::function<void(qsizetype maxBytes, TextRead done)>;
+    // Reads for readText() what another program holds and hands it to the main thread; false when it cannot read
+    // here, and then does not call `done`.
+    using Reader = std::function<bool(const PasteboardRequest &request, const TextRead &done)>;
     void setReader(Reader reader) { m_reader = std::move(reader); }
 
 private:
+    PasteboardText readThroughToolkit(const PasteboardRequest &request) const;
+
     QClipboard *m_clipboard = nullptr;
     Reader m_reader;
     // The system keeps no such number here: every change notice the clipboard sends, ours included, counts.

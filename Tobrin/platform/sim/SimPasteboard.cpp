@@ -1,13 +1,15 @@
 #include "Tobrin/platform/sim/SimPasteboard.h"
 
+#include "Tobrin/platform/sim/SimScheduler.h"
 #include "Tobrin/platform/sim/SimTrace.h"
 
 using namespace Qt::Literals::StringLiterals;
 
 namespace tobrin::sim {
 
-SimPasteboard::SimPasteboard(SimTrace &trace)
+SimPasteboard::SimPasteboard(SimTrace &trace, SimScheduler &scheduler)
     : m_trace(trace)
+    , m_scheduler(scheduler)
 {
 }
 
@@ -17,6 +19,7 @@ void SimPasteboard::clearContents()
     m_text.reset();
     m_otherContent = false;
     m_concealed = false;
+    m_textIsOurs = true;
     ++m_changeCount;
 }
 
@@ -27,6 +30,7 @@ bool SimPasteboard::setPlainText(const QString &text)
         return false;
     m_text = text;
     m_concealed = false;
+    m_textIsOurs = true;
     ++m_changeCount;
     return true;
 }
@@ -35,6 +39,7 @@ bool SimPasteboard::setSelectionText(const QString &text)
 {
     m_trace.record(u"pasteboard"_s, { { u"action"_s, u"writeSelection"_s }, { u"text"_s, text } });
     m_selection = text;
+    m_selectionIsOurs = true;
     return true;
 }
 
@@ -42,6 +47,33 @@ void SimPasteboard::clearSelection()
 {
     m_trace.record(u"pasteboard"_s, { { u"action"_s, u"clearSelection"_s } });
     m_selection.reset();
+    m_selectionIsOurs = true;
+}
+
+void SimPasteboard::readText(const PasteboardRequest &request, TextRead done)
+{
+    const bool clipboard = request.selection == PasteboardSelection::clipboard;
+    const std::optional<double> answerAfter
+        = (clipboard ? m_textIsOurs : m_selectionIsOurs) ? std::optional(0.0) : m_otherProgramsAnswerAfter;
+    if (!answerAfter || *answerAfter > request.timeout) {
+        m_scheduler.after(request.timeout, [done = std::move(done)] {
+            done(PasteboardText { .text = std::nullopt, .concealed = false, .cut = false, .unanswered = true });
+        });
+        return;
+    }
+    // The owner hands over what it holds when it is asked.
+    PasteboardText found;
+    found.concealed = clipboard && m_concealed;
+    if (!found.concealed) {
+        found.text = clipboard ? m_text : m_selection;
+        if (found.text) {
+            if (std::optional<QString> cut = PasteboardText::cutToBytes(*found.text, request.maxBytes)) {
+                found.text = std::move(cut);
+                found.cut = true;
+            }
+        }
+    }
+    m_scheduler.after(*answerAfter, [done = std::move(done), found = std::move(found)] { done(found); });
 }
 
 void SimPasteboard::copyFromOtherProgram(std::optional<QString> text, bool concealed)
@@ -49,7 +81,14 @@ void SimPasteboard::copyFromOtherProgram(std::optional<QString> text, bool conce
     m_otherContent = !text.has_value();
     m_concealed = concealed;
     m_text = std::move(text);
+    m_textIsOurs = false;
     ++m_changeCount;
+}
+
+void SimPasteboard::selectFromOtherProgram(std::optional<QString> text)
+{
+    m_selection = std::move(text);
+    m_selectionIsOurs = false;
 }
 
 } // namespace tobrin::sim

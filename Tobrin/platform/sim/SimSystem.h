@@ -46,7 +46,7 @@ struct SimSystem {
     SimWorkspace workspace { trace };
     SimWindowList windows;
     SimEventPoster eventPoster { trace };
-    SimPasteboard pasteboard { trace };
+    SimPasteboard pasteboard { trace, scheduler };
     // The three floating panels, with their fade-out times.
     SimFloatingPanelService clipboardPanel { trace, scheduler, QStringLiteral("clipboardHistory"), 0.12 };
     SimFloatingPanelService scratchpadPanel { trace, scheduler, QStringLiteral("scratchpad"), 0.12 };

@@ -1,11 +1,15 @@
 #include "Tobrin/platform/x11/X11ClipboardReader.h"
 
 #include <QByteArray>
-#include <QPointer>
+#include <QByteArrayView>
+#include <QStringDecoder>
 
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
+#include <algorithm>
+#include <functional>
 #include <poll.h>
+#include <utility>
 
 namespace tobrin::x11 {
 
@@ -29,27 +33,31 @@ public:
     }
     ~Session() { XCloseDisplay(m_display); }
 
-    PasteboardText read(qsizetype maxBytes, std::chrono::milliseconds timeout, const std::atomic<bool> &stopping)
+    PasteboardText read(const PasteboardRequest &request, const std::atomic<bool> &stopping)
     {
-        m_timeout = timeout;
+        m_timeout = std::chrono::duration_cast<std::chrono::milliseconds>(
+            std::chrono::duration<double>(std::max(request.timeout, 0.0)));
         m_stopping = &stopping;
-        PasteboardText result { .text = std::nullopt, .concealed = false, .cut = false };
-        if (XGetSelectionOwner(m_display, m_clipboard) == None)
+        m_selection = request.selection == PasteboardSelection::clipboard ? m_clipboard : XA_PRIMARY;
+        m_unanswered = false;
+        PasteboardText result;
+        if (XGetSelectionOwner(m_display, m_selection) == None)
             return result;
         // A window of its own per read: a transfer given up earlier can never write into this one.
         const Window window = XCreateSimpleWindow(m_display, DefaultRootWindow(m_display), 0, 0, 1, 1, 0, 0, 0);
         XSelectInput(m_display, window, PropertyChangeMask);
-        const std::optional<Transfer> targets = convert(window, m_targets, 64 * 1024);
+        const std::optional<Transfer> targets = convertWhole(window, m_targets, 64 * 1024);
         QList<Atom> offered;
         if (targets && targets->type == XA_ATOM) {
             const auto *atoms = reinterpret_cast<const Atom *>(targets->bytes.constData());
             offered = QList<Atom>(atoms, atoms + targets->bytes.size() / qsizetype(sizeof(Atom)));
         }
         if (offered.contains(m_concealedHint)) {
-            const std::optional<Transfer> hint = convert(window, m_concealedHint, 64);
+            const std::optional<Transfer> hint = convertWhole(window, m_concealedHint, 64);
             result.concealed = hint && hint->bytes.trimmed() == "secret";
         }
-        if (!result.concealed) {
+        // An owner that let one question pass without an answer is asked no more.
+        if (!result.concealed && !m_unanswered) {
             // Owners that answer no list of targets are asked for UTF-8 text all the same.
             Atom target = m_utf8;
             if (!offered.isEmpty() && !offered.contains(m_utf8))
@@ -57,39 +65,41 @@ public:
                     : offered.contains(XA_STRING)          ? XA_STRING
                                                            : None;
             if (target != None) {
-                if (std::optional<Transfer> text = convert(window, target, maxBytes)) {
-                    result.cut = text->cut;
-                    result.text = target == XA_STRING ? QString::fromLatin1(text->bytes) : decodeUtf8(text->bytes);
+                // Decoded piece by piece: the bytes of a long text are never all kept beside it. A character cut
+                // at the end stays in the decoder, left out.
+                QStringDecoder decoder(target == XA_STRING ? QStringConverter::Latin1 : QStringConverter::Utf8);
+                QString text;
+                const std::optional<Answer> answer = convert(window, target, request.maxBytes,
+                    { .expect = [&text](qsizetype bytes) { text.reserve(bytes); },
+                        .take = [&](QByteArrayView piece) { text += QString(decoder.decode(piece)); } });
+                if (answer) {
+                    result.cut = answer->cut;
+                    result.text = std::move(text);
                 }
             }
         }
+        result.unanswered = m_unanswered;
         XDestroyWindow(m_display, window);
         XFlush(m_display);
         return result;
     }
 
 private:
+    // What an answer is read into, piece by piece.
+    struct Reading {
+        // Hears the least size an answer in pieces announces, before its first piece.
+        std::function<void(qsizetype bytes)> expect;
+        std::function<void(QByteArrayView piece)> take;
+    };
+    struct Answer {
+        Atom type = None;
+        // The owner offered more than was asked for.
+        bool cut = false;
+    };
     struct Transfer {
         Atom type = None;
         QByteArray bytes;
-        bool cut = false;
     };
-
-    // UTF-8 whose end may have been cut inside a character: the broken character goes.
-    static QString decodeUtf8(QByteArray bytes)
-    {
-        qsizetype end = bytes.size();
-        qsizetype start = end;
-        while (start > 0 && start > end - 4 && (static_cast<unsigned char>(bytes[start - 1]) & 0xC0) == 0x80)
-            --start;
-        if (start > 0) {
-            const auto lead = static_cast<unsigned char>(bytes[start - 1]);
-            const qsizetype length = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
-            if (length > end - (start - 1))
-                bytes.truncate(start - 1);
-        }
-        return QString::fromUtf8(bytes);
-    }
 
     // Waits for the next event of the kind on the window, in short slices so that stopping is heard soon.
     bool waitFor(Window window, int type, XEvent &event, const std::function<bool(const XEvent &)> &wanted)
@@ -102,8 +112,10 @@ private:
             }
             const auto left
                 = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
-            if (left.count() <= 0 || m_stopping->load())
+            if (left.count() <= 0 || m_stopping->load()) {
+                m_unanswered = true;
                 return false;
+            }
             pollfd fd { ConnectionNumber(m_display), POLLIN, 0 };
             ::poll(&fd, 1, static_cast<int>(std::min<long long>(left.count(), 100)));
             // Reads what arrived into Xlib's queue.
@@ -111,56 +123,81 @@ private:
         }
     }
 
-    // Asks the owner for the target and reads the answer, at most `maxBytes` of it; none when the owner refuses
-    // or does not answer in time.
-    std::optional<Transfer> convert(Window window, Atom target, qsizetype maxBytes)
+    // Asks the owner for the target and hands its answer to `reading`, at most `maxBytes` of it; none when the owner
+    // refuses or does not answer in time.
+    std::optional<Answer> convert(Window window, Atom target, qsizetype maxBytes, const Reading &reading)
     {
-        XConvertSelection(m_display, m_clipboard, target, m_property, window, CurrentTime);
+        XConvertSelection(m_display, m_selection, target, m_property, window, CurrentTime);
         XFlush(m_display);
         XEvent event;
         if (!waitFor(window, SelectionNotify, event,
-                [&](const XEvent &e) { return e.xselection.selection == m_clipboard && e.xselection.target == target; })
+                [&](const XEvent &e) { return e.xselection.selection == m_selection && e.xselection.target == target; })
             || event.xselection.property == None)
             return std::nullopt;
         // The owner's writing of the answer came before its notice: its property event is no piece to come.
         while (XCheckTypedWindowEvent(m_display, window, PropertyNotify, &event)) { }
-        Transfer transfer;
+        Answer answer;
         bool more = false;
-        if (!readProperty(window, maxBytes, transfer, more))
+        qsizetype announced = 0;
+        if (!readProperty(window, maxBytes, answer.type, more, [&](QByteArrayView bytes) {
+                if (answer.type != m_incr)
+                    reading.take(bytes);
+                else if (bytes.size() >= qsizetype(sizeof(long)))
+                    announced = static_cast<qsizetype>(*reinterpret_cast<const unsigned long *>(bytes.data()));
+            }))
             return std::nullopt;
-        if (transfer.type != m_incr) {
-            transfer.cut = more;
+        if (answer.type != m_incr) {
+            answer.cut = more;
             if (more)
                 XDeleteProperty(m_display, window, m_property);
-            return transfer;
+            return answer;
         }
-        // An incremental transfer: each deletion of the property asks for the next piece; an empty one ends it.
-        transfer.bytes.clear();
-        transfer.type = None;
+        // An answer in pieces: each deletion of the property asks for the next one; an empty one ends it.
+        if (reading.expect)
+            reading.expect(std::clamp<qsizetype>(announced, 0, maxBytes));
+        answer.type = None;
+        qsizetype received = 0;
         for (;;) {
             if (!waitFor(window, PropertyNotify, event, [&](const XEvent &e) {
                     return e.xproperty.atom == m_property && e.xproperty.state == PropertyNewValue;
                 }))
                 return std::nullopt;
-            Transfer piece;
-            if (!readProperty(window, maxBytes - transfer.bytes.size(), piece, more))
+            Atom type = None;
+            qsizetype size = 0;
+            if (!readProperty(window, maxBytes - received, type, more, [&](QByteArrayView piece) {
+                    size = piece.size();
+                    reading.take(piece);
+                }))
                 return std::nullopt;
-            if (piece.bytes.isEmpty() && !more)
-                return transfer;
-            transfer.type = piece.type;
-            transfer.bytes += piece.bytes;
-            if (more || transfer.bytes.size() >= maxBytes) {
+            if (size == 0 && !more)
+                return answer;
+            answer.type = type;
+            received += size;
+            if (more || received >= maxBytes) {
                 // Enough: the rest is never asked for, and this window goes with the read.
-                transfer.cut = true;
-                return transfer;
+                answer.cut = true;
+                return answer;
             }
         }
     }
 
-    // Reads the property, deleting it once read whole; `more` tells that bytes beyond `maxBytes` were left.
-    bool readProperty(Window window, qsizetype maxBytes, Transfer &out, bool &more)
+    // The whole of a short answer.
+    std::optional<Transfer> convertWhole(Window window, Atom target, qsizetype maxBytes)
     {
-        Atom type = None;
+        Transfer transfer;
+        const std::optional<Answer> answer = convert(window, target, maxBytes,
+            { .expect = {}, .take = [&transfer](QByteArrayView piece) { transfer.bytes += piece; } });
+        if (!answer)
+            return std::nullopt;
+        transfer.type = answer->type;
+        return transfer;
+    }
+
+    // Reads the property, deleting it once read whole, and hands its bytes (at most `maxBytes`, but every atom of
+    // a list) to `take`; `more` tells that bytes beyond them were left.
+    bool readProperty(Window window, qsizetype maxBytes, Atom &type, bool &more,
+        const std::function<void(QByteArrayView bytes)> &take)
+    {
         int format = 0;
         unsigned long items = 0;
         unsigned long after = 0;
@@ -171,15 +208,15 @@ private:
             != Success)
             return false;
         const qsizetype unit = format == 32 ? qsizetype(sizeof(long)) : format / 8;
-        out.type = type;
-        out.bytes = QByteArray(reinterpret_cast<const char *>(data), qsizetype(items) * unit);
-        if (data != nullptr)
-            XFree(data);
-        if (type != XA_ATOM && out.bytes.size() > maxBytes) {
-            out.bytes.truncate(maxBytes);
+        qsizetype size = qsizetype(items) * unit;
+        if (type != XA_ATOM && size > maxBytes) {
+            size = maxBytes;
             after = 1;
         }
         more = after > 0;
+        take(QByteArrayView(reinterpret_cast<const char *>(data), data != nullptr ? size : 0));
+        if (data != nullptr)
+            XFree(data);
         return true;
     }
 
@@ -191,23 +228,42 @@ private:
     Atom m_incr = None;
     Atom m_concealedHint = None;
     Atom m_property = None;
+    // Of the read in progress.
+    Atom m_selection = None;
     std::chrono::milliseconds m_timeout { 0 };
     const std::atomic<bool> *m_stopping = nullptr;
+    bool m_unanswered = false;
 };
 
-std::unique_ptr<X11ClipboardReader> X11ClipboardReader::open(std::chrono::milliseconds timeout)
+struct X11ClipboardReader::Worker {
+    std::unique_ptr<Session> session;
+    std::thread thread;
+};
+
+std::unique_ptr<X11ClipboardReader> X11ClipboardReader::open()
 {
     Display *display = XOpenDisplay(nullptr);
     if (display == nullptr)
         return nullptr;
-    return std::unique_ptr<X11ClipboardReader>(new X11ClipboardReader(std::make_unique<Session>(display), timeout));
+    return std::unique_ptr<X11ClipboardReader>(new X11ClipboardReader(std::make_unique<Session>(display)));
 }
 
-X11ClipboardReader::X11ClipboardReader(std::unique_ptr<Session> session, std::chrono::milliseconds timeout)
-    : m_session(std::move(session))
-    , m_timeout(timeout)
-    , m_thread([this] { run(); })
+desktop::DesktopPasteboard::Reader X11ClipboardReader::openingAtFirstRead(std::unique_ptr<X11ClipboardReader> &slot)
 {
+    return [&slot, tried = false](const PasteboardRequest &request, const Pasteboard::TextRead &done) mutable {
+        if (!std::exchange(tried, true))
+            slot = open();
+        if (!slot)
+            return false;
+        slot->read(request, done);
+        return true;
+    };
+}
+
+X11ClipboardReader::X11ClipboardReader(std::unique_ptr<Session> session)
+{
+    const std::lock_guard lock(m_mutex);
+    startWorker(std::move(session));
 }
 
 X11ClipboardReader::~X11ClipboardReader()
@@ -218,32 +274,49 @@ X11ClipboardReader::~X11ClipboardReader()
         m_jobs.clear();
     }
     m_wake.notify_all();
-    m_thread.join();
+    // No worker is started once stopping is set.
+    for (const std::unique_ptr<Worker> &worker : m_workers)
+        worker->thread.join();
 }
 
-void X11ClipboardReader::read(qsizetype maxBytes, Pasteboard::TextRead done)
+void X11ClipboardReader::startWorker(std::unique_ptr<Session> session)
+{
+    auto worker = std::make_unique<Worker>();
+    worker->session = std::move(session);
+    worker->thread = std::thread([this, &session = *worker->session] { run(session); });
+    m_workers.push_back(std::move(worker));
+}
+
+void X11ClipboardReader::read(const PasteboardRequest &request, Pasteboard::TextRead done)
 {
     {
         const std::lock_guard lock(m_mutex);
-        m_jobs.push_back({ maxBytes, std::move(done) });
+        m_jobs.push_back({ request, std::move(done) });
+        // Every worker is reading: this read gets a connection of its own rather than wait for theirs.
+        if (m_jobs.size() > m_idle && m_workers.size() < kConnections) {
+            if (Display *display = XOpenDisplay(nullptr))
+                startWorker(std::make_unique<Session>(display));
+        }
     }
-    m_wake.notify_all();
+    m_wake.notify_one();
 }
 
-void X11ClipboardReader::run()
+void X11ClipboardReader::run(Session &session)
 {
     for (;;) {
         Job job;
         {
             std::unique_lock lock(m_mutex);
+            ++m_idle;
             m_wake.wait(lock, [this] { return m_stopping || !m_jobs.empty(); });
+            --m_idle;
             if (m_stopping)
                 return;
             job = std::move(m_jobs.front());
             m_jobs.pop_front();
         }
         // The waits inside the read hear the destructor's flag.
-        PasteboardText result = m_session->read(job.maxBytes, m_timeout, m_stopping);
+        PasteboardText result = session.read(job.request, m_stopping);
         QMetaObject::invokeMethod(
             &m_context, [done = std::move(job.done), result = std::move(result)]() mutable { done(std::move(result)); },
             Qt::QueuedConnection);

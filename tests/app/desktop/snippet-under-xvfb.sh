@@ -1,0 +1,81 @@
+#!/usr/bin/env bash
+# Starts the real program on a virtual X display with F7 bound to a text snippet and F5 to typing k, focused on a
+# text field, and checks that a snippet never waits on the program that holds the clipboard:
+#   - while a client holds the clipboard and never answers, F7 then F5 at once: F5's k arrives first, the snippet
+#     follows within seconds (the read gave up), and the status line's failure reaches the runtime log;
+#   - with a 50 MB copy of another program on the clipboard, F7 pastes the snippet and the whole copy is back on the
+#     clipboard afterwards.
+# Usage: snippet-under-xvfb.sh PATH/TO/tobrin PATH/TO/silent-clipboard-owner PATH/TO/text-field
+#        (exits 77, "skipped", without xvfb-run, xdotool or xclip)
+set -euo pipefail
+here=$(cd "$(dirname "$0")" && pwd)
+# shellcheck source=xvfb-sandbox.sh
+source "$here/xvfb-sandbox.sh"
+require_tools xvfb-run xdotool xclip
+
+if [ "${1:-}" != "--inside" ]; then
+  usage="usage: snippet-under-xvfb.sh PATH/TO/tobrin PATH/TO/silent-clipboard-owner PATH/TO/text-field"
+  program=${1:?$usage}
+  owner=${2:?$usage}
+  field=${3:?$usage}
+  enter_sandbox
+  export DBUS_SESSION_BUS_ADDRESS="unix:path=$sandbox/no-bus"
+  cat >"$XDG_DATA_HOME/Tobrin/profiles_mappings.json" <<'JSON'
+{ "global": {
+    "F5": { "action": "keyboard_shortcut", "customShortcuts": [ { "keyCode": 40, "keyDisplay": "k" } ] },
+    "F7": { "action": "text_snippet", "textSnippet": "snippet" } } }
+JSON
+  exec xvfb-run -a -s "-screen 0 1024x700x24" "$0" --inside "$program" "$owner" "$field"
+fi
+program=$2
+owner=$3
+field=$4
+log="$XDG_DATA_HOME/Tobrin/runtime.log"
+printed="$HOME/field.txt"
+helpers=()
+trap 'for helper in "${helpers[@]}"; do kill "$helper" 2>/dev/null || true; done' EXIT
+
+# The field prints its whole text at every change: its last line is what it holds.
+"$field" tobrin-paste-target >"$printed" &
+helpers+=($!)
+window=$(xdotool search --sync --onlyvisible --name '^tobrin-paste-target$' | head -n 1)
+holds() { [ "$(tail -n 1 "$printed")" = "$1" ]; }
+
+start_program --startup
+xdotool windowfocus --sync "$window"
+# The key grabs come up shortly after the socket: press until F5 types.
+ready=""
+for _ in $(seq 20); do
+  xdotool key F5
+  if eventually_within 1 grep -q k "$printed"; then
+    ready=yes
+    break
+  fi
+done
+[ -n "$ready" ] || fail "F5 did not type"
+sleep 0.5
+before=$(tail -n 1 "$printed")
+
+# A client that holds the clipboard and never answers.
+"$owner" >"$HOME/owner.txt" &
+helpers+=($!)
+eventually grep -q owner "$HOME/owner.txt" || fail "the silent client did not take the clipboard"
+xdotool key F7 F5
+eventually holds "${before}ksnippet" \
+  || fail "F5 did not come first, or the snippet did not follow: $(tail -n 3 "$printed" | tr '\n' '|')"
+eventually grep -q 'Clipboard could not be kept' "$log" || fail "the runtime log does not say the clipboard was lost"
+
+# Another program's copy of 50 MB comes back whole after the snippet.
+head -c 37500000 /dev/urandom | base64 -w 76 >"$HOME/copy.txt"
+xclip -selection clipboard -i <"$HOME/copy.txt"
+eventually_within 30 sh -c "xclip -selection clipboard -o | cmp -s - '$HOME/copy.txt'" \
+  || fail "the copy did not reach the clipboard"
+before=$(tail -n 1 "$printed")
+xdotool key F7
+eventually_within 20 holds "${before}snippet" || fail "the snippet did not arrive beside a 50 MB copy"
+eventually_within 30 sh -c "xclip -selection clipboard -o | cmp -s - '$HOME/copy.txt'" \
+  || fail "the 50 MB copy was not put back"
+[ "$(grep -c 'could not be kept' "$log")" -eq 1 ] || fail "the 50 MB copy was reported as lost"
+
+stop_program
+echo "PASSED"
