@@ -119,6 +119,7 @@ protected:
                 XNextEvent(m_display, &event);
                 if (isResult(event))
                     return Clock::now() - start;
+                forget(event);
             }
             pollfd fd { ConnectionNumber(m_display), POLLIN, 0 };
             (void)poll(&fd, 1, 1);
@@ -135,7 +136,7 @@ protected:
             forget(event);
         }
     }
-    // Called for each event that drain() passes over.
+    // Called for each event that drain() or a timed tap passes over.
     virtual void forget(const XEvent &) { }
 
     bool isViewable(Window window)

@@ -300,15 +300,14 @@ std::optional<ProfileMappings> readProfileMappings(const QByteArray &text, bool 
             return std::nullopt;
         if (result.contains(member->name))
             continue;
-        if (!cut.empty()) {
-            left = true;
-            for (const LongList &list : cut) {
-                if (notes) {
-                    *notes += u"%1 of the profile %2 holds %3 shortcuts; only the first %4 are kept"_s
-                                  .arg(memberName(list.key).value_or(QString()), member->name)
-                                  .arg(list.count)
-                                  .arg(kMaxShortcuts);
-                }
+        // What was cut is left behind, and said.
+        left = left || !cut.empty();
+        for (const LongList &list : cut) {
+            if (notes) {
+                *notes += u"%1 of the profile %2 holds %3 shortcuts; only the first %4 are kept"_s
+                              .arg(memberName(list.key).value_or(QString()), member->name)
+                              .arg(list.count)
+                              .arg(kMaxShortcuts);
             }
         }
         KeyMappings &keys = result[member->name];
