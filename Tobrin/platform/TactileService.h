@@ -9,8 +9,8 @@ class TactileService {
 public:
     virtual ~TactileService() = default;
 
-    // Lights the key (unless its identifier begins with "key_"), clicks when asked and allowed, and releases it
-    // again after a short while. Never fails.
+    // A key went down: lights it (unless its identifier begins with "key_") until its release, and clicks when
+    // asked and allowed. Never fails.
     virtual void triggerKeyPress(const QString &keyId, bool playSound) = 0;
     // Releases the key when it is the one lit; otherwise does nothing.
     virtual void releaseKey(const QString &keyId) = 0;

@@ -146,7 +146,7 @@ void KeyboardModel::click(int keyIndex)
 {
     const StudioKey &key = keyAt(keyIndex);
     m_batching = true;
-    m_engine.triggerKeyPress(key.pressId().toString(), true);
+    m_engine.tapKey(key.pressId().toString(), true);
     if (key.fkey)
         m_selection.toggle(*key.fkey);
     m_batching = false;

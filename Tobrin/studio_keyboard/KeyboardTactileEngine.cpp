@@ -76,6 +76,13 @@ void KeyboardTactileEngine::setPressedKeyId(std::optional<QString> keyId)
 
 void KeyboardTactileEngine::triggerKeyPress(const QString &keyId, bool playSound)
 {
+    press(keyId, playSound, kUnseenReleaseDelay);
+}
+
+void KeyboardTactileEngine::tapKey(const QString &keyId, bool playSound) { press(keyId, playSound, kReleaseDelay); }
+
+void KeyboardTactileEngine::press(const QString &keyId, bool playSound, double releaseDelay)
+{
     if (!keyId.startsWith(u"key_"))
         setPressedKeyId(keyId);
     if (playSound && m_soundEnabled && m_profile.isInterceptionEnabled())
@@ -86,7 +93,7 @@ void KeyboardTactileEngine::triggerKeyPress(const QString &keyId, bool playSound
     // Only the most recent press puts its key out; an older timer never fires.
     if (m_releaseTimer)
         m_scheduler.cancel(*m_releaseTimer);
-    m_releaseTimer = m_scheduler.after(kReleaseDelay, [this, keyId] {
+    m_releaseTimer = m_scheduler.after(releaseDelay, [this, keyId] {
         m_releaseTimer.reset();
         m_scheduler.nextTurn([engine = QPointer(this), keyId] {
             if (engine && engine->m_pressedKeyId == keyId)

@@ -28,8 +28,11 @@ class KeyboardTactileEngine : public QObject, public TactileService {
     Q_PROPERTY(QString backlightPercentText READ backlightPercentText NOTIFY backlightLevelChanged)
 
 public:
-    // How long a key stays lit after the most recent press when no release comes.
+    // How long a tapped key stays lit: a click on the drawn key has no release to wait for.
     static constexpr double kReleaseDelay = 0.12;
+    // How long a key that went down stays lit after its most recent press when its release goes unseen, as when
+    // the studio window stops mirroring keys while one is held. Longer than a keyboard's wait before it repeats.
+    static constexpr double kUnseenReleaseDelay = 2.0;
     // Shown for a stored level that is no number or too large to show as a whole percentage.
     static constexpr QStringView kUnknownPercentText = u"—%";
 
@@ -52,9 +55,12 @@ public:
     // The identifier of the key drawn pressed; none while no key is lit.
     const std::optional<QString> &pressedKeyId() const { return m_pressedKeyId; }
 
-    // Lights the key (unless its identifier begins with "key_"), clicks when asked while the sound and the master
-    // switch are on, taps while the program is active, and restarts the release timer.
+    // A key went down: lights it (unless its identifier begins with "key_"), clicks when asked while the sound and
+    // the master switch are on, taps while the program is active, and keeps it lit until its release, however long
+    // the keyboard waits before it repeats. Each press restarts the timer that stands in for an unseen release.
     void triggerKeyPress(const QString &keyId, bool playSound) override;
+    // A press with no release to come, a click on the drawn key: as above, lit for kReleaseDelay.
+    void tapKey(const QString &keyId, bool playSound);
     // Puts the key out when it is the one lit; the release timer keeps running.
     void releaseKey(const QString &keyId) override;
     // Flips the sound switch; turning it on clicks once, whatever the master switch says.
@@ -78,6 +84,7 @@ Q_SIGNALS:
 private:
     void setupSound(const QStringList &files);
     void setPressedKeyId(std::optional<QString> keyId);
+    void press(const QString &keyId, bool playSound, double releaseDelay);
 
     const KeyProfile &m_profile;
     SettingsStore &m_settings;

@@ -129,6 +129,9 @@ TEST(KeyboardModel, ClicksSelectCustomizableKeysAndOnlyPressTheOthers)
     EXPECT_EQ(selection.count(), selectionChanges);
     // The press and the selection of one click repaint once.
     EXPECT_LE(pictures.count(), static_cast<qsizetype>(std::size(steps)));
+    // No release follows a click: its key goes out on its own, as a tap.
+    w.at(KeyboardTactileEngine::kReleaseDelay + 0.01);
+    EXPECT_EQ(w.pressed(), u"none"_s);
 }
 
 TEST(KeySelection, TogglesAndTellsOnlyRealChanges)

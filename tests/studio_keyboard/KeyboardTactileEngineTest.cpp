@@ -161,7 +161,7 @@ TEST(KeyboardTactileEngine, PressedKeyFollowsPressesReleasesAndTheLatestTimer)
 {
     struct Step {
         double at;
-        QString call; // "press X", "release X" or "" to only let time pass
+        QString call; // "press X", "tap X", "release X" or "" to only let time pass
         QString pressed;
     };
     struct Row {
@@ -169,19 +169,25 @@ TEST(KeyboardTactileEngine, PressedKeyFollowsPressesReleasesAndTheLatestTimer)
         std::vector<Step> steps;
     };
     const Row rows[] = {
-        { "a later press replaces the timer",
-            { { 0.0, u"press A"_s, u"A"_s }, { 0.05, u"press B"_s, u"B"_s }, { 0.13, {}, u"B"_s },
-                { 0.169, {}, u"B"_s }, { 0.171, {}, u"none"_s } } },
+        { "a held key stays lit through the keyboard's wait before it repeats",
+            { { 0.0, u"press Q"_s, u"Q"_s }, { 0.3, {}, u"Q"_s }, { 0.66, u"press Q"_s, u"Q"_s },
+                { 0.7, u"press Q"_s, u"Q"_s }, { 1.5, u"release Q"_s, u"none"_s } } },
+        { "a key whose release goes unseen goes out after the latest press",
+            { { 0.0, u"press A"_s, u"A"_s }, { 1.0, u"press A"_s, u"A"_s }, { 2.99, {}, u"A"_s },
+                { 3.001, {}, u"none"_s } } },
+        { "a later press takes the light and the timer",
+            { { 0.0, u"press A"_s, u"A"_s }, { 0.05, u"press B"_s, u"B"_s }, { 1.0, u"release A"_s, u"B"_s },
+                { 2.049, {}, u"B"_s }, { 2.051, {}, u"none"_s } } },
+        { "a tap is lit for a moment",
+            { { 0.0, u"tap A"_s, u"A"_s }, { 0.05, u"tap B"_s, u"B"_s }, { 0.13, {}, u"B"_s }, { 0.169, {}, u"B"_s },
+                { 0.171, {}, u"none"_s }, { 0.3, u"tap A"_s, u"A"_s }, { 0.421, {}, u"none"_s } } },
         { "release before the timer",
             { { 0.0, u"press A"_s, u"A"_s }, { 0.05, u"release A"_s, u"none"_s }, { 0.2, {}, u"none"_s } } },
         { "releasing another key leaves the lit one",
-            { { 0.0, u"press A"_s, u"A"_s }, { 0.05, u"release B"_s, u"A"_s }, { 0.121, {}, u"none"_s } } },
+            { { 0.0, u"tap A"_s, u"A"_s }, { 0.05, u"release B"_s, u"A"_s }, { 0.121, {}, u"none"_s } } },
         { "a key_ press keeps the lit key and its own timer finds nothing",
-            { { 0.0, u"press A"_s, u"A"_s }, { 0.05, u"press key_x"_s, u"A"_s }, { 0.125, {}, u"A"_s },
-                { 0.5, {}, u"A"_s }, { 0.6, u"release A"_s, u"none"_s } } },
-        { "a press after the timer lights again",
-            { { 0.0, u"press A"_s, u"A"_s }, { 0.2, {}, u"none"_s }, { 0.3, u"press A"_s, u"A"_s },
-                { 0.421, {}, u"none"_s } } },
+            { { 0.0, u"tap A"_s, u"A"_s }, { 0.05, u"tap key_x"_s, u"A"_s }, { 0.125, {}, u"A"_s }, { 0.5, {}, u"A"_s },
+                { 0.6, u"release A"_s, u"none"_s } } },
     };
     for (const Row &row : rows) {
         SCOPED_TRACE(row.name);
@@ -193,6 +199,8 @@ TEST(KeyboardTactileEngine, PressedKeyFollowsPressesReleasesAndTheLatestTimer)
             const QStringList parts = step.call.split(u' ');
             if (parts.first() == u"press")
                 engine.triggerKeyPress(parts.at(1), true);
+            else if (parts.first() == u"tap")
+                engine.tapKey(parts.at(1), true);
             else if (parts.first() == u"release")
                 engine.releaseKey(parts.at(1));
             EXPECT_EQ(w.pressed(), step.pressed);
@@ -207,7 +215,7 @@ TEST(KeyboardTactileEngine, AnnouncesChanges)
     KeyboardTactileEngine &engine = w.engine();
     QSignalSpy pressed(&engine, &KeyboardTactileEngine::pressedKeyIdChanged);
     QSignalSpy level(&engine, &KeyboardTactileEngine::backlightLevelChanged);
-    engine.triggerKeyPress(u"Q"_s, true);
+    engine.tapKey(u"Q"_s, true);
     w.at(1.0);
     engine.setBacklightLevel(0.85);
     EXPECT_EQ(pressed.count(), 2);
