@@ -219,7 +219,7 @@ const ScenarioRegistry::Registration registration([](ScenarioRegistry &registry)
             const QJsonValue sound = args.value(u"playSound");
             if (!sound.isUndefined() && !sound.isBool())
                 throw ScenarioError { u"argument \"playSound\" must be true or false"_s };
-            engine.triggerKeyPress(ScenarioContext::requireString(args, u"keyId"_s), sound.toBool(true));
+            engine.tapKey(ScenarioContext::requireString(args, u"keyId"_s), sound.toBool(true));
         } else if (op == u"release") {
             engine.releaseKey(ScenarioContext::requireString(args, u"keyId"_s));
         } else if (!op.isNull()) {

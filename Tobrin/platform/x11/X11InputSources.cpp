@@ -83,6 +83,7 @@ void X11InputSources::updateRawSelection()
         m_connection.flush();
         m_repeating.clear();
         m_heldModifiers.clear();
+        m_heldKeys.clear();
         return;
     }
     // The program's earlier keys went by before the road listened. What the keyboard did meanwhile is read after
@@ -93,7 +94,10 @@ void X11InputSources::updateRawSelection()
     const auto isDown
         = [&keys](unsigned keycode) { return keycode < 256 && (keys[keycode / 8] & (1 << (keycode % 8))); };
     for (unsigned keycode = 8; keycode < 256; ++keycode) {
-        if (isDown(keycode) && m_keyboard.modifierMaskOf(keycode) != 0)
+        if (!isDown(keycode))
+            continue;
+        m_heldKeys.insert(keycode);
+        if (m_keyboard.modifierMaskOf(keycode) != 0)
             m_heldModifiers.insert(keycode);
     }
     QList<unsigned> letGo;
@@ -188,7 +192,7 @@ InputVerdict X11InputSources::onLocalKey(const InputEvent &event)
     if (m_watchesEveryKey && event.type == InputEventType::keyDown && event.autorepeat != 0
         && event.userData != kOwnEventMarker) {
         const std::optional<unsigned> keycode = m_keyboard.keycodeForMac(event.keyCode);
-        if (!keycode || !m_grabbed.contains(*keycode))
+        if (!keycode || (m_heldKeys.contains(*keycode) && !m_grabbed.contains(*keycode)))
             deliver(InputRoad::sessionTap, event);
     }
     return deliver(InputRoad::localMonitor, event);
@@ -447,6 +451,10 @@ void X11InputSources::onRawKey(XEvent &event)
     const auto keycode = static_cast<unsigned>(raw->detail);
     const bool repeat = down && (raw->flags & XIKeyRepeat) != 0;
     m_repeating.insert(keycode, repeat);
+    if (down)
+        m_heldKeys.insert(keycode);
+    else
+        m_heldKeys.remove(keycode);
     if (m_keyboard.modifierMaskOf(keycode) != 0) {
         if (down)
             m_heldModifiers.insert(keycode);
