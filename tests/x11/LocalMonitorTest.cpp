@@ -29,11 +29,7 @@ TEST_F(X11LocalMonitor, TheProgramsOwnWindowsNeverSeeTheTakenKeys)
     window.setWindowTitle(u"tobrin-own-window"_s);
     window.resize(200, 100);
     window.show();
-    const QString id = QString::number(window.winId());
-    ASSERT_TRUE(eventually([&] {
-        run(u"xdotool"_s, { u"windowactivate"_s, u"--sync"_s, id }, 1000);
-        return window.isActiveWindow();
-    }));
+    ASSERT_TRUE(activateOwnWindow(window));
 
     // F6 is one of the program's keys: unbound and not grabbed, it still never reaches the program's window. A
     // letter does.
@@ -64,11 +60,7 @@ TEST_F(X11LocalMonitor, EachRepeatOfAKeyHeldInTheProgramsWindowLightsItAgain)
     window.setWindowTitle(u"tobrin-own-window"_s);
     window.resize(200, 100);
     window.show();
-    const QString id = QString::number(window.winId());
-    ASSERT_TRUE(eventually([&] {
-        run(u"xdotool"_s, { u"windowactivate"_s, u"--sync"_s, id }, 1000);
-        return window.isActiveWindow();
-    }));
+    ASSERT_TRUE(activateOwnWindow(window));
     world->sys.applicationShell.setActive(true);
     world->sys.studioWindow.setStudioWindowVisible(true);
     // Repeats after 200 ms, 25 a second.
@@ -100,11 +92,7 @@ TEST_F(X11LocalMonitor, AKeyTypedIntoAnotherApplicationLeavesTheUsersNextOneAlon
     ASSERT_TRUE(eventually([&] { return other.count(u"release Control_L 0x4"_s) == 1; }))
         << other.events().join(u", "_s).toStdString();
 
-    const QString id = QString::number(window.winId());
-    ASSERT_TRUE(eventually([&] {
-        run(u"xdotool"_s, { u"windowactivate"_s, u"--sync"_s, id }, 1000);
-        return window.isActiveWindow();
-    }));
+    ASSERT_TRUE(activateOwnWindow(window));
     run(u"xdotool"_s, { u"key"_s, u"b"_s });
     EXPECT_TRUE(eventually([&] { return window.keys.contains(u"B"_s); })) << window.keys.join(u' ').toStdString();
 }

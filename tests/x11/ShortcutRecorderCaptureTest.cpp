@@ -50,11 +50,7 @@ struct RecorderInWindow {
 TEST_F(X11ShortcutRecorder, RecordsTheProgramsOwnKeysAheadOfTheEnginesMonitorThroughTheKeyTable)
 {
     RecorderInWindow w(*world);
-    const QString id = QString::number(w.window.winId());
-    ASSERT_TRUE(eventually([&] {
-        run(u"xdotool"_s, { u"windowactivate"_s, u"--sync"_s, id }, 1000);
-        return w.window.isActiveWindow();
-    }));
+    ASSERT_TRUE(activateOwnWindow(w.window));
     w.field->setFocus();
 
     // F6 is one of the program's keys, which the engine's monitor keeps from its windows: the recorder comes
@@ -105,11 +101,7 @@ TEST_F(X11ShortcutRecorder, RecordsAKeyTheProfileBindsAndTheKeyRunsItsActionOnce
     auto runs = [this] { return world->usage.useCount(KeyAction::keyboardShortcut); };
     const qint64 before = runs();
     RecorderInWindow w(*world, &world->keyGrabs);
-    const QString id = QString::number(w.window.winId());
-    ASSERT_TRUE(eventually([&] {
-        run(u"xdotool"_s, { u"windowactivate"_s, u"--sync"_s, id }, 1000);
-        return w.window.isActiveWindow();
-    }));
+    ASSERT_TRUE(activateOwnWindow(w.window));
     w.field->setFocus();
     world->sys.applicationShell.setActive(true);
     ASSERT_FALSE(world->x->inputSources().grabbedKeycodes().isEmpty());

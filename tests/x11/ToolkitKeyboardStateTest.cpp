@@ -30,14 +30,7 @@ struct OwnField {
         field.resize(200, 40);
         field.show();
     }
-    bool activate()
-    {
-        const QString id = QString::number(field.winId());
-        return eventually([&] {
-            run(u"xdotool"_s, { u"windowactivate"_s, u"--sync"_s, id }, 1000);
-            return field.isActiveWindow();
-        });
-    }
+    bool activate() { return activateOwnWindow(field); }
 
     QLineEdit field;
 };

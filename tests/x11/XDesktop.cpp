@@ -5,6 +5,7 @@
 #include <QGuiApplication>
 #include <QRegularExpression>
 #include <QTest>
+#include <QWidget>
 #include <QtGui/qguiapplication_platform.h>
 
 #include <X11/Xlib.h>
@@ -146,6 +147,15 @@ bool eventually(const std::function<bool()> &condition, int timeoutMs)
 }
 
 void settle(int ms) { QTest::qWait(ms); }
+
+bool activateOwnWindow(QWidget &window)
+{
+    const QString id = QString::number(window.winId());
+    return eventually([&] {
+        run(u"xdotool"_s, { u"windowactivate"_s, u"--sync"_s, id }, 1000);
+        return window.isActiveWindow();
+    });
+}
 
 Client::Client(const QString &program, const QStringList &arguments, const QString &windowName)
     : m_process(std::make_unique<QProcess>())

@@ -11,6 +11,8 @@
 #include <xcb/xcb.h>
 #include <xcb/xcbext.h>
 
+class QWidget;
+
 // The private X display the X11 tests run on, and the outside programs (xdotool, xev, xterm, xclip) that drive and
 // observe it.
 namespace xdesktop {
@@ -36,6 +38,9 @@ bool moveOnServerPointer(int x, int y);
 bool eventually(const std::function<bool()> &condition, int timeoutMs = 4000);
 // Spins the event loop for the time.
 void settle(int ms);
+// Asks the window manager, again while it takes its time, to activate a window of the test's own, until the toolkit
+// says it is active.
+bool activateOwnWindow(QWidget &window);
 
 // Counts the events of one extension that reach the toolkit's own connection and that the test picks; it is given
 // the event and the extension's numbers there.
