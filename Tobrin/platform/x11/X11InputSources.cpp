@@ -82,7 +82,6 @@ void X11InputSources::updateRawSelection()
     if (!m_rawSelected) {
         m_connection.flush();
         m_repeating.clear();
-        m_heldModifiers.clear();
         m_heldKeys.clear();
         return;
     }
@@ -94,11 +93,8 @@ void X11InputSources::updateRawSelection()
     const auto isDown
         = [&keys](unsigned keycode) { return keycode < 256 && (keys[keycode / 8] & (1 << (keycode % 8))); };
     for (unsigned keycode = 8; keycode < 256; ++keycode) {
-        if (!isDown(keycode))
-            continue;
-        m_heldKeys.insert(keycode);
-        if (m_keyboard.modifierMaskOf(keycode) != 0)
-            m_heldModifiers.insert(keycode);
+        if (isDown(keycode))
+            m_heldKeys.insert(keycode);
     }
     QList<unsigned> letGo;
     for (auto it = m_keptPresses.cbegin(); it != m_keptPresses.cend(); ++it) {
@@ -114,7 +110,7 @@ void X11InputSources::updateRawSelection()
 std::uint64_t X11InputSources::heldFlags() const
 {
     unsigned state = 0;
-    for (unsigned keycode : m_heldModifiers)
+    for (unsigned keycode : m_heldKeys)
         state |= m_keyboard.modifierMaskOf(keycode);
     return m_keyboard.flagsFromState(state);
 }
@@ -455,12 +451,6 @@ void X11InputSources::onRawKey(XEvent &event)
         m_heldKeys.insert(keycode);
     else
         m_heldKeys.remove(keycode);
-    if (m_keyboard.modifierMaskOf(keycode) != 0) {
-        if (down)
-            m_heldModifiers.insert(keycode);
-        else
-            m_heldModifiers.remove(keycode);
-    }
     if (!down && m_keptPresses.contains(keycode)) {
         releaseKeptPress(keycode);
         updateRawSelection();

@@ -104,10 +104,8 @@ private:
     bool m_watchesEveryKey = false;
     bool m_rawHeld = false;
     bool m_rawSelected = false;
-    // Modifier keys held, while the raw road listens.
-    QSet<unsigned> m_heldModifiers;
-    // Every key held, while the raw road listens. The window's repeats come on another connection and can trail
-    // the raw release; one that does is stale.
+    // Every key held, while the raw road listens: its modifiers are the flags of the keys it reads. The window's
+    // repeats come on another connection and can trail the raw release; one that does is stale.
     QSet<unsigned> m_heldKeys;
     // Keys whose press the session tap kept, with the event it made of it: their release goes to the focused
     // window (the grab ends with the press), and the tap learns of it from the raw road.
