@@ -1,10 +1,10 @@
 #include "ProfileStoreFixture.h"
 #include "Tobrin/platform/AtomicFile.h"
+#include "common/KeptCopies.h"
 #include "common/WriteFailures.h"
 
 #include <QDir>
 #include <QJsonArray>
-#include <QRegularExpression>
 #include <QUuid>
 
 #include <gtest/gtest.h>
@@ -15,6 +15,7 @@
 using namespace Qt::Literals::StringLiterals;
 using namespace tobrin;
 using tobrin::test::configured;
+using tobrin::test::keptCopies;
 using tobrin::test::ProfileStoreFixture;
 
 namespace {
@@ -22,14 +23,6 @@ namespace {
 const QString kRestoring = u"[Tobrin] Restoring profile mappings from safety backup: "_s;
 const QString kFailedToSave = u"[Tobrin] Failed to save profile mappings: "_s;
 const QString kKept = u"[Tobrin] Some profile mappings could not be read as stored; the file as it was is kept as "_s;
-
-// The copies kept of a file before the first save after a partial read: "<stem>.<yyyy-MM-dd-HHmmss>.json".
-QStringList keptCopies(const DataFolder &folder, const QString &stem)
-{
-    const QRegularExpression dated(
-        u"^"_s + QRegularExpression::escape(stem) + u"\\.\\d{4}-\\d{2}-\\d{2}-\\d{6}(-\\d+)?\\.json$"_s);
-    return QDir(folder.path()).entryList(QDir::Files).filter(dated);
-}
 
 bool printedStartingWith(const QStringList &lines, const QString &start)
 {

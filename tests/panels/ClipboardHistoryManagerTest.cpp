@@ -1,12 +1,11 @@
 #include "ClipboardWorld.h"
 #include "Tobrin/model/Settings.h"
 #include "Tobrin/panels/ClipboardHistoryPresenter.h"
+#include "common/KeptCopies.h"
 
-#include <QDir>
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
-#include <QRegularExpression>
 
 #include <gtest/gtest.h>
 
@@ -272,11 +271,10 @@ TEST_F(ClipboardHistoryManagerTest, ADamagedEntrySpoilsOnlyItself)
         { "an entry twice", "[" + pinned + "," + pinned + "," + plain, { u"*pinned"_s, plainText },
             "repeats the id of an earlier one" },
     };
-    const QRegularExpression dated(u"^clipboard_history\\.\\d{4}-\\d{2}-\\d{2}-\\d{6}(-\\d+)?\\.json$"_s);
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         ClipboardWorld world;
-        const auto keptCopies = [&] { return QDir(world.sys.dataFolder.path()).entryList(QDir::Files).filter(dated); };
+        const auto keptCopies = [&] { return tobrin::test::keptCopies(world.sys.dataFolder, u"clipboard_history"_s); };
         world.store(c.data);
         EXPECT_EQ(world.texts(), c.kept);
         ASSERT_EQ(world.logLines.size(), 1);

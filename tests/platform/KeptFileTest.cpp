@@ -1,8 +1,7 @@
 #include "Tobrin/platform/KeptFile.h"
 
 #include "Tobrin/platform/sim/SimSystem.h"
-
-#include <QDir>
+#include "common/KeptCopies.h"
 
 #include <gtest/gtest.h>
 
@@ -29,10 +28,6 @@ struct KeptFileWorld {
         file->setSaveReport([this](const WriteResult &written) { saves.append(written); });
     }
     std::optional<QByteArray> read(const QString &name) const { return sys.dataFolder.read(name); }
-    QStringList datedCopies() const
-    {
-        return QDir(sys.dataFolder.path()).entryList({ u"things.2*.json"_s }, QDir::Files);
-    }
 };
 
 // A copy that cannot be written counts as a failed save: the notice says so once, every save (not every try) is
@@ -76,14 +71,14 @@ TEST(KeptFile, LetGoWhileFailingItTriesOnceMoreWholly)
     w.file->save("new");
     EXPECT_EQ(told, 1);
     EXPECT_EQ(w.read(kFile), QByteArray("damaged"));
-    EXPECT_TRUE(w.datedCopies().isEmpty());
+    EXPECT_TRUE(test::keptCopies(w.sys.dataFolder, u"things"_s).isEmpty());
 
     w.sys.dataFolder.setWritesFail(false);
     w.file.reset();
     EXPECT_EQ(told, 1);
     EXPECT_EQ(w.read(kFile), QByteArray("new"));
     EXPECT_EQ(w.read(kCopy), QByteArray("new"));
-    const QStringList dated = w.datedCopies();
+    const QStringList dated = test::keptCopies(w.sys.dataFolder, u"things"_s);
     ASSERT_EQ(dated.size(), 1);
     EXPECT_EQ(w.read(dated[0]), QByteArray("damaged"));
     EXPECT_TRUE(w.notices.isEmpty());
