@@ -28,13 +28,7 @@ TEST(X11DesktopApplicationShell, ObserversHearAnotherApplicationTakeTheKeyboardA
     window.setWindowTitle(u"tobrin-shell-window"_s);
     window.resize(200, 100);
     window.show();
-    const QString id = QString::number(window.winId());
-    const auto activateOwn = [&] {
-        return eventually([&] {
-            run(u"xdotool"_s, { u"windowactivate"_s, u"--sync"_s, id }, 1000);
-            return shell.isActive();
-        });
-    };
+    const auto activateOwn = [&] { return activateOwnWindow(window) && eventually([&] { return shell.isActive(); }); };
     ASSERT_TRUE(activateOwn());
     KeyWatcher other(u"tobrin-xev-shell"_s);
     ASSERT_TRUE(other.isReady()) << "xev did not open its window";
