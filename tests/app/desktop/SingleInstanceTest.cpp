@@ -329,11 +329,14 @@ TEST(SingleInstance, ALaunchThatCannotReachTheRunningOneSaysWhy)
         const char *name;
         Listener listener;
         const char *why;
+        // Short where the launch must wait it out; long where the answer comes at once, so a loaded machine
+        // cannot run it out first.
+        int timeoutMs;
     } cases[] = {
-        { "nobody listens", Listener::none, "No such file or directory" },
-        { "its queue is full", Listener::fullQueue, "it is too busy to take the connection" },
-        { "it never answers", Listener::silent, "it did not answer in time" },
-        { "it hangs up", Listener::hangsUp, "it closed the connection without answering" },
+        { "nobody listens", Listener::none, "No such file or directory", 5000 },
+        { "its queue is full", Listener::fullQueue, "it is too busy to take the connection", 300 },
+        { "it never answers", Listener::silent, "it did not answer in time", 300 },
+        { "it hangs up", Listener::hangsUp, "it closed the connection without answering", 5000 },
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
@@ -363,7 +366,7 @@ TEST(SingleInstance, ALaunchThatCannotReachTheRunningOneSaysWhy)
         }
         SingleInstance launch(runtime.socket());
         QString why;
-        EXPECT_FALSE(launch.sendToRunning({}, 300, &why));
+        EXPECT_FALSE(launch.sendToRunning({}, c.timeoutMs, &why));
         EXPECT_TRUE(why.contains(QLatin1StringView(c.why))) << why.toStdString();
         if (hangUp.joinable())
             hangUp.join();
