@@ -13,15 +13,14 @@ if [ "${1:-}" != "--inside" ]; then
   program=${1:?usage: capture-under-xvfb.sh PATH/TO/tobrin}
   enter_sandbox
   mkdir -p "$HOME/Desk"
-  # No session bus, so no portal: the program captures from the X server itself.
-  export DBUS_SESSION_BUS_ADDRESS="unix:path=$sandbox/no-bus"
   printf 'XDG_DESKTOP_DIR="$HOME/Desk"\n' >"$XDG_CONFIG_HOME/user-dirs.dirs"
   cat >"$XDG_DATA_HOME/Tobrin/profiles_mappings.json" <<'JSON'
 { "global": {
     "F5": { "action": "screen_capture", "screenCaptureMode": "Screen", "screenCaptureDestination": "Clipboard" },
     "F6": { "action": "screen_capture", "screenCaptureMode": "Screen", "screenCaptureDestination": "File" } } }
 JSON
-  exec xvfb-run -a -s "-screen 0 1024x700x24" "$0" --inside "$program"
+  # No session bus, so no portal: the program captures from the X server itself.
+  rerun_under_xvfb 1024x700 "$program"
 fi
 program=$2
 desk="$HOME/Desk"

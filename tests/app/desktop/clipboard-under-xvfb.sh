@@ -12,14 +12,10 @@ require_tools xvfb-run xdotool xclip
 if [ "${1:-}" != "--inside" ]; then
   program=${1:?usage: clipboard-under-xvfb.sh PATH/TO/tobrin}
   enter_sandbox
-  export DBUS_SESSION_BUS_ADDRESS="unix:path=$sandbox/no-bus"
   echo '{ "global": { "F6": "clipboard_history" } }' >"$XDG_DATA_HOME/Tobrin/profiles_mappings.json"
-  exec xvfb-run -a -s "-screen 0 1024x700x24" "$0" --inside "$program"
+  rerun_under_xvfb 1024x700 "$program"
 fi
 program=$2
-history="$XDG_DATA_HOME/Tobrin/clipboard_history.json"
-
-history_holds() { grep -q "$1" "$history"; }
 copy() { printf '%s' "$1" | xclip -selection clipboard -i; }
 
 start_program --startup

@@ -14,8 +14,7 @@ require_tools xvfb-run xdotool xclip sha256sum
 if [ "${1:-}" != "--inside" ]; then
   program=${1:?usage: damaged-files-under-xvfb.sh PATH/TO/tobrin}
   enter_sandbox
-  export DBUS_SESSION_BUS_ADDRESS="unix:path=$sandbox/no-bus"
-  exec xvfb-run -a -s "-screen 0 1024x700x24" "$0" --inside "$program"
+  rerun_under_xvfb 1024x700 "$program"
 fi
 program=$2
 data="$XDG_DATA_HOME/Tobrin"
@@ -57,7 +56,6 @@ show_panel_by_key F6 clipboardHistory
 
 copied="a new copy $RANDOM"
 printf '%s' "$copied" | xclip -selection clipboard -i
-history_holds() { grep -q "$1" "$history"; }
 eventually_within 10 history_holds "$copied" || fail "the history did not keep the new copy"
 history_holds '"pinned entry"' || fail "the pinned entry of the damaged history was lost"
 history_holds '"plain entry"' || fail "the plain entry of the damaged history was lost"

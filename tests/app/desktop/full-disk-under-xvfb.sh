@@ -18,9 +18,8 @@ if [ "${1:-}" != "--inside" ]; then
     exit 77
   fi
   enter_sandbox
-  export DBUS_SESSION_BUS_ADDRESS="unix:path=$sandbox/no-bus"
   # The studio window's layout, and so where its rows are, follows the screen's size.
-  exec xvfb-run -a -s "-screen 0 1280x800x24" "$0" --inside "$program"
+  rerun_under_xvfb 1280x800 "$program"
 fi
 program=$2
 data="$XDG_DATA_HOME/Tobrin"

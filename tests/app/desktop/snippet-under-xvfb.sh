@@ -19,13 +19,12 @@ if [ "${1:-}" != "--inside" ]; then
   owner=${2:?$usage}
   field=${3:?$usage}
   enter_sandbox
-  export DBUS_SESSION_BUS_ADDRESS="unix:path=$sandbox/no-bus"
   cat >"$XDG_DATA_HOME/Tobrin/profiles_mappings.json" <<'JSON'
 { "global": {
     "F5": { "action": "keyboard_shortcut", "customShortcuts": [ { "keyCode": 40, "keyDisplay": "k" } ] },
     "F7": { "action": "text_snippet", "textSnippet": "snippet" } } }
 JSON
-  exec xvfb-run -a -s "-screen 0 1024x700x24" "$0" --inside "$program" "$owner" "$field"
+  rerun_under_xvfb 1024x700 "$program" "$owner" "$field"
 fi
 program=$2
 owner=$3
@@ -43,16 +42,7 @@ holds() { [ "$(tail -n 1 "$printed")" = "$1" ]; }
 
 start_program --startup
 xdotool windowfocus --sync "$window"
-# The key grabs come up shortly after the socket: press until F5 types.
-ready=""
-for _ in $(seq 20); do
-  xdotool key F5
-  if eventually_within 1 grep -q k "$printed"; then
-    ready=yes
-    break
-  fi
-done
-[ -n "$ready" ] || fail "F5 did not type"
+press_until F5 grep -q k "$printed" || fail "F5 did not type"
 sleep 0.5
 before=$(tail -n 1 "$printed")
 

@@ -22,6 +22,18 @@ enter_sandbox() {
     XDG_RUNTIME_DIR="$sandbox/runtime" QT_QPA_PLATFORM=xcb
 }
 
+# Runs this script again on a virtual X display of the size given ("WIDTHxHEIGHT"), as "$0 --inside ARGS...", in the
+# sandbox and without a session bus, and ends with its status. Run as a child, not exec'd, so the sandbox's EXIT
+# trap still removes it.
+rerun_under_xvfb() {
+  local size=$1
+  shift
+  export DBUS_SESSION_BUS_ADDRESS="unix:path=$sandbox/no-bus"
+  local status=0
+  xvfb-run -a -s "-screen 0 ${size}x24" "$0" --inside "$@" || status=$?
+  exit "$status"
+}
+
 pid=""
 fail() {
   echo "FAILED: $*" >&2
@@ -55,14 +67,25 @@ start_program() {
   eventually kill -0 "$pid" || fail "the program ended at start"
 }
 
-# Presses the key until the program's panel of that name shows: the key grabs come up shortly after the socket.
-show_panel_by_key() {
+# Presses the key until the command succeeds, up to 20 times a second apart: the key grabs come up shortly after
+# the socket.
+press_until() {
+  local key=$1
+  shift
   for _ in $(seq 20); do
-    xdotool key "$1"
-    if eventually_within 1 xdotool search --onlyvisible --name "^$2\$"; then return 0; fi
+    xdotool key "$key"
+    if eventually_within 1 "$@"; then return 0; fi
   done
-  fail "$1 did not show the $2 panel"
+  return 1
 }
+
+# Presses the key until the program's panel of that name shows.
+show_panel_by_key() {
+  press_until "$1" xdotool search --onlyvisible --name "^$2\$" || fail "$1 did not show the $2 panel"
+}
+
+# Whether the program's clipboard history file holds the pattern.
+history_holds() { grep -q "$1" "$XDG_DATA_HOME/Tobrin/clipboard_history.json"; }
 
 # Ends the program with a terminate signal; it must end cleanly and take its socket with it.
 stop_program() {
