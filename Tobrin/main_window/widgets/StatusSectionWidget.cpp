@@ -78,8 +78,7 @@ double StatusSectionWidget::leastRowWidth() const
     if (!longest)
         return 0.0;
     const StatusSectionPresenter::RowItem &item = m_row.at(*longest);
-    const double least = std::min(textWidth(item.text, item.font), paint::leastTextWidth(paint::uiFont(item.font)));
-    return rowWidth() - textWidth(item.text, item.font) + least;
+    return rowWidth() - textWidth(item.text, item.font) + paint::leastTextWidth(paint::uiFont(item.font), item.text);
 }
 
 QSize StatusSectionWidget::sizeHint() const
