@@ -15,14 +15,12 @@
 #include <QFileDialog>
 #include <QFontMetricsF>
 #include <QHBoxLayout>
-#include <QHelpEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
 #include <QScrollArea>
 #include <QShowEvent>
 #include <QTimerEvent>
-#include <QToolTip>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -87,6 +85,7 @@ void ApplicationCardHeader::setLook(const Look &look)
 {
     m_look = look;
     updateGeometry();
+    setToolTip(toolTipShown());
     update();
 }
 
@@ -178,18 +177,10 @@ QString ApplicationCardHeader::toolTipShown() const
     return plainToolTip(lines.join(u'\n'));
 }
 
-bool ApplicationCardHeader::event(QEvent *event)
+void ApplicationCardHeader::resizeEvent(QResizeEvent *event)
 {
-    // Where a text of the header is cut short, the tooltip gives them whole.
-    if (event->type() == QEvent::ToolTip) {
-        const QString tip = toolTipShown();
-        if (tip.isEmpty())
-            QToolTip::hideText();
-        else
-            QToolTip::showText(static_cast<QHelpEvent *>(event)->globalPos(), tip, this);
-        return true;
-    }
-    return QAbstractButton::event(event);
+    QAbstractButton::resizeEvent(event);
+    setToolTip(toolTipShown());
 }
 
 // --- chosen application ---
@@ -203,12 +194,14 @@ ChosenApplicationRow::ChosenApplicationRow(QWidget *parent)
 void ChosenApplicationRow::setApplication(const OpenApplicationCardPresenter::ChosenApplication &application)
 {
     m_application = application;
+    updateToolTip();
     update();
 }
 
 void ChosenApplicationRow::setTrailingSpace(int width)
 {
     m_trailing = width;
+    updateToolTip();
     update();
 }
 
@@ -248,23 +241,17 @@ double ChosenApplicationRow::textWidth() const
     return std::max(0.0, width() - 10.0 - m_trailing - 12.0 - kChosenTextLeft);
 }
 
-bool ChosenApplicationRow::event(QEvent *event)
+void ChosenApplicationRow::resizeEvent(QResizeEvent *) { updateToolTip(); }
+
+void ChosenApplicationRow::updateToolTip()
 {
     // A name or a folder cut short shows whole in the tooltip.
-    if (event->type() == QEvent::ToolTip) {
-        const double room = textWidth();
-        const bool cut = QFontMetricsF(paint::uiFont(kChosenNameFont)).horizontalAdvance(m_application.name) > room
-            || QFontMetricsF(paint::uiFont(kChosenDetailFont)).horizontalAdvance(m_application.detail) > room;
-        if (cut)
-            QToolTip::showText(static_cast<QHelpEvent *>(event)->globalPos(),
-                plainToolTip(m_application.detail.isEmpty() ? m_application.name
-                                                            : m_application.name + u'\n' + m_application.detail),
-                this);
-        else
-            QToolTip::hideText();
-        return true;
-    }
-    return QWidget::event(event);
+    const double room = textWidth();
+    const bool cut = QFontMetricsF(paint::uiFont(kChosenNameFont)).horizontalAdvance(m_application.name) > room
+        || QFontMetricsF(paint::uiFont(kChosenDetailFont)).horizontalAdvance(m_application.detail) > room;
+    setToolTip(cut ? plainToolTip(m_application.detail.isEmpty() ? m_application.name
+                                                                 : m_application.name + u'\n' + m_application.detail)
+                   : QString());
 }
 
 // --- spinner ---

@@ -97,8 +97,8 @@ public:
     QString toolTipShown() const;
 
 protected:
-    bool event(QEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
     bool hitButton(const QPoint &pos) const override;
 
 private:
@@ -122,12 +122,13 @@ public:
     void setTrailingSpace(int width);
 
 protected:
-    bool event(QEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
 
 private:
     // The width of the name and its detail line.
     double textWidth() const;
+    void updateToolTip();
 
     OpenApplicationCardPresenter::ChosenApplication m_application;
     int m_trailing = 0;

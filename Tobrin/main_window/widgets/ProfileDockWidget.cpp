@@ -190,8 +190,8 @@ double ProfileDockWidget::pillWidth(const ProfileDockPresenter::Pill &pill, bool
     double width = symbolSide() + 2.0 * pill.horizontalPadding;
     if (pill.showsName) {
         const QFont font = paint::uiFont(kNameFont);
-        const double name = QFontMetricsF(font).horizontalAdvance(pill.name);
-        width += kNameSpacing + (nameWhole ? name : std::min(name, paint::leastTextWidth(font)));
+        width += kNameSpacing
+            + (nameWhole ? QFontMetricsF(font).horizontalAdvance(pill.name) : paint::leastTextWidth(font, pill.name));
     }
     return std::ceil(width);
 }

@@ -10,6 +10,7 @@
 #include <QPainter>
 #include <QToolTip>
 
+#include <algorithm>
 #include <cmath>
 
 namespace tobrin {
@@ -61,25 +62,15 @@ double StatusSectionWidget::rowWidth() const
         * (2 * kItemSpacing + textWidth(StatusSectionPresenter::separator.toString(), kSeparatorFont));
 }
 
-std::optional<qsizetype> StatusSectionWidget::longestItem() const
-{
-    std::optional<qsizetype> longest;
-    for (qsizetype i = 0; i < m_row.size(); ++i) {
-        if (!longest || itemWidth(m_row.at(i)) > itemWidth(m_row.at(*longest)))
-            longest = i;
-    }
-    return longest;
-}
-
 double StatusSectionWidget::leastRowWidth() const
 {
-    // The longest item (the one that names the profile) keeps at least a letter and the ellipsis.
-    const std::optional<qsizetype> longest = longestItem();
-    if (!longest)
-        return 0.0;
-    const StatusSectionPresenter::RowItem &item = m_row.at(*longest);
-    const double least = std::min(textWidth(item.text, item.font), paint::leastTextWidth(paint::uiFont(item.font)));
-    return rowWidth() - textWidth(item.text, item.font) + least;
+    // The item that names the profile keeps at least a letter and the ellipsis; the others stay whole.
+    const auto item
+        = std::ranges::find(m_row, StatusSectionPresenter::Item::mappings, &StatusSectionPresenter::RowItem::item);
+    if (item == m_row.end())
+        return rowWidth();
+    return rowWidth() - textWidth(item->text, item->font)
+        + paint::leastTextWidth(paint::uiFont(item->font), item->text);
 }
 
 QSize StatusSectionWidget::sizeHint() const
@@ -119,15 +110,13 @@ void StatusSectionWidget::layoutParts()
         m_capsuleRect = QRectF((width() - capsuleWidth) / 2.0, 0.0, capsuleWidth, capsuleHeight());
     }
     const double separator = textWidth(StatusSectionPresenter::separator.toString(), kSeparatorFont);
-    // Given less than the whole row, the longest item (the profile's name) gives up what is missing.
-    const double missing = std::max(0.0, rowWidth() - width());
-    const std::optional<qsizetype> longest = longestItem();
-    const double total = std::max(rowWidth() - missing, leastRowWidth());
+    // Given less than the whole row, the item that names the profile gives up what is missing.
+    const double total = std::clamp<double>(width(), leastRowWidth(), rowWidth());
     double x = (width() - total) / 2.0;
     m_itemRects.clear();
-    for (qsizetype i = 0; i < m_row.size(); ++i) {
-        double itemRoom = itemWidth(m_row.at(i));
-        if (i == longest)
+    for (const auto &item : m_row) {
+        double itemRoom = itemWidth(item);
+        if (item.item == StatusSectionPresenter::Item::mappings)
             itemRoom -= rowWidth() - total;
         m_itemRects.append(QRectF(x, y, itemRoom, rowHeight()));
         x += itemRoom + 2 * kItemSpacing + separator;

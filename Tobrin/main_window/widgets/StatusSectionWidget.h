@@ -16,7 +16,7 @@ public:
     explicit StatusSectionWidget(StatusSectionPresenter &presenter, QWidget *parent = nullptr);
 
     QSize sizeHint() const override;
-    // The row with its longest item shortened to a letter and the ellipsis.
+    // The row with the item that names the profile shortened to a letter and the ellipsis.
     QSize minimumSizeHint() const override;
 
 protected:
@@ -29,10 +29,9 @@ private:
     void layoutParts();
     double capsuleHeight() const;
     double rowHeight() const;
-    // The row's width with every item whole, and with its longest item at its least.
+    // The row's width with every item whole, and with the item that names the profile at its least.
     double rowWidth() const;
     double leastRowWidth() const;
-    std::optional<qsizetype> longestItem() const;
 
     StatusSectionPresenter &m_presenter;
     std::optional<StatusSectionPresenter::Capsule> m_capsule;

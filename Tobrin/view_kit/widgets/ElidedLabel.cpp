@@ -12,7 +12,6 @@ namespace tobrin {
 
 ElidedLabel::ElidedLabel(const FontSpec &font, const Srgb &colour, QWidget *parent)
     : QWidget(parent)
-    , m_font(font)
     , m_colour(colour)
 {
     setFont(paint::uiFont(font));
@@ -26,14 +25,6 @@ void ElidedLabel::setText(const QString &text)
     m_text = text;
     updateGeometry();
     updateToolTip();
-    update();
-}
-
-void ElidedLabel::setColour(const Srgb &colour)
-{
-    if (colour == m_colour)
-        return;
-    m_colour = colour;
     update();
 }
 

@@ -18,7 +18,6 @@ public:
     // Sets the text only when it differs.
     void setText(const QString &text);
     const QString &text() const { return m_text; }
-    void setColour(const Srgb &colour);
     // The text as it is drawn at the present width.
     QString shownText() const;
     bool isElided() const { return shownText() != m_text; }
@@ -33,7 +32,6 @@ protected:
 private:
     void updateToolTip();
 
-    FontSpec m_font;
     Srgb m_colour;
     QString m_text;
 };

@@ -15,6 +15,8 @@ constexpr double kWidth = 2.0;
 constexpr double kRadius = 6.0;
 // Drawn just outside the control, so that its own edge stays visible.
 constexpr int kOutset = 2;
+// Room around the ring's edge, for the smoothing of its line at a fractional scale.
+constexpr int kMargin = 1;
 
 } // namespace
 
@@ -73,30 +75,35 @@ bool FocusRing::eventFilter(QObject *watched, QEvent *event)
 
 void FocusRing::place()
 {
-    setGeometry(parentWidget()->rect());
-    const bool shown = m_target && m_target->isVisible() && !m_target->visibleRegion().isEmpty();
-    setVisible(shown);
-    if (shown) {
+    const QRegion seen = m_target && m_target->isVisible() ? m_target->visibleRegion() : QRegion();
+    if (!seen.isEmpty()) {
+        // Only the part of the control that is in sight, as a list scrolled under its edge shows it.
+        const QRect box = seen.boundingRect();
+        const QRect ring = QRect(m_target->mapTo(parentWidget(), box.topLeft()), box.size())
+                               .adjusted(-kOutset, -kOutset, kOutset, kOutset);
+        // As big as the ring within the parent, which cuts it there anyway: a move repaints only under the old
+        // and the new ring, not the whole window.
+        setGeometry(ring.adjusted(-kMargin, -kMargin, kMargin, kMargin) & parentWidget()->rect());
+        if (ring != m_ring) {
+            m_ring = ring;
+            update();
+        }
         raise();
-        update();
     }
+    setVisible(!seen.isEmpty());
 }
 
 void FocusRing::paintEvent(QPaintEvent *)
 {
     if (!m_target)
         return;
-    // Only the part of the control that is in sight, as a list scrolled under its edge shows it.
-    const QRect seen = m_target->visibleRegion().boundingRect();
-    const QRect ring = QRect(m_target->mapTo(parentWidget(), seen.topLeft()), seen.size())
-                           .adjusted(-kOutset, -kOutset, kOutset, kOutset);
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     QPen pen(paint::qColor(palette::systemBlue.withOpacity(0.85)), kWidth);
     painter.setPen(pen);
     painter.setBrush(Qt::NoBrush);
     const double inset = kWidth / 2.0;
-    painter.drawRoundedRect(QRectF(ring).adjusted(inset, inset, -inset, -inset), kRadius, kRadius);
+    painter.drawRoundedRect(QRectF(m_ring.translated(-pos())).adjusted(inset, inset, -inset, -inset), kRadius, kRadius);
 }
 
 } // namespace tobrin

@@ -6,8 +6,8 @@
 namespace tobrin {
 
 // Draws a ring around the control that has the keyboard focus in its window, so that what Space or Return would
-// act on is in sight. It lies over the widget it is given, lets every click through, and draws nothing while the
-// focus is outside that widget or on its home for typing.
+// act on is in sight. It lies over the control, inside the widget it is given, lets every click through, and shows
+// nothing while the focus is outside that widget or on its home for typing.
 class FocusRing : public QWidget {
     Q_OBJECT
 public:
@@ -27,6 +27,8 @@ private:
 
     const QWidget &m_home;
     QPointer<QWidget> m_target;
+    // Where the ring is drawn, in the parent's coordinates.
+    QRect m_ring;
 };
 
 } // namespace tobrin

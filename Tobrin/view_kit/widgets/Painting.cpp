@@ -176,6 +176,11 @@ double leastTextWidth(const QFont &font)
     return std::ceil(QFontMetricsF(font).horizontalAdvance(QStringLiteral("W\u2026")));
 }
 
+double leastTextWidth(const QFont &font, const QString &text)
+{
+    return std::min(QFontMetricsF(font).horizontalAdvance(text), leastTextWidth(font));
+}
+
 QString elidedText(QPainter &painter, const QRectF &rect, int flags, const QString &whole)
 {
     const QString drawn = elided(QFontMetricsF(painter.font()), whole, rect.width());
@@ -192,8 +197,8 @@ QSizeF badgeSize(const Badge &badge)
 
 double badgeMinimumWidth(const Badge &badge)
 {
-    const double least = leastTextWidth(uiFont(badge.font)) + 2.0 * badge.horizontalPadding;
-    return std::min(least, badgeSize(badge).width());
+    // Whole pixels, as badgeSize measures the text.
+    return std::ceil(leastTextWidth(uiFont(badge.font), badge.text)) + 2.0 * badge.horizontalPadding;
 }
 
 QRectF drawBadge(QPainter &painter, const QPointF &topLeft, const Badge &badge, double maximumWidth)

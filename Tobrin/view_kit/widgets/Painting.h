@@ -43,6 +43,8 @@ void text(QPainter &painter, const QRectF &rect, int flags, const QString &drawn
 QString elided(const QFontMetricsF &metrics, const QString &text, double width);
 // The least room a text shortened with an ellipsis keeps in the font: a letter and the ellipsis, in whole pixels.
 double leastTextWidth(const QFont &font);
+// The least room the text keeps when shortened in the font: that, or the whole text when it is narrower.
+double leastTextWidth(const QFont &font, const QString &text);
 // One line shortened to the rectangle's width with `elided` in the painter's font, drawn and told; answers what was
 // drawn.
 QString elidedText(QPainter &painter, const QRectF &rect, int flags, const QString &whole);
