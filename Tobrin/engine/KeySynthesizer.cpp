@@ -49,12 +49,20 @@ void KeySynthesizer::simulateKeyStrokes(QList<Stroke> strokes)
     // Every event is made before any is posted: strokes are sent whole or not at all.
     if (!m_poster.canCreateKeyboardEvents())
         return;
-    play([this, strokes = std::move(strokes)] {
+    pressTogether(std::move(strokes), kKeyUpDelay, KeyUpOrder::asPressed);
+}
+
+void KeySynthesizer::pressTogether(QList<Stroke> strokes, double keyUpDelay, KeyUpOrder upOrder)
+{
+    play([this, strokes = std::move(strokes), keyUpDelay, upOrder] {
         for (const Stroke &stroke : strokes)
             post(stroke.virtualKey, true, stroke.flags);
-        m_scheduler.after(kKeyUpDelay, [this, strokes] {
-            for (const Stroke &stroke : strokes)
+        m_scheduler.after(keyUpDelay, [this, strokes, upOrder] {
+            const qsizetype count = strokes.size();
+            for (qsizetype i = 0; i < count; ++i) {
+                const Stroke &stroke = strokes[upOrder == KeyUpOrder::reversed ? count - 1 - i : i];
                 post(stroke.virtualKey, false, stroke.flags);
+            }
             next();
         });
     });
@@ -116,15 +124,11 @@ void KeySynthesizer::executeSimultaneousKeys(const QList<CustomShortcut> &shortc
     std::uint64_t combined = 0;
     for (const CustomShortcut &shortcut : shortcuts)
         combined |= flags(shortcut);
-    play([this, shortcuts, combined] {
-        for (const CustomShortcut &shortcut : shortcuts)
-            post(shortcut.keyCode, true, combined);
-        m_scheduler.after(kSimultaneousKeyUpDelay, [this, shortcuts, combined] {
-            for (auto it = shortcuts.crbegin(); it != shortcuts.crend(); ++it)
-                post(it->keyCode, false, combined);
-            next();
-        });
-    });
+    QList<Stroke> strokes;
+    strokes.reserve(shortcuts.size());
+    for (const CustomShortcut &shortcut : shortcuts)
+        strokes.append({ shortcut.keyCode, combined });
+    pressTogether(std::move(strokes), kSimultaneousKeyUpDelay, KeyUpOrder::reversed);
 }
 
 void KeySynthesizer::executeSequentialKeys(const QList<CustomShortcut> &shortcuts)

@@ -63,7 +63,11 @@ public:
     static std::uint64_t flags(const CustomShortcut &shortcut);
 
 private:
+    enum class KeyUpOrder : std::uint8_t { asPressed, reversed };
+
     void post(std::uint16_t keyCode, bool down, std::uint64_t flags);
+    // Plays the strokes as one unit: their key-downs in order, their key-ups `keyUpDelay` later in `upOrder`.
+    void pressTogether(QList<Stroke> strokes, double keyUpDelay, KeyUpOrder upOrder);
     // Plays the unit now when none is playing, else once those before it are done. A unit calls next() with its
     // last key-up.
     void play(std::function<void()> unit);

@@ -90,8 +90,9 @@ void PasteChord::send(const QString &text)
         pressThroughSelection(text);
         return;
     }
+    const bool reading = !m_waiting.isEmpty();
     m_waiting.append(text);
-    if (std::exchange(m_reading, true))
+    if (reading)
         return;
     m_pasteboard.readText(
         { .selection = PasteboardSelection::primary, .maxBytes = kKeptTextLimit, .timeout = kReadTimeout },
@@ -103,7 +104,7 @@ void PasteChord::send(const QString &text)
 
 void PasteChord::selectionRead(PasteboardText read)
 {
-    m_reading = false;
+    const QStringList waiting = std::exchange(m_waiting, {});
     if (const std::optional<QString> problem = notKept(read, u"Selection"_s)) {
         if (m_notice)
             m_notice(*problem);
@@ -111,7 +112,7 @@ void PasteChord::selectionRead(PasteboardText read)
         // Without text to put back (none, or a secret that is never read) the selection is left empty.
         m_savedSelection.emplace(read.concealed ? std::optional<QString>() : std::move(read.text));
     }
-    for (const QString &text : std::exchange(m_waiting, {}))
+    for (const QString &text : waiting)
         pressThroughSelection(text);
     for (const std::function<void()> &then : std::exchange(m_whenIdle, {}))
         then();
@@ -137,7 +138,7 @@ void PasteChord::pressThroughSelection(const QString &text)
 
 void PasteChord::whenIdle(std::function<void()> then)
 {
-    if (m_reading)
+    if (!m_waiting.isEmpty())
         m_whenIdle.push_back(std::move(then));
     else
         then();

@@ -76,8 +76,8 @@ private:
     // What the primary selection held before the paste, while its restore is pending: none when it held no text.
     std::optional<std::optional<QString>> m_savedSelection;
     Scheduler::TimerId m_restoreTimer = 0;
-    // Texts waiting for the selection to be read, and what waits for them.
-    bool m_reading = false;
+    // Texts waiting for the selection to be read, and what waits for them: a read is under way while
+    // any text waits.
     QStringList m_waiting;
     std::vector<std::function<void()>> m_whenIdle;
     // Tells read results that arrive after the chord is gone.

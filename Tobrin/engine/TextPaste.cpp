@@ -32,8 +32,9 @@ void TextPaste::pasteText(const QString &text)
         paste(text);
         return;
     }
+    const bool reading = !m_waiting.isEmpty();
     m_waiting.append(text);
-    if (std::exchange(m_reading, true))
+    if (reading)
         return;
     m_pasteboard.readText({ .selection = PasteboardSelection::clipboard,
                               .maxBytes = PasteChord::kKeptTextLimit,
@@ -46,16 +47,16 @@ void TextPaste::pasteText(const QString &text)
 
 void TextPaste::textRead(PasteboardText read)
 {
-    m_reading = false;
+    // Never empty: a read is asked for only with a text waiting.
+    const QStringList waiting = std::exchange(m_waiting, {});
     const std::optional<QString> problem = PasteChord::notKept(read, u"Clipboard"_s);
     if (problem)
         m_statusLine.showFailure(*problem);
     // A secret is never read, so never put back: it leaves with the paste.
     const bool keep = !problem && read.text && !read.concealed;
-    const QStringList waiting = std::exchange(m_waiting, {});
     for (const QString &text : waiting)
         paste(text);
-    if (keep && !waiting.isEmpty()) {
+    if (keep) {
         m_saved = std::move(*read.text);
         scheduleRestore();
     }
@@ -88,7 +89,7 @@ void TextPaste::scheduleRestore()
 
 void TextPaste::whenIdle(std::function<void()> then)
 {
-    if (m_reading)
+    if (!m_waiting.isEmpty())
         m_whenIdle.push_back(std::move(then));
     else
         m_chord.whenIdle(std::move(then));

@@ -56,8 +56,8 @@ private:
     // The text to put back while its restore is pending.
     QString m_saved;
     Scheduler::TimerId m_restoreTimer = 0;
-    // Texts waiting for the pasteboard to be read, and what waits for them.
-    bool m_reading = false;
+    // Texts waiting for the pasteboard to be read, and what waits for them: a read is under way while
+    // any text waits.
     QStringList m_waiting;
     std::vector<std::function<void()>> m_whenIdle;
     // Tells read results that arrive after the paste is gone.

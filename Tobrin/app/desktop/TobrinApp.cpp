@@ -71,7 +71,7 @@ void TobrinApp::settleHiddenStudioWindow()
     // The pictures drawn for its widgets (shadows, key faces) are made again at the next paint.
     QPixmapCache::clear();
     KeyFacePainter::forgetPictures();
-    // The widgets' memory lies between allocations that stay.
+    // The pages those pictures took go back to the system; the window and its widgets stay.
     releaseFreedMemory();
 }
 

@@ -283,43 +283,51 @@ void X11ClipboardReader::startWorker(std::unique_ptr<Session> session)
 {
     auto worker = std::make_unique<Worker>();
     worker->session = std::move(session);
+    // Idle from the start: a read that follows at once is its job, not a reason for another connection.
+    ++m_idle;
     worker->thread = std::thread([this, &session = *worker->session] { run(session); });
     m_workers.push_back(std::move(worker));
 }
 
 void X11ClipboardReader::read(const PasteboardRequest &request, Pasteboard::TextRead done)
 {
+    bool busy = false;
     {
         const std::lock_guard lock(m_mutex);
         m_jobs.push_back({ request, std::move(done) });
-        // Every worker is reading: this read gets a connection of its own rather than wait for theirs.
-        if (m_jobs.size() > m_idle && m_workers.size() < kConnections) {
-            if (Display *display = XOpenDisplay(nullptr))
-                startWorker(std::make_unique<Session>(display));
-        }
+        busy = m_jobs.size() > m_idle && m_workers.size() < kConnections;
     }
     m_wake.notify_one();
+    // Every worker is reading: this read gets a connection of its own rather than wait for theirs. It is opened
+    // outside the lock so that no worker waits for the server meanwhile.
+    if (!busy)
+        return;
+    if (Display *display = XOpenDisplay(nullptr)) {
+        auto session = std::make_unique<Session>(display);
+        const std::lock_guard lock(m_mutex);
+        if (m_workers.size() < kConnections)
+            startWorker(std::move(session));
+    }
 }
 
 void X11ClipboardReader::run(Session &session)
 {
+    std::unique_lock lock(m_mutex);
     for (;;) {
-        Job job;
-        {
-            std::unique_lock lock(m_mutex);
-            ++m_idle;
-            m_wake.wait(lock, [this] { return m_stopping || !m_jobs.empty(); });
-            --m_idle;
-            if (m_stopping)
-                return;
-            job = std::move(m_jobs.front());
-            m_jobs.pop_front();
-        }
+        m_wake.wait(lock, [this] { return m_stopping || !m_jobs.empty(); });
+        if (m_stopping)
+            return;
+        Job job = std::move(m_jobs.front());
+        m_jobs.pop_front();
+        --m_idle;
+        lock.unlock();
         // The waits inside the read hear the destructor's flag.
         PasteboardText result = session.read(job.request, m_stopping);
         QMetaObject::invokeMethod(
             &m_context, [done = std::move(job.done), result = std::move(result)]() mutable { done(std::move(result)); },
             Qt::QueuedConnection);
+        lock.lock();
+        ++m_idle;
     }
 }
 

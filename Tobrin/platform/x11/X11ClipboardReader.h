@@ -50,7 +50,7 @@ private:
     struct Worker;
 
     explicit X11ClipboardReader(std::unique_ptr<Session> session);
-    // Starts a thread that reads through the session; the lock is held.
+    // Starts a thread that reads through the session, counted idle; the lock is held.
     void startWorker(std::unique_ptr<Session> session);
     void run(Session &session);
 
@@ -60,7 +60,7 @@ private:
     std::condition_variable m_wake;
     std::deque<Job> m_jobs;
     std::vector<std::unique_ptr<Worker>> m_workers;
-    // Workers waiting for a job.
+    // Workers without a job.
     std::size_t m_idle = 0;
     std::atomic<bool> m_stopping = false;
 };
