@@ -95,15 +95,20 @@ public:
     std::optional<Clock::duration> pressF5(Clock::duration giveUp)
     {
         drain();
-        return timedTap(XK_F5, giveUp, [this](const XEvent &event) {
-            if (event.type != KeyPress || event.xkey.window != m_window)
-                return false;
-            XKeyEvent key = event.xkey;
-            return XLookupKeysym(&key, 0) == XK_b && (key.state & ControlMask) != 0;
-        });
+        return timedTap(XK_F5, giveUp,
+            [this](const XEvent &event) { return isControlChord(event, XK_b) && event.xkey.window == m_window; });
     }
 
 protected:
+    // A press of the key with Control held.
+    static bool isControlChord(const XEvent &event, KeySym keysym)
+    {
+        if (event.type != KeyPress)
+            return false;
+        XKeyEvent key = event.xkey;
+        return XLookupKeysym(&key, 0) == keysym && (key.state & ControlMask) != 0;
+    }
+
     // A press and release of the key; the time until an event the test accepts arrives, or none.
     std::optional<Clock::duration> timedTap(
         KeySym keysym, Clock::duration giveUp, const std::function<bool(const XEvent &)> &isResult)

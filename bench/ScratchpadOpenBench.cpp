@@ -5,6 +5,7 @@
 #include "Tobrin/panels/ScratchpadStore.h"
 #include "Tobrin/panels/widgets/QuickScratchpadWidget.h"
 #include "Tobrin/platform/sim/SimSystem.h"
+#include "bench/UnbrokenLine.h"
 #include "bench/WidgetBenchMain.h"
 
 #include <QKeyEvent>
@@ -23,9 +24,7 @@ QString longText(int kind)
     const QString line = QStringLiteral("The quick brown fox jumps over the lazy dog, and writes it down again. ");
     QString text;
     if (kind == 3) {
-        // One line of 500 KB without a space: nowhere to wrap but anywhere.
-        while (text.size() < 500 * 1024)
-            text += QStringLiteral("abcdefghijklmnopqrstuvwxyz0123456789");
+        text = bench::unbrokenLine();
     } else if (kind == 2) {
         // One line of 500 KB in several scripts, emoji among them.
         const QString mixed = QStringLiteral("Grüße, 你好世界, привет, مرحبا, \U0001F600\U0001F44D e\u0301 ");

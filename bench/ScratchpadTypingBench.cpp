@@ -14,6 +14,7 @@
 #include "Tobrin/model/ConfiguredActionJson.h"
 #include "bench/ProgramHome.h"
 #include "bench/Rounds.h"
+#include "bench/UnbrokenLine.h"
 
 #include <QCoreApplication>
 #include <QJsonDocument>
@@ -180,15 +181,6 @@ struct Setup {
     QString storedText;
 };
 
-// One line of 500 KB with nowhere to wrap but anywhere.
-QString unbrokenLine()
-{
-    QString text;
-    while (text.size() < 500 * 1024)
-        text += u"abcdefghijklmnopqrstuvwxyz0123456789"_s;
-    return text;
-}
-
 // The real program in a home of its own: F5 bound to Control+B (Command is Control here), F7 to the scratchpad.
 class Program {
 public:
@@ -319,7 +311,7 @@ int main(int argc, char **argv)
     const int rounds = tobrin::bench::roundsFromEnvironment(3);
     const std::vector<Setup> setups = { { .name = "normal disk", .slowFlushMs = 0, .storedText = {} },
         { .name = "flush +500 ms", .slowFlushMs = 500, .storedText = {} },
-        { .name = "500 KB line", .slowFlushMs = 0, .storedText = unbrokenLine() } };
+        { .name = "500 KB line", .slowFlushMs = 0, .storedText = tobrin::bench::unbrokenLine() } };
     std::map<std::string, Collected> results;
     std::printf("load average before: %s\n", qPrintable(tobrin::bench::loadAverage()));
     for (int round = 1; round <= rounds; ++round) {

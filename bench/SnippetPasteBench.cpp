@@ -29,9 +29,6 @@
 // After Qt: Xlib defines names that Qt uses.
 #include "bench/ObserverWindow.h"
 
-#include <X11/Xlib.h>
-#include <X11/Xutil.h>
-#include <X11/keysym.h>
 #include <chrono>
 #include <cstdio>
 #include <map>
@@ -64,13 +61,6 @@ public:
     {
     }
 
-    // One press of F5; whether its Control+B arrived in time.
-    bool pressBoundKey(SteadyClock::duration giveUp)
-    {
-        drain();
-        return timedTap(XK_F5, giveUp, [](const XEvent &event) { return isChord(event, XK_b); }).has_value();
-    }
-
     struct Snippet {
         std::optional<SteadyClock::duration> paste;
         std::optional<SteadyClock::duration> boundKey;
@@ -89,24 +79,15 @@ public:
             while (XPending(m_display) > 0) {
                 XEvent event;
                 XNextEvent(m_display, &event);
-                if (!result.paste && isChord(event, XK_v))
+                if (!result.paste && isControlChord(event, XK_v))
                     result.paste = SteadyClock::now() - snippetPressed;
-                if (!result.boundKey && isChord(event, XK_b))
+                if (!result.boundKey && isControlChord(event, XK_b))
                     result.boundKey = SteadyClock::now() - boundPressed;
             }
             pollfd fd { ConnectionNumber(m_display), POLLIN, 0 };
             (void)poll(&fd, 1, 1);
         }
         return result;
-    }
-
-private:
-    static bool isChord(const XEvent &event, KeySym key)
-    {
-        if (event.type != KeyPress)
-            return false;
-        auto &press = const_cast<XKeyEvent &>(event.xkey);
-        return XLookupKeysym(&press, 0) == key && (press.state & ControlMask) != 0;
     }
 };
 
@@ -205,7 +186,7 @@ void oneRound(benchmark::State &state, const std::string &name, Holder holder)
     bool ready = false;
     observer.focus();
     while (!ready && SteadyClock::now() - started < kStartUp && program.state() == QProcess::Running)
-        ready = observer.pressBoundKey(20ms);
+        ready = observer.pressF5(20ms).has_value();
     if (!ready) {
         tobrin::bench::stopProcess(program);
         state.SkipWithError("the program never sent F5's shortcut");

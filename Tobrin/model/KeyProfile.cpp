@@ -22,7 +22,6 @@ KeyProfile::KeyProfile(SettingsStore &settings, DataFolder &folder, ConsoleSink 
     , m_console(console)
     , m_workspace(workspace)
     , m_usage(usage)
-    , m_fileName(mappingsFileName)
     , m_backupName(backupFileName(mappingsFileName))
     , m_file(folder, mappingsFileName, u"the profile mappings"_s, [this](const QString &text) { tellProblem(text); })
     , m_currentProfile(AppProfile::global())
@@ -389,15 +388,15 @@ void KeyProfile::load()
 {
     // Only this store writes these files, so a temporary file of its own beside them is left over from an
     // interrupted save.
-    m_folder.removeInterruptedWrites(m_fileName);
+    m_folder.removeInterruptedWrites(mappingsFileName());
     m_folder.removeInterruptedWrites(m_backupName);
-    if (m_folder.exists(m_fileName)) {
-        if (loadFromFile(m_fileName))
+    if (m_folder.exists(mappingsFileName())) {
+        if (loadFromFile(mappingsFileName()))
             return;
         // A file that cannot be read at all (a typo in a hand edit) is kept as it was before the backup or an
         // empty set takes its place; until that copy is made nothing is saved over it.
-        if (const std::optional<QByteArray> bytes = m_folder.read(m_fileName)) {
-            keepReadFile(m_fileName, *bytes, true);
+        if (const std::optional<QByteArray> bytes = m_folder.read(mappingsFileName())) {
+            keepReadFile(mappingsFileName(), *bytes, true);
             (void)m_file.keepEarlierContent();
         }
     }

@@ -53,7 +53,7 @@ public:
 
     // "profiles_mappings.json" -> "profiles_mappings.backup.json".
     static QString backupFileName(const QString &mappingsFileName);
-    const QString &mappingsFileName() const { return m_fileName; }
+    const QString &mappingsFileName() const { return m_file.name(); }
 
     // Profiles. Selecting one saves nothing and changes no binding.
     const AppProfile &currentProfile() const { return m_currentProfile; }
@@ -174,7 +174,6 @@ private:
     ConsoleSink &m_console;
     Workspace &m_workspace;
     ActionUsageTracker &m_usage;
-    QString m_fileName;
     QString m_backupName;
     QStringList m_reportedProblems;
     // The mappings file, with the backup copy as its copy.

@@ -21,7 +21,7 @@ public:
     // The stored text, "" when none is stored.
     QString text();
     void setText(const QString &text);
-    // Whether the newest text is known not to be in the file yet; the file tells when that changes.
+    // The text's file: whether its newest text is saved yet (`failing()`), and `failingChanged` when that changes.
     const PanelDataFile &file() const { return m_file; }
 
 private:

@@ -75,9 +75,18 @@ void DataFolder::flushWrites(const QString &name) const
         m_writer->flush(name);
 }
 
-void DataFolder::removeInterruptedWrites(const QString &name) { tobrin::removeInterruptedWrites(filePath(name)); }
+void DataFolder::removeInterruptedWrites(const QString &name)
+{
+    // A file in a subfolder is not in the whole folder's sweep.
+    if (!m_swept || name.contains(u'/'))
+        tobrin::removeInterruptedWrites(filePath(name));
+}
 
-void DataFolder::removeInterruptedWrites() { removeInterruptedWritesIn(m_path); }
+void DataFolder::removeInterruptedWrites()
+{
+    removeInterruptedWritesIn(m_path);
+    m_swept = true;
+}
 
 DataFolder::DatedCopy DataFolder::writeDatedCopy(const QString &name, const QByteArray &bytes)
 {

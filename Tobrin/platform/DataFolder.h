@@ -62,7 +62,8 @@ public:
     void flushWrites() const;
     // Waits until the background writes of the file asked for so far are on disk and their reports have run.
     void flushWrites(const QString &name) const;
-    // Removes what interrupted writes of the file left behind; call before the file is first read.
+    // Removes what interrupted writes of the file left behind; call before the file is first read. After the
+    // whole folder's sweep there is nothing left to remove, and the folder is not listed again.
     void removeInterruptedWrites(const QString &name);
     // The same for every file of the folder, those the program writes under names of its own making (dated
     // copies) included; call at start, before anything writes here.
@@ -80,6 +81,7 @@ public:
 private:
     QString m_path;
     std::unique_ptr<BackgroundWriter> m_writer;
+    bool m_swept = false;
 };
 
 } // namespace tobrin
