@@ -1,6 +1,5 @@
 #include "Tobrin/configuration_views/widgets/RecorderKeyCapture.h"
 #include "Tobrin/configuration_views/widgets/ShortcutRecorderView.h"
-#include "Tobrin/engine/EventTapManager.h"
 #include "Tobrin/platform/x11/X11KeyReader.h"
 #include "X11World.h"
 #include "XDesktop.h"
@@ -129,11 +128,10 @@ TEST_F(X11ShortcutRecorder, RecordsAKeyTheProfileBindsAndTheKeyRunsItsActionOnce
     settle(100);
     EXPECT_EQ(runs(), before + 1);
 
-    // Done: the grab is back and F5 runs its action again. Presses of one key closer together than the engine's
-    // least interval count as one, and the last press that ran is only a moment ago.
+    // Done: the grab is back and F5 runs its action again; the last press that ran is only a moment ago.
     w.view->recorder().stopRecording();
     EXPECT_FALSE(world->x->inputSources().grabbedKeycodes().isEmpty());
-    settle(static_cast<int>(EventTapManager::kMinimumPressInterval * 1000) + 20);
+    waitForNextPress();
     run(u"xdotool"_s, { u"key"_s, u"F5"_s });
     EXPECT_TRUE(eventually([&] { return runs() == before + 2; })) << runs() - before;
     EXPECT_EQ(w.list.size(), 2);

@@ -122,9 +122,6 @@ protected:
         }
         return down;
     }
-    // Waits out the core's de-duplication, so that the next press of a key counts as a new one.
-    static void waitForNextPress() { settle(static_cast<int>(EventTapManager::kHeldDuplicateWindow * 1000) + 50); }
-
     static void xdotool(const QStringList &arguments) { run(u"xdotool"_s, arguments); }
     // How often the shortcut action ran since the test bound its keys (binding counts one use).
     int shortcutRuns() const

@@ -132,6 +132,12 @@ protected:
     }
     void TearDown() override { world.reset(); }
 
+    // Waits out the core's de-duplication, so that the next press of a key counts as a new one.
+    static void waitForNextPress()
+    {
+        xdesktop::settle(static_cast<int>(EventTapManager::kHeldDuplicateWindow * 1000) + 50);
+    }
+
     std::unique_ptr<X11World> world;
 };
 
