@@ -1,3 +1,4 @@
+#include "Tobrin/engine/TextPaste.h"
 #include "Tobrin/panels/LazyClipboardHistory.h"
 #include "X11World.h"
 #include "XDesktop.h"
@@ -109,6 +110,36 @@ TEST_F(ClipboardHistoryEndToEnd, CopiesAreRecordedAndAChosenEntryIsPastedIntoThe
     EXPECT_EQ(lazy->shared().items(), before);
     QGuiApplication::clipboard()->setText(u"not a secret"_s);
     EXPECT_TRUE(eventually([&] { return recorded(u"not a secret"_s); }, 3000));
+}
+
+// A copy past the history's limit, made by a program that hands it over in pieces: the history keeps its start,
+// marked as cut, and the owner is left free, so that other programs paste the whole copy at once; a snippet reads
+// the whole of it before its paste and puts it back after.
+TEST_F(ClipboardHistoryEndToEnd, ALargeCopyIsKeptInPartYetPastesWholeAndComesBackAfterASnippet)
+{
+    QString copy;
+    for (int line = 0; copy.size() < 2 * 1024 * 1024; ++line)
+        copy += u"line %1 of a long copy\n"_s.arg(line);
+    copy += u"end"_s;
+    QStringList failures;
+    QObject::connect(&world->statusLine, &StatusLine::failureShown, [&](const QString &text) { failures += text; });
+    lazy->shared().checkForNewClips();
+    xclipCopy(copy);
+    ASSERT_TRUE(eventually([&] { return !lazy->shared().items().isEmpty(); }, 5000));
+    const ClipboardItem recorded = lazy->shared().items().first();
+    EXPECT_TRUE(recorded.isCut);
+    EXPECT_EQ(recorded.text.size(), ClipboardItem::kMaxTextBytes);
+    EXPECT_TRUE(copy.startsWith(recorded.text));
+    auto pasted = [] { return run(u"xclip"_s, { u"-o"_s, u"-selection"_s, u"clipboard"_s }, 15000); };
+    for (int paste = 1; paste <= 2; ++paste)
+        EXPECT_TRUE(pasted() == copy) << "paste " << paste << ": another program did not get the whole copy";
+
+    world->bind(FKey::f7, ConfiguredAction({ .action = KeyAction::textSnippet, .textSnippet = u"snippet"_s }));
+    run(u"xdotool"_s, { u"key"_s, u"F7"_s });
+    // The snippet goes on the clipboard for its paste, then the copy comes back.
+    EXPECT_TRUE(eventually([&] { return QGuiApplication::clipboard()->ownsClipboard() && pasted() == copy; },
+        static_cast<int>(TextPaste::kRestoreDelay * 1000) + 15000));
+    EXPECT_TRUE(failures.isEmpty()) << failures.join(u"; "_s).toStdString();
 }
 
 } // namespace

@@ -69,8 +69,122 @@ protected:
         XCloseDisplay(display);
     }
 
+    // Everything another client pastes from the clipboard, or none when it does not finish in a generous time.
+    static std::optional<QByteArray> pasteElsewhere()
+    {
+        QProcess process;
+        process.start(u"xclip"_s, { u"-o"_s, u"-selection"_s, u"clipboard"_s });
+        if (!process.waitForFinished(15000)) {
+            process.kill();
+            process.waitForFinished();
+            return std::nullopt;
+        }
+        return process.readAllStandardOutput();
+    }
+
     static constexpr double kTimeout = 0.5;
     std::unique_ptr<x11::X11ClipboardReader> reader;
+};
+
+// A clipboard owner in plain Xlib that the test drives step by step. It answers a request for text in pieces (INCR)
+// as the test says, and hears whether the requestor took what it wrote last: an owner waits for that before it goes
+// on, and may answer no other program meanwhile.
+class PieceByPieceOwner {
+public:
+    PieceByPieceOwner()
+        : m_display(XOpenDisplay(nullptr))
+    {
+        if (m_display == nullptr)
+            return;
+        // A write to a requestor window that is gone fails; the test sees it as a piece never taken.
+        m_previousHandler = XSetErrorHandler([](Display *, XErrorEvent *) { return 0; });
+        m_window = XCreateSimpleWindow(m_display, DefaultRootWindow(m_display), 0, 0, 1, 1, 0, 0, 0);
+        m_clipboard = XInternAtom(m_display, "CLIPBOARD", False);
+        m_utf8 = XInternAtom(m_display, "UTF8_STRING", False);
+        m_incr = XInternAtom(m_display, "INCR", False);
+        XSetSelectionOwner(m_display, m_clipboard, m_window, CurrentTime);
+        XSync(m_display, False);
+    }
+    ~PieceByPieceOwner()
+    {
+        if (m_display == nullptr)
+            return;
+        XCloseDisplay(m_display);
+        XSetErrorHandler(m_previousHandler);
+    }
+    PieceByPieceOwner(const PieceByPieceOwner &) = delete;
+    PieceByPieceOwner &operator=(const PieceByPieceOwner &) = delete;
+
+    bool isReady() const { return m_display != nullptr; }
+
+    // Waits for the request for UTF-8 text, refusing any other target meanwhile.
+    bool awaitTextRequest()
+    {
+        return xdesktop::eventually([&] {
+            XEvent event;
+            while (XCheckTypedWindowEvent(m_display, m_window, SelectionRequest, &event)) {
+                m_request = event.xselectionrequest;
+                if (m_request.target == m_utf8)
+                    return true;
+                notify(None);
+            }
+            return false;
+        });
+    }
+    // Answers the request for text: it comes in pieces.
+    void answerInPieces(long size)
+    {
+        XSelectInput(m_display, m_request.requestor, PropertyChangeMask);
+        XChangeProperty(m_display, m_request.requestor, m_request.property, m_incr, 32, PropModeReplace,
+            reinterpret_cast<unsigned char *>(&size), 1);
+        notify(m_request.property);
+    }
+    // Writes the next piece; an empty one ends the text.
+    void send(const QByteArray &piece)
+    {
+        XChangeProperty(m_display, m_request.requestor, m_request.property, m_utf8, 8, PropModeReplace,
+            reinterpret_cast<const unsigned char *>(piece.constData()), static_cast<int>(piece.size()));
+        XFlush(m_display);
+    }
+    // Whether the requestor took what was written last, by deleting the property, in a generous time.
+    bool taken()
+    {
+        return xdesktop::eventually(
+            [&] {
+                XEvent event;
+                while (XCheckTypedWindowEvent(m_display, m_request.requestor, PropertyNotify, &event)) {
+                    if (event.xproperty.atom == m_request.property && event.xproperty.state == PropertyDelete)
+                        return true;
+                }
+                return false;
+            },
+            10000);
+    }
+
+private:
+    void notify(Atom property)
+    {
+        XEvent answer {};
+        answer.xselection = { .type = SelectionNotify,
+            .serial = 0,
+            .send_event = True,
+            .display = m_display,
+            .requestor = m_request.requestor,
+            .selection = m_request.selection,
+            .target = m_request.target,
+            .property = property,
+            .time = m_request.time };
+        XSendEvent(m_display, m_request.requestor, False, NoEventMask, &answer);
+        XFlush(m_display);
+    }
+
+    Display *m_display;
+    XErrorHandler m_previousHandler = nullptr;
+    Window m_window = None;
+    Atom m_clipboard = None;
+    Atom m_utf8 = None;
+    Atom m_incr = None;
+    XSelectionRequestEvent m_request {};
 };
 
 TEST_F(X11ClipboardReaderTest, ReadsACopyWholeOrUpToTheLimit)
@@ -100,6 +214,65 @@ TEST_F(X11ClipboardReaderTest, ReadsACopyWholeOrUpToTheLimit)
         EXPECT_EQ(*read->text, c.text);
         EXPECT_EQ(read->cut, c.cut);
         EXPECT_LT(longestTurn, 100) << "the main thread waited for the read";
+    }
+}
+
+// A copy past the limit, which xclip hands over in pieces: the read stops at the limit, yet the owner is taken to the
+// end of its transfer, so that other programs paste the whole copy at once, and a read with room for it gets it all.
+TEST_F(X11ClipboardReaderTest, APieceByPieceCopyReadInPartIsStillPastedWhole)
+{
+    QByteArray copy(2 * 1024 * 1024, 'x');
+    for (qsizetype i = 0; i < copy.size(); i += 1000)
+        copy[i] = char('0' + i / 1000 % 10);
+    xclip(copy);
+    const std::optional<PasteboardText> start = read(1024 * 1024);
+    ASSERT_TRUE(start);
+    ASSERT_TRUE(start->text);
+    EXPECT_EQ(*start->text, QString::fromLatin1(copy.first(1024 * 1024)));
+    EXPECT_TRUE(start->cut);
+    for (int paste = 1; paste <= 2; ++paste) {
+        SCOPED_TRACE(paste);
+        const std::optional<QByteArray> pasted = pasteElsewhere();
+        ASSERT_TRUE(pasted) << "the owner still waits on the read";
+        EXPECT_TRUE(*pasted == copy) << pasted->size() << " bytes";
+    }
+    const std::optional<PasteboardText> whole = read(64 * 1024 * 1024);
+    ASSERT_TRUE(whole);
+    EXPECT_EQ(whole->text, std::optional<QString>(QString::fromLatin1(copy)));
+    EXPECT_FALSE(whole->cut);
+}
+
+// An owner slower than the read's timeout, before its answer or between two pieces of it: the read gives up, yet
+// every piece the owner goes on to send is taken, to the empty last one.
+TEST_F(X11ClipboardReaderTest, AnOwnerSlowerThanTheReadIsStillTakenToTheEnd)
+{
+    for (const bool answersLate : { true, false }) {
+        SCOPED_TRACE(answersLate ? "late answer" : "late piece");
+        PieceByPieceOwner owner;
+        ASSERT_TRUE(owner.isReady());
+        std::optional<PasteboardText> result;
+        reader->read({ .selection = PasteboardSelection::clipboard, .maxBytes = 1024, .timeout = kTimeout },
+            [&](PasteboardText text) { result = std::move(text); });
+        ASSERT_TRUE(owner.awaitTextRequest());
+        if (!answersLate) {
+            owner.answerInPieces(6);
+            ASSERT_TRUE(owner.taken());
+            owner.send("abc");
+            ASSERT_TRUE(owner.taken());
+        }
+        ASSERT_TRUE(xdesktop::eventually([&] { return result.has_value(); }, 10000));
+        EXPECT_TRUE(result->unanswered);
+        EXPECT_FALSE(result->text);
+        if (answersLate) {
+            owner.answerInPieces(6);
+            EXPECT_TRUE(owner.taken()) << "the answer";
+            owner.send("abc");
+            EXPECT_TRUE(owner.taken()) << "the first piece";
+        }
+        owner.send("def");
+        EXPECT_TRUE(owner.taken()) << "a piece after the read gave up";
+        owner.send({});
+        EXPECT_TRUE(owner.taken()) << "the empty last piece";
     }
 }
 

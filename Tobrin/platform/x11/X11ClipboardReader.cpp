@@ -16,6 +16,9 @@ namespace tobrin::x11 {
 // One X connection, used only by the reader's thread once it runs.
 class X11ClipboardReader::Session {
 public:
+    // How often a thread with transfers left behind looks for its jobs meanwhile.
+    static constexpr std::chrono::milliseconds kTendSlice { 20 };
+
     explicit Session(Display *display)
         : m_display(display)
     {
@@ -43,17 +46,14 @@ public:
         PasteboardText result;
         if (XGetSelectionOwner(m_display, m_selection) == None)
             return result;
-        // A window of its own per read: a transfer given up earlier can never write into this one.
-        const Window window = XCreateSimpleWindow(m_display, DefaultRootWindow(m_display), 0, 0, 1, 1, 0, 0, 0);
-        XSelectInput(m_display, window, PropertyChangeMask);
-        const std::optional<Transfer> targets = convertWhole(window, m_targets, 64 * 1024);
+        const std::optional<Transfer> targets = convertWhole(m_targets, 64 * 1024);
         QList<Atom> offered;
         if (targets && targets->type == XA_ATOM) {
             const auto *atoms = reinterpret_cast<const Atom *>(targets->bytes.constData());
             offered = QList<Atom>(atoms, atoms + targets->bytes.size() / qsizetype(sizeof(Atom)));
         }
         if (offered.contains(m_concealedHint)) {
-            const std::optional<Transfer> hint = convertWhole(window, m_concealedHint, 64);
+            const std::optional<Transfer> hint = convertWhole(m_concealedHint, 64);
             result.concealed = hint && hint->bytes.trimmed() == "secret";
         }
         // An owner that let one question pass without an answer is asked no more.
@@ -69,7 +69,7 @@ public:
                 // at the end stays in the decoder, left out.
                 QStringDecoder decoder(target == XA_STRING ? QStringConverter::Latin1 : QStringConverter::Utf8);
                 QString text;
-                const std::optional<Answer> answer = convert(window, target, request.maxBytes,
+                const std::optional<Answer> answer = convert(target, request.maxBytes,
                     { .expect = [&text](qsizetype bytes) { text.reserve(bytes); },
                         .take = [&](QByteArrayView piece) { text += QString(decoder.decode(piece)); } });
                 if (answer) {
@@ -79,9 +79,20 @@ public:
             }
         }
         result.unanswered = m_unanswered;
-        XDestroyWindow(m_display, window);
         XFlush(m_display);
         return result;
+    }
+
+    // Whether a transfer this reader gave up on, or read as far as it wanted, may still send to it.
+    bool hasLeftovers() const { return !m_leftovers.empty(); }
+
+    // Takes what owners sent for the transfers left behind, waiting at most `wait` for it.
+    void tendLeftovers(std::chrono::milliseconds wait)
+    {
+        pollfd fd { ConnectionNumber(m_display), POLLIN, 0 };
+        ::poll(&fd, 1, static_cast<int>(wait.count()));
+        XEventsQueued(m_display, QueuedAfterReading);
+        tendQueued();
     }
 
 private:
@@ -100,6 +111,16 @@ private:
         Atom type = None;
         QByteArray bytes;
     };
+    // One conversion's requestor window, and how far its transfer got.
+    struct Exchange {
+        Window window = None;
+        // The owner answers in pieces and has begun to send them.
+        bool pieces = false;
+        // An owner silent this long is not waited for: the window goes.
+        std::chrono::steady_clock::time_point giveUpAt;
+    };
+    // How long an owner may stay silent in a transfer left behind.
+    static constexpr std::chrono::seconds kLeftoverPatience { 10 };
 
     // Waits for the next event of the kind on the window, in short slices so that stopping is heard soon.
     bool waitFor(Window window, int type, XEvent &event, const std::function<bool(const XEvent &)> &wanted)
@@ -110,6 +131,7 @@ private:
                 if (wanted(event))
                     return true;
             }
+            tendQueued();
             const auto left
                 = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
             if (left.count() <= 0 || m_stopping->load()) {
@@ -123,17 +145,43 @@ private:
         }
     }
 
-    // Asks the owner for the target and hands its answer to `reading`, at most `maxBytes` of it; none when the owner
-    // refuses or does not answer in time.
-    std::optional<Answer> convert(Window window, Atom target, qsizetype maxBytes, const Reading &reading)
+    // Asks the owner for the target, on a window of its own, and hands its answer to `reading`, at most `maxBytes`
+    // of it; none when the owner refuses or does not answer in time. A transfer not over by then is left behind.
+    std::optional<Answer> convert(Atom target, qsizetype maxBytes, const Reading &reading)
     {
+        Exchange exchange { .window = XCreateSimpleWindow(m_display, DefaultRootWindow(m_display), 0, 0, 1, 1, 0, 0, 0),
+            .pieces = false,
+            .giveUpAt = {} };
+        XSelectInput(m_display, exchange.window, PropertyChangeMask);
+        m_current = exchange.window;
+        bool over = false;
+        std::optional<Answer> answer = exchangeOn(exchange, target, maxBytes, reading, over);
+        m_current = None;
+        if (over) {
+            XDestroyWindow(m_display, exchange.window);
+        } else {
+            exchange.giveUpAt = std::chrono::steady_clock::now() + kLeftoverPatience;
+            m_leftovers.push_back(exchange);
+        }
+        return answer;
+    }
+
+    // The conversion on the exchange's window; `over` tells that the owner sends nothing more to it.
+    std::optional<Answer> exchangeOn(
+        Exchange &exchange, Atom target, qsizetype maxBytes, const Reading &reading, bool &over)
+    {
+        const Window window = exchange.window;
         XConvertSelection(m_display, m_selection, target, m_property, window, CurrentTime);
         XFlush(m_display);
         XEvent event;
-        if (!waitFor(window, SelectionNotify, event,
-                [&](const XEvent &e) { return e.xselection.selection == m_selection && e.xselection.target == target; })
-            || event.xselection.property == None)
+        if (!waitFor(window, SelectionNotify, event, [&](const XEvent &e) {
+                return e.xselection.selection == m_selection && e.xselection.target == target;
+            }))
             return std::nullopt;
+        if (event.xselection.property == None) {
+            over = true;
+            return std::nullopt;
+        }
         // The owner's writing of the answer came before its notice: its property event is no piece to come.
         while (XCheckTypedWindowEvent(m_display, window, PropertyNotify, &event)) { }
         Answer answer;
@@ -144,15 +192,19 @@ private:
                     reading.take(bytes);
                 else if (bytes.size() >= qsizetype(sizeof(long)))
                     announced = static_cast<qsizetype>(*reinterpret_cast<const unsigned long *>(bytes.data()));
-            }))
+            })) {
+            over = true;
             return std::nullopt;
+        }
+        if (more)
+            XDeleteProperty(m_display, window, m_property);
         if (answer.type != m_incr) {
             answer.cut = more;
-            if (more)
-                XDeleteProperty(m_display, window, m_property);
+            over = true;
             return answer;
         }
         // An answer in pieces: each deletion of the property asks for the next one; an empty one ends it.
+        exchange.pieces = true;
         if (reading.expect)
             reading.expect(std::clamp<qsizetype>(announced, 0, maxBytes));
         answer.type = None;
@@ -167,14 +219,23 @@ private:
             if (!readProperty(window, maxBytes - received, type, more, [&](QByteArrayView piece) {
                     size = piece.size();
                     reading.take(piece);
-                }))
+                })) {
+                over = true;
                 return std::nullopt;
-            if (size == 0 && !more)
+            }
+            // Gone already: no piece.
+            if (type == None)
+                continue;
+            if (size == 0 && !more) {
+                over = true;
                 return answer;
+            }
             answer.type = type;
             received += size;
-            if (more || received >= maxBytes) {
-                // Enough: the rest is never asked for, and this window goes with the read.
+            if (more) {
+                // Past the cut: this piece is taken all the same, and the rest is taken and dropped as it comes.
+                XDeleteProperty(m_display, window, m_property);
+                XFlush(m_display);
                 answer.cut = true;
                 return answer;
             }
@@ -182,11 +243,11 @@ private:
     }
 
     // The whole of a short answer.
-    std::optional<Transfer> convertWhole(Window window, Atom target, qsizetype maxBytes)
+    std::optional<Transfer> convertWhole(Atom target, qsizetype maxBytes)
     {
         Transfer transfer;
-        const std::optional<Answer> answer = convert(window, target, maxBytes,
-            { .expect = {}, .take = [&transfer](QByteArrayView piece) { transfer.bytes += piece; } });
+        const std::optional<Answer> answer = convert(
+            target, maxBytes, { .expect = {}, .take = [&transfer](QByteArrayView piece) { transfer.bytes += piece; } });
         if (!answer)
             return std::nullopt;
         transfer.type = answer->type;
@@ -220,6 +281,76 @@ private:
         return true;
     }
 
+    // Takes what arrived for the transfers left behind, lets go of those that ended or went silent too long, and
+    // drops what came for windows already gone.
+    void tendQueued()
+    {
+        XEvent event;
+        while (XCheckIfEvent(m_display, &event, &Session::isForLeftover, reinterpret_cast<XPointer>(this))) {
+            const auto leftover = std::ranges::find(m_leftovers, event.xany.window, &Exchange::window);
+            if (takeLeftover(*leftover, event)) {
+                XDestroyWindow(m_display, leftover->window);
+                m_leftovers.erase(leftover);
+            } else {
+                leftover->giveUpAt = std::chrono::steady_clock::now() + kLeftoverPatience;
+            }
+        }
+        const auto now = std::chrono::steady_clock::now();
+        std::erase_if(m_leftovers, [&](const Exchange &leftover) {
+            const bool stale = leftover.giveUpAt <= now || (m_stopping != nullptr && m_stopping->load());
+            if (stale)
+                XDestroyWindow(m_display, leftover.window);
+            return stale;
+        });
+        while (XCheckIfEvent(m_display, &event, &Session::isStray, reinterpret_cast<XPointer>(this))) { }
+        XFlush(m_display);
+    }
+
+    // Takes the event's piece, if any, for a transfer left behind; true once the owner sends nothing more.
+    bool takeLeftover(Exchange &leftover, const XEvent &event)
+    {
+        if (event.type == SelectionNotify) {
+            if (event.xselection.property == None)
+                return true;
+        } else if (event.type != PropertyNotify || event.xproperty.atom != m_property
+            || event.xproperty.state != PropertyNewValue) {
+            return false;
+        }
+        // Only the property's size is asked for: the bytes are dropped unread.
+        Atom type = None;
+        int format = 0;
+        unsigned long items = 0;
+        unsigned long after = 0;
+        unsigned char *data = nullptr;
+        if (XGetWindowProperty(m_display, leftover.window, m_property, 0, 0, False, AnyPropertyType, &type, &format,
+                &items, &after, &data)
+            != Success)
+            return true;
+        if (data != nullptr)
+            XFree(data);
+        // Taken already.
+        if (type == None)
+            return false;
+        XDeleteProperty(m_display, leftover.window, m_property);
+        if (type == m_incr) {
+            leftover.pieces = true;
+            return false;
+        }
+        // A whole answer, or the empty piece that ends one in pieces.
+        return !leftover.pieces || after == 0;
+    }
+
+    static Bool isForLeftover(Display *, XEvent *event, XPointer session)
+    {
+        const auto &leftovers = reinterpret_cast<Session *>(session)->m_leftovers;
+        return std::ranges::find(leftovers, event->xany.window, &Exchange::window) != leftovers.end() ? True : False;
+    }
+    static Bool isStray(Display *, XEvent *event, XPointer session)
+    {
+        const auto *self = reinterpret_cast<Session *>(session);
+        return event->xany.window != self->m_current && isForLeftover(nullptr, event, session) == False ? True : False;
+    }
+
     Display *m_display;
     Atom m_clipboard = None;
     Atom m_targets = None;
@@ -233,6 +364,12 @@ private:
     std::chrono::milliseconds m_timeout { 0 };
     const std::atomic<bool> *m_stopping = nullptr;
     bool m_unanswered = false;
+    // The window of the conversion in progress.
+    Window m_current = None;
+    // Exchanges given up on, or read as far as was wanted, whose owners may still send. An owner waits for each
+    // piece to be taken before it sends the next, and may answer no one else meanwhile: every piece is taken (and
+    // dropped) until the empty last one.
+    std::vector<Exchange> m_leftovers;
 };
 
 struct X11ClipboardReader::Worker {
@@ -314,6 +451,12 @@ void X11ClipboardReader::run(Session &session)
 {
     std::unique_lock lock(m_mutex);
     for (;;) {
+        // Between reads, the pieces owners still send for transfers left behind are taken as they come.
+        while (!m_stopping && m_jobs.empty() && session.hasLeftovers()) {
+            lock.unlock();
+            session.tendLeftovers(Session::kTendSlice);
+            lock.lock();
+        }
         m_wake.wait(lock, [this] { return m_stopping || !m_jobs.empty(); });
         if (m_stopping)
             return;
