@@ -83,7 +83,7 @@ public:
         return result;
     }
 
-    // Whether a transfer this reader gave up on, or read as far as it wanted, may still send to it.
+    // Whether a transfer this reader gave up on may still send to it.
     bool hasLeftovers() const { return !m_leftovers.empty(); }
 
     // Takes what owners sent for the transfers left behind, waiting at most `wait` for it.
@@ -210,10 +210,19 @@ private:
         answer.type = None;
         qsizetype received = 0;
         for (;;) {
+            // Past the cut, the text read stays good whether or not the rest comes in time.
             if (!waitFor(window, PropertyNotify, event, [&](const XEvent &e) {
                     return e.xproperty.atom == m_property && e.xproperty.state == PropertyNewValue;
                 }))
-                return std::nullopt;
+                return answer.cut ? std::optional(answer) : std::nullopt;
+            // The owner answers no other program until its last piece is taken: the rest is taken here, unread,
+            // before the read ends.
+            if (answer.cut) {
+                over = dropPiece(exchange, event);
+                if (over)
+                    return answer;
+                continue;
+            }
             Atom type = None;
             qsizetype size = 0;
             if (!readProperty(window, maxBytes - received, type, more, [&](QByteArrayView piece) {
@@ -233,11 +242,9 @@ private:
             answer.type = type;
             received += size;
             if (more) {
-                // Past the cut: this piece is taken all the same, and the rest is taken and dropped as it comes.
                 XDeleteProperty(m_display, window, m_property);
                 XFlush(m_display);
                 answer.cut = true;
-                return answer;
             }
         }
     }
@@ -288,7 +295,7 @@ private:
         XEvent event;
         while (XCheckIfEvent(m_display, &event, &Session::isForLeftover, reinterpret_cast<XPointer>(this))) {
             const auto leftover = std::ranges::find(m_leftovers, event.xany.window, &Exchange::window);
-            if (takeLeftover(*leftover, event)) {
+            if (dropPiece(*leftover, event)) {
                 XDestroyWindow(m_display, leftover->window);
                 m_leftovers.erase(leftover);
             } else {
@@ -306,8 +313,8 @@ private:
         XFlush(m_display);
     }
 
-    // Takes the event's piece, if any, for a transfer left behind; true once the owner sends nothing more.
-    bool takeLeftover(Exchange &leftover, const XEvent &event)
+    // Takes the event's piece, if any, unread; true once the owner sends nothing more.
+    bool dropPiece(Exchange &leftover, const XEvent &event)
     {
         if (event.type == SelectionNotify) {
             if (event.xselection.property == None)
@@ -316,7 +323,7 @@ private:
             || event.xproperty.state != PropertyNewValue) {
             return false;
         }
-        // Only the property's size is asked for: the bytes are dropped unread.
+        // Only the property's size is asked for.
         Atom type = None;
         int format = 0;
         unsigned long items = 0;
@@ -366,9 +373,8 @@ private:
     bool m_unanswered = false;
     // The window of the conversion in progress.
     Window m_current = None;
-    // Exchanges given up on, or read as far as was wanted, whose owners may still send. An owner waits for each
-    // piece to be taken before it sends the next, and may answer no one else meanwhile: every piece is taken (and
-    // dropped) until the empty last one.
+    // Exchanges given up on whose owners may still send. An owner waits for each piece to be taken before it sends
+    // the next, and may answer no one else meanwhile: every piece is taken (and dropped) until the empty last one.
     std::vector<Exchange> m_leftovers;
 };
 

@@ -20,9 +20,10 @@ namespace tobrin::x11 {
 // Reads the clipboard's or the primary selection's plain text on a thread and an X connection of its own, so that
 // an owner that is slow, never answers, or hands over megabytes never holds up the main thread. An owner gets the
 // request's timeout for each answer; one that lets it pass is given up and the read marked as unanswered. A text
-// longer than asked for is read only as far as that and marked as cut. A transfer in pieces is still taken to its
-// end after that, or after the read gave up, and dropped: its owner waits for each piece to be taken and may answer
-// no other program meanwhile. The concealed marker of password managers
+// longer than asked for is read only as far as that and marked as cut; the rest of a transfer in pieces is taken
+// to its end all the same, and dropped, before the read ends, since its owner waits for each piece to be taken and
+// may answer no other program meanwhile. A transfer given up on is taken to its end the same way, later, between
+// reads. The concealed marker of password managers
 // ("x-kde-passwordManagerHint" = "secret") is honoured before any text is read. Reads that overlap each take a
 // connection of their own (up to kConnections), so a short read never waits behind a long one.
 class X11ClipboardReader {
