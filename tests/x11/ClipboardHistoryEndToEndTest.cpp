@@ -130,7 +130,14 @@ TEST_F(ClipboardHistoryEndToEnd, ALargeCopyIsKeptInPartYetPastesWholeAndComesBac
     EXPECT_TRUE(recorded.isCut);
     EXPECT_EQ(recorded.text.size(), ClipboardItem::kMaxTextBytes);
     EXPECT_TRUE(copy.startsWith(recorded.text));
-    auto pasted = [] { return run(u"xclip"_s, { u"-o"_s, u"-selection"_s, u"clipboard"_s }, 15000); };
+    // xclip loses a request that comes while it hands the copy over in pieces to another program (a later poll of
+    // the history may read it again meanwhile): a paste that gets nothing in time is asked once more. An owner left
+    // waiting answers neither.
+    auto pasted = [] {
+        const QStringList arguments { u"-o"_s, u"-selection"_s, u"clipboard"_s };
+        const QString first = run(u"xclip"_s, arguments, 8000);
+        return first.isEmpty() ? run(u"xclip"_s, arguments, 8000) : first;
+    };
     for (int paste = 1; paste <= 2; ++paste)
         EXPECT_TRUE(pasted() == copy) << "paste " << paste << ": another program did not get the whole copy";
 
