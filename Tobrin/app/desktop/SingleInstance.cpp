@@ -10,8 +10,10 @@
 #include <cerrno>
 #include <chrono>
 #include <cstring>
+#include <fcntl.h>
 #include <optional>
 #include <poll.h>
+#include <sys/file.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
@@ -28,6 +30,12 @@ constexpr QStringView kScheme = u"tobrin";
 constexpr QStringView kSocketName = u"tobrin.socket";
 // Launches that may wait while the instance is busy; more are told that it is.
 constexpr int kQueuedLaunches = 50;
+// How long a start waits for others starting at the same moment to find out which of them runs.
+constexpr int kStartTurnWaitMs = 3000;
+// A launch turned away while the instance hears as many as it can asks again after this, then twice as long, up to
+// the longest.
+constexpr std::chrono::milliseconds kFirstRetryPause(10);
+constexpr std::chrono::milliseconds kLongestRetryPause(160);
 
 bool isOwnUrl(const QUrl &url) { return url.isValid() && url.scheme() == kScheme; }
 
@@ -73,7 +81,15 @@ public:
     }
     Descriptor(const Descriptor &) = delete;
     Descriptor &operator=(const Descriptor &) = delete;
-    Descriptor &operator=(Descriptor &&) = delete;
+    Descriptor &operator=(Descriptor &&other) noexcept
+    {
+        if (this != &other) {
+            if (m_fd >= 0)
+                ::close(m_fd);
+            m_fd = other.release();
+        }
+        return *this;
+    }
     int get() const { return m_fd; }
     int release() { return std::exchange(m_fd, -1); }
 
@@ -148,25 +164,87 @@ bool waitFor(int socket, short events, Deadline deadline)
     return polled > 0;
 }
 
+// Held while a start finds out whether an instance runs and, when none does, becomes it: two starts that both
+// found nobody would otherwise both listen, the later one taking the socket file from the earlier. No descriptor
+// when the lock cannot be had by the deadline (a start stopped while holding it); the start then goes on without.
+Descriptor takeStartTurn(const QString &socketPath, Deadline deadline)
+{
+    const QByteArray native = QFile::encodeName(socketPath + u".lock"_s);
+    Descriptor lock(::open(native.constData(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600));
+    if (lock.get() < 0)
+        return lock;
+    while (::flock(lock.get(), LOCK_EX | LOCK_NB) != 0) {
+        if ((errno != EWOULDBLOCK && errno != EINTR) || millisecondsUntil(deadline) == 0)
+            return Descriptor();
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    return lock;
+}
+
+// How handing a message over on one connection ended, and why when it failed.
+struct Handover {
+    enum Outcome { confirmed, turnedAway, failed };
+    Outcome outcome;
+    QString why;
+};
+
+// Sends the message and waits for the instance's answer. A connection closed before any answer is a launch turned
+// away: the instance hangs up on those beyond the few it hears at once.
+Handover handOver(int socket, const QByteArray &message, Deadline deadline)
+{
+    for (qsizetype sent = 0; sent < message.size();) {
+        if (!waitFor(socket, POLLOUT, deadline))
+            return { Handover::failed, u"it did not take the message in time"_s };
+        const ssize_t wrote
+            = ::send(socket, message.constData() + sent, static_cast<std::size_t>(message.size() - sent), MSG_NOSIGNAL);
+        if (wrote < 0 && errno != EAGAIN && errno != EINTR)
+            return { Handover::turnedAway, {} };
+        sent += std::max<ssize_t>(wrote, 0);
+    }
+    QByteArray answer;
+    while (!answer.contains('\n')) {
+        if (!waitFor(socket, POLLIN, deadline))
+            return { Handover::failed, u"it did not answer in time"_s };
+        char chunk[64];
+        const ssize_t got = ::read(socket, chunk, sizeof chunk);
+        if (got == 0 || (got < 0 && errno != EAGAIN && errno != EINTR)) {
+            if (answer.isEmpty())
+                return { Handover::turnedAway, {} };
+            return { Handover::failed, u"it closed the connection without answering"_s };
+        }
+        answer.append(chunk, std::max<ssize_t>(got, 0));
+    }
+    if (answer.left(answer.indexOf('\n')).trimmed() != "ok")
+        return { Handover::failed, u"it answered something else"_s };
+    return { Handover::confirmed, {} };
+}
+
 } // namespace
 
-// One launch being heard: its socket and what it sent so far.
+// One launch being heard: its socket and what it sent so far. It counts itself among those heard until dropped.
 class SingleInstance::Connection : public QObject {
 public:
-    Connection(int socket, QObject *parent)
+    Connection(int socket, int &heard, QObject *parent)
         : QObject(parent)
         , fd(socket)
         , readable(socket, QSocketNotifier::Read)
+        , m_heard(heard)
     {
+        ++m_heard;
     }
     ~Connection() override
     {
         readable.setEnabled(false);
         ::close(fd);
+        leaveHeard();
     }
-    // Stops hearing it at once and frees it once back in the loop.
+    // Stops hearing it at once and frees it once back in the loop. Its place is given up at once too: a launch that
+    // only looked whether an instance runs hangs up without a word, and must not keep one that speaks from being
+    // heard.
     void drop()
     {
+        if (!leaveHeard())
+            return;
         readable.setEnabled(false);
         ::shutdown(fd, SHUT_RDWR);
         deleteLater();
@@ -175,6 +253,19 @@ public:
     const int fd;
     QSocketNotifier readable;
     QByteArray received;
+
+private:
+    bool leaveHeard()
+    {
+        if (m_dropped)
+            return false;
+        m_dropped = true;
+        --m_heard;
+        return true;
+    }
+
+    int &m_heard;
+    bool m_dropped = false;
 };
 
 SingleInstance::SingleInstance(QString socketPath, QObject *parent)
@@ -194,10 +285,13 @@ SingleInstance::~SingleInstance()
 {
     qDeleteAll(findChildren<Connection *>(Qt::FindDirectChildrenOnly));
     delete m_listening;
+    if (m_found >= 0)
+        ::close(m_found);
     if (m_listener >= 0) {
-        ::close(m_listener);
-        // The socket file is this instance's own; the next launch need not take it over.
+        // The socket file is this instance's own; the next launch need not take it over. Removed before the socket
+        // closes, so that a launch finding nobody listening never binds a new one that this would then remove.
         ::unlink(QFile::encodeName(m_socketPath).constData());
+        ::close(m_listener);
     }
 }
 
@@ -237,11 +331,16 @@ bool SingleInstance::listen()
         qWarning("No folder of this user's own for the single-instance socket; later launches cannot reach this one");
         return true;
     }
+    const Descriptor turn = takeStartTurn(m_socketPath, deadlineIn(kStartTurnWaitMs));
     // Asked first: whoever answers is the running instance, or another user's that must not be replaced.
     int error = 0;
-    if (const Descriptor probe = connectTo(m_socketPath, deadlineIn(500), &error); probe.get() >= 0) {
-        if (isOwnPeer(probe.get()))
+    if (Descriptor probe = connectTo(m_socketPath, deadlineIn(500), &error); probe.get() >= 0) {
+        if (isOwnPeer(probe.get())) {
+            // The message goes over this very connection: a second one would take another of the few places the
+            // instance hears at once.
+            m_found = probe.release();
             return false;
+        }
         qWarning("%s is served by another user; this instance runs without it", qPrintable(m_socketPath));
         return true;
     }
@@ -303,9 +402,7 @@ void SingleInstance::acceptConnections()
             ::close(socket);
             continue;
         }
-        ++m_connections;
-        auto *connection = new Connection(socket, this);
-        connect(connection, &QObject::destroyed, this, [this] { --m_connections; });
+        auto *connection = new Connection(socket, m_connections, this);
         connect(
             &connection->readable, &QSocketNotifier::activated, this, [this, connection] { readMessage(connection); });
         QTimer::singleShot(kIdleTimeoutMs, connection, [connection] { connection->drop(); });
@@ -360,46 +457,45 @@ bool SingleInstance::sendToRunning(const QList<QUrl> &urls, int timeoutMs, QStri
             *why = reason;
         return false;
     };
+    Descriptor socket(std::exchange(m_found, -1));
     if (m_socketPath.isEmpty())
         return failed(u"no folder of this user's own holds its socket"_s);
-    const Deadline deadline = deadlineIn(timeoutMs);
-    int error = 0;
-    const Descriptor socket = connectTo(m_socketPath, deadline, &error);
-    if (socket.get() < 0) {
-        return failed(error == ETIMEDOUT ? u"it is too busy to take the connection"_s
-                                         : u"%1: %2"_s.arg(m_socketPath, QString::fromLocal8Bit(std::strerror(error))));
-    }
-    // The URLs may carry secrets (a token): they go only to this user's own instance.
-    if (!isOwnPeer(socket.get())) {
-        qWarning("%s is served by another user; nothing was sent", qPrintable(m_socketPath));
-        return failed(u"%1 is served by another user"_s.arg(m_socketPath));
-    }
     QJsonArray list;
     for (const QUrl &url : urls)
         list.append(url.toString());
     const QByteArray message = QJsonDocument(list).toJson(QJsonDocument::Compact) + '\n';
-    for (qsizetype sent = 0; sent < message.size();) {
-        if (!waitFor(socket.get(), POLLOUT, deadline))
-            return failed(u"it did not take the message in time"_s);
-        const ssize_t wrote = ::send(
-            socket.get(), message.constData() + sent, static_cast<std::size_t>(message.size() - sent), MSG_NOSIGNAL);
-        if (wrote < 0 && errno != EAGAIN && errno != EINTR)
-            return failed(u"it closed the connection"_s);
-        sent += std::max<ssize_t>(wrote, 0);
+    const Deadline deadline = deadlineIn(timeoutMs);
+    const QString busy = u"it is too busy to take the connection"_s;
+    // Turned away while the instance hears as many launches as it can at once, this launch asks again until its
+    // deadline; an attempt that then runs out of time met an instance still busy.
+    bool turnedAway = false;
+    for (std::chrono::milliseconds pause = kFirstRetryPause;; pause = std::min(pause * 2, kLongestRetryPause)) {
+        if (socket.get() < 0) {
+            int error = 0;
+            socket = connectTo(m_socketPath, deadline, &error);
+            if (socket.get() < 0) {
+                return failed(error == ETIMEDOUT
+                        ? busy
+                        : u"%1: %2"_s.arg(m_socketPath, QString::fromLocal8Bit(std::strerror(error))));
+            }
+        }
+        // The URLs may carry secrets (a token): they go only to this user's own instance.
+        if (!isOwnPeer(socket.get())) {
+            qWarning("%s is served by another user; nothing was sent", qPrintable(m_socketPath));
+            return failed(u"%1 is served by another user"_s.arg(m_socketPath));
+        }
+        const Handover handover = handOver(socket.get(), message, deadline);
+        if (handover.outcome == Handover::confirmed)
+            return true;
+        const int left = millisecondsUntil(deadline);
+        if (handover.outcome == Handover::failed)
+            return failed(turnedAway && left == 0 ? busy : handover.why);
+        if (left == 0)
+            return failed(busy);
+        turnedAway = true;
+        socket = Descriptor();
+        std::this_thread::sleep_for(std::min(pause, std::chrono::milliseconds(left)));
     }
-    QByteArray answer;
-    while (!answer.contains('\n')) {
-        if (!waitFor(socket.get(), POLLIN, deadline))
-            return failed(u"it did not answer in time"_s);
-        char chunk[64];
-        const ssize_t got = ::read(socket.get(), chunk, sizeof chunk);
-        if (got == 0 || (got < 0 && errno != EAGAIN && errno != EINTR))
-            return failed(u"it closed the connection without answering"_s);
-        answer.append(chunk, std::max<ssize_t>(got, 0));
-    }
-    if (answer.left(answer.indexOf('\n')).trimmed() != "ok")
-        return failed(u"it answered something else"_s);
-    return true;
 }
 
 } // namespace tobrin::desktop

@@ -35,12 +35,13 @@ public:
     static QString defaultSocketPath();
 
     // Becomes the running instance; false when this user's instance answers on the socket, or is there but too
-    // busy to answer (its socket is never taken away from it). A socket left behind by an instance that ended
-    // without cleaning up is replaced. Another user's server is never spoken to: this instance then runs
-    // without the channel.
+    // busy to answer (its socket is never taken away from it). Of launches at the same moment that find none, one
+    // becomes it and the others find it. A socket left behind by an instance that ended without cleaning up is
+    // replaced. Another user's server is never spoken to: this instance then runs without the channel.
     bool listen();
-    // Hands the URLs to this user's running instance and waits for its answer; true once it confirmed. When it did
-    // not, `why` (when given) says what went wrong, as the end of a sentence ("it did not answer in time").
+    // Hands the URLs to this user's running instance and waits for its answer; true once it confirmed. Turned away
+    // while the instance is busy, it asks again until the timeout. When it did not get through, `why` (when given)
+    // says what went wrong, as the end of a sentence ("it did not answer in time").
     bool sendToRunning(const QList<QUrl> &urls, int timeoutMs = 3000, QString *why = nullptr);
 
     // The "tobrin" URLs among the launch arguments.
@@ -63,6 +64,8 @@ private:
     int m_listener = -1;
     QSocketNotifier *m_listening = nullptr;
     int m_connections = 0;
+    // The connection on which listen() found this user's running instance, kept for the message.
+    int m_found = -1;
 };
 
 } // namespace tobrin::desktop

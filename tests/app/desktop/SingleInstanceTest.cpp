@@ -1,21 +1,27 @@
 #include "Tobrin/app/desktop/SingleInstance.h"
 
 #include <QDir>
+#include <QElapsedTimer>
+#include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
 #include <QLocalSocket>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThread>
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <csignal>
 #include <cstring>
 #include <ctime>
 #include <future>
+#include <latch>
+#include <memory>
 #include <poll.h>
 #include <sys/resource.h>
 #include <sys/socket.h>
@@ -323,7 +329,8 @@ TEST(SingleInstance, AnotherUsersServerIsHandedNothing)
 // A launch that cannot reach the running instance says why, for the one line it prints before it ends.
 TEST(SingleInstance, ALaunchThatCannotReachTheRunningOneSaysWhy)
 {
-    // A listener of the test's own that never answers: with a full queue, or one that takes the launch and hangs up.
+    // A listener of the test's own that never answers: with a full queue, or one that takes every launch and hangs
+    // up, as the instance does with those beyond the few it hears at once.
     enum class Listener { none, fullQueue, silent, hangsUp };
     const struct {
         const char *name;
@@ -336,7 +343,7 @@ TEST(SingleInstance, ALaunchThatCannotReachTheRunningOneSaysWhy)
         { "nobody listens", Listener::none, "No such file or directory", 5000 },
         { "its queue is full", Listener::fullQueue, "it is too busy to take the connection", 300 },
         { "it never answers", Listener::silent, "it did not answer in time", 300 },
-        { "it hangs up", Listener::hangsUp, "it closed the connection without answering", 5000 },
+        { "it hangs up every time", Listener::hangsUp, "it is too busy to take the connection", 300 },
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
@@ -345,6 +352,8 @@ TEST(SingleInstance, ALaunchThatCannotReachTheRunningOneSaysWhy)
         const int listener = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
         std::vector<int> queued;
         std::thread hangUp;
+        std::atomic<bool> launchDone = false;
+        std::atomic<int> hungUp = 0;
         if (c.listener != Listener::none) {
             ASSERT_EQ(::bind(listener, reinterpret_cast<const sockaddr *>(&address), sizeof address), 0);
             ASSERT_EQ(::listen(listener, 0), 0);
@@ -358,18 +367,27 @@ TEST(SingleInstance, ALaunchThatCannotReachTheRunningOneSaysWhy)
             }
         }
         if (c.listener == Listener::hangsUp) {
-            hangUp = std::thread([listener] {
-                const int taken = ::accept(listener, nullptr, nullptr);
-                if (taken >= 0)
-                    ::close(taken);
+            hangUp = std::thread([listener, &launchDone, &hungUp] {
+                pollfd waiting { listener, POLLIN, 0 };
+                while (!launchDone) {
+                    if (::poll(&waiting, 1, 10) <= 0)
+                        continue;
+                    if (const int taken = ::accept(listener, nullptr, nullptr); taken >= 0) {
+                        ::close(taken);
+                        ++hungUp;
+                    }
+                }
             });
         }
         SingleInstance launch(runtime.socket());
         QString why;
         EXPECT_FALSE(launch.sendToRunning({}, c.timeoutMs, &why));
         EXPECT_TRUE(why.contains(QLatin1StringView(c.why))) << why.toStdString();
-        if (hangUp.joinable())
+        launchDone = true;
+        if (hangUp.joinable()) {
             hangUp.join();
+            EXPECT_GE(hungUp, 2) << "a launch turned away did not ask again";
+        }
         for (const int fd : queued)
             ::close(fd);
         ::close(listener);
@@ -449,6 +467,104 @@ TEST(SingleInstance, AFloodOfIdleConnectionsNeitherKnocksItOutNorLetsASecondOneI
     ::close(hold[1]);
     ::close(full[0]);
     ::close(done[0]);
+}
+
+// Launches started at the same moment, none finding an instance: exactly one becomes it, and every other one hands
+// over to it, even when more of them arrive than the instance hears at once while it is still starting up.
+TEST(SingleInstance, LaunchesAtTheSameMomentLeaveOneInstanceThatHearsEveryOther)
+{
+    for (const int launches : { 6, 12 }) {
+        SCOPED_TRACE(launches);
+        RuntimeDir runtime;
+        std::latch released(launches);
+        std::atomic<int> instances = 0;
+        std::atomic<int> heard = 0;
+        std::vector<QString> failures(static_cast<std::size_t>(launches));
+        std::vector<std::unique_ptr<QThread>> threads;
+        for (int i = 0; i < launches; ++i) {
+            threads.emplace_back(QThread::create([&, i] {
+                SingleInstance launch(runtime.socket());
+                released.arrive_and_wait();
+                if (launch.listen()) {
+                    ++instances;
+                    QObject::connect(&launch, &SingleInstance::activationRequested, [&heard] { ++heard; });
+                    // As the program, which turns to its loop only once it has set itself up: the launches queue.
+                    QThread::msleep(300);
+                    QEventLoop().exec();
+                } else if (QString why; !launch.sendToRunning({}, 10000, &why)) {
+                    failures[static_cast<std::size_t>(i)] = why.isEmpty() ? u"failed"_s : why;
+                }
+            }));
+            threads.back()->start();
+        }
+        // The ones that handed over end by themselves; the instance runs until told to quit.
+        const auto ended = [&threads] {
+            return std::ranges::count_if(threads, [](const auto &thread) { return thread->isFinished(); });
+        };
+        for (int waited = 0; ended() < launches - 1 && waited < 30000; waited += 10)
+            QThread::msleep(10);
+        for (int waited = 0; heard < launches - 1 && waited < 10000; waited += 10)
+            QThread::msleep(10);
+        for (const auto &thread : threads) {
+            thread->quit();
+            thread->wait();
+        }
+        EXPECT_EQ(instances, 1);
+        EXPECT_EQ(heard, launches - 1);
+        for (const QString &why : failures)
+            EXPECT_TRUE(why.isEmpty()) << why.toStdString();
+    }
+}
+
+// An instance hears only so many launches at once; one turned away while it is busy asks again until its deadline,
+// and says so when it stays busy that long.
+TEST(SingleInstance, ALaunchTurnedAwayWhileTheInstanceIsBusyAsksAgain)
+{
+    const struct {
+        const char *name;
+        // When the launches that keep the instance busy go away; never while the launch waits, if negative.
+        int busyForMs;
+        int timeoutMs;
+        bool handedOver;
+    } cases[] = {
+        { "busy for a moment", 300, 5000, true },
+        { "busy past its deadline", -1, 500, false },
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        RuntimeDir runtime;
+        SingleInstance first(runtime.socket());
+        ASSERT_TRUE(first.listen());
+        QSignalSpy requests(&first, &SingleInstance::activationRequested);
+        const sockaddr_un address = addressOf(runtime.socket());
+        std::vector<int> idle;
+        for (int i = 0; i < SingleInstance::kMaxConnections; ++i) {
+            idle.push_back(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0));
+            ASSERT_EQ(::connect(idle.back(), reinterpret_cast<const sockaddr *>(&address), sizeof address), 0);
+        }
+        QTest::qWait(100); // all of them are being heard
+        const auto closeIdle = [&idle] {
+            for (const int fd : std::exchange(idle, {}))
+                ::close(fd);
+        };
+
+        QString why;
+        std::future<bool> sent = std::async(std::launch::async,
+            [&runtime, &c, &why] { return SingleInstance(runtime.socket()).sendToRunning({}, c.timeoutMs, &why); });
+        QElapsedTimer busy;
+        busy.start();
+        while (sent.wait_for(std::chrono::milliseconds(5)) != std::future_status::ready) {
+            requests.wait(5);
+            if (c.busyForMs >= 0 && busy.elapsed() >= c.busyForMs)
+                closeIdle();
+        }
+        closeIdle();
+        EXPECT_EQ(sent.get(), c.handedOver) << why.toStdString();
+        if (c.handedOver)
+            QTRY_COMPARE(requests.count(), 1);
+        else
+            EXPECT_TRUE(why.contains("it is too busy to take the connection"_L1)) << why.toStdString();
+    }
 }
 
 } // namespace
