@@ -6,9 +6,9 @@
 //   - the floor: a minimal Qt tray program that follows the active window (reads it, its WM_CLASS and its process
 //     on each change), and the same tray program following nothing, for what the toolkit alone pays.
 // Each round reads a taker's processor time (its process's processor clock) over a second with nothing happening
-// and over the activations. Beside the figures, the passive key grabs each program holds on the root window, found
-// by asking the server for every key in every modifier state from this process and counting the refusals the
-// program causes: one per state, or one for a key it takes under any modifiers. Run it as
+// and over the activations. Beside the figures, the passive grabs the program holds for its summon shortcut's key,
+// found by asking the server for that key in every modifier state from this process and counting the refusals the
+// program causes. Run it as
 //   scripts/with-x-display build/ci/bench/WindowActivationBench
 // TOBRIN_BENCH_ROUNDS sets the number of rounds (5 unless set); TOBRIN_BENCH_PROGRAM names another build of the
 // program to time in place of this build's; TOBRIN_BENCH_EARLIER names an earlier build to time beside it, in the
@@ -28,7 +28,6 @@
 #include <X11/Xutil.h>
 #include <X11/keysym.h>
 #include <algorithm>
-#include <array>
 #include <chrono>
 #include <cstdio>
 #include <map>
@@ -61,15 +60,12 @@ constexpr double kSettledBy = 1.0;
 constexpr auto kSettledFor = 1s;
 constexpr auto kSettleLimit = 20s;
 
-// Keys by keycode, each with the modifier states another client may not grab it in.
-using GrabMap = std::array<std::array<bool, 256>, 256>;
-
-std::vector<unsigned long> *g_refusedSerials = nullptr;
+bool g_refused = false;
 
 int noteRefusal(Display *, XErrorEvent *error)
 {
-    if (g_refusedSerials && error->error_code == BadAccess)
-        g_refusedSerials->push_back(error->serial);
+    if (error->error_code == BadAccess)
+        g_refused = true;
     return 0;
 }
 
@@ -101,8 +97,10 @@ public:
         XSync(m_display, False);
         // Managed once the window manager lets one of them be made active.
         const auto start = SteadyClock::now();
-        while (!activate(m_windows.front()) && SteadyClock::now() - start < 10s)
+        while (!m_managed && SteadyClock::now() - start < 10s) {
+            m_managed = activate(m_windows.front());
             std::this_thread::sleep_for(50ms);
+        }
     }
     ~Desktop()
     {
@@ -112,7 +110,7 @@ public:
     Desktop(const Desktop &) = delete;
     Desktop &operator=(const Desktop &) = delete;
 
-    bool isOpen() const { return m_display != nullptr && activeWindow() == m_windows.front(); }
+    bool isOpen() const { return m_managed; }
 
     // Makes the next window active; false when the window manager did not announce it in time.
     bool activateNext()
@@ -121,33 +119,21 @@ public:
         return activate(m_windows[static_cast<std::size_t>(m_next)]);
     }
 
-    // Every key in every modifier state that this client may not grab on the root window.
-    GrabMap refusedGrabs()
+    // The modifier states in which this client may not grab the key on the root window.
+    std::vector<unsigned> refusedStates(unsigned keycode)
     {
-        std::vector<unsigned long> refused;
-        std::vector<std::pair<unsigned long, std::pair<int, unsigned>>> asked;
-        asked.reserve(248 * 256);
-        g_refusedSerials = &refused;
-        int minKeycode = 8, maxKeycode = 255;
-        XDisplayKeycodes(m_display, &minKeycode, &maxKeycode);
-        for (int keycode = minKeycode; keycode <= maxKeycode; ++keycode) {
-            for (unsigned state = 0; state < 256; ++state) {
-                asked.push_back({ NextRequest(m_display), { keycode, state } });
-                XGrabKey(m_display, keycode, state, m_root, False, GrabModeAsync, GrabModeAsync);
-            }
-            // A round trip a key, so that the server's refusals never pile up unread.
+        std::vector<unsigned> refused;
+        for (unsigned state = 0; state < 256; ++state) {
+            g_refused = false;
+            XGrabKey(m_display, static_cast<int>(keycode), state, m_root, False, GrabModeAsync, GrabModeAsync);
             XSync(m_display, False);
+            if (g_refused)
+                refused.push_back(state);
+            else
+                XUngrabKey(m_display, static_cast<int>(keycode), state, m_root);
         }
-        XUngrabKey(m_display, AnyKey, AnyModifier, m_root);
         XSync(m_display, False);
-        g_refusedSerials = nullptr;
-        GrabMap map {};
-        std::sort(refused.begin(), refused.end());
-        for (const auto &[serial, key] : asked) {
-            if (std::binary_search(refused.begin(), refused.end(), serial))
-                map[static_cast<std::size_t>(key.first)][key.second] = true;
-        }
-        return map;
+        return refused;
     }
 
     unsigned keycode(KeySym keysym) const { return XKeysymToKeycode(m_display, keysym); }
@@ -199,29 +185,18 @@ private:
     Window m_root = 0;
     Atom m_activeAtom = None;
     std::vector<Window> m_windows;
+    bool m_managed = false;
     int m_next = 0;
 };
 
-// The passive grabs a program adds to those held without it: one per key and state, or one for a key taken under
-// every modifier state. The summon shortcut's key is counted apart.
-struct Grabs {
-    int all = 0;
-    int ofKey = 0;
-};
-
-Grabs grabsAdded(const GrabMap &with, const GrabMap &without, unsigned summonKeycode)
+// The grabs of the summon shortcut's key a program adds to those held without it: one per modifier state, or one
+// for the key taken under every state.
+int grabsAdded(const std::vector<unsigned> &with, const std::vector<unsigned> &without)
 {
-    Grabs grabs;
-    for (std::size_t keycode = 0; keycode < with.size(); ++keycode) {
-        int added = 0;
-        for (std::size_t state = 0; state < 256; ++state)
-            added += with[keycode][state] && !without[keycode][state];
-        const int count = added == 256 ? 1 : added;
-        grabs.all += count;
-        if (keycode == summonKeycode)
-            grabs.ofKey = count;
-    }
-    return grabs;
+    int added = 0;
+    for (unsigned state : with)
+        added += !std::binary_search(without.begin(), without.end(), state);
+    return added == 256 ? 1 : added;
 }
 
 // A taker: a process of its own in a home of its own, stopped when done.
@@ -294,7 +269,6 @@ private:
 struct Collected {
     std::vector<double> perActivation;
     std::vector<double> idlePerSecond;
-    std::vector<int> grabs;
     std::vector<int> summonGrabs;
 };
 
@@ -302,7 +276,7 @@ std::vector<std::string> g_order;
 std::map<std::string, Collected> g_results;
 std::vector<QString> g_roundLoads;
 Desktop *g_desktop = nullptr;
-std::optional<GrabMap> g_grabsWithout;
+std::optional<std::vector<unsigned>> g_grabsWithout;
 
 void oneRound(benchmark::State &state, const std::string &name, const QString &program, const QStringList &arguments,
     bool isProgram)
@@ -313,7 +287,7 @@ void oneRound(benchmark::State &state, const std::string &name, const QString &p
     }
     // The grabs the window manager holds, before any taker runs.
     if (!g_grabsWithout)
-        g_grabsWithout = g_desktop->refusedGrabs();
+        g_grabsWithout = g_desktop->refusedStates(g_desktop->keycode(XK_k));
     Taker taker(program, arguments, isProgram);
     if (const std::optional<QString> why = taker.start()) {
         const std::string text = why->toStdString();
@@ -326,9 +300,8 @@ void oneRound(benchmark::State &state, const std::string &name, const QString &p
     }
     Collected &collected = g_results[name];
     if (taker.isProgram()) {
-        const Grabs grabs = grabsAdded(g_desktop->refusedGrabs(), *g_grabsWithout, g_desktop->keycode(XK_k));
-        collected.grabs.push_back(grabs.all);
-        collected.summonGrabs.push_back(grabs.ofKey);
+        collected.summonGrabs.push_back(
+            grabsAdded(g_desktop->refusedStates(g_desktop->keycode(XK_k)), *g_grabsWithout));
     }
     for (int i = 0; i < kWarmUpActivations; ++i) {
         if (!g_desktop->activateNext()) {
@@ -387,17 +360,11 @@ void printSummary(const QString &loadBefore)
         std::printf("%-36s %6zu %8.3f %8.3f - %6.3f %7.2f %9.3f\n", name.c_str(), c.perActivation.size(), median, *low,
             *high, floorMedian > 0 ? median / floorMedian : 0, percentile(c.idlePerSecond, 0.5));
     }
-    std::printf("\npassive key grabs on the root window (a key taken under any modifiers counts once)\n");
-    std::printf("%-36s %8s %15s\n", "taker", "all", "summon key (K)");
+    std::printf("\npassive grabs of the summon shortcut's key (K) on the root window\n");
     for (const std::string &name : g_order) {
         const Collected &c = g_results[name];
-        if (c.grabs.empty())
-            continue;
-        const auto [fewest, most] = std::minmax_element(c.grabs.begin(), c.grabs.end());
-        std::printf("%-36s %8s %15d\n", name.c_str(),
-            (*fewest == *most ? std::to_string(*fewest) : std::to_string(*fewest) + "-" + std::to_string(*most))
-                .c_str(),
-            *std::max_element(c.summonGrabs.begin(), c.summonGrabs.end()));
+        if (!c.summonGrabs.empty())
+            std::printf("%-36s %8d\n", name.c_str(), *std::max_element(c.summonGrabs.begin(), c.summonGrabs.end()));
     }
     std::printf("\nratio: each taker's median over floor/qtTrayFollowingActiveWindow's, a Qt tray program that reads\n"
                 "the active window, its WM_CLASS and its process on each activation.\n");
