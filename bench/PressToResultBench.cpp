@@ -27,6 +27,7 @@
 
 #include "Tobrin/model/ConfiguredAction.h"
 #include "Tobrin/model/ConfiguredActionJson.h"
+#include "bench/ProcessorTime.h"
 #include "bench/ProgramHome.h"
 #include "bench/Rounds.h"
 
@@ -71,6 +72,8 @@ using SteadyClock = std::chrono::steady_clock;
 using tobrin::bench::loadAverage;
 using tobrin::bench::milliseconds;
 using tobrin::bench::percentile;
+using tobrin::bench::processorTime;
+using tobrin::bench::ProcessorTime;
 
 namespace {
 
@@ -106,35 +109,6 @@ double processStartCost()
     }
     std::sort(samples.begin(), samples.end());
     return samples[samples.size() / 2];
-}
-
-// Processor time of a process in milliseconds: its own, and with its waited-for children.
-struct ProcessorTime {
-    double own = 0;
-    double withChildren = 0;
-};
-
-std::optional<ProcessorTime> processorTime(qint64 pid)
-{
-    QFile file(u"/proc/"_s + QString::number(pid) + u"/stat"_s);
-    if (!file.open(QIODevice::ReadOnly))
-        return std::nullopt;
-    const QByteArray text = file.readAll();
-    // The fields after the command name, which is in parentheses and may hold spaces.
-    const QList<QByteArray> fields = text.mid(text.lastIndexOf(')') + 2).split(' ');
-    if (fields.size() < 15)
-        return std::nullopt;
-    const double tick = 1000.0 / static_cast<double>(sysconf(_SC_CLK_TCK));
-    const double utime = fields[11].toDouble(), stime = fields[12].toDouble();
-    const double cutime = fields[13].toDouble(), cstime = fields[14].toDouble();
-    // The stat file counts in ticks of 10 ms: a round of presses that costs 25 ms reads as 20 or 30. The process's
-    // processor clock counts the same time in nanoseconds, the threads that ended included.
-    double own = (utime + stime) * tick;
-    clockid_t clock {};
-    timespec spent {};
-    if (clock_getcpuclockid(static_cast<pid_t>(pid), &clock) == 0 && clock_gettime(clock, &spent) == 0)
-        own = static_cast<double>(spent.tv_sec) * 1000.0 + static_cast<double>(spent.tv_nsec) / 1e6;
-    return ProcessorTime { own, own + (cutime + cstime) * tick };
 }
 
 // The observer: its window notes the keys it gets.

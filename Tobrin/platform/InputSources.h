@@ -43,7 +43,8 @@ inline std::optional<InputRoad> inputRoadFromName(QStringView name)
 }
 
 // One key the session tap is to take: a virtual key code or a media key type, with the modifiers that must be
-// held (any others may be held too); with none required, the key is taken under every combination.
+// held; with none required, the key is taken under every combination, with some, under exactly those (Caps Lock
+// and Num Lock, which may be on or off, aside).
 struct KeyGrab {
     std::uint16_t keyCode = 0;
     std::optional<int> mediaKeyType {};

@@ -526,6 +526,53 @@ TEST_F(X11EndToEnd, StrokesOfBoundPressesCarryOnlyTheirOwnModifiers)
         << watcher->events().join(u", "_s).toStdString();
 }
 
+// The summon shortcut holds one grab of K per combination of the keymap's locks and no other: another program may
+// take K with any other modifiers. With Num Lock, Caps Lock or both on, Control+Alt+K still opens the studio window.
+TEST_F(X11EndToEnd, SummonShortcutIsTakenUnderEveryLockWithFourGrabs)
+{
+    const unsigned k = world->x->keyboard().keycodeForMac(SummonShortcut::keyCode).value_or(0);
+    ASSERT_NE(k, 0u);
+    const std::unique_ptr<x11::X11Connection> other = x11::X11Connection::open();
+    ASSERT_TRUE(other);
+    QList<unsigned> refused;
+    for (unsigned state = 0; state < 256; ++state) {
+        XGrabKey(other->display(), static_cast<int>(k), state, other->root(), False, GrabModeAsync, GrabModeAsync);
+        if (other->sync() > 0)
+            refused.append(state);
+        else
+            XUngrabKey(other->display(), static_cast<int>(k), state, other->root());
+    }
+    other->sync();
+    constexpr unsigned controlAlt = ControlMask | Mod1Mask;
+    EXPECT_EQ(refused,
+        QList<unsigned>(
+            { controlAlt, controlAlt | LockMask, controlAlt | Mod2Mask, controlAlt | LockMask | Mod2Mask }));
+
+    const auto opens = [&] { return world->sys.trace.ofKind(u"studio"_s).size(); };
+    struct Case {
+        const char *name;
+        QStringList locks;
+    };
+    const Case cases[] = { { "Num Lock", { u"Num_Lock"_s } }, { "Caps Lock", { u"Caps_Lock"_s } },
+        { "both", { u"Num_Lock"_s, u"Caps_Lock"_s } } };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const QString &lock : c.locks)
+            xdotool({ u"key"_s, lock });
+        const qsizetype before = opens();
+        xdotool({ u"key"_s, u"ctrl+alt+k"_s });
+        EXPECT_TRUE(eventually([&] { return opens() == before + 1; }));
+        world->sys.studioWindow.setStudioWindowVisible(false);
+        XkbLockModifiers(world->x->connection().display(), XkbUseCoreKbd, LockMask | Mod2Mask, 0);
+        world->x->connection().sync();
+        waitForNextPress();
+    }
+    // K never reached the focused window.
+    QStringList pressesOfK = watcher->events();
+    pressesOfK.removeIf([](const QString &e) { return !e.startsWith(u"press k ") && !e.startsWith(u"press K "); });
+    EXPECT_EQ(pressesOfK, QStringList {}) << watcher->events().join(u", "_s).toStdString();
+}
+
 // The drawn keyboard mirrors the real keys while the studio window is shown, and only then; nothing is grabbed for it.
 TEST_F(X11EndToEnd, RealPressesLightTheStudioKeyboardWhileItIsShown)
 {

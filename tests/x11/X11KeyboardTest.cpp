@@ -12,6 +12,7 @@
 #include <X11/Xlib.h>
 #include <X11/extensions/XInput.h>
 #include <X11/extensions/XTest.h>
+#include <X11/keysym.h>
 #include <cstdio>
 #include <cstring>
 
@@ -80,6 +81,50 @@ TEST(X11KeyTable, MediaKeysNameTheKeysOfTheirFunctions)
     // The core's next and previous keys (19, 20) go out as the same keys as 17 and 18.
     EXPECT_EQ(X11Keyboard::keysymForMediaKeyType(19), X11Keyboard::keysymForMediaKeyType(17));
     EXPECT_EQ(X11Keyboard::keysymForMediaKeyType(20), X11Keyboard::keysymForMediaKeyType(18));
+}
+
+// A key taken with modifiers is grabbed in exactly their state with each combination of the locks the keymap has:
+// Caps Lock when a key sets Lock, Num Lock on whichever modifier holds it; at most four grabs, never one per
+// combination of the other modifiers.
+TEST(X11KeyGrabStates, OnePerCombinationOfTheKeymapsLocks)
+{
+    using Rows = X11Keyboard::ModifierKeysyms;
+    const Rows standard
+        = { { { XK_Shift_L, XK_Shift_R }, { XK_Caps_Lock }, { XK_Control_L, XK_Control_R }, { XK_Alt_L, XK_Meta_L },
+            { XK_Num_Lock }, {}, { XK_Super_L, XK_Super_R, XK_Hyper_L }, { XK_ISO_Level3_Shift, XK_Mode_switch } } };
+    Rows noCapsLock = standard;
+    noCapsLock[1] = {};
+    Rows numLockOnMod3 = standard;
+    numLockOnMod3[4] = {};
+    numLockOnMod3[5] = { XK_Num_Lock };
+    Rows noLocks = noCapsLock;
+    noLocks[4] = {};
+    Rows shiftLock = standard;
+    shiftLock[1] = { XK_Shift_Lock };
+    constexpr unsigned controlAlt = ControlMask | Mod1Mask;
+    struct Case {
+        const char *name;
+        Rows keymap;
+        unsigned required;
+        QList<unsigned> states;
+    };
+    const Case cases[] = {
+        { "standard", standard, controlAlt,
+            { controlAlt, controlAlt | LockMask, controlAlt | Mod2Mask, controlAlt | LockMask | Mod2Mask } },
+        { "Caps Lock made another key", noCapsLock, controlAlt, { controlAlt, controlAlt | Mod2Mask } },
+        { "Num Lock on Mod3", numLockOnMod3, controlAlt,
+            { controlAlt, controlAlt | LockMask, controlAlt | Mod3Mask, controlAlt | LockMask | Mod3Mask } },
+        { "no lock keys", noLocks, controlAlt, { controlAlt } },
+        { "Shift Lock", shiftLock, controlAlt,
+            { controlAlt, controlAlt | LockMask, controlAlt | Mod2Mask, controlAlt | LockMask | Mod2Mask } },
+        // A lock the key requires is no extra combination.
+        { "Num Lock required", standard, ControlMask | Mod2Mask,
+            { ControlMask | Mod2Mask, ControlMask | Mod2Mask | LockMask } },
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(X11Keyboard::withEveryLockCombination(c.required, X11Keyboard::lockMaskOf(c.keymap)), c.states);
+    }
 }
 
 // The server announces a new keyboard whenever keys come from another device than the last ones, as when the

@@ -232,13 +232,10 @@ void X11InputSources::grab(unsigned keycode, unsigned requiredState)
             refused = m_connection.sync() > 0;
         }
     } else {
-        const unsigned optional = kAllModifierBits & ~requiredState;
-        // Every subset of the optional bits.
-        for (unsigned extra = optional;; extra = (extra - 1) & optional) {
-            grabOne(requiredState | extra);
-            if (extra == 0)
-                break;
-        }
+        // Exactly the required modifiers: the server walks the root window's grabs on every press in any program,
+        // so only the lock modifiers, which must not hide the key, add combinations.
+        for (unsigned modifiers : X11Keyboard::withEveryLockCombination(requiredState, m_keyboard.lockMask()))
+            grabOne(modifiers);
         refused = m_connection.sync() > 0;
     }
     if (!m_grabbed.contains(keycode))

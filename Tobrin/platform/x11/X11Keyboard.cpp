@@ -328,7 +328,8 @@ void X11Keyboard::reload()
     if (m_keymapNames != namesBefore)
         m_devicesAlike.reset();
     const auto followedByGrabs = [this] {
-        return std::tuple(m_keycodeByMac, m_keycodeByMedia, m_maskByModifierKeycode, m_altMask, m_superMask);
+        return std::tuple(
+            m_keycodeByMac, m_keycodeByMedia, m_maskByModifierKeycode, m_altMask, m_superMask, m_lockMask);
     };
     const auto before = followedByGrabs();
     Display *dpy = m_connection.display();
@@ -370,7 +371,8 @@ void X11Keyboard::reload()
 
     m_modifierKeycodes.clear();
     m_maskByModifierKeycode.clear();
-    m_altMask = m_superMask = m_numLockMask = m_heldModifierMask = 0;
+    m_altMask = m_superMask = m_heldModifierMask = 0;
+    ModifierKeysyms modifierKeysyms;
     if (XModifierKeymap *map = XGetModifierMapping(dpy)) {
         for (int mod = 0; mod < 8; ++mod) {
             for (int i = 0; i < map->max_keypermod; ++i) {
@@ -378,13 +380,11 @@ void X11Keyboard::reload()
                 if (keycode == 0)
                     continue;
                 const KeySym keysym = XkbKeycodeToKeysym(dpy, keycode, 0, 0);
+                modifierKeysyms[static_cast<std::size_t>(mod)].append(keysym);
                 const unsigned mask = 1u << mod;
                 // Lock keys toggle on each press, so letting one go and pressing it again is no round trip.
-                if (mod == 1 || keysym == XK_Num_Lock) {
-                    if (keysym == XK_Num_Lock)
-                        m_numLockMask |= mask;
+                if (mod == 1 || keysym == XK_Num_Lock)
                     continue;
-                }
                 m_modifierKeycodes.append(keycode);
                 m_maskByModifierKeycode[keycode] |= mask;
                 m_heldModifierMask |= mask;
@@ -398,6 +398,7 @@ void X11Keyboard::reload()
         }
         XFreeModifiermap(map);
     }
+    m_lockMask = lockMaskOf(modifierKeysyms);
     if (m_altMask == 0)
         m_altMask = Mod1Mask;
     if (m_superMask == 0)
@@ -414,6 +415,30 @@ void X11Keyboard::reload()
     // when the program types through XTest right after the user's press: then no key moved.
     if (m_changed && followedByGrabs() != before)
         m_changed();
+}
+
+unsigned X11Keyboard::lockMaskOf(const ModifierKeysyms &modifiers)
+{
+    // A keymap without a Caps Lock key never sets Lock, one without a Num Lock key no modifier for it.
+    unsigned mask = modifiers[1].isEmpty() ? 0 : unsigned { LockMask };
+    for (std::size_t mod = 0; mod < modifiers.size(); ++mod) {
+        if (modifiers[mod].contains(XK_Num_Lock))
+            mask |= 1u << mod;
+    }
+    return mask;
+}
+
+QList<unsigned> X11Keyboard::withEveryLockCombination(unsigned state, unsigned lockMask)
+{
+    const unsigned locks = lockMask & ~state;
+    QList<unsigned> states;
+    // Every subset of the lock bits, counting up from none.
+    for (unsigned extra = 0;; extra = (extra - locks) & locks) {
+        states.append(state | extra);
+        if (extra == locks)
+            break;
+    }
+    return states;
 }
 
 std::optional<unsigned> X11Keyboard::keycodeForMac(std::uint16_t macKeyCode) const

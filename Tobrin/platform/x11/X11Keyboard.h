@@ -63,8 +63,15 @@ public:
     std::uint64_t ownFlag(std::uint16_t macKeyCode) const;
     // The X modifier mask of a macOS flag word (unknown bits are dropped).
     unsigned stateFromFlags(std::uint64_t flags) const;
-    // The mask of Num Lock and Caps Lock, which grabs must accept in every combination.
-    unsigned lockMasks() const { return m_numLockMask | 0x2u /* LockMask */; }
+    // The lock modifiers of the keymap (Caps Lock, Num Lock), which a grab must accept in every combination.
+    unsigned lockMask() const { return m_lockMask; }
+    // The keysyms of the keys on each of the eight modifiers, as the modifier mapping lists them.
+    using ModifierKeysyms = std::array<QList<XId>, 8>;
+    // The lock modifiers of a mapping: Lock when some key sets it, and the modifier of each Num_Lock key.
+    static unsigned lockMaskOf(const ModifierKeysyms &modifiers);
+    // The states to grab a key in so that it is taken with exactly this state, whichever locks are on: one per
+    // combination of the lock bits, the state itself first.
+    static QList<unsigned> withEveryLockCombination(unsigned state, unsigned lockMask);
 
     // Modifier keys held down now (by anyone), the lock keys left out.
     QList<unsigned> heldModifierKeycodes() const;
@@ -109,7 +116,7 @@ private:
     QHash<std::uint64_t, unsigned> m_keycodeByModifierFlag;
     unsigned m_altMask = 0;
     unsigned m_superMask = 0;
-    unsigned m_numLockMask = 0;
+    unsigned m_lockMask = 0;
     unsigned m_heldModifierMask = 0;
 };
 
