@@ -5,11 +5,14 @@
 //     takes keys costs every other key. The floor is the same tap with no program running.
 // The takers run as processes of their own on the same server, each doing the same job:
 //   - the real `tobrin` program in the background (tray only), in a home of its own with F5 bound to the shortcut;
-//     once more with every flush to the disk made 50 ms slower (a preloaded library), since bound presses save
-//     the usage counts; and once with flushes 500 ms slower while its clipboard history records a copy every 0.3 s;
+//     once more after its studio window was shown (by a second launch, as a user's) and closed, which the presses
+//     must not pay for; once more with every flush to the disk made 50 ms slower (a preloaded library), since bound
+//     presses save the usage counts; and once with flushes 500 ms slower while its clipboard history records a copy
+//     every 0.3 s;
 //   - sxhkd and xbindkeys, F5 bound to a command run through the shell each uses by default: a minimal binary that
 //     sends the shortcut, and xdotool; these start a process chain for every press;
-//   - a minimal key taker (plain Xlib, no toolkit), for the floor of the processor time a bound press costs;
+//   - a minimal key taker (plain Xlib, no toolkit), for the floor of the processor time a bound press costs, and the
+//     same taker on the toolkit's main loop (QGuiApplication, no window), for the floor a Qt program sets;
 //   - no program at all, for the unbound floor.
 // The takers are interleaved round by round, each started afresh in each round, so that a change of the machine's
 // load during the run falls on all of them alike. Each round also reads the taker's processor time (its own from
@@ -42,6 +45,7 @@
 
 // After Qt: Xlib defines names that Qt uses.
 #include "bench/ObserverWindow.h"
+#include "bench/StudioDesktop.h"
 
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
@@ -171,6 +175,8 @@ public:
     virtual bool takesF5() const { return true; }
     // Readies what the taker does beside the presses, once it takes them.
     virtual void warmUp(Observer &) { }
+    // Why the warm-up failed, if it did.
+    virtual std::optional<QString> warmUpFailure() const { return std::nullopt; }
     // What the taker noted of its last presses, to explain one that brought nothing.
     virtual QString lastNotes() const { return {}; }
 
@@ -196,10 +202,20 @@ private:
 // which brings the history into being) while the presses are timed.
 class Program : public Taker {
 public:
-    explicit Program(int slowFlushMs, bool copies = false, QString program = programPath())
+    static QString programPath()
+    {
+        const QString other = qEnvironmentVariable("TOBRIN_BENCH_PROGRAM");
+        return other.isEmpty() ? QStringLiteral(TOBRIN_PROGRAM) : other;
+    }
+    // What the program has been through before the presses are timed.
+    enum class Before { nothing, studioShownAndClosed };
+
+    explicit Program(
+        int slowFlushMs, bool copies = false, QString program = programPath(), Before before = Before::nothing)
         : m_slowFlushMs(slowFlushMs)
         , m_copies(copies)
         , m_path(std::move(program))
+        , m_before(before)
     {
     }
     ~Program() override
@@ -211,6 +227,19 @@ public:
 
     void warmUp(Observer &observer) override
     {
+        if (m_before == Before::studioShownAndClosed) {
+            // A second launch shows the studio window; the window manager closes it, as its title bar's button does.
+            QProcess again;
+            again.setProcessEnvironment(m_environment);
+            again.setStandardOutputFile(QProcess::nullDevice());
+            again.start(m_path, {});
+            tobrin::bench::StudioDesktop desktop;
+            if (!again.waitForFinished(10000) || !desktop.waitForStudio(true) || !desktop.closeStudio()
+                || !desktop.waitForStudio(false))
+                m_warmUpFailed = u"the studio window did not show and close"_s;
+            std::this_thread::sleep_for(1s);
+            observer.focus();
+        }
         if (!m_copies)
             return;
         observer.tapUntimed(XK_F6);
@@ -227,6 +256,8 @@ public:
             }
         });
     }
+
+    std::optional<QString> warmUpFailure() const override { return m_warmUpFailed; }
 
     QString lastNotes() const override
     {
@@ -261,19 +292,17 @@ protected:
         }
         m_program = program;
         m_arguments = { u"--startup"_s };
+        m_environment = environment;
         return std::nullopt;
     }
 
 private:
-    static QString programPath()
-    {
-        const QString other = qEnvironmentVariable("TOBRIN_BENCH_PROGRAM");
-        return other.isEmpty() ? QStringLiteral(TOBRIN_PROGRAM) : other;
-    }
-
     int m_slowFlushMs;
     bool m_copies;
     QString m_path;
+    Before m_before;
+    QProcessEnvironment m_environment;
+    std::optional<QString> m_warmUpFailed;
     std::atomic<bool> m_stopCopies = false;
     std::thread m_copier;
 };
@@ -348,6 +377,17 @@ protected:
     }
 };
 
+// The same on the toolkit's main loop: the floor a Qt program sets.
+class QtMinimalTaker : public Taker {
+protected:
+    std::optional<QString> prepare(QProcessEnvironment &environment) override
+    {
+        environment.insert(u"QT_QPA_PLATFORM"_s, u"xcb"_s);
+        m_program = QStringLiteral(QT_KEY_TAKER_FLOOR);
+        return std::nullopt;
+    }
+};
+
 // Nothing running: the floor of the unbound tap.
 class NoProgram : public Taker {
 public:
@@ -408,6 +448,11 @@ void oneRound(benchmark::State &state, const std::string &name, const std::funct
             return;
         }
         taker->warmUp(observer);
+        if (const std::optional<QString> why = taker->warmUpFailure()) {
+            const std::string text = why->toStdString();
+            state.SkipWithError(text.c_str());
+            return;
+        }
         // The shortcuts of the other start-up presses, which a peer may still be sending, are dropped before the
         // presses are timed.
         std::this_thread::sleep_for(kStartSettle);
@@ -485,8 +530,10 @@ void printSummary(const QString &loadBefore, double startCostBefore)
     const Collected *program = g_results.count("tobrin/shortcut") ? &g_results["tobrin/shortcut"] : nullptr;
     std::printf("\nbound F5 -> Control+B, press to result (ms) and processor time per press (ms, own / with "
                 "children)\n");
-    std::printf("%-38s %7s %8s %7s %8s %7s %13s %12s %9s\n", "taker", "presses", "median", "p95", "worst", "ratio",
-        "cpu/press", "cpu+children", "start ms");
+    const Collected *qtFloor = g_results.count("floor/qtMinimalTaker") ? &g_results["floor/qtMinimalTaker"] : nullptr;
+    const double qtFloorCpu = qtFloor && qtFloor->boundPresses > 0 ? qtFloor->boundCpu / qtFloor->boundPresses : 0;
+    std::printf("%-38s %7s %8s %7s %8s %7s %13s %12s %9s %8s\n", "taker", "presses", "median", "p95", "worst", "ratio",
+        "cpu/press", "cpu+children", "start ms", "cpu÷qt");
     for (const std::string &name : g_order) {
         const Collected &c = g_results[name];
         if (c.bound.empty())
@@ -494,9 +541,10 @@ void printSummary(const QString &loadBefore, double startCostBefore)
         const double median = percentile(c.bound, 0.5);
         const double ratio = program && !program->bound.empty() ? median / percentile(program->bound, 0.5) : 0;
         const double presses = std::max(1, c.boundPresses);
-        std::printf("%-38s %7zu %8.2f %7.2f %8.2f %7.2f %13.3f %12.3f %9.0f\n", name.c_str(), c.bound.size(), median,
-            percentile(c.bound, 0.95), percentile(c.bound, 1), ratio, c.boundCpu / presses,
-            c.boundCpuWithChildren / presses, percentile(c.startToFirstKey, 0.5));
+        std::printf("%-38s %7zu %8.2f %7.2f %8.2f %7.2f %13.3f %12.3f %9.0f %8.2f\n", name.c_str(), c.bound.size(),
+            median, percentile(c.bound, 0.95), percentile(c.bound, 1), ratio, c.boundCpu / presses,
+            c.boundCpuWithChildren / presses, percentile(c.startToFirstKey, 0.5),
+            qtFloorCpu > 0 ? c.boundCpu / presses / qtFloorCpu : 0.0);
     }
     std::printf("\nunbound \"a\", tap to arrival (ms) and the taker's processor time per 1,000 taps (ms)\n");
     std::printf("%-38s %7s %8s %7s %8s %13s\n", "taker", "taps", "median", "p95", "worst", "cpu/1000");
@@ -510,7 +558,9 @@ void printSummary(const QString &loadBefore, double startCostBefore)
     std::printf("\nratio: each taker's bound median over tobrin/shortcut's. The peers start a process chain per "
                 "press,\nso their figures follow the process start cost and the load printed above. "
                 "floor/minimalTaker takes F5\nwith plain Xlib and no toolkit: its processor time per press is the "
-                "least this machine charges\nfor the press, the stroke and its key-up 15 ms later.\n");
+                "least this machine charges\nfor the press, the stroke and its key-up 15 ms later; "
+                "floor/qtMinimalTaker does the same on the toolkit's\nmain loop, and cpu÷qt is each taker's "
+                "processor time per press over that one's.\n");
 }
 
 void registerTakers(int rounds)
@@ -518,6 +568,11 @@ void registerTakers(int rounds)
     std::vector<std::pair<std::string, std::function<std::unique_ptr<Taker>()>>> takers = {
         { "none", [] { return std::make_unique<NoProgram>(); } },
         { "tobrin/shortcut", [] { return std::make_unique<Program>(0); } },
+        { "tobrin/shortcut/studioClosed",
+            [] {
+                return std::make_unique<Program>(
+                    0, false, Program::programPath(), Program::Before::studioShownAndClosed);
+            } },
         { "tobrin/shortcut/slowDisk50ms", [] { return std::make_unique<Program>(50); } },
         { "tobrin/shortcut/slowDisk500ms+copies", [] { return std::make_unique<Program>(500, true); } },
         { "sxhkd/minimalSender", [] { return std::make_unique<Sxhkd>(Sender::minimalBinary); } },
@@ -525,12 +580,17 @@ void registerTakers(int rounds)
         { "xbindkeys/minimalSender", [] { return std::make_unique<Xbindkeys>(Sender::minimalBinary); } },
         { "xbindkeys/xdotool", [] { return std::make_unique<Xbindkeys>(Sender::xdotool); } },
         { "floor/minimalTaker", [] { return std::make_unique<MinimalTaker>(); } },
+        { "floor/qtMinimalTaker", [] { return std::make_unique<QtMinimalTaker>(); } },
     };
     const QString earlier = qEnvironmentVariable("TOBRIN_BENCH_EARLIER");
     if (!earlier.isEmpty()) {
         takers.insert(takers.begin() + 2,
             { "earlier/shortcut", [earlier] { return std::make_unique<Program>(0, false, earlier); } });
-        takers.insert(takers.begin() + 5, { "earlier/shortcut/slowDisk500ms+copies", [earlier] {
+        takers.insert(takers.begin() + 4, { "earlier/shortcut/studioClosed", [earlier] {
+                                               return std::make_unique<Program>(
+                                                   0, false, earlier, Program::Before::studioShownAndClosed);
+                                           } });
+        takers.insert(takers.begin() + 7, { "earlier/shortcut/slowDisk500ms+copies", [earlier] {
                                                return std::make_unique<Program>(500, true, earlier);
                                            } });
     }

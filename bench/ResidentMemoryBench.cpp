@@ -23,6 +23,9 @@
 
 #include <benchmark/benchmark.h>
 
+// After Qt: Xlib defines names that Qt uses.
+#include "bench/StudioDesktop.h"
+
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <algorithm>
@@ -44,8 +47,6 @@ using tobrin::bench::percentile;
 
 namespace {
 
-constexpr char kStudioTitle[] = "Tobrin — MacBook Air Keyboard Studio";
-constexpr auto kWindowWait = 15s;
 // Settled: VmRSS moved less than kSettledBy over kSettledFor, checked every kSettleStep, at most kSettleLimit.
 constexpr double kSettledBy = 0.1;
 constexpr auto kSettledFor = 1500ms;
@@ -100,101 +101,6 @@ std::optional<Memory> settledMemory(qint64 pid)
     }
     return steady;
 }
-
-// The studio window as the X server sees it, found by its title among the window manager's frames.
-class Desktop {
-public:
-    Desktop()
-        : m_display(XOpenDisplay(nullptr))
-    {
-        // Windows come and go while the tree is walked; one gone meanwhile is no error here.
-        XSetErrorHandler([](Display *, XErrorEvent *) { return 0; });
-    }
-    ~Desktop()
-    {
-        if (m_display)
-            XCloseDisplay(m_display);
-    }
-    bool isOpen() const { return m_display != nullptr; }
-
-    // Waits until the studio window is on screen (true) or off it (false); false when it did not come to that.
-    bool waitForStudio(bool shown)
-    {
-        const auto start = SteadyClock::now();
-        while (SteadyClock::now() - start < kWindowWait) {
-            if (studio().has_value() == shown)
-                return true;
-            std::this_thread::sleep_for(50ms);
-        }
-        return false;
-    }
-
-    // Asks the window manager to close the studio window, as its title bar's button does.
-    bool closeStudio()
-    {
-        const std::optional<Window> window = studio();
-        if (!window)
-            return false;
-        XEvent event {};
-        event.xclient.type = ClientMessage;
-        event.xclient.window = *window;
-        event.xclient.message_type = XInternAtom(m_display, "_NET_CLOSE_WINDOW", False);
-        event.xclient.format = 32;
-        event.xclient.data.l[0] = CurrentTime;
-        event.xclient.data.l[1] = 2; // from a pager: the user's wish
-        XSendEvent(
-            m_display, DefaultRootWindow(m_display), False, SubstructureRedirectMask | SubstructureNotifyMask, &event);
-        XFlush(m_display);
-        return true;
-    }
-
-private:
-    // The viewable client window with the studio's title.
-    std::optional<Window> studio()
-    {
-        XSync(m_display, False);
-        return find(DefaultRootWindow(m_display), 0);
-    }
-    std::optional<Window> find(Window parent, int depth)
-    {
-        Window root = 0, up = 0;
-        Window *children = nullptr;
-        unsigned count = 0;
-        if (!XQueryTree(m_display, parent, &root, &up, &children, &count))
-            return std::nullopt;
-        std::optional<Window> found;
-        for (unsigned i = 0; i < count && !found; ++i) {
-            XWindowAttributes attributes {};
-            if (!XGetWindowAttributes(m_display, children[i], &attributes) || attributes.map_state != IsViewable)
-                continue;
-            if (title(children[i]) == kStudioTitle)
-                found = children[i];
-            else if (depth < 2)
-                found = find(children[i], depth + 1);
-        }
-        if (children)
-            XFree(children);
-        return found;
-    }
-    std::string title(Window window)
-    {
-        Atom type = 0;
-        int format = 0;
-        unsigned long items = 0, after = 0;
-        unsigned char *data = nullptr;
-        std::string text;
-        if (XGetWindowProperty(m_display, window, XInternAtom(m_display, "_NET_WM_NAME", False), 0, 256, False,
-                XInternAtom(m_display, "UTF8_STRING", False), &type, &format, &items, &after, &data)
-                == Success
-            && data) {
-            text.assign(reinterpret_cast<const char *>(data), items);
-            XFree(data);
-        }
-        return text;
-    }
-
-    Display *m_display;
-};
 
 // A program started in a home of its own (HOME and the XDG folders), stopped when done.
 class Started {
@@ -257,7 +163,7 @@ void note(benchmark::State &state, const std::string &name, const Memory &memory
 // The program in the background, with its studio window shown, closed, and after more openings.
 void programRound(benchmark::State &state)
 {
-    Desktop desktop;
+    tobrin::bench::StudioDesktop desktop;
     if (!desktop.isOpen()) {
         state.SkipWithError("no X server (run through scripts/with-x-display)");
         return;

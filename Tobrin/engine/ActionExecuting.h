@@ -9,7 +9,7 @@ class ActionExecuting {
 public:
     virtual ~ActionExecuting() = default;
 
-    // Counts the action's use and performs the configuration; returns once the action has been started.
+    // Performs the configuration and counts the action's use; returns once the action has been started.
     virtual void execute(const ConfiguredAction &config) = 0;
 };
 

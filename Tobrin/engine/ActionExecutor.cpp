@@ -14,6 +14,8 @@
 
 #include <QUrl>
 
+#include <utility>
+
 using namespace Qt::Literals::StringLiterals;
 
 namespace tobrin {
@@ -54,8 +56,11 @@ ActionExecutor::ActionExecutor(ActionUsageTracker &usage, StatusLine &statusLine
     , m_chains(
           scheduler, testEnvironment, statusLine, keys, target, m_paste, [this](KeyAction action) { execute(action); },
           [this](const QString &url) { openURL(url); })
+    , m_countTurn(scheduler, [this] { m_usage.recordUsage(std::exchange(m_uncounted, {})); })
 {
 }
+
+ActionExecutor::~ActionExecutor() { m_countTurn.flush(); }
 
 std::optional<ActionExecutor::BuiltInApplication> ActionExecutor::builtInApplication(KeyAction action)
 {
@@ -80,9 +85,15 @@ std::optional<ActionExecutor::BuiltInApplication> ActionExecutor::builtInApplica
 
 void ActionExecutor::execute(const ConfiguredAction &config)
 {
-    // Every call counts, also one that then does nothing.
-    m_usage.recordUsage(config.action);
+    const KeyAction action = config.action;
+    perform(config);
+    // Every call counts, also one that then does nothing; the counts and the views of them follow the output.
+    m_uncounted.push_back(action);
+    m_countTurn.request();
+}
 
+void ActionExecutor::perform(const ConfiguredAction &config)
+{
     switch (config.action) {
     case KeyAction::screenCapture:
     case KeyAction::screenshotArea:

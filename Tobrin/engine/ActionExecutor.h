@@ -8,6 +8,7 @@
 #include "Tobrin/engine/WindowSnapPosition.h"
 #include "Tobrin/model/ConfiguredAction.h"
 #include "Tobrin/model/KeyAction.h"
+#include "Tobrin/platform/CoalescedTurn.h"
 #include "Tobrin/platform/Workspace.h"
 
 #include <QString>
@@ -16,6 +17,7 @@
 #include <functional>
 #include <optional>
 #include <utility>
+#include <vector>
 
 namespace tobrin {
 
@@ -51,8 +53,11 @@ public:
         TargetApplication &target, KeySynthesizer &keys, Pasteboard &pasteboard, Scheduler &scheduler,
         Workspace &workspace, ScriptLauncher &scripts, ScreenCapture &screenCapture, Panels panels,
         ActionOperations operations);
+    // Counts the uses still waiting for their turn.
+    ~ActionExecutor() override;
 
-    // Counts the use, then performs the action with the configuration's options.
+    // Performs the action with the configuration's options, then counts the use: on the loop's next turn, once for
+    // all the uses of a burst.
     void execute(const ConfiguredAction &config) override;
     // Performs the action with built-in defaults; counts nothing (the road of chain steps).
     void execute(KeyAction action);
@@ -73,6 +78,7 @@ public:
     static QString desktopCommandLabel(DesktopCommand command);
 
 private:
+    void perform(const ConfiguredAction &config);
     // One key stroke to the target application, then its status text when it has one.
     void sendToTarget(std::uint16_t keyCode, std::uint64_t flags, const QString &status = {});
     void status(const QString &text);
@@ -96,6 +102,8 @@ private:
     ActionOperations m_operations;
     TextPaste m_paste;
     ActionChainRunner m_chains;
+    std::vector<KeyAction> m_uncounted;
+    CoalescedTurn m_countTurn;
 };
 
 } // namespace tobrin

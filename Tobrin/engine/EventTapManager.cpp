@@ -63,6 +63,7 @@ EventTapManager::EventTapManager(KeyProfile &keyProfile, const Clock &clock, Sch
     , m_applicationShell(applicationShell)
     , m_studioWindow(studioWindow)
     , m_tactile(tactile)
+    , m_reportTurn(scheduler, [this] { showPressReports(); })
 {
 }
 
@@ -249,24 +250,60 @@ bool EventTapManager::triggerPhysicalKey(FKey key, QStringView source, std::opti
 
     m_pressedPhysicalKeys.set(i);
     m_lastHandledKeyTime[i] = now;
-    const QString title = config->displayTitle();
-    const QString name = rawValue(key);
-    log(u'[' + source + u"] Intercepted Physical "_s + name + u" -> Executing: "_s + title);
-    m_statusLine.show(u"Pressed physical "_s + name + u" → Executing "_s + title, kPressStatusSeconds);
-    if (isStudioVisible())
-        m_tactile.triggerKeyPress(name, config->action != KeyAction::minimizeWindow);
+    auto report = std::make_shared<PressReport>(
+        PressReport { key, source.toString(), std::move(*config), m_statusLine.shownTexts() });
+    // The line's place comes before anything the action logs; its words are made after the action's output.
+    m_log.writeLater([report]() -> QString {
+        return u'[' + report->source + u"] Intercepted Physical "_s + rawValue(report->key) + u" -> Executing: "_s
+            + report->actionTitle();
+    });
+    m_pressReports.push_back(report);
+    m_reportTurn.request();
     Q_ASSERT_X(m_executor, "EventTapManager", "no executor set");
     // The action runs once the press is kept, never while the system holds the keyboard for the verdict.
-    m_inputSources.runAfterVerdict([this, action = std::move(*config)] {
+    m_inputSources.runAfterVerdict([this, report = std::move(report)] {
         if (m_executor)
-            m_executor->execute(action);
+            m_executor->execute(report->config);
     });
     return true;
+}
+
+const QString &EventTapManager::PressReport::actionTitle()
+{
+    if (title.isNull())
+        title = config.displayTitle();
+    return title;
+}
+
+void EventTapManager::showPressReports()
+{
+    const std::vector<std::shared_ptr<PressReport>> reports = std::exchange(m_pressReports, {});
+    if (reports.empty())
+        return;
+    PressReport &last = *reports.back();
+    if (m_statusLine.shownTexts() == last.shownTexts)
+        m_statusLine.show(
+            u"Pressed physical "_s + rawValue(last.key) + u" → Executing "_s + last.actionTitle(), kPressStatusSeconds);
+    if (!isStudioVisible())
+        return;
+    for (const std::shared_ptr<PressReport> &report : reports) {
+        const QString name = rawValue(report->key);
+        m_tactile.triggerKeyPress(name, report->config.action != KeyAction::minimizeWindow);
+        if (report->released)
+            m_tactile.releaseKey(name);
+    }
 }
 
 void EventTapManager::releasePhysicalKey(FKey key)
 {
     m_pressedPhysicalKeys.reset(index(key));
+    // A light still to come goes out after it.
+    for (auto report = m_pressReports.rbegin(); report != m_pressReports.rend(); ++report) {
+        if ((*report)->key == key) {
+            (*report)->released = true;
+            return;
+        }
+    }
     if (isStudioVisible())
         m_tactile.releaseKey(rawValue(key));
 }

@@ -1,7 +1,9 @@
 #pragma once
 
 #include "Tobrin/engine/InterceptionState.h"
+#include "Tobrin/model/ConfiguredAction.h"
 #include "Tobrin/model/FKey.h"
+#include "Tobrin/platform/CoalescedTurn.h"
 #include "Tobrin/platform/InputEvent.h"
 #include "Tobrin/platform/InputSources.h"
 #include "Tobrin/platform/Scheduler.h"
@@ -12,7 +14,9 @@
 #include <array>
 #include <bitset>
 #include <cstdint>
+#include <memory>
 #include <optional>
+#include <vector>
 
 namespace tobrin {
 
@@ -26,12 +30,12 @@ class RuntimeLog;
 class StatusLine;
 class StudioWindowService;
 class TactileService;
-struct ConfiguredAction;
 
 // Takes over the customizable keys. Every road of keyboard input ends here: each event is judged (pass or
 // swallow), presses and releases go to the key trigger, which de-duplicates one press arriving on several roads
-// and hands an accepted press to the executor. Reports on the status line and in the runtime log it is given.
-// Main thread only.
+// and hands an accepted press to the executor. Reports on the status line and in the runtime log it is given, and
+// lights the key on the studio keyboard, once the press's own work is done: on the loop's next turn, once for a
+// burst of presses. Main thread only.
 class EventTapManager : public QObject {
     Q_OBJECT
 
@@ -87,7 +91,8 @@ public:
     InputSources::Handler roadHandler(InputRoad road);
 
     // A press of the key from the named road: false when the master switch is off or the key runs nothing now,
-    // true otherwise (also for a press absorbed as a duplicate).
+    // true otherwise (also for a press absorbed as a duplicate). An accepted press runs its action first; its log
+    // line, status text and light follow on the next turn.
     bool triggerPhysicalKey(FKey key, QStringView source);
     void releasePhysicalKey(FKey key);
 
@@ -160,6 +165,23 @@ private:
 
     void log(const QString &message);
 
+    // What an accepted press reports once its action is under way. Its log line takes its place in the log at the
+    // press and is made later, from the same title as the status text.
+    struct PressReport {
+        FKey key;
+        QString source;
+        ConfiguredAction config;
+        // The status line's count of texts at the press: a text shown after it covers the press's own.
+        std::uint64_t shownTexts;
+        // Released before the report was made: the key is lit and put out together.
+        bool released = false;
+        QString title {};
+        const QString &actionTitle();
+    };
+    // Shows what the presses since the last turn report: the last press's status text, unless a newer text came,
+    // and each key's light while the studio keyboard is seen.
+    void showPressReports();
+
     KeyProfile &m_keyProfile;
     const Clock &m_clock;
     Scheduler &m_scheduler;
@@ -191,6 +213,9 @@ private:
     };
     std::array<PassedPresses, kInputRoadCount> m_passedPresses {};
     std::array<bool, kInputRoadCount> m_createdRoads {};
+
+    std::vector<std::shared_ptr<PressReport>> m_pressReports;
+    CoalescedTurn m_reportTurn;
 };
 
 } // namespace tobrin

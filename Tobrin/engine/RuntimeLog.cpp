@@ -5,6 +5,7 @@
 #include "Tobrin/platform/Scheduler.h"
 
 #include <chrono>
+#include <utility>
 
 namespace tobrin {
 
@@ -49,6 +50,10 @@ RuntimeLog::RuntimeLog(const Clock &clock, Scheduler &scheduler, DataFolder &fol
     , m_scheduler(scheduler)
     , m_gatherSeconds(gatherSeconds)
     , m_pending(std::make_shared<Pending>(folder))
+    , m_makeTurn(scheduler, [this] {
+        makeWaiting();
+        queueSoon();
+    })
 {
     folder.ensureExists();
 }
@@ -57,20 +62,46 @@ RuntimeLog::~RuntimeLog()
 {
     if (m_gatherTimer != 0)
         m_scheduler.cancel(m_gatherTimer);
+    makeWaiting();
     m_pending->appendGathered();
 }
 
 void RuntimeLog::write(const QString &message)
 {
     // The time is taken now, on the caller's thread, so each line carries the moment of its call.
-    const QString stamp = isoStamp(m_clock.wallTime());
-    const QByteArray line = (u'[' + stamp + QStringLiteral("] ") + message + u'\n').toUtf8();
+    const QDateTime at = m_clock.wallTime();
+    makeWaiting();
+    gather(at, message);
+    queueSoon();
+}
+
+void RuntimeLog::writeLater(std::function<QString()> message)
+{
+    m_waiting.push_back({ m_clock.wallTime(), std::move(message) });
+    // Gathered lines are made when they are appended; the others on the next turn.
+    if (m_gatherSeconds > 0)
+        queueSoon();
+    else
+        m_makeTurn.request();
+}
+
+void RuntimeLog::makeWaiting()
+{
+    for (const Waiting &waiting : std::exchange(m_waiting, {}))
+        gather(waiting.at, waiting.message());
+}
+
+void RuntimeLog::gather(const QDateTime &at, const QString &message)
+{
+    const QByteArray line = (u'[' + isoStamp(at) + QStringLiteral("] ") + message + u'\n').toUtf8();
     if (m_observer)
         m_observer(message);
-    {
-        const std::lock_guard lock(m_pending->linesMutex);
-        m_pending->lines += line;
-    }
+    const std::lock_guard lock(m_pending->linesMutex);
+    m_pending->lines += line;
+}
+
+void RuntimeLog::queueSoon()
+{
     if (m_gatherSeconds <= 0) {
         queueGathered();
         return;
@@ -79,6 +110,7 @@ void RuntimeLog::write(const QString &message)
         return;
     m_gatherTimer = m_scheduler.after(m_gatherSeconds, [this] {
         m_gatherTimer = 0;
+        makeWaiting();
         queueGathered();
     });
 }

@@ -1,12 +1,16 @@
 #pragma once
 
+#include "Tobrin/platform/CoalescedTurn.h"
+
 #include <QByteArray>
+#include <QDateTime>
 #include <QString>
 
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <vector>
 
 namespace tobrin {
 
@@ -34,6 +38,10 @@ public:
 
     // Stamps the message with the current time (UTC, whole seconds) and queues "[time] message\n"; returns at once.
     void write(const QString &message);
+    // As write(), stamped now and in its place among the lines, but the message is made later, off the key path:
+    // on the loop's next turn (when lines are gathered, as they are appended), before a later line is written, or
+    // when the log goes.
+    void writeLater(std::function<QString()> message);
 
     // Called with each message, without its time stamp, on the calling thread as it is logged.
     void setObserver(std::function<void(const QString &message)> observer) { m_observer = std::move(observer); }
@@ -54,6 +62,12 @@ private:
         QByteArray lines;
     };
 
+    // Stamps the message with the time given and gathers it.
+    void gather(const QDateTime &at, const QString &message);
+    // Makes the messages left for later, in their order.
+    void makeWaiting();
+    // Queues what is gathered now, or once the gathering time has passed.
+    void queueSoon();
     void queueGathered();
 
     const Clock &m_clock;
@@ -63,6 +77,13 @@ private:
     // The timer that queues what is gathered; 0 when none is waiting.
     std::uint64_t m_gatherTimer = 0;
     std::function<void(const QString &)> m_observer;
+
+    struct Waiting {
+        QDateTime at;
+        std::function<QString()> message;
+    };
+    std::vector<Waiting> m_waiting;
+    CoalescedTurn m_makeTurn;
 };
 
 } // namespace tobrin

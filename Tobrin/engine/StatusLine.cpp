@@ -16,6 +16,7 @@ StatusLine::~StatusLine()
 
 void StatusLine::show(const QString &text, double seconds)
 {
+    ++m_shownTexts;
     setText(text);
     if (m_clearTimer != 0)
         m_scheduler.cancel(m_clearTimer);

@@ -5,6 +5,8 @@
 #include <QObject>
 #include <QString>
 
+#include <cstdint>
+
 namespace tobrin {
 
 // The one-line status the program shows after a key press or an action: a text that clears itself after a few
@@ -27,6 +29,8 @@ public:
 
     // Null when nothing is shown.
     const QString &text() const { return m_text; }
+    // How many texts were shown so far: a text meant for later can tell whether another came first.
+    std::uint64_t shownTexts() const { return m_shownTexts; }
 
 Q_SIGNALS:
     void textChanged(const QString &text);
@@ -39,6 +43,7 @@ private:
     Scheduler &m_scheduler;
     QString m_text;
     Scheduler::TimerId m_clearTimer = 0;
+    std::uint64_t m_shownTexts = 0;
 };
 
 } // namespace tobrin

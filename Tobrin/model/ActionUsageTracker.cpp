@@ -182,15 +182,18 @@ void ActionUsageTracker::setCurrentFilter(ActionUsageFilter filter)
     Q_EMIT currentFilterChanged();
 }
 
-void ActionUsageTracker::recordUsage(KeyAction action)
+void ActionUsageTracker::recordUsage(std::span<const KeyAction> actions)
 {
-    const KeyAction counted = fold(action);
+    if (actions.empty())
+        return;
     const QDateTime now = m_clock.wallTime();
     ActionUsageRecords records = m_records;
-    ActionUsageRecord &record = records.try_emplace(counted, ActionUsageRecord { 0, now }).first->second;
-    if (record.useCount < std::numeric_limits<qint64>::max())
-        record.useCount += 1;
-    record.lastUsed = now;
+    for (const KeyAction action : actions) {
+        ActionUsageRecord &record = records.try_emplace(fold(action), ActionUsageRecord { 0, now }).first->second;
+        if (record.useCount < std::numeric_limits<qint64>::max())
+            record.useCount += 1;
+        record.lastUsed = now;
+    }
     setRecords(std::move(records));
     save(kCountSaveGather);
 }

@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <map>
 #include <optional>
+#include <span>
 
 namespace tobrin {
 
@@ -65,7 +66,9 @@ public:
 
     // Counts one use now and saves within kCountSaveGather. The two older screenshot actions count as the
     // screen-capture action.
-    void recordUsage(KeyAction action);
+    void recordUsage(KeyAction action) { recordUsage(std::span<const KeyAction>(&action, 1)); }
+    // Counts one use of each, in one change of the records and one save.
+    void recordUsage(std::span<const KeyAction> actions);
     qint64 useCount(KeyAction action) const;
     std::optional<QDateTime> lastUsed(KeyAction action) const;
 

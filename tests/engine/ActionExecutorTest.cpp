@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+
 using namespace dispatch;
 using namespace Qt::Literals::StringLiterals;
 
@@ -166,20 +168,49 @@ TEST(ActionDispatch, EveryBareActionInATestRunWithTheProgramInFront)
     }
 }
 
-TEST(ActionDispatch, ConfiguredActionsCountEveryCall)
+TEST(ActionDispatch, ConfiguredActionsCountEveryCallAfterTheirOutput)
 {
     DispatchWorld w;
     for (KeyAction a : { KeyAction::unassigned, KeyAction::nativeCapsLock, KeyAction::keyboardShortcut }) {
         SCOPED_TRACE(rawValue(a).toStdString());
         const qint64 was = w.usage.useCount(a);
         w.executor.execute(ConfiguredAction(a));
+        EXPECT_EQ(w.usage.useCount(a), was);
+        w.sys.scheduler.runDue();
         EXPECT_EQ(w.usage.useCount(a), was + 1);
     }
     // Counted even when the test run makes the action do nothing.
     w.setTestRun(true);
     const qint64 was = w.usage.useCount(KeyAction::textSnippet);
     w.executor.execute(ConfiguredAction(KeyAction::textSnippet));
+    w.sys.scheduler.runDue();
     EXPECT_EQ(w.usage.useCount(KeyAction::textSnippet), was + 1);
+}
+
+TEST(ActionDispatch, UsesOfABurstAreCountedInOneChangeAndNoneIsLostWhenTheExecutorGoes)
+{
+    DispatchWorld w;
+    int changes = 0;
+    QObject::connect(&w.usage, &ActionUsageTracker::usageRecordsChanged, &w.usage, [&changes] { ++changes; });
+    const qint64 calculatorWas = w.usage.useCount(KeyAction::calculator);
+    for (int i = 0; i < 3; ++i)
+        w.executor.execute(ConfiguredAction(KeyAction::calculator));
+    w.executor.execute(ConfiguredAction(KeyAction::safari));
+    w.sys.scheduler.runDue();
+    EXPECT_EQ(changes, 1);
+    EXPECT_EQ(w.usage.useCount(KeyAction::calculator), calculatorWas + 3);
+    EXPECT_EQ(w.usage.useCount(KeyAction::safari), 1);
+
+    // The program quits right after a press: the use is counted as the executor goes, before the turn.
+    auto executor = std::make_unique<ActionExecutor>(w.usage, w.statusLine, w.testEnvironment, w.target, w.keys,
+        w.sys.pasteboard, w.sys.scheduler, w.sys.workspace, w.scripts, w.screenCapture,
+        ActionExecutor::Panels { w.sys.actionsRingPanel, w.sys.clipboardPanel, w.sys.scratchpadPanel },
+        w.operations.all());
+    executor->execute(ConfiguredAction(KeyAction::safari));
+    executor.reset();
+    EXPECT_EQ(w.usage.useCount(KeyAction::safari), 2);
+    w.sys.scheduler.runDue(); // the turn asked for finds nothing to do
+    EXPECT_EQ(w.usage.useCount(KeyAction::safari), 2);
 }
 
 TEST(ActionDispatch, ConfiguredActionsUseTheirOptions)

@@ -97,11 +97,12 @@ struct KeyPathWorld {
     ActionUsageTracker usage { sys.settings, sys.dataFolder, sys.console, sys.clock };
     KeyProfile profile { sys.settings, sys.dataFolder, sys.console, sys.workspace, usage };
     StatusLine statusLine { sys.scheduler };
+    // Before the log, which may still make lines as it goes.
+    QStringList logLines;
     RuntimeLog log { sys.clock, sys.scheduler, sys.dataFolder };
     EventTapManager manager { profile, sys.clock, sys.scheduler, statusLine, log, sys.inputSources, sys.accessibility,
         sys.applicationShell, sys.studioWindow, sys.tactile };
     RecordingExecutor executor { sys.clock };
-    QStringList logLines;
 };
 
 // Events as the roads deliver them.

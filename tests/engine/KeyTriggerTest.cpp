@@ -50,6 +50,7 @@ TEST(KeyTrigger, OnePressArrivingOnTwoRoadsRunsOnce)
     w.at(1.005);
     w.send(InputRoad::hidMonitor, ev::hid(7, 0x3E, 1));
     EXPECT_TRUE(w.manager.triggerPhysicalKey(FKey::f5, u"IOHID")); // a duplicate still answers true
+    w.sys.scheduler.runDue();
     ASSERT_EQ(w.executor.runs.size(), 1);
     EXPECT_EQ(w.executor.runs.first().config, ConfiguredAction(KeyAction::calculator));
     EXPECT_EQ(
@@ -153,6 +154,8 @@ TEST(KeyTrigger, MirrorsOnTheStudioKeyboardOnlyWhileActiveAndShown)
         w.sys.trace.clear();
         w.manager.triggerPhysicalKey(FKey::f5, u"EventTap");
         w.manager.releasePhysicalKey(FKey::f5);
+        EXPECT_TRUE(w.lights().isEmpty()); // the light follows the press's own work
+        w.sys.scheduler.runDue();
         EXPECT_EQ(w.lights(), c.lights);
         EXPECT_EQ(w.executor.runs.size(), 1);
     }
@@ -176,9 +179,11 @@ TEST(KeyTrigger, StatusLineShowsTheLastTextAndClearsOnce)
     w.bind(FKey::f6);
     QSignalSpy changes(&w.statusLine, &StatusLine::textChanged);
     w.manager.triggerPhysicalKey(FKey::f5, u"EventTap");
+    w.sys.scheduler.runDue();
     EXPECT_EQ(w.statusLine.text(), pressF5Text);
     w.at(2.0);
     w.manager.triggerPhysicalKey(FKey::f6, u"EventTap");
+    w.sys.scheduler.runDue();
     EXPECT_EQ(w.statusLine.text(), QStringLiteral("Pressed physical F6 → Executing Safari"));
     w.at(5.499);
     EXPECT_FALSE(w.statusLine.text().isNull());
@@ -212,25 +217,32 @@ TEST(KeyTrigger, AnActionTextReplacesThePressTextAndItsTimer)
     EXPECT_TRUE(w.statusLine.text().isNull());
 }
 
-TEST(KeyTrigger, TheExecutorRunsLastAndMayWriteTheStatusLine)
+TEST(KeyTrigger, TheExecutorRunsFirstAndItsOwnTextCoversThePress)
 {
     struct TextWritingExecutor : ActionExecuting {
         StatusLine *statusLine = nullptr;
+        QStringList *logLines = nullptr;
         QString seen;
         void execute(const ConfiguredAction &) override
         {
             seen = statusLine->text();
+            EXPECT_TRUE(logLines->isEmpty());
             statusLine->show(QStringLiteral("Volume Up"));
         }
     };
     KeyPathWorld w;
     TextWritingExecutor executor;
     executor.statusLine = &w.statusLine;
+    executor.logLines = &w.logLines;
     w.manager.setExecutor(&executor);
     w.bind(FKey::f5);
+    QSignalSpy changes(&w.statusLine, &StatusLine::textChanged);
     w.manager.triggerPhysicalKey(FKey::f5, u"EventTap");
-    EXPECT_EQ(executor.seen, pressF5Text);
+    EXPECT_TRUE(executor.seen.isNull());
+    w.sys.scheduler.runDue();
     EXPECT_EQ(w.logLines.size(), 1);
+    // The action's text came after the press: the press's own text would only cover it.
+    EXPECT_EQ(changes.size(), 1);
     EXPECT_EQ(w.statusLine.text(), QStringLiteral("Volume Up"));
     w.at(2.999);
     EXPECT_FALSE(w.statusLine.text().isNull());

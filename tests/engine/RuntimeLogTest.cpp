@@ -130,3 +130,33 @@ TEST(RuntimeLog, GatheredLinesAreAppendedTogetherAndWhenTheLogGoes)
     // The log's timer went with it.
     sys.scheduler.advanceTo(2.0);
 }
+
+// A line made later keeps its place among the lines and the time of its call. It is made on the next turn, or
+// when gathered lines are appended, and before a later line or when the log goes in either case.
+TEST(RuntimeLog, ALineMadeLaterKeepsItsPlaceAndItsTime)
+{
+    SimSystem sys;
+    for (const double gather : { 0.0, 0.5 }) {
+        SCOPED_TRACE(gather);
+        sys.dataFolder.remove(RuntimeLog::fileName);
+        RuntimeLog log(sys.clock, sys.scheduler, sys.dataFolder, gather);
+        QStringList seen;
+        log.setObserver([&seen](const QString &message) { seen.append(message); });
+        int made = 0;
+        const auto later = [&made] { return QStringLiteral("press %1").arg(++made); };
+        const double start = sys.clock.virtualTime();
+        log.writeLater(later);
+        sys.scheduler.runDue();
+        EXPECT_EQ(made, gather > 0 ? 0 : 1);
+        sys.scheduler.advanceTo(start + gather);
+        EXPECT_EQ(seen, QStringList { QStringLiteral("press 1") });
+        log.writeLater(later);
+        log.write(QStringLiteral("after the press"));
+        EXPECT_EQ(seen.mid(1), (QStringList { QStringLiteral("press 2"), QStringLiteral("after the press") }));
+        sys.scheduler.advanceTo(start + 1.5);
+        log.writeLater([] { return QStringLiteral("just before the quit"); });
+    }
+    EXPECT_EQ(sys.dataFolder.read(RuntimeLog::fileName).value_or(QByteArray()),
+        QByteArray("[2026-01-01T09:00:01Z] press 1\n[2026-01-01T09:00:02Z] press 2\n"
+                   "[2026-01-01T09:00:02Z] after the press\n[2026-01-01T09:00:03Z] just before the quit\n"));
+}

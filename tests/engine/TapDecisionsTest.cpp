@@ -397,6 +397,7 @@ TEST(TapDecisions, EachRoadNamesItselfInTheLog)
         w.bind(c.key);
         w.at(1.0);
         w.send(c.road, c.event);
+        w.sys.scheduler.runDue();
         ASSERT_EQ(w.logLines.size(), 1);
         EXPECT_EQ(w.logLines.first(),
             QStringLiteral("[%1] Intercepted Physical %2 -> Executing: %3")
