@@ -73,8 +73,9 @@ void TobrinApp::settleHiddenStudioWindow()
     QPixmapCache::clear();
     KeyFacePainter::forgetPictures();
     m_studioWindow->releasePlatformWindow();
-    // The pages those took go back to the system; the window and its widgets stay.
-    releaseFreedMemory();
+    // The pages those took go back to the system once the platform window's parts have gone, a turn later; the
+    // window and its widgets stay.
+    m_scheduler.nextTurn([] { releaseFreedMemory(); });
 }
 
 } // namespace tobrin::desktop
