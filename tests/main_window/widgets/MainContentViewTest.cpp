@@ -264,11 +264,14 @@ TEST(MainContentView, AHiddenWindowWaitsAndShowsWhatChangedWhenItComesBack)
     const QColor dark = keyboard.grab().toImage().pixelColor(QPointF(f7.left() + 5.0, f7.center().y()).toPoint());
 
     f.view.hide();
+    // A text this process has not measured before, also when the test runs again.
+    static int run = 0;
+    const QString statusText = u"Calculator, from a hidden window %1"_s.arg(++run);
     const int measured = TextWidths::measured();
     f.tactile.triggerKeyPress(u"F7"_s, false);
     for (int use = 0; use < 50; ++use)
         f.app.usage.recordUsage(KeyAction::calculator);
-    f.app.statusLine.show(u"Calculator, from a hidden window"_s);
+    f.app.statusLine.show(statusText);
     QCoreApplication::processEvents();
     EXPECT_EQ(TextWidths::measured(), measured) << "a hidden status section measured its texts";
     EXPECT_EQ(shownActions(frequent), listed) << "a hidden picker rebuilt its list";
@@ -277,7 +280,7 @@ TEST(MainContentView, AHiddenWindowWaitsAndShowsWhatChangedWhenItComesBack)
     f.view.show();
     EXPECT_EQ(shownActions(frequent).value(0), KeyAction::calculator);
     const QImage shown = f.view.grab().toImage();
-    EXPECT_TRUE(drew(log, status, u"Calculator, from a hidden window"_s));
+    EXPECT_TRUE(drew(log, status, statusText));
     const QPoint lit = keyboard.mapTo(&f.view, QPointF(f7.left() + 5.0, f7.center().y()).toPoint());
     EXPECT_NE(shown.pixelColor(lit), dark) << "the key pressed while hidden is not drawn pressed";
 }
@@ -286,14 +289,19 @@ TEST(MainContentView, AStatusMeasuresOnlyItsOwnNewText)
 {
     ViewFixture f;
     QCoreApplication::processEvents();
-    f.app.statusLine.show(u"A status never shown before"_s);
+    // Texts this process has not measured before, also when the test runs again.
+    static int run = 0;
+    ++run;
+    const QString first = u"A status never shown before, %1"_s.arg(run);
+    const QString second = u"Another status never shown before, %1"_s.arg(run);
+    f.app.statusLine.show(first);
     const int measured = TextWidths::measured();
     // The counts row and the separators are measured already; a new status measures its text once, and a status
     // shown again measures nothing.
-    f.app.statusLine.show(u"Another status never shown before"_s);
+    f.app.statusLine.show(second);
     f.view.grab();
     EXPECT_EQ(TextWidths::measured(), measured + 1);
-    f.app.statusLine.show(u"A status never shown before"_s);
+    f.app.statusLine.show(first);
     f.view.grab();
     EXPECT_EQ(TextWidths::measured(), measured + 1);
 }
