@@ -6,7 +6,9 @@
 //   - started in the background with a mappings file of 5,000 application profiles, with one bound key each and
 //     with 16 each.
 // Beside it, the floor: a minimal Qt program with a tray icon and a menu, on the same server.
-// Each round starts every program afresh; the summary prints the medians over the rounds with the load average.
+// Each round starts every program afresh; the summary prints the medians over the rounds with the load average, and
+// what the studio window costs once shown and once closed over the same program whose window was never shown
+// (paired in each round; the closed window should cost at most 8 MB).
 // Memory is in MB (2^20 bytes): VmRSS, and its anonymous part (the heap, stacks) and file part (mapped libraries,
 // fonts). Run it as
 //   scripts/with-x-display build/ci/bench/ResidentMemoryBench
@@ -176,7 +178,7 @@ void programRound(benchmark::State &state)
                 note(state, name, *memory);
             return memory.has_value();
         };
-        if (!program.isRunning() || !reading("background")) {
+        if (!program.isRunning() || !reading("neverShown")) {
             state.SkipWithError("the program did not start");
             return;
         }
@@ -237,6 +239,24 @@ void floorRound(benchmark::State &state)
     }
 }
 
+// The median over the rounds of what a state holds over the never shown window in the same round.
+void printOverNeverShown(const std::string &name)
+{
+    const std::vector<Memory> &base = g_results["neverShown"];
+    const std::vector<Memory> &runs = g_results[name];
+    std::vector<double> rss, anonymous, file;
+    for (std::size_t i = 0; i < std::min(base.size(), runs.size()); ++i) {
+        rss.push_back(runs[i].rss - base[i].rss);
+        anonymous.push_back(runs[i].anonymous - base[i].anonymous);
+        file.push_back(runs[i].file - base[i].file);
+    }
+    if (rss.empty())
+        return;
+    const auto [low, high] = std::minmax_element(rss.begin(), rss.end());
+    std::printf("%-32s %6zu %8.1f %8.1f - %6.1f %9.1f %8.1f\n", name.c_str(), rss.size(), percentile(rss, 0.5), *low,
+        *high, percentile(anonymous, 0.5), percentile(file, 0.5));
+}
+
 void printSummary(const QString &loadBefore)
 {
     std::printf("\nload average (1, 5, 15 min): %s before, %s after; per round:", qPrintable(loadBefore),
@@ -257,6 +277,10 @@ void printSummary(const QString &loadBefore)
         std::printf("%-32s %6zu %8.1f %8.1f - %6.1f %9.1f %8.1f\n", name.c_str(), runs.size(), percentile(rss, 0.5),
             *low, *high, percentile(anonymous, 0.5), percentile(file, 0.5));
     }
+    std::printf("\nover the never shown window in the same round, MB: median (lowest - highest VmRSS)\n");
+    std::printf("%-32s %6s %8s %17s %9s %8s\n", "state", "rounds", "VmRSS", "range", "RssAnon", "RssFile");
+    for (const char *name : { "studioShown", "studioClosed", "studioClosedAfter5Openings" })
+        printOverNeverShown(name);
 }
 
 void registerRounds(int rounds)

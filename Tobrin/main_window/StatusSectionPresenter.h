@@ -23,6 +23,8 @@ public:
     struct Capsule {
         QString symbol;
         QString text;
+
+        friend bool operator==(const Capsule &, const Capsule &) = default;
     };
 
     enum class Item : std::uint8_t { mappings, functionKeys, otherKeys, engine };
@@ -37,6 +39,8 @@ public:
         Srgb textColour;
         // Empty when the item has none.
         QString tooltip;
+
+        friend bool operator==(const RowItem &, const RowItem &) = default;
     };
 
     static constexpr QStringView separator = u"•";

@@ -52,6 +52,14 @@ bool StudioWindow::event(QEvent *event)
     return QWidget::event(event);
 }
 
+void StudioWindow::releasePlatformWindow()
+{
+    if (isVisible() || !testAttribute(Qt::WA_WState_Created))
+        return;
+    // The backing store goes with the platform window: a shared image as large as the window.
+    destroy(true, true);
+}
+
 void StudioWindow::place()
 {
     QScreen *display = screen();

@@ -19,6 +19,9 @@ public:
     explicit StudioWindow(QWidget *content = nullptr, QWidget *parent = nullptr);
 
     QWidget *content() const { return m_content; }
+    // While hidden, gives back the platform window and the image it was drawn in; the widgets, their state and
+    // the window's geometry stay, and the next show makes the platform window again.
+    void releasePlatformWindow();
 
 protected:
     bool event(QEvent *event) override;

@@ -68,11 +68,14 @@ void TobrinApp::settleHiddenStudioWindow()
         if (opened->isWindow() && opened->isVisible())
             opened->close();
     }
-    // The pictures drawn for its widgets (shadows, key faces) are made again at the next paint.
+    // The pictures drawn for its widgets (shadows, key faces) and the image the window was drawn in are made again
+    // at the next show.
     QPixmapCache::clear();
     KeyFacePainter::forgetPictures();
-    // The pages those pictures took go back to the system; the window and its widgets stay.
-    releaseFreedMemory();
+    m_studioWindow->releasePlatformWindow();
+    // The pages those took go back to the system once the platform window's parts have gone, a turn later; the
+    // window and its widgets stay.
+    m_scheduler.nextTurn([] { releaseFreedMemory(); });
 }
 
 } // namespace tobrin::desktop

@@ -21,7 +21,7 @@ class DesktopApplicationShell;
 // The application's two scenes: the studio window and the tray with its menu. The studio window is made the first
 // time it opens, so a program started in the background holds no view; the launch decides whether it comes up. The
 // application delegate adopts it one turn after it is made, so closing it only hides it; it is kept for the
-// program's life, and only the pictures it drew are freed while it is hidden.
+// program's life, and only the pictures it drew and its platform window are freed while it is hidden.
 class TobrinApp : public QObject {
     Q_OBJECT
 public:

@@ -66,6 +66,7 @@ ActionPickerView::ActionPickerView(std::unique_ptr<ActionPickerPresenter> presen
     : QWidget(parent)
     , m_owned(std::move(presenter))
     , m_presenter(*m_owned)
+    , m_refresh(*this, [this] { refresh(); })
 {
     setObjectName(u"actionPicker"_s);
     setFixedWidth(static_cast<int>(ActionPickerPresenter::kWidth));
@@ -89,7 +90,7 @@ ActionPickerView::ActionPickerView(std::unique_ptr<ActionPickerPresenter> presen
     column->addWidget(divider(this));
     column->addWidget(makeFooter());
 
-    connect(&m_presenter, &ActionPickerPresenter::changed, this, &ActionPickerView::refresh);
+    connect(&m_presenter, &ActionPickerPresenter::changed, &m_refresh, &ShownRefresh::request);
     connect(&m_presenter, &ActionPickerPresenter::scrollToTopRequested, this, &ActionPickerView::scrollToTop);
     refresh();
 }

@@ -3,6 +3,7 @@
 #include "Tobrin/configuration_views/ActionPickerPresenter.h"
 #include "Tobrin/configuration_views/widgets/PickerEntryFactory.h"
 #include "Tobrin/configuration_views/widgets/PickerSectionWidget.h"
+#include "Tobrin/view_kit/widgets/ShownRefresh.h"
 
 #include <QWidget>
 
@@ -24,7 +25,8 @@ class PickerSearchBar;
 // draws what its presenter says, hands every press to it, and updates in place when the store changes. Showing
 // another key keeps its search text and collapsed sections, ends the typing in a card's field first (the focus
 // never stays in a field that now shows the other key) and keeps the list where it is unless the key's selected
-// entry is out of view; the close button asks the host to close it. Tests and the scenario runner find each part
+// entry is out of view; the close button asks the host to close it. Off screen it updates nothing: a use counted
+// or a binding changed meanwhile shows when it is shown. Tests and the scenario runner find each part
 // by its object name ("pickerTitle", "section.<id>", "actionList", "emptySearchState", "resetButton" …).
 class ActionPickerView : public QWidget {
     Q_OBJECT
@@ -53,6 +55,7 @@ private:
 
     std::unique_ptr<ActionPickerPresenter> m_owned;
     ActionPickerPresenter &m_presenter;
+    ShownRefresh m_refresh;
     QLabel *m_title = nullptr;
     ChipButton *m_paused = nullptr;
     BadgeWidget *m_keyChip = nullptr;

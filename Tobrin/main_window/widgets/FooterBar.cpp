@@ -6,6 +6,7 @@
 #include "Tobrin/view_kit/widgets/ChipButton.h"
 #include "Tobrin/view_kit/widgets/Painting.h"
 #include "Tobrin/view_kit/widgets/PlainToolTip.h"
+#include "Tobrin/view_kit/widgets/ShownRefresh.h"
 
 #include <QHBoxLayout>
 #include <QPainter>
@@ -44,7 +45,9 @@ FooterBar::FooterBar(FooterPresenter &presenter, QWidget *parent)
     row->addWidget(m_keyboardSettings);
     connect(m_background, &QAbstractButton::clicked, this, [this] { m_presenter.openBackgroundSettings(); });
     connect(m_keyboardSettings, &QAbstractButton::clicked, this, [this] { m_presenter.openKeyboardSettings(); });
-    connect(&m_presenter, &FooterPresenter::changed, this, &FooterBar::refresh);
+    // Off screen, a change waits for the next show.
+    connect(&m_presenter, &FooterPresenter::changed, new ShownRefresh(*this, [this] { refresh(); }),
+        &ShownRefresh::request);
     refresh();
 }
 

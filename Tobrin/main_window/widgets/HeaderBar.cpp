@@ -10,6 +10,7 @@
 #include "Tobrin/view_kit/widgets/ChipButton.h"
 #include "Tobrin/view_kit/widgets/Painting.h"
 #include "Tobrin/view_kit/widgets/PlainToolTip.h"
+#include "Tobrin/view_kit/widgets/ShownRefresh.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
@@ -128,7 +129,9 @@ HeaderBar::HeaderBar(ProfileDockPresenter &dock, QuickControlsPresenter &control
         });
     }
     row->addLayout(controlsRow);
-    connect(&m_controls, &QuickControlsPresenter::changed, this, &HeaderBar::refresh);
+    // Off screen, a change waits for the next show.
+    connect(&m_controls, &QuickControlsPresenter::changed, new ShownRefresh(*this, [this] { refresh(); }),
+        &ShownRefresh::request);
     refresh();
 }
 

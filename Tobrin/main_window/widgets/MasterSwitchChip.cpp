@@ -3,6 +3,7 @@
 #include "Tobrin/view_kit/Palette.h"
 #include "Tobrin/view_kit/widgets/Painting.h"
 #include "Tobrin/view_kit/widgets/PlainToolTip.h"
+#include "Tobrin/view_kit/widgets/ShownRefresh.h"
 #include "Tobrin/view_kit/widgets/ToggleSwitch.h"
 
 #include <QFontMetricsF>
@@ -35,7 +36,9 @@ MasterSwitchChip::MasterSwitchChip(QuickControlsPresenter &presenter, QWidget *p
     row->addStretch();
     row->addWidget(m_toggle);
     connect(m_toggle, &QAbstractButton::clicked, this, [this](bool on) { m_presenter.setMaster(on); });
-    connect(&m_presenter, &QuickControlsPresenter::changed, this, &MasterSwitchChip::refresh);
+    // Off screen, a change waits for the next show.
+    connect(&m_presenter, &QuickControlsPresenter::changed, new ShownRefresh(*this, [this] { refresh(); }),
+        &ShownRefresh::request);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     refresh();
 }

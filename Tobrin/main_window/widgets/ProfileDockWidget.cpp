@@ -4,6 +4,7 @@
 #include "Tobrin/view_kit/widgets/DarkChrome.h"
 #include "Tobrin/view_kit/widgets/Painting.h"
 #include "Tobrin/view_kit/widgets/PlainToolTip.h"
+#include "Tobrin/view_kit/widgets/ShownRefresh.h"
 #include "Tobrin/view_kit/widgets/SpringEasing.h"
 #include "Tobrin/view_kit/widgets/SymbolRegistry.h"
 
@@ -63,7 +64,9 @@ ProfileDockWidget::ProfileDockWidget(ProfileDockPresenter &presenter, QWidget *p
             QPointF(mix(m_highlightFrom.right(), target->right()), mix(m_highlightFrom.bottom(), target->bottom())));
         update();
     });
-    connect(&m_presenter, &ProfileDockPresenter::changed, this, &ProfileDockWidget::refresh);
+    // Off screen, a change waits for the next show.
+    connect(&m_presenter, &ProfileDockPresenter::changed, new ShownRefresh(*this, [this] { refresh(); }),
+        &ShownRefresh::request);
     refresh();
     if (const auto active = activeRect())
         m_highlight = *active;

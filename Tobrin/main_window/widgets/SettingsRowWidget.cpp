@@ -6,6 +6,7 @@
 #include "Tobrin/view_kit/Palette.h"
 #include "Tobrin/view_kit/widgets/ChipButton.h"
 #include "Tobrin/view_kit/widgets/PlainToolTip.h"
+#include "Tobrin/view_kit/widgets/ShownRefresh.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
@@ -58,7 +59,9 @@ SettingsRowWidget::SettingsRowWidget(SettingsRowPresenter &presenter, QWidget *p
                 m_presenter.restoreDefaults();
         });
     }
-    connect(&m_presenter, &SettingsRowPresenter::changed, this, &SettingsRowWidget::refresh);
+    // Off screen, a change waits for the next show.
+    connect(&m_presenter, &SettingsRowPresenter::changed, new ShownRefresh(*this, [this] { refresh(); }),
+        &ShownRefresh::request);
     refresh();
 }
 

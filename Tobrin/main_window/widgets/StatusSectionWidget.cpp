@@ -4,6 +4,7 @@
 #include "Tobrin/view_kit/widgets/Painting.h"
 #include "Tobrin/view_kit/widgets/PlainToolTip.h"
 #include "Tobrin/view_kit/widgets/SymbolRegistry.h"
+#include "Tobrin/view_kit/widgets/TextWidths.h"
 
 #include <QFontMetricsF>
 #include <QHelpEvent>
@@ -26,25 +27,18 @@ constexpr double kItemSpacing = 12.0;
 constexpr double kDotGap = 5.0;
 constexpr FontSpec kSeparatorFont { 13.0 };
 
-double textWidth(const QString &text, const FontSpec &spec)
-{
-    return QFontMetricsF(paint::uiFont(spec)).horizontalAdvance(text);
-}
-
-double itemWidth(const StatusSectionPresenter::RowItem &item)
-{
-    return item.dotSize + kDotGap + textWidth(item.text, item.font);
-}
+double textWidth(const QString &text, const FontSpec &spec) { return TextWidths::advance(paint::uiFont(spec), text); }
 
 } // namespace
 
 StatusSectionWidget::StatusSectionWidget(StatusSectionPresenter &presenter, QWidget *parent)
     : QWidget(parent)
     , m_presenter(presenter)
+    , m_refresh(*this, [this] { refresh(); })
 {
     setObjectName(QStringLiteral("statusSection"));
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
-    connect(&m_presenter, &StatusSectionPresenter::changed, this, &StatusSectionWidget::refresh);
+    connect(&m_presenter, &StatusSectionPresenter::changed, &m_refresh, &ShownRefresh::request);
     refresh();
 }
 
@@ -52,30 +46,28 @@ double StatusSectionWidget::capsuleHeight() const { return QFontMetricsF(paint::
 
 double StatusSectionWidget::rowHeight() const { return QFontMetricsF(paint::uiFont({ 11.0 })).height(); }
 
-double StatusSectionWidget::rowWidth() const
+void StatusSectionWidget::measureRow()
 {
-    double width = 0.0;
-    for (const auto &item : m_row)
-        width += itemWidth(item);
-    return width
-        + static_cast<double>(std::max<qsizetype>(0, m_row.size() - 1))
+    m_itemWidths.clear();
+    m_rowWidth = 0.0;
+    for (const auto &item : m_row) {
+        m_itemWidths.append(item.dotSize + kDotGap + textWidth(item.text, item.font));
+        m_rowWidth += m_itemWidths.last();
+    }
+    m_rowWidth += static_cast<double>(std::max<qsizetype>(0, m_row.size() - 1))
         * (2 * kItemSpacing + textWidth(StatusSectionPresenter::separator.toString(), kSeparatorFont));
-}
-
-double StatusSectionWidget::leastRowWidth() const
-{
     // The item that names the profile keeps at least a letter and the ellipsis; the others stay whole.
+    m_leastRowWidth = m_rowWidth;
     const auto item
         = std::ranges::find(m_row, StatusSectionPresenter::Item::mappings, &StatusSectionPresenter::RowItem::item);
-    if (item == m_row.end())
-        return rowWidth();
-    return rowWidth() - textWidth(item->text, item->font)
-        + paint::leastTextWidth(paint::uiFont(item->font), item->text);
+    if (item != m_row.end())
+        m_leastRowWidth
+            += paint::leastTextWidth(paint::uiFont(item->font), item->text) - textWidth(item->text, item->font);
 }
 
 QSize StatusSectionWidget::sizeHint() const
 {
-    double width = rowWidth();
+    double width = m_rowWidth;
     if (m_capsule)
         width = std::max(width, m_capsuleRect.width());
     // The capsule's room is kept while it is away, so nothing above or below moves when a status comes and goes.
@@ -85,16 +77,32 @@ QSize StatusSectionWidget::sizeHint() const
 
 QSize StatusSectionWidget::minimumSizeHint() const
 {
-    return QSize(static_cast<int>(std::ceil(leastRowWidth())), sizeHint().height());
+    return QSize(static_cast<int>(std::ceil(m_leastRowWidth)), sizeHint().height());
 }
 
 void StatusSectionWidget::refresh()
 {
-    m_capsule = m_presenter.capsule();
-    m_row = m_presenter.row();
+    std::optional<StatusSectionPresenter::Capsule> capsule = m_presenter.capsule();
+    QList<StatusSectionPresenter::RowItem> row = m_presenter.row();
+    const bool rowChanged = row != m_row;
+    if (!rowChanged && capsule == m_capsule)
+        return;
+    const QSize hint = sizeHint();
+    const QSize leastHint = minimumSizeHint();
+    const QRectF capsuleWas = m_capsuleRect;
+    m_capsule = std::move(capsule);
+    if (rowChanged) {
+        m_row = std::move(row);
+        measureRow();
+    }
     layoutParts();
-    updateGeometry();
-    update();
+    // The window lays itself out again only when this section asks for other room.
+    if (sizeHint() != hint || minimumSizeHint() != leastHint)
+        updateGeometry();
+    if (rowChanged)
+        update();
+    else
+        update(capsuleWas.united(m_capsuleRect).toAlignedRect().adjusted(-1, -1, 1, 1));
 }
 
 void StatusSectionWidget::resizeEvent(QResizeEvent *) { layoutParts(); }
@@ -111,13 +119,13 @@ void StatusSectionWidget::layoutParts()
     }
     const double separator = textWidth(StatusSectionPresenter::separator.toString(), kSeparatorFont);
     // Given less than the whole row, the item that names the profile gives up what is missing.
-    const double total = std::clamp<double>(width(), leastRowWidth(), rowWidth());
+    const double total = std::clamp<double>(width(), m_leastRowWidth, m_rowWidth);
     double x = (width() - total) / 2.0;
     m_itemRects.clear();
-    for (const auto &item : m_row) {
-        double itemRoom = itemWidth(item);
-        if (item.item == StatusSectionPresenter::Item::mappings)
-            itemRoom -= rowWidth() - total;
+    for (qsizetype i = 0; i < m_row.size(); ++i) {
+        double itemRoom = m_itemWidths.at(i);
+        if (m_row.at(i).item == StatusSectionPresenter::Item::mappings)
+            itemRoom -= m_rowWidth - total;
         m_itemRects.append(QRectF(x, y, itemRoom, rowHeight()));
         x += itemRoom + 2 * kItemSpacing + separator;
     }
@@ -169,7 +177,7 @@ bool StatusSectionWidget::event(QEvent *event)
             // An item cut short says its whole text first.
             const StatusSectionPresenter::RowItem &item = m_row.at(i);
             QStringList lines;
-            if (m_itemRects.at(i).width() + 0.5 < itemWidth(item))
+            if (m_itemRects.at(i).width() + 0.5 < m_itemWidths.at(i))
                 lines.append(item.text);
             if (!item.tooltip.isEmpty())
                 lines.append(item.tooltip);

@@ -52,6 +52,7 @@ QLinearGradient twoStops(const QRectF &rect, const Gradient &g)
 MacBookAirKeyboardView::MacBookAirKeyboardView(KeyboardModel &model, QWidget *parent)
     : QWidget(parent)
     , m_model(model)
+    , m_modelChanged(*this, [this] { modelChanged(); })
 {
     setObjectName(u"studioKeyboard"_s);
     setMouseTracking(true);
@@ -63,7 +64,7 @@ MacBookAirKeyboardView::MacBookAirKeyboardView(KeyboardModel &model, QWidget *pa
     m_calloutLines = m_model.calloutLines();
     if (const std::optional<FKey> selected = m_model.selectedKey())
         m_selectedIndex = studioKeyIndex(*selected);
-    connect(&m_model, &KeyboardModel::changed, this, &MacBookAirKeyboardView::modelChanged);
+    connect(&m_model, &KeyboardModel::changed, &m_modelChanged, &ShownRefresh::request);
     fitHeight();
 }
 

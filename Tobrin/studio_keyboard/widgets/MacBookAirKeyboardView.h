@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Tobrin/studio_keyboard/KeyboardModel.h"
+#include "Tobrin/view_kit/widgets/ShownRefresh.h"
 
 #include <QPointer>
 #include <QWidget>
@@ -16,7 +17,8 @@ namespace tobrin {
 // keyboard's model in one paint event, with its own hit testing. It forwards clicks and the pointer to the model,
 // shows each key's tooltip, and repaints only the keys whose look changed. The selection is the model's at once;
 // its spring is only the picture (the selected key's scale and the callout fading in). The widget takes the width
-// its layout gives it and sets its height from the key height.
+// its layout gives it and sets its height from the key height. Off screen it only notes that the model changed (a
+// key pressed, a binding made) and catches up when it is shown.
 class MacBookAirKeyboardView : public QWidget {
     Q_OBJECT
 
@@ -57,6 +59,7 @@ private:
     void paintCallout(QPainter &painter) const;
 
     KeyboardModel &m_model;
+    ShownRefresh m_modelChanged;
     std::array<KeyLook, kStudioKeyCount> m_looks {};
     std::optional<Srgb> m_wellTint;
     double m_containerWidth = 0.0;

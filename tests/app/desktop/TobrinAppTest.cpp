@@ -2,13 +2,18 @@
 
 #include "Tobrin/app/AppDelegate.h"
 #include "Tobrin/app/settings/widgets/BackgroundSettingsSheet.h"
+#include "Tobrin/configuration_views/widgets/ActionPickerView.h"
 #include "Tobrin/main_window/widgets/MainContentView.h"
+#include "Tobrin/main_window/widgets/PickerPanel.h"
 #include "Tobrin/platform/desktop/DesktopApplicationShell.h"
+#include "configuration_views/widgets/PickerParts.h"
 #include "main_window/MainWindowWorld.h"
 
 #include <QLineEdit>
 #include <QPointer>
+#include <QScrollBar>
 #include <QTest>
+#include <QWindow>
 
 #include <gtest/gtest.h>
 
@@ -85,6 +90,36 @@ TEST(TobrinApp, AClosedStudioWindowIsKeptAndComesBackAsItWasLeft)
     EXPECT_TRUE(picker->isVisible());
     EXPECT_EQ(search->text(), u"snap"_s);
     EXPECT_TRUE(!sheet || !sheet->isVisible());
+}
+
+TEST(TobrinApp, AClosedStudioWindowGivesBackItsPlatformWindowAndComesBackWhereItWasLeft)
+{
+    Scenes scenes;
+    scenes.background.openStudioWindow();
+    scenes.sys.scheduler.runDue();
+    desktop::StudioWindow &window = *scenes.app.studioWindow();
+    scenes.studio.studio.content().selection().select(FKey::f5);
+    ActionPickerView &picker = *window.findChild<PickerPanel *>()->picker();
+    QScrollBar &scroll = *pickerList(picker).verticalScrollBar();
+    QCoreApplication::processEvents();
+    ASSERT_GT(scroll.maximum(), 0);
+    scroll.setValue(scroll.maximum() / 2);
+    const QRect geometry = window.geometry();
+    const int scrolled = scroll.value();
+
+    window.close();
+    scenes.sys.scheduler.runDue();
+    EXPECT_FALSE(window.windowHandle()) << "the hidden window keeps its platform window and its image";
+
+    scenes.background.openStudioWindow();
+    scenes.sys.scheduler.runDue();
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(window.windowHandle());
+    EXPECT_TRUE(window.windowHandle()->isVisible());
+    EXPECT_EQ(window.geometry(), geometry);
+    EXPECT_EQ(scenes.studio.studio.content().selection().key(), FKey::f5);
+    EXPECT_EQ(window.findChild<PickerPanel *>()->picker(), &picker);
+    EXPECT_EQ(scroll.value(), scrolled);
 }
 
 } // namespace

@@ -18,10 +18,13 @@
 #include "Tobrin/studio_keyboard/StudioKey.h"
 #include "Tobrin/studio_keyboard/widgets/MacBookAirKeyboardView.h"
 #include "Tobrin/view_kit/widgets/ChipButton.h"
+#include "Tobrin/view_kit/widgets/DrawnTextLog.h"
 #include "Tobrin/view_kit/widgets/FocusRing.h"
 #include "Tobrin/view_kit/widgets/PlainToolTip.h"
+#include "Tobrin/view_kit/widgets/TextWidths.h"
 #include "Tobrin/view_kit/widgets/ToggleSwitch.h"
 #include "common/NamedChild.h"
+#include "configuration_views/widgets/PickerParts.h"
 #include "main_window/MainWindowWorld.h"
 
 #include <QApplication>
@@ -51,6 +54,22 @@ void click(QWidget *widget, QPointF at = {})
     ASSERT_NE(widget, nullptr);
     const QPoint point = at.isNull() ? widget->rect().center() : at.toPoint();
     QTest::mouseClick(widget, Qt::LeftButton, {}, point);
+}
+
+// The actions a list of the picker shows, in order.
+QList<KeyAction> shownActions(const PickerSectionWidget &section)
+{
+    QList<KeyAction> actions;
+    for (const PickerEntryWidget *entry : section.entries())
+        actions.append(entry->action());
+    return actions;
+}
+
+// Whether the widget drew the text the last time it painted.
+bool drew(const DrawnTextLog &log, const QWidget &widget, const QString &text)
+{
+    return std::ranges::any_of(
+        log.entries(), [&](const DrawnTextLog::Entry &e) { return e.widget == &widget && e.text == text; });
 }
 
 } // namespace
@@ -228,6 +247,63 @@ TEST(PlainToolTip, OutsideTextIsNeverReadAsMarkup)
 {
     EXPECT_EQ(plainToolTip(u"<b>Safari</b> & co"_s), u"<qt>&lt;b&gt;Safari&lt;/b&gt; &amp; co</qt>"_s);
     EXPECT_EQ(plainToolTip({}), QString());
+}
+
+// A bound press while the window is hidden: its key lights, its use is counted and its status shows. The hidden
+// window does nothing about it, and shows all of it when it comes back.
+TEST(MainContentView, AHiddenWindowWaitsAndShowsWhatChangedWhenItComesBack)
+{
+    ViewFixture f;
+    auto &keyboard = *f.view.findChild<MacBookAirKeyboardView *>();
+    auto &status = *namedChild<QWidget>(f.view, u"statusSection"_s);
+    ActionPickerView &picker = *namedChild<PickerPanel>(f.view, u"pickerPanel"_s)->picker();
+    PickerSectionWidget &frequent = pickerSection(picker, PickerSection::frequentlyUsed);
+    const QList<KeyAction> listed = shownActions(frequent);
+    ASSERT_FALSE(listed.contains(KeyAction::calculator));
+    const QRectF f7 = keyboard.keyRect(*studioKeyIndex(u"F7"));
+    const QColor dark = keyboard.grab().toImage().pixelColor(QPointF(f7.left() + 5.0, f7.center().y()).toPoint());
+
+    f.view.hide();
+    // A text this process has not measured before, also when the test runs again.
+    static int run = 0;
+    const QString statusText = u"Calculator, from a hidden window %1"_s.arg(++run);
+    const int measured = TextWidths::measured();
+    f.tactile.triggerKeyPress(u"F7"_s, false);
+    for (int use = 0; use < 50; ++use)
+        f.app.usage.recordUsage(KeyAction::calculator);
+    f.app.statusLine.show(statusText);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(TextWidths::measured(), measured) << "a hidden status section measured its texts";
+    EXPECT_EQ(shownActions(frequent), listed) << "a hidden picker rebuilt its list";
+
+    DrawnTextLog log;
+    f.view.show();
+    EXPECT_EQ(shownActions(frequent).value(0), KeyAction::calculator);
+    const QImage shown = f.view.grab().toImage();
+    EXPECT_TRUE(drew(log, status, statusText));
+    const QPoint lit = keyboard.mapTo(&f.view, QPointF(f7.left() + 5.0, f7.center().y()).toPoint());
+    EXPECT_NE(shown.pixelColor(lit), dark) << "the key pressed while hidden is not drawn pressed";
+}
+
+TEST(MainContentView, AStatusMeasuresOnlyItsOwnNewText)
+{
+    ViewFixture f;
+    QCoreApplication::processEvents();
+    // Texts this process has not measured before, also when the test runs again.
+    static int run = 0;
+    ++run;
+    const QString first = u"A status never shown before, %1"_s.arg(run);
+    const QString second = u"Another status never shown before, %1"_s.arg(run);
+    f.app.statusLine.show(first);
+    const int measured = TextWidths::measured();
+    // The counts row and the separators are measured already; a new status measures its text once, and a status
+    // shown again measures nothing.
+    f.app.statusLine.show(second);
+    f.view.grab();
+    EXPECT_EQ(TextWidths::measured(), measured + 1);
+    f.app.statusLine.show(first);
+    f.view.grab();
+    EXPECT_EQ(TextWidths::measured(), measured + 1);
 }
 
 } // namespace tobrin::test
