@@ -133,6 +133,14 @@ public:
         return ScenarioView::elementOf(widget, area);
     }
 
+    // The drawn keyboard is the window's home for typing: it holds the focus while no control does.
+    std::optional<QString> focusElement(const QWidget &focused) override
+    {
+        if (&focused == drawnKeyboard())
+            return std::nullopt;
+        return ScenarioView::focusElement(focused);
+    }
+
     QJsonObject dump() override
     {
         MainContentPresenter &content = m_presenters->content();

@@ -14,9 +14,11 @@
 #include <QClipboard>
 #include <QDir>
 #include <QEnterEvent>
+#include <QInputMethodEvent>
 #include <QJsonArray>
 #include <QKeySequence>
 #include <QPixmap>
+#include <QTextBoundaryFinder>
 #include <QVariantAnimation>
 #include <QWidget>
 #include <QtTest/QTest>
@@ -166,6 +168,30 @@ QJsonValue hover(ScenarioContext &ctx, const QJsonObject &args)
     return widget.isEnabled();
 }
 
+// Types the text as a person's keyboard and input method would, one grapheme at a time: an ASCII character by its
+// key, another single character by a key press that carries it (as a keyboard of that language sends it), and
+// anything more (an emoji outside the first plane, emoji joined into one, a letter with a combining accent) as the
+// input method's commit.
+void typeInto(QWidget &widget, const QString &text)
+{
+    QTextBoundaryFinder graphemes(QTextBoundaryFinder::Grapheme, text);
+    qsizetype start = 0;
+    for (qsizetype end = graphemes.toNextBoundary(); end != -1; start = end, end = graphemes.toNextBoundary()) {
+        const QString grapheme = text.sliced(start, end - start);
+        const QChar first = grapheme.front();
+        if (grapheme.size() == 1 && first.unicode() < 0x80) {
+            QTest::keyClick(&widget, first.toLatin1());
+        } else if (grapheme.size() == 1 && first.isPrint()) {
+            QTest::sendKeyEvent(
+                QTest::Click, &widget, static_cast<Qt::Key>(first.toUpper().unicode()), grapheme, Qt::NoModifier);
+        } else {
+            QInputMethodEvent commit;
+            commit.setCommitString(grapheme);
+            QApplication::sendEvent(&widget, &commit);
+        }
+    }
+}
+
 QJsonValue typeText(ScenarioContext &ctx, const QJsonObject &args)
 {
     ScenarioView &view = openView(ctx, args);
@@ -175,7 +201,7 @@ QJsonValue typeText(ScenarioContext &ctx, const QJsonObject &args)
         return false;
     // Clicked into first, as a person does.
     widget.setFocus(Qt::MouseFocusReason);
-    QTest::keyClicks(&widget, text);
+    typeInto(widget, text);
     settle();
     return widget.isEnabled();
 }
@@ -281,6 +307,21 @@ QJsonValue texts(ScenarioContext &ctx, const QJsonObject &args)
     return out;
 }
 
+// Where the keyboard focus rests: the element that holds it (none on the view's home for typing) and whether the
+// focused control is wholly in sight, inside its window and every scroll area around it.
+QJsonValue focus(ScenarioContext &ctx, const QJsonObject &args)
+{
+    ScenarioView &view = openView(ctx, args);
+    settle();
+    finishAnimations(view.window());
+    const QWidget *focused = view.window().focusWidget();
+    if (!focused)
+        return QJsonObject { { u"element"_s, QJsonValue() }, { u"visible"_s, false } };
+    const std::optional<QString> element = view.focusElement(*focused);
+    return QJsonObject { { u"element"_s, element ? QJsonValue(*element) : QJsonValue() },
+        { u"visible"_s, !WidgetVisibility::clippedBecause(*focused) } };
+}
+
 const ScenarioRegistry::Registration registration([](ScenarioRegistry &registry) {
     registry.addCall(u"openView"_s, open);
     registry.addCall(u"closeView"_s, close);
@@ -295,6 +336,7 @@ const ScenarioRegistry::Registration registration([](ScenarioRegistry &registry)
     registry.addCall(u"pressKey"_s, pressKey);
     registry.addCall(u"screenshot"_s, screenshot);
     registry.addCall(u"texts"_s, texts);
+    registry.addCall(u"focus"_s, focus);
 });
 
 } // namespace

@@ -26,6 +26,11 @@ std::optional<QString> ScenarioView::elementOf(const QWidget &widget, const QRec
     return std::nullopt;
 }
 
+std::optional<QString> ScenarioView::focusElement(const QWidget &focused)
+{
+    return elementOf(focused, QRectF(focused.rect()));
+}
+
 ViewRegistry &ViewRegistry::instance()
 {
     static ViewRegistry registry;

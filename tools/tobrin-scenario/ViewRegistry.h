@@ -36,6 +36,9 @@ public:
     // element holding it, by the name the view documents; none when no element holds it. By default the nearest of
     // the widget and its parents (the window left out) whose object name finds it again.
     virtual std::optional<QString> elementOf(const QWidget &widget, const QRectF &area);
+    // The element that holds the keyboard focus while the widget has it; none where no element holds it or the
+    // widget is the view's home for typing. By default the element that holds the whole widget.
+    virtual std::optional<QString> focusElement(const QWidget &focused);
 };
 
 // The views a scenario can open, by name. Each view registers itself from its own source file with a static

@@ -159,6 +159,8 @@ QWidget *ActionPickerView::makeList()
     m_list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_list->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     m_list->setWidgetResizable(true);
+    // Tab goes to the rows and cards, never to the list around them.
+    m_list->setFocusPolicy(Qt::NoFocus);
     m_list->viewport()->setAutoFillBackground(false);
     // A thin indicator on the dark panel, as an overlay scroller looks.
     chrome::darkScrollBars(*m_list);

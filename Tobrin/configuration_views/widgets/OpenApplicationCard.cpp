@@ -232,7 +232,7 @@ void ChosenApplicationRow::paintEvent(QPaintEvent *)
         painter.setPen(paint::qColor(white.withOpacity(0.45)));
         // A folder keeps its start and its end.
         paint::text(painter, QRectF(left, y, width, detailMetrics.height()), Qt::AlignLeft | Qt::TextSingleLine,
-            detailMetrics.elidedText(m_application.detail, Qt::ElideMiddle, width), m_application.detail);
+            paint::elided(detailMetrics, m_application.detail, width, Qt::ElideMiddle), m_application.detail);
     }
 }
 

@@ -15,6 +15,7 @@
 #include "Tobrin/studio_keyboard/widgets/MacBookAirKeyboardView.h"
 #include "Tobrin/view_kit/Palette.h"
 #include "Tobrin/view_kit/widgets/FocusHome.h"
+#include "Tobrin/view_kit/widgets/FocusInSight.h"
 #include "Tobrin/view_kit/widgets/FocusRing.h"
 #include "Tobrin/view_kit/widgets/Painting.h"
 
@@ -93,6 +94,7 @@ MainContentView::MainContentView(StudioPresenters &presenters, const KeyboardFac
     // Typing in the window reaches the drawn keyboard, never a control the user did not choose.
     new FocusHome(*drawn);
     new FocusRing(*this, *drawn);
+    new FocusInSight(*this);
 
     connect(&m_content.selection(), &KeySelection::changed, this, &MainContentView::updateSelection);
     connect(&m_content, &MainContentPresenter::permissionBannerChanged, this, &MainContentView::updateBanner);

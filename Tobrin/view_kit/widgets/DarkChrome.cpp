@@ -24,8 +24,11 @@ void darkScrollBars(QAbstractScrollArea &area)
                                  "QScrollBar::handle:horizontal { min-width: 24px; }"
                                  "QScrollBar::add-line, QScrollBar::sub-line { height: 0; width: 0; }"
                                  "QScrollBar::add-page, QScrollBar::sub-page { background: transparent; }"_s;
-    area.verticalScrollBar()->setStyleSheet(style);
-    area.horizontalScrollBar()->setStyleSheet(style);
+    // Tab passes them by: the wheel and the pointer scroll, and the focused control scrolls itself into view.
+    for (QScrollBar *bar : { area.verticalScrollBar(), area.horizontalScrollBar() }) {
+        bar->setStyleSheet(style);
+        bar->setFocusPolicy(Qt::NoFocus);
+    }
 }
 
 void darkMenu(QMenu &menu)

@@ -13,7 +13,7 @@ namespace chrome {
 // manager adds no frame, no second title and no minimise or maximise buttons.
 void makeSheet(QDialog &dialog);
 
-// A thin light handle on a clear track, as every scroll bar of the studio shows.
+// A thin light handle on a clear track, as every scroll bar of the studio shows; the bars take no focus.
 void darkScrollBars(QAbstractScrollArea &area);
 
 // A pop-up menu of the studio's own: light text on the dark panel colour, the pointed entry tinted mint.

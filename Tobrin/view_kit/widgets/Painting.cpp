@@ -145,10 +145,12 @@ void text(QPainter &painter, const QRectF &rect, int flags, const QString &drawn
     DrawnTextLog::tell(painter, rect, flags, drawn, whole);
 }
 
-QString elided(const QFontMetricsF &metrics, const QString &text, double width)
+QString elided(const QFontMetricsF &metrics, const QString &text, double width, Qt::TextElideMode mode)
 {
-    if (metrics.horizontalAdvance(text) <= width)
+    if (fits(metrics.horizontalAdvance(text), width))
         return text;
+    if (mode != Qt::ElideRight)
+        return metrics.elidedText(text, mode, std::max(width, 0.0));
     const QString inWord = metrics.elidedText(text, Qt::ElideRight, std::max(width, 0.0));
     const QChar ellipsis(0x2026);
     if (!inWord.endsWith(ellipsis))
@@ -204,14 +206,14 @@ double badgeMinimumWidth(const Badge &badge)
 QRectF drawBadge(QPainter &painter, const QPointF &topLeft, const Badge &badge, double maximumWidth)
 {
     const QSizeF natural = badgeSize(badge);
-    const bool fits = natural.width() <= maximumWidth;
+    const bool whole = fits(natural.width(), maximumWidth);
     const QRectF rect(
-        topLeft, QSizeF(fits ? natural.width() : std::max(maximumWidth, badgeMinimumWidth(badge)), natural.height()));
+        topLeft, QSizeF(whole ? natural.width() : std::max(maximumWidth, badgeMinimumWidth(badge)), natural.height()));
     roundedCard(painter, rect, badge.cornerRadius, badge.background);
     painter.save();
     painter.setFont(uiFont(badge.font));
     painter.setPen(qColor(badge.foreground));
-    if (fits)
+    if (whole)
         text(painter, rect, Qt::AlignCenter | Qt::TextSingleLine, badge.text);
     else
         elidedText(painter, rect.adjusted(badge.horizontalPadding, 0, -badge.horizontalPadding, 0),
@@ -327,8 +329,7 @@ void twoLineText(
     painter.setFont(topFont);
     painter.setPen(qColor(top.colour));
     const auto shortened = [width](const QFontMetricsF &metrics, const TextLine &line) {
-        return line.elide == Qt::ElideRight ? elided(metrics, line.text, width)
-                                            : metrics.elidedText(line.text, line.elide, width);
+        return elided(metrics, line.text, width, line.elide);
     };
     text(painter, QRectF(left, y, width, topMetrics.height()), Qt::AlignLeft | Qt::TextSingleLine,
         shortened(topMetrics, top), top.text);

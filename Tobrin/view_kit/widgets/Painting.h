@@ -38,9 +38,15 @@ void ring(QPainter &painter, const QPointF &centre, double diameter, double widt
 // Draws the text as QPainter::drawText does (no clipping to the rectangle); `whole` is the text before it was
 // shortened, when it was.
 void text(QPainter &painter, const QRectF &rect, int flags, const QString &drawn, const QString &whole = {});
+// How far a text may reach past its room and still count as fitting. Rooms are worked out by adding and taking
+// away measured widths, so a room made for a text can come out a hair narrower than the text itself.
+inline constexpr double kWidthTolerance = 0.25;
+// Whether a text (or anything) of the width fits in the room, give or take kWidthTolerance.
+constexpr bool fits(double width, double room) { return width <= room + kWidthTolerance; }
 // The text cut to the width with an ellipsis, after a whole word where that keeps at least half of what a cut
-// inside a word would; the text itself when it fits.
-QString elided(const QFontMetricsF &metrics, const QString &text, double width);
+// inside a word would (or, in another mode, where Qt cuts it); the text itself when it fits.
+QString elided(
+    const QFontMetricsF &metrics, const QString &text, double width, Qt::TextElideMode mode = Qt::ElideRight);
 // The least room a text shortened with an ellipsis keeps in the font: a letter and the ellipsis, in whole pixels.
 double leastTextWidth(const QFont &font);
 // The least room the text keeps when shortened in the font: that, or the whole text when it is narrower.

@@ -70,10 +70,40 @@ TEST(ElidedText, EndsAfterAWholeWordWhereThatKeepsEnoughAndNeverOverrunsItsRoom)
     for (double room = 0.0; room < metrics().horizontalAdvance(name) + 4.0; room += 3.0) {
         SCOPED_TRACE(room);
         const QString drawn = paint::elided(metrics(), name, room);
-        EXPECT_LE(metrics().horizontalAdvance(drawn), room + 0.01) << drawn.toStdString();
+        EXPECT_LE(metrics().horizontalAdvance(drawn), room + paint::kWidthTolerance) << drawn.toStdString();
         EXPECT_TRUE(drawn == name || drawn.endsWith(kEllipsis) || drawn.isEmpty()) << drawn.toStdString();
         EXPECT_FALSE(drawn.endsWith(u" …"_s)) << drawn.toStdString();
     }
+}
+
+TEST(ElidedText, AsWideAsARoomMadeForItStaysWholeWhateverTheSumsRoundedTo)
+{
+    // A capsule sized to its text around a symbol, and the text's room taken back out of it as a painter does:
+    // the sums round differently, and the room of some texts comes out a hair narrower than the text.
+    const QFontMetricsF bold(paint::uiFont({ 11.0, FontWeight::bold, true }));
+    const QStringList statuses { u"No App Configured"_s, u"Opened Firefox"_s, u"Display Sleep"_s,
+        u"No application configured"_s, u"Launching LXTerminal"_s, u"Mute Toggled"_s, u"Volume Up"_s, u"Volume Down"_s,
+        u"Brightness Up (50%)"_s, u"Window Minimized"_s, u"Window Maximized"_s, u"Display Sleeping..."_s,
+        u"Opened App"_s, u"Full-Screen Mode Toggled"_s, u"Relaunched Finder"_s, u"Action Chain (3 steps)"_s };
+    const double symbol = 11.0 * 1.2;
+    int narrower = 0;
+    for (double windowWidth : { 1180.0, 1260.0, 1366.0, 1920.0 }) {
+        for (const QString &status : statuses) {
+            SCOPED_TRACE(status.toStdString() + " at " + std::to_string(windowWidth));
+            const double advance = bold.horizontalAdvance(status);
+            const double capsuleWidth = 14.0 * 2 + symbol + 7.0 + advance;
+            const QRectF capsule((windowWidth - capsuleWidth) / 2.0, 0.0, capsuleWidth, 24.0);
+            const QRectF room = capsule.adjusted(14.0, 0, -14.0, 0).adjusted(symbol + 7.0, 0, 0, 0);
+            narrower += room.width() < advance ? 1 : 0;
+            EXPECT_EQ(paint::elided(bold, status, room.width()), status);
+            EXPECT_EQ(paint::elided(bold, status, room.width(), Qt::ElideMiddle), status);
+            // A whole pixel short is short.
+            EXPECT_TRUE(paint::elided(bold, status, advance - 1.0).endsWith(kEllipsis));
+            EXPECT_TRUE(paint::elided(bold, status, advance - 1.0, Qt::ElideMiddle).contains(kEllipsis));
+        }
+    }
+    // The fixture holds rooms that rounding made narrower than their text.
+    EXPECT_GT(narrower, 0);
 }
 
 TEST(ElidedLabel, GivenLessThanItsTextEndsInAnEllipsisWithThePlainTextAsTooltip)
