@@ -70,11 +70,17 @@ TEST(X11StudioWindow, ComesBackWhereItWasLeftAfterTheWindowManagersClose)
 {
     if (!hasTestDisplay())
         GTEST_SKIP() << qPrintable(skipReason());
+    // Under load the window manager may still be starting; a window it has not taken is never framed.
+    ASSERT_TRUE(eventually(
+        [] {
+            return run(u"xprop"_s, { u"-root"_s, u"_NET_SUPPORTING_WM_CHECK"_s }).contains(u"window id"_s);
+        },
+        20000));
     desktop::StudioWindow window;
     HideOnClose hideOnClose;
     window.installEventFilter(&hideOnClose);
     window.show();
-    ASSERT_TRUE(eventually([&] { return isFramed(window); }, 10000));
+    ASSERT_TRUE(eventually([&] { return isFramed(window); }, 20000));
     settle(200);
     // Smaller than the screen, so the window manager has room to place it elsewhere.
     window.resize(600, 400);
