@@ -81,12 +81,17 @@ public:
     }
 
     QList<CustomShortcut> shortcuts() const override { return m_picker.configuration().allShortcuts(); }
+    // Captured keys edit the recording as typing edits a field: no use of the action, or each key would reorder
+    // the usage lists under the pointer while the user records.
     void setShortcuts(const QList<CustomShortcut> &list) override
     {
-        m_picker.edit([&list](ConfiguredAction &config) {
-            config.customShortcuts = list;
-            config.customShortcut = list.isEmpty() ? std::nullopt : std::optional<CustomShortcut>(list.constFirst());
-        });
+        m_picker.edit(
+            [&list](ConfiguredAction &config) {
+                config.customShortcuts = list;
+                config.customShortcut
+                    = list.isEmpty() ? std::nullopt : std::optional<CustomShortcut>(list.constFirst());
+            },
+            KeyProfile::Use::notCounted);
     }
     MultiKeyPlaybackMode playbackMode() const override { return m_picker.configuration().multiKeyMode; }
     void setPlaybackMode(MultiKeyPlaybackMode mode) override

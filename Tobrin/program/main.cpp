@@ -164,9 +164,9 @@ int main(int argc, char **argv)
     for (const QString &problem : keyProfile.reportedProblems())
         QMetaObject::invokeMethod(
             &statusLine, [reportStoreProblem, problem] { reportStoreProblem(problem); }, Qt::QueuedConnection);
-    KeyboardTactileEngine tactile(keyProfile, settings, scheduler, shell, clickSound, haptics);
     BackgroundModeManager backgroundMode(
         shell, settings, loginItems, freedesktopServices.scripts(), processInfo, clock, scheduler, runtimeLog);
+    KeyboardTactileEngine tactile(keyProfile, settings, scheduler, shell, backgroundMode, clickSound, haptics);
     DesktopEngine engine({ .clock = clock,
                              .scheduler = scheduler,
                              .workspace = workspace,

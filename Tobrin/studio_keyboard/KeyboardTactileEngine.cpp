@@ -20,13 +20,14 @@ QStringList KeyboardTactileEngine::defaultClickSoundFiles()
 }
 
 KeyboardTactileEngine::KeyboardTactileEngine(const KeyProfile &profile, SettingsStore &settings, Scheduler &scheduler,
-    const ApplicationShell &shell, ClickSound &clickSound, HapticFeedback &haptics, const QStringList &clickSoundFiles,
-    QObject *parent)
+    ApplicationShell &shell, StudioWindowService &studioWindow, ClickSound &clickSound, HapticFeedback &haptics,
+    const QStringList &clickSoundFiles, QObject *parent)
     : QObject(parent)
     , m_profile(profile)
     , m_settings(settings)
     , m_scheduler(scheduler)
     , m_shell(shell)
+    , m_studioWindow(studioWindow)
     , m_clickSound(clickSound)
     , m_haptics(haptics)
 {
@@ -36,10 +37,16 @@ KeyboardTactileEngine::KeyboardTactileEngine(const KeyProfile &profile, Settings
     if (hasSetting(m_settings, setting::backlightLevel.key))
         setBacklightLevel(readSetting(m_settings, setting::backlightLevel));
     setupSound(clickSoundFiles);
+    m_activationObserver = m_shell.addActivationObserver([this] { releaseSightChanged(); });
+    m_deactivationObserver = m_shell.addDeactivationObserver([this] { releaseSightChanged(); });
+    m_studioWindowObserver = m_studioWindow.addChangeObserver([this] { releaseSightChanged(); });
 }
 
 KeyboardTactileEngine::~KeyboardTactileEngine()
 {
+    m_shell.removeActivationObserver(m_activationObserver);
+    m_shell.removeDeactivationObserver(m_deactivationObserver);
+    m_studioWindow.removeChangeObserver(m_studioWindowObserver);
     if (m_releaseTimer)
         m_scheduler.cancel(*m_releaseTimer);
 }
@@ -76,12 +83,12 @@ void KeyboardTactileEngine::setPressedKeyId(std::optional<QString> keyId)
 
 void KeyboardTactileEngine::triggerKeyPress(const QString &keyId, bool playSound)
 {
-    press(keyId, playSound, kUnseenReleaseDelay);
+    press(keyId, playSound, std::nullopt);
 }
 
 void KeyboardTactileEngine::tapKey(const QString &keyId, bool playSound) { press(keyId, playSound, kReleaseDelay); }
 
-void KeyboardTactileEngine::press(const QString &keyId, bool playSound, double releaseDelay)
+void KeyboardTactileEngine::press(const QString &keyId, bool playSound, std::optional<double> releaseDelay)
 {
     if (!keyId.startsWith(u"key_"))
         setPressedKeyId(keyId);
@@ -91,15 +98,38 @@ void KeyboardTactileEngine::press(const QString &keyId, bool playSound, double r
         performHapticTap();
 
     // Only the most recent press puts its key out; an older timer never fires.
-    if (m_releaseTimer)
+    if (m_releaseTimer) {
         m_scheduler.cancel(*m_releaseTimer);
-    m_releaseTimer = m_scheduler.after(releaseDelay, [this, keyId] {
+        m_releaseTimer.reset();
+    }
+    if (releaseDelay)
+        startReleaseTimer(keyId, *releaseDelay);
+    else if (!seesReleases())
+        startReleaseTimer(keyId, kUnseenReleaseDelay);
+}
+
+void KeyboardTactileEngine::startReleaseTimer(const QString &keyId, double delay)
+{
+    m_releaseTimer = m_scheduler.after(delay, [this, keyId] {
         m_releaseTimer.reset();
         m_scheduler.nextTurn([engine = QPointer(this), keyId] {
             if (engine && engine->m_pressedKeyId == keyId)
                 engine->setPressedKeyId(std::nullopt);
         });
     });
+}
+
+bool KeyboardTactileEngine::seesReleases() const
+{
+    return m_shell.isActive() && m_studioWindow.isStudioWindowVisible();
+}
+
+void KeyboardTactileEngine::releaseSightChanged()
+{
+    // A key lit while releases were seen waits for its key-up; once they can no longer be seen, the stand-in
+    // starts, so no key stays lit for good.
+    if (m_pressedKeyId && !m_releaseTimer && !seesReleases())
+        startReleaseTimer(*m_pressedKeyId, kUnseenReleaseDelay);
 }
 
 void KeyboardTactileEngine::releaseKey(const QString &keyId)

@@ -1,8 +1,10 @@
 #pragma once
 
 #include "Tobrin/model/Settings.h"
+#include "Tobrin/platform/ApplicationShell.h"
 #include "Tobrin/platform/ClickSound.h"
 #include "Tobrin/platform/Scheduler.h"
+#include "Tobrin/platform/StudioWindowService.h"
 #include "Tobrin/platform/TactileService.h"
 
 #include <QObject>
@@ -13,7 +15,6 @@
 
 namespace tobrin {
 
-class ApplicationShell;
 class HapticFeedback;
 class KeyProfile;
 class SettingsStore;
@@ -30,8 +31,9 @@ class KeyboardTactileEngine : public QObject, public TactileService {
 public:
     // How long a tapped key stays lit: a click on the drawn key has no release to wait for.
     static constexpr double kReleaseDelay = 0.12;
-    // How long a key that went down stays lit after its most recent press when its release goes unseen, as when
-    // the studio window stops mirroring keys while one is held. Longer than a keyboard's wait before it repeats.
+    // How long a key that went down stays lit when its release cannot be seen: after its most recent press made
+    // while the program cannot see releases, or from the moment it stops seeing them (the studio window hidden or
+    // the program inactive) while the key is lit. Longer than a keyboard's wait before it repeats.
     static constexpr double kUnseenReleaseDelay = 2.0;
     // Shown for a stored level that is no number or too large to show as a whole percentage.
     static constexpr QStringView kUnknownPercentText = u"—%";
@@ -40,9 +42,10 @@ public:
     static QStringList defaultClickSoundFiles();
 
     // Reads the two settings when they are stored (writing them back) and registers the click sound once, trying
-    // the files in order; writes nothing when no setting is stored.
+    // the files in order; writes nothing when no setting is stored. Key releases reach the program while it is
+    // active with the studio window shown.
     KeyboardTactileEngine(const KeyProfile &profile, SettingsStore &settings, Scheduler &scheduler,
-        const ApplicationShell &shell, ClickSound &clickSound, HapticFeedback &haptics,
+        ApplicationShell &shell, StudioWindowService &studioWindow, ClickSound &clickSound, HapticFeedback &haptics,
         const QStringList &clickSoundFiles = defaultClickSoundFiles(), QObject *parent = nullptr);
     ~KeyboardTactileEngine() override;
 
@@ -57,7 +60,7 @@ public:
 
     // A key went down: lights it (unless its identifier begins with "key_"), clicks when asked while the sound and
     // the master switch are on, taps while the program is active, and keeps it lit until its release, however long
-    // the keyboard waits before it repeats. Each press restarts the timer that stands in for an unseen release.
+    // it is held. Only while releases cannot be seen does the press (re)start the timer that stands in for one.
     void triggerKeyPress(const QString &keyId, bool playSound) override;
     // A press with no release to come, a click on the drawn key: as above, lit for kReleaseDelay.
     void tapKey(const QString &keyId, bool playSound);
@@ -84,12 +87,18 @@ Q_SIGNALS:
 private:
     void setupSound(const QStringList &files);
     void setPressedKeyId(std::optional<QString> keyId);
-    void press(const QString &keyId, bool playSound, double releaseDelay);
+    // Lights the key; without a delay it stays lit until its release, or the stand-in's delay when releases
+    // cannot be seen.
+    void press(const QString &keyId, bool playSound, std::optional<double> releaseDelay);
+    void startReleaseTimer(const QString &keyId, double delay);
+    bool seesReleases() const;
+    void releaseSightChanged();
 
     const KeyProfile &m_profile;
     SettingsStore &m_settings;
     Scheduler &m_scheduler;
-    const ApplicationShell &m_shell;
+    ApplicationShell &m_shell;
+    StudioWindowService &m_studioWindow;
     ClickSound &m_clickSound;
     HapticFeedback &m_haptics;
 
@@ -97,6 +106,9 @@ private:
     double m_backlightLevel = setting::backlightLevel.defaultValue;
     std::optional<QString> m_pressedKeyId;
     std::optional<Scheduler::TimerId> m_releaseTimer;
+    ApplicationShell::ObserverId m_activationObserver = 0;
+    ApplicationShell::ObserverId m_deactivationObserver = 0;
+    StudioWindowService::ObserverId m_studioWindowObserver = 0;
     // The registered click sound; 0 when no file could be registered.
     ClickSound::SoundId m_clickSoundId = 0;
 };

@@ -91,6 +91,7 @@ TEST(ShortcutRecorder, KeyNamesCharactersAndCodes)
 TEST(ShortcutRecorder, SequenceAppendsUntilStoppedAndRerecordReplacesOneRow)
 {
     RecorderFixture f;
+    const qint64 uses = f.usage.useCount(KeyAction::keyboardShortcut);
     f.recorder.startSequenceCapture();
     EXPECT_FALSE(f.recorder.showsSequenceButton());
     for (auto [code, text] : { std::pair { 0, u"a"_s }, std::pair { 11, u"b"_s }, std::pair { 8, u"c"_s } })
@@ -122,6 +123,10 @@ TEST(ShortcutRecorder, SequenceAppendsUntilStoppedAndRerecordReplacesOneRow)
     f.press(1, 0, u"s"_s);
     EXPECT_FALSE(f.recorder.isRecording());
     EXPECT_EQ(f.shown(), QStringList({ u"A"_s, u"⌘ P"_s }));
+    // Every capture, re-record and removal was stored, but editing the recording is no use of the action: only
+    // choosing it (the fixture's header press) counted.
+    EXPECT_EQ(f.usage.useCount(KeyAction::keyboardShortcut), uses);
+    EXPECT_EQ(uses, 14); // the 13 seeded uses and the header press
 }
 
 TEST(ShortcutRecorder, PresetsWriteListAndModeAndTheSelectorFollowsTheCount)

@@ -58,7 +58,7 @@ struct MainWindowWorld {
     CountingExecutor executor;
     BatteryHelper battery { world.sys.powerSource, world.sys.scheduler };
     KeyboardTactileEngine tactile { app.keyProfile, world.sys.settings, world.sys.scheduler, world.sys.applicationShell,
-        world.sys.clickSound, world.sys.haptics, {} };
+        world.sys.studioWindow, world.sys.clickSound, world.sys.haptics, {} };
     MainContentPresenter content { app.eventTap.state() };
     // The window's presenters as the program composes them, for the widgets' tests.
     StudioPresenters studio { services(), tactile };

@@ -161,7 +161,9 @@ TEST(KeyboardTactileEngine, PressedKeyFollowsPressesReleasesAndTheLatestTimer)
 {
     struct Step {
         double at;
-        QString call; // "press X", "tap X", "release X" or "" to only let time pass
+        // "press X", "tap X", "release X", "seen" (the program active with the studio window shown), "hide",
+        // "show", "inactive", or "" to only let time pass.
+        QString call;
         QString pressed;
     };
     struct Row {
@@ -188,6 +190,23 @@ TEST(KeyboardTactileEngine, PressedKeyFollowsPressesReleasesAndTheLatestTimer)
         { "a key_ press keeps the lit key and its own timer finds nothing",
             { { 0.0, u"tap A"_s, u"A"_s }, { 0.05, u"tap key_x"_s, u"A"_s }, { 0.125, {}, u"A"_s }, { 0.5, {}, u"A"_s },
                 { 0.6, u"release A"_s, u"none"_s } } },
+        { "while releases are seen a key held without repeats stays lit until its key-up",
+            { { 0.0, u"seen"_s, u"none"_s }, { 0.0, u"press Q"_s, u"Q"_s }, { 2.5, {}, u"Q"_s }, { 10.0, {}, u"Q"_s },
+                { 10.0, u"release Q"_s, u"none"_s } } },
+        { "while releases are seen a tap still goes out by itself",
+            { { 0.0, u"seen"_s, u"none"_s }, { 0.0, u"tap A"_s, u"A"_s }, { 0.121, {}, u"none"_s } } },
+        { "the window hiding while a key is lit starts the stand-in then",
+            { { 0.0, u"seen"_s, u"none"_s }, { 0.0, u"press W"_s, u"W"_s }, { 5.0, u"hide"_s, u"W"_s },
+                { 6.99, {}, u"W"_s }, { 7.001, {}, u"none"_s } } },
+        { "the program going inactive while a key is lit starts it too",
+            { { 0.0, u"seen"_s, u"none"_s }, { 0.0, u"press E"_s, u"E"_s }, { 1.0, u"inactive"_s, u"E"_s },
+                { 2.99, {}, u"E"_s }, { 3.001, {}, u"none"_s } } },
+        { "shown again before the stand-in ends, the key still goes out: its release may have gone by unseen",
+            { { 0.0, u"seen"_s, u"none"_s }, { 0.0, u"press R"_s, u"R"_s }, { 1.0, u"hide"_s, u"R"_s },
+                { 1.5, u"show"_s, u"R"_s }, { 3.001, {}, u"none"_s } } },
+        { "a press while releases are seen ends the stand-in of the key lit before",
+            { { 0.0, u"press A"_s, u"A"_s }, { 1.0, u"seen"_s, u"A"_s }, { 1.5, u"press B"_s, u"B"_s },
+                { 4.0, {}, u"B"_s }, { 4.0, u"release B"_s, u"none"_s } } },
     };
     for (const Row &row : rows) {
         SCOPED_TRACE(row.name);
@@ -203,6 +222,11 @@ TEST(KeyboardTactileEngine, PressedKeyFollowsPressesReleasesAndTheLatestTimer)
                 engine.tapKey(parts.at(1), true);
             else if (parts.first() == u"release")
                 engine.releaseKey(parts.at(1));
+            else if (parts.first() == u"seen" || parts.first() == u"show" || parts.first() == u"hide") {
+                w.sys.applicationShell.setActive(true);
+                w.sys.studioWindow.setStudioWindowVisible(parts.first() != u"hide");
+            } else if (parts.first() == u"inactive")
+                w.sys.applicationShell.setActive(false);
             EXPECT_EQ(w.pressed(), step.pressed);
         }
         EXPECT_LE(w.sys.scheduler.pendingCount(), 1u); // timers never pile up
@@ -257,5 +281,10 @@ TEST(KeyboardTactileEngine, DestroyedEngineLeavesNoTimerBehind)
     w.engine().triggerKeyPress(u"A"_s, false);
     w.made.reset();
     w.at(1.0); // nothing left to run against a gone engine
+    EXPECT_EQ(w.sys.scheduler.pendingCount(), 0u);
+    // Nor anything that tells it whether releases are seen.
+    w.sys.studioWindow.setStudioWindowVisible(true);
+    w.sys.applicationShell.setActive(true);
+    w.sys.applicationShell.setActive(false);
     EXPECT_EQ(w.sys.scheduler.pendingCount(), 0u);
 }

@@ -20,8 +20,8 @@ struct TactileWorld {
     KeyboardTactileEngine &engine()
     {
         if (!made)
-            made = std::make_unique<KeyboardTactileEngine>(
-                profile, sys.settings, sys.scheduler, sys.applicationShell, sys.clickSound, sys.haptics, soundFiles);
+            made = std::make_unique<KeyboardTactileEngine>(profile, sys.settings, sys.scheduler, sys.applicationShell,
+                sys.studioWindow, sys.clickSound, sys.haptics, soundFiles);
         return *made;
     }
     void at(double t) { sys.scheduler.advanceTo(t); }

@@ -17,7 +17,8 @@ namespace tobrin::scenario {
 
 StudioKeyboard::StudioKeyboard(sim::SimSystem &sys, KeyProfile &keyProfile)
     : system(sys)
-    , engine(keyProfile, sys.settings, sys.scheduler, sys.applicationShell, sys.clickSound, sys.haptics)
+    , engine(
+          keyProfile, sys.settings, sys.scheduler, sys.applicationShell, sys.studioWindow, sys.clickSound, sys.haptics)
     , model(keyProfile, engine, selection)
 {
     system.tactile.setForward(&engine);

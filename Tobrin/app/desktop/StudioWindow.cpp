@@ -35,6 +35,13 @@ bool StudioWindow::event(QEvent *event)
     switch (event->type()) {
     case QEvent::Show:
         m_placing = true;
+        // Asked for before the window is mapped, so the window manager need not place it anew; place() moves it
+        // back should it do so all the same.
+        if (m_leftAt)
+            setGeometry(QRect(*m_leftAt, size()));
+        // A window mapped where it asked to be hears of no move: its first exposure says it is framed.
+        if (QWindow *handle = windowHandle())
+            handle->installEventFilter(this);
         place();
         break;
     case QEvent::Move:
@@ -44,7 +51,11 @@ bool StudioWindow::event(QEvent *event)
             place();
         break;
     case QEvent::Hide:
+        // Read now: once the window manager lets go of the window it may move it.
+        if (m_framed)
+            m_leftAt = geometry().topLeft();
         m_placing = false;
+        m_framed = false;
         break;
     default:
         break;
@@ -58,6 +69,13 @@ void StudioWindow::releasePlatformWindow()
         return;
     // The backing store goes with the platform window: a shared image as large as the window.
     destroy(true, true);
+}
+
+bool StudioWindow::eventFilter(QObject *watched, QEvent *event)
+{
+    if (m_placing && event->type() == QEvent::Expose && watched == windowHandle() && windowHandle()->isExposed())
+        place();
+    return QWidget::eventFilter(watched, event);
 }
 
 void StudioWindow::place()
@@ -78,7 +96,9 @@ void StudioWindow::place()
     if (!framed)
         return;
     m_placing = false;
-    const QRect kept = WindowPlacement::keptInside(geometry(), minimumSize(), workArea, frame);
+    m_framed = true;
+    const QRect wanted = m_leftAt ? QRect(*m_leftAt, size()) : geometry();
+    const QRect kept = WindowPlacement::keptInside(wanted, minimumSize(), workArea, frame);
     if (kept != geometry())
         setGeometry(kept);
 }

@@ -1,8 +1,11 @@
 #pragma once
 
+#include <QPoint>
 #include <QSize>
 #include <QString>
 #include <QWidget>
+
+#include <optional>
 
 namespace tobrin::desktop {
 
@@ -25,14 +28,19 @@ public:
 
 protected:
     bool event(QEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     // Fits the window into its screen's work area once the window manager has framed it: at the default size
-    // where that fits, else the largest that does, and put back inside the screen when it is shown again.
+    // where that fits, else the largest that does, and put back inside the screen when it is shown again; a
+    // window shown again goes back where it was left, wherever the window manager would have put it.
     void place();
 
     QWidget *m_content;
+    // Where the content stood when the window was last hidden after the window manager had framed it.
+    std::optional<QPoint> m_leftAt;
     bool m_placing = false;
+    bool m_framed = false;
     bool m_sized = false;
     bool m_sizedInFrame = false;
 };
