@@ -44,7 +44,8 @@ struct Bench {
     ActionUsageTracker usage { sys.settings, sys.dataFolder, sys.console, sys.clock };
     KeyProfile profile { sys.settings, sys.dataFolder, sys.console, sys.workspace, usage };
     CountingFeedback feedback;
-    KeyboardTactileEngine engine { profile, sys.settings, sys.scheduler, sys.applicationShell, feedback, feedback };
+    KeyboardTactileEngine engine { profile, sys.settings, sys.scheduler, sys.applicationShell, sys.studioWindow,
+        feedback, feedback };
     KeySelection selection;
     KeyboardModel model { profile, engine, selection };
 };

@@ -35,8 +35,8 @@ struct Studio {
     sim::SimSystem sys;
     ActionUsageTracker usage { sys.settings, sys.dataFolder, sys.console, sys.clock };
     KeyProfile profile { sys.settings, sys.dataFolder, sys.console, sys.workspace, usage };
-    KeyboardTactileEngine engine { profile, sys.settings, sys.scheduler, sys.applicationShell, sys.clickSound,
-        sys.haptics };
+    KeyboardTactileEngine engine { profile, sys.settings, sys.scheduler, sys.applicationShell, sys.studioWindow,
+        sys.clickSound, sys.haptics };
     KeySelection selection;
     KeyboardModel model { profile, engine, selection };
     MacBookAirKeyboardView view { model };

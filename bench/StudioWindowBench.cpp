@@ -50,8 +50,8 @@ struct Machine {
     FnKeyModeHelper fnKeyMode { sys.processes, sys.fnKeyPreference, sys.console };
     AccessibilityHelper accessibility { sys.accessibility, sys.scripts, sys.scheduler };
     BatteryHelper battery { sys.powerSource, sys.scheduler };
-    KeyboardTactileEngine tactile { profile, sys.settings, sys.scheduler, sys.applicationShell, sys.clickSound,
-        sys.haptics, {} };
+    KeyboardTactileEngine tactile { profile, sys.settings, sys.scheduler, sys.applicationShell, sys.studioWindow,
+        sys.clickSound, sys.haptics, {} };
     IdleExecutor executor;
 
     MainWindowServices services()
