@@ -82,8 +82,10 @@ TEST(X11StudioWindow, ComesBackWhereItWasLeftAfterTheWindowManagersClose)
     window.show();
     ASSERT_TRUE(eventually([&] { return isFramed(window); }, 20000));
     settle(200);
-    // Smaller than the screen, so the window manager has room to place it elsewhere.
-    window.resize(600, 400);
+    // Smaller than the screen, so the window manager has room to place it elsewhere, and small enough to stand
+    // whole at each spot on a scaled display too (the spots are the server's pixels, the size the toolkit's).
+    const qreal ratio = window.devicePixelRatioF();
+    window.resize(qRound(600 / ratio), qRound(400 / ratio));
     settle(200);
     const WId id = window.winId();
 
