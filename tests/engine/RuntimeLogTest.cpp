@@ -139,10 +139,11 @@ TEST(RuntimeLog, ALineMadeLaterKeepsItsPlaceAndItsTime)
     for (const double gather : { 0.0, 0.5 }) {
         SCOPED_TRACE(gather);
         sys.dataFolder.remove(RuntimeLog::fileName);
-        RuntimeLog log(sys.clock, sys.scheduler, sys.dataFolder, gather);
+        // Declared before the log: a log that goes still makes and reports its waiting lines.
         QStringList seen;
-        log.setObserver([&seen](const QString &message) { seen.append(message); });
         int made = 0;
+        RuntimeLog log(sys.clock, sys.scheduler, sys.dataFolder, gather);
+        log.setObserver([&seen](const QString &message) { seen.append(message); });
         const auto later = [&made] { return QStringLiteral("press %1").arg(++made); };
         const double start = sys.clock.virtualTime();
         log.writeLater(later);
