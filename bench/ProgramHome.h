@@ -66,6 +66,19 @@ public:
         return environment;
     }
 
+    // Starts a program of the X server in this home, its output dropped and its errors passed on; true once it runs.
+    bool start(QProcess &process, const QString &program, const QStringList &arguments) const
+    {
+        using namespace Qt::Literals::StringLiterals;
+        QProcessEnvironment environment = this->environment();
+        environment.insert(u"QT_QPA_PLATFORM"_s, u"xcb"_s);
+        process.setProcessEnvironment(environment);
+        process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        process.setStandardOutputFile(QProcess::nullDevice());
+        process.start(program, arguments);
+        return process.waitForStarted(5000);
+    }
+
     static bool writeFile(const QString &path, const QByteArray &bytes)
     {
         QDir().mkpath(QFileInfo(path).path());

@@ -113,13 +113,7 @@ public:
         if (!mappings.isEmpty()
             && !tobrin::bench::ProgramHome::writeFile(m_home.dataPath(u"profiles_mappings.json"_s), mappings))
             return;
-        QProcessEnvironment environment = m_home.environment();
-        environment.insert(u"QT_QPA_PLATFORM"_s, u"xcb"_s);
-        m_process.setProcessEnvironment(environment);
-        m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        m_process.setStandardOutputFile(QProcess::nullDevice());
-        m_process.start(program, arguments);
-        m_process.waitForStarted(5000);
+        m_home.start(m_process, program, arguments);
     }
     ~Started() { tobrin::bench::stopProcess(m_process); }
     bool isRunning() const { return m_process.state() == QProcess::Running; }

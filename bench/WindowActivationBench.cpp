@@ -219,13 +219,7 @@ public:
             && !tobrin::bench::ProgramHome::writeFile(
                 m_home.dataPath(u"profiles_mappings.json"_s), R"({"global":{"F5":"new_browser_tab"}})"))
             return u"the mappings file cannot be written"_s;
-        QProcessEnvironment environment = m_home.environment();
-        environment.insert(u"QT_QPA_PLATFORM"_s, u"xcb"_s);
-        m_process.setProcessEnvironment(environment);
-        m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        m_process.setStandardOutputFile(QProcess::nullDevice());
-        m_process.start(m_program, m_arguments);
-        if (!m_process.waitForStarted(5000))
+        if (!m_home.start(m_process, m_program, m_arguments))
             return u"did not start"_s;
         return std::nullopt;
     }
