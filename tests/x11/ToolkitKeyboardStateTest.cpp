@@ -2,6 +2,7 @@
 #include "XDesktop.h"
 
 #include <QLineEdit>
+#include <QWindow>
 
 #include <gtest/gtest.h>
 
@@ -65,6 +66,38 @@ TEST_F(X11ToolkitKeyboardState, ABoundKeyTypedElsewhereWakesNoneOfTheToolkitsKey
     const int focused = xkb.count();
     run(u"xdotool"_s, { u"key"_s, u"shift"_s });
     EXPECT_TRUE(eventually([&] { return xkb.count() >= focused + 2; })) << xkb.count() - focused;
+}
+
+// A window of the program's hidden with the keyboard that gives back its platform window in the same turn, as the
+// studio window does when it closes, takes the keyboard with it, though the toolkit never reports a new focus
+// window: bound presses after it cost the toolkit's connection nothing. Shown again, it hears the state again.
+TEST_F(X11ToolkitKeyboardState, AWindowGivenBackWithTheKeyboardTakesTheStateWithIt)
+{
+    ToolkitEventCount xkb = xkbEvents();
+    ASSERT_TRUE(xkb.isReady()) << "the toolkit's connection has no XKB";
+    KeyWatcher other(u"tobrin-xev-toolkit-state"_s);
+    ASSERT_TRUE(other.isReady()) << "xev did not open its window";
+    world->bindControlB(FKey::f5);
+    OwnField own;
+    ASSERT_TRUE(own.activate());
+    ASSERT_TRUE(eventually([&] { return world->x->toolkitKeyboard().toolkitHearsState(); }));
+
+    own.field.hide();
+    own.field.windowHandle()->destroy();
+    settle(300);
+    EXPECT_FALSE(world->x->toolkitKeyboard().toolkitHearsState());
+    ASSERT_TRUE(other.activate()) << "xev's window did not become active";
+    settle(100);
+    const int before = xkb.count();
+    ASSERT_TRUE(tapOnServerKeyboard("F5")) << "the server has no keyboard of its own";
+    ASSERT_TRUE(eventually([&] { return other.count(u"release Control_L 0x4"_s) == 1; }))
+        << other.events().join(u", "_s).toStdString();
+    settle(100);
+    EXPECT_EQ(xkb.count(), before);
+
+    own.field.show();
+    ASSERT_TRUE(own.activate());
+    EXPECT_TRUE(eventually([&] { return world->x->toolkitKeyboard().toolkitHearsState(); }));
 }
 
 // A modifier pressed or let go while the toolkit did not hear the state is read right as soon as a window of the

@@ -3,6 +3,7 @@
 #include "Tobrin/platform/x11/ToolkitRequest.h"
 
 #include <QGuiApplication>
+#include <QPlatformSurfaceEvent>
 #include <QWindow>
 #include <QtGui/qguiapplication_platform.h>
 
@@ -54,7 +55,26 @@ ToolkitKeyboardState::ToolkitKeyboardState()
 
 ToolkitKeyboardState::~ToolkitKeyboardState() { setHears(true); }
 
-void ToolkitKeyboardState::follow(QWindow *focusWindow) { setHears(focusWindow != nullptr); }
+void ToolkitKeyboardState::follow(QWindow *focusWindow)
+{
+    if (m_focusWindow)
+        m_focusWindow->removeEventFilter(this);
+    m_focusWindow = focusWindow;
+    if (focusWindow)
+        focusWindow->installEventFilter(this);
+    setHears(focusWindow != nullptr);
+}
+
+bool ToolkitKeyboardState::eventFilter(QObject *watched, QEvent *event)
+{
+    // The toolkit forgets its focus window with its platform window and tells no one: the keyboard has gone from
+    // the program's windows all the same.
+    if (watched == m_focusWindow && event->type() == QEvent::PlatformSurface
+        && static_cast<QPlatformSurfaceEvent *>(event)->surfaceEventType()
+            == QPlatformSurfaceEvent::SurfaceAboutToBeDestroyed)
+        follow(nullptr);
+    return QObject::eventFilter(watched, event);
+}
 
 void ToolkitKeyboardState::setHears(bool hears)
 {

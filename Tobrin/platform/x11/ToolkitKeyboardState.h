@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QObject>
+#include <QPointer>
 
 #include <cstdint>
 #include <optional>
@@ -17,7 +18,8 @@ namespace tobrin::x11 {
 // keymap anew, whether or not a window of the program's could get a key then. So the toolkit hears those events only
 // while one of the program's windows has the keyboard. When one gets it, the toolkit hears them again and reads
 // keymap and state afresh: it is told that the keymap changed, and reads both on its own connection, in order with
-// the events that follow.
+// the events that follow. A window whose platform window goes while it has the keyboard (a window given back on
+// hide) leaves the keyboard too, though the toolkit says no word of it.
 // Does nothing where the toolkit is not on an X server. Main thread only.
 class ToolkitKeyboardState : public QObject {
     Q_OBJECT
@@ -30,6 +32,9 @@ public:
     // Whether the toolkit's connection hears the keyboard's changes now.
     bool toolkitHearsState() const { return m_hears; }
 
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
     void follow(QWindow *focusWindow);
     void setHears(bool hears);
@@ -40,6 +45,7 @@ private:
     std::optional<std::uint8_t> m_coreKeyboard;
     std::uint32_t m_root = 0;
     bool m_hears = true;
+    QPointer<QWindow> m_focusWindow;
 };
 
 } // namespace tobrin::x11
