@@ -4,7 +4,9 @@
 // The takers run as processes of their own on the same server, each started afresh in each round:
 //   - the real `tobrin` program in the background (tray only), in a home of its own with F5 bound;
 //   - the floor: a minimal Qt tray program that follows the active window (reads it, its WM_CLASS and its process
-//     on each change), and the same tray program following nothing, for what the toolkit alone pays.
+//     on each change), and the same tray program following nothing, for what the toolkit alone pays;
+//   - the minimal Qt key taker of the press benchmark (takes F5, types Control+B, no window), the toolkit's floor
+//     that the other benchmarks measure the program beside.
 // Each round reads a taker's processor time (its process's processor clock) over a second with nothing happening
 // and over the activations. Beside the figures, the passive grabs the program holds for its summon shortcut's key,
 // found by asking the server for that key in every modifier state from this process and counting the refusals the
@@ -338,21 +340,26 @@ void printSummary(const QString &loadBefore)
         qPrintable(loadAverage()));
     for (const QString &load : g_roundLoads)
         std::printf(" %s", qPrintable(load.section(u' ', 0, 0)));
-    const auto floor = g_results.find("floor/qtTrayFollowingActiveWindow");
-    const double floorMedian = floor != g_results.end() && !floor->second.perActivation.empty()
-        ? percentile(floor->second.perActivation, 0.5)
-        : 0;
+    const auto medianOf = [](const char *name) {
+        const auto found = g_results.find(name);
+        return found != g_results.end() && !found->second.perActivation.empty()
+            ? percentile(found->second.perActivation, 0.5)
+            : 0;
+    };
+    const double floorMedian = medianOf("floor/qtTrayFollowingActiveWindow");
+    const double takerMedian = medianOf("floor/qtMinimalTaker");
     std::printf("\n\nprocessor time per window activation (ms): median over the rounds (lowest - highest), its ratio "
-                "to\nthe floor's, and the processor time spent idle (ms per second)\n");
-    std::printf("%-36s %6s %8s %17s %7s %9s\n", "taker", "rounds", "median", "range", "ratio", "idle ms/s");
+                "to\nthe floor's, to the minimal Qt key taker's, and the processor time spent idle (ms per second)\n");
+    std::printf("%-36s %6s %8s %17s %7s %7s %9s\n", "taker", "rounds", "median", "range", "ratio", "÷qt", "idle ms/s");
     for (const std::string &name : g_order) {
         const Collected &c = g_results[name];
         if (c.perActivation.empty())
             continue;
         const auto [low, high] = std::minmax_element(c.perActivation.begin(), c.perActivation.end());
         const double median = percentile(c.perActivation, 0.5);
-        std::printf("%-36s %6zu %8.3f %8.3f - %6.3f %7.2f %9.3f\n", name.c_str(), c.perActivation.size(), median, *low,
-            *high, floorMedian > 0 ? median / floorMedian : 0, percentile(c.idlePerSecond, 0.5));
+        std::printf("%-36s %6zu %8.3f %8.3f - %6.3f %7.2f %7.2f %9.3f\n", name.c_str(), c.perActivation.size(), median,
+            *low, *high, floorMedian > 0 ? median / floorMedian : 0, takerMedian > 0 ? median / takerMedian : 0,
+            percentile(c.idlePerSecond, 0.5));
     }
     std::printf("\npassive grabs of the summon shortcut's key (K) on the root window\n");
     for (const std::string &name : g_order) {
@@ -360,8 +367,9 @@ void printSummary(const QString &loadBefore)
         if (!c.summonGrabs.empty())
             std::printf("%-36s %8d\n", name.c_str(), *std::max_element(c.summonGrabs.begin(), c.summonGrabs.end()));
     }
-    std::printf("\nratio: each taker's median over floor/qtTrayFollowingActiveWindow's, a Qt tray program that reads\n"
-                "the active window, its WM_CLASS and its process on each activation.\n");
+    std::printf("\nratio: each taker's median over floor/qtTrayFollowingActiveWindow's, a Qt tray program that\n"
+                "reads the active window, its WM_CLASS and its process on each activation; ÷qt: over\n"
+                "floor/qtMinimalTaker's, the minimal Qt program that takes F5 and follows nothing.\n");
 }
 
 void registerTakers(int rounds)
@@ -378,6 +386,7 @@ void registerTakers(int rounds)
         { "tobrin", program, { u"--startup"_s }, true },
         { "floor/qtTrayFollowingActiveWindow", QStringLiteral(TRAY_FLOOR), { u"--follow-active-window"_s }, false },
         { "floor/qtTray", QStringLiteral(TRAY_FLOOR), {}, false },
+        { "floor/qtMinimalTaker", QStringLiteral(QT_KEY_TAKER_FLOOR), {}, false },
     };
     if (const QString earlier = qEnvironmentVariable("TOBRIN_BENCH_EARLIER"); !earlier.isEmpty())
         takers.insert(takers.begin() + 1, { "earlier", earlier, { u"--startup"_s }, true });

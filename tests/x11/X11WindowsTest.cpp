@@ -9,6 +9,9 @@
 
 #include <gtest/gtest.h>
 
+// After Qt: Xlib defines names that Qt uses.
+#include <X11/Xlib.h>
+
 using namespace Qt::Literals::StringLiterals;
 using namespace tobrin;
 using namespace xdesktop;
@@ -84,6 +87,11 @@ TEST_F(X11Applications, FrontmostApplicationFollowsFocus)
         << announced.join(u' ').toStdString();
     // The profile store follows the same notifications.
     EXPECT_EQ(world->profile.cachedFrontmostBundleId(), u"TobrinFirst"_s);
+    // They are heard on the toolkit's connection, which listens to the root window anyway: the program's own does
+    // not wake for the root window's properties, which the window manager changes several times per activation.
+    XWindowAttributes root {};
+    ASSERT_TRUE(XGetWindowAttributes(world->x->connection().display(), world->x->connection().root(), &root));
+    EXPECT_EQ(root.your_event_mask & PropertyChangeMask, 0);
 
     QStringList running;
     for (const RunningApplication &a : world->x->workspace().runningApplications())

@@ -18,22 +18,31 @@ X11Workspace::X11Workspace(X11Connection &connection, X11Windows &windows, Works
     , m_opener(opener)
     , m_ownProcess(QCoreApplication::applicationPid())
 {
-    Display *dpy = connection.display();
-    // Other selections on the root window (raw keys are XInput2's and do not count here) stay as they are.
-    XWindowAttributes attributes {};
-    XGetWindowAttributes(dpy, connection.root(), &attributes);
-    XSelectInput(dpy, connection.root(), attributes.your_event_mask | PropertyChangeMask);
     const XId activeAtom = connection.atom("_NET_ACTIVE_WINDOW");
-    m_listener = connection.addListener([this, activeAtom](XEvent &event) {
-        if (event.type == PropertyNotify && event.xproperty.window == m_connection.root()
-            && event.xproperty.atom == activeAtom)
-            readActiveWindow();
-    });
+    // The toolkit's connection hears the root window's properties anyway; this one listens only where it cannot.
+    m_activeWindowChanges = ToolkitRootProperty::watch(static_cast<std::uint32_t>(connection.root()),
+        static_cast<std::uint32_t>(activeAtom), [this] { readActiveWindow(); });
+    if (!m_activeWindowChanges) {
+        // Other selections on the root window (raw keys are XInput2's and do not count here) stay as they are.
+        Display *dpy = connection.display();
+        XWindowAttributes attributes {};
+        XGetWindowAttributes(dpy, connection.root(), &attributes);
+        XSelectInput(dpy, connection.root(), attributes.your_event_mask | PropertyChangeMask);
+        m_listener = connection.addListener([this, activeAtom](XEvent &event) {
+            if (event.type == PropertyNotify && event.xproperty.window == m_connection.root()
+                && event.xproperty.atom == activeAtom)
+                readActiveWindow();
+        });
+    }
     connection.flush();
     readActiveWindow();
 }
 
-X11Workspace::~X11Workspace() { m_connection.removeListener(m_listener); }
+X11Workspace::~X11Workspace()
+{
+    if (m_listener != 0)
+        m_connection.removeListener(m_listener);
+}
 
 std::optional<RunningApplication> X11Workspace::applicationOf(XId window) const
 {
@@ -71,12 +80,20 @@ std::vector<std::optional<RunningApplication>> X11Workspace::applicationsOf(
 void X11Workspace::setOwnApplicationId(const QString &id)
 {
     m_ownApplicationId = id;
+    // The program's own window, active now, is named anew.
+    m_activeWindow.reset();
     readActiveWindow();
 }
 
 void X11Workspace::readActiveWindow()
 {
-    const std::optional<RunningApplication> now = applicationOf(m_windows.activeWindow());
+    // The window manager sets the property more than once for one activation; the same window is the same
+    // application.
+    const XId active = m_windows.activeWindow();
+    if (m_activeWindow && *m_activeWindow == active)
+        return;
+    m_activeWindow = active;
+    const std::optional<RunningApplication> now = applicationOf(active);
     if (now == m_frontmost)
         return;
     m_frontmost = now;

@@ -2,10 +2,12 @@
 
 #include "Tobrin/platform/Workspace.h"
 #include "Tobrin/platform/desktop/DesktopEntryResolver.h"
+#include "Tobrin/platform/x11/ToolkitRootProperty.h"
 #include "Tobrin/platform/x11/X11Windows.h"
 
 #include <QList>
 
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -59,6 +61,9 @@ private:
     QString m_ownApplicationId;
     std::int64_t m_ownProcess;
     int m_listener = 0;
+    std::unique_ptr<ToolkitRootProperty> m_activeWindowChanges;
+    // The active window last read; none before the first read.
+    std::optional<XId> m_activeWindow;
     std::optional<RunningApplication> m_frontmost;
     std::vector<std::pair<ObserverId, ActivationObserver>> m_observers;
     ObserverId m_nextId = 1;

@@ -1,0 +1,59 @@
+#include "Tobrin/platform/x11/ToolkitRootProperty.h"
+
+#include <QCoreApplication>
+#include <QGuiApplication>
+#include <QtGui/qguiapplication_platform.h>
+
+#include <cstdlib>
+#include <xcb/xcb.h>
+
+namespace tobrin::x11 {
+
+std::unique_ptr<ToolkitRootProperty> ToolkitRootProperty::watch(
+    std::uint32_t root, std::uint32_t property, std::function<void()> changed)
+{
+    auto *x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+    xcb_connection_t *connection = x11 ? x11->connection() : nullptr;
+    if (!connection)
+        return nullptr;
+    // Another server's root window is not among the toolkit's.
+    bool onScreen = false;
+    for (xcb_screen_iterator_t screen = xcb_setup_roots_iterator(xcb_get_setup(connection)); screen.rem;
+         xcb_screen_next(&screen))
+        onScreen = onScreen || screen.data->root == root;
+    if (!onScreen)
+        return nullptr;
+    xcb_get_window_attributes_reply_t *attributes
+        = xcb_get_window_attributes_reply(connection, xcb_get_window_attributes(connection, root), nullptr);
+    const bool listens = attributes && (attributes->your_event_mask & XCB_EVENT_MASK_PROPERTY_CHANGE) != 0;
+    std::free(attributes);
+    if (!listens)
+        return nullptr;
+    return std::unique_ptr<ToolkitRootProperty>(new ToolkitRootProperty(root, property, std::move(changed)));
+}
+
+ToolkitRootProperty::ToolkitRootProperty(std::uint32_t root, std::uint32_t property, std::function<void()> changed)
+    : m_root(root)
+    , m_property(property)
+    , m_changed(std::move(changed))
+{
+    m_turn.setSingleShot(true);
+    m_turn.setInterval(0);
+    QObject::connect(&m_turn, &QTimer::timeout, [this] { m_changed(); });
+    QCoreApplication::instance()->installNativeEventFilter(this);
+}
+
+bool ToolkitRootProperty::nativeEventFilter(const QByteArray &eventType, void *message, qintptr *)
+{
+    if (eventType != "xcb_generic_event_t")
+        return false;
+    const auto *event = static_cast<const xcb_generic_event_t *>(message);
+    if ((event->response_type & 0x7f) != XCB_PROPERTY_NOTIFY)
+        return false;
+    const auto *notify = static_cast<const xcb_property_notify_event_t *>(message);
+    if (notify->window == m_root && notify->atom == m_property && !m_turn.isActive())
+        m_turn.start();
+    return false;
+}
+
+} // namespace tobrin::x11
