@@ -8,6 +8,7 @@
 
 #include <QApplication>
 #include <QEvent>
+#include <QFont>
 #include <QPixmapCache>
 
 namespace tobrin::desktop {
@@ -68,10 +69,12 @@ void TobrinApp::settleHiddenStudioWindow()
         if (opened->isWindow() && opened->isVisible())
             opened->close();
     }
-    // The pictures drawn for its widgets (shadows, key faces) and the image the window was drawn in are made again
-    // at the next show.
+    // The pictures drawn for its widgets (shadows, key faces), the font engines that drew its texts (with their
+    // glyphs and the font files they hold open) and the image the window was drawn in are made again at the next
+    // show.
     QPixmapCache::clear();
     KeyFacePainter::forgetPictures();
+    QFont::cleanup();
     m_studioWindow->releasePlatformWindow();
     // The pages those took go back to the system once the platform window's parts have gone, a turn later; the
     // window and its widgets stay.
