@@ -19,18 +19,28 @@ X11Workspace::X11Workspace(X11Connection &connection, X11Windows &windows, Works
     , m_ownProcess(QCoreApplication::applicationPid())
 {
     const XId activeAtom = connection.atom("_NET_ACTIVE_WINDOW");
+    const XId clientsAtom = connection.atom("_NET_CLIENT_LIST");
     // The toolkit's connection hears the root window's properties anyway; this one listens only where it cannot.
-    m_activeWindowChanges = ToolkitRootProperty::watch(static_cast<std::uint32_t>(connection.root()),
-        static_cast<std::uint32_t>(activeAtom), [this] { readActiveWindow(); });
-    if (!m_activeWindowChanges) {
+    m_rootChanges = ToolkitRootProperties::watch(static_cast<std::uint32_t>(connection.root()),
+        { static_cast<std::uint32_t>(clientsAtom), static_cast<std::uint32_t>(activeAtom) },
+        [this, activeAtom, clientsAtom](const QList<std::uint32_t> &changed) {
+            if (changed.contains(clientsAtom))
+                m_knownWindows.clear();
+            if (changed.contains(activeAtom))
+                readActiveWindow();
+        });
+    if (!m_rootChanges) {
         // Other selections on the root window (raw keys are XInput2's and do not count here) stay as they are.
         Display *dpy = connection.display();
         XWindowAttributes attributes {};
         XGetWindowAttributes(dpy, connection.root(), &attributes);
         XSelectInput(dpy, connection.root(), attributes.your_event_mask | PropertyChangeMask);
-        m_listener = connection.addListener([this, activeAtom](XEvent &event) {
-            if (event.type == PropertyNotify && event.xproperty.window == m_connection.root()
-                && event.xproperty.atom == activeAtom)
+        m_listener = connection.addListener([this, activeAtom, clientsAtom](XEvent &event) {
+            if (event.type != PropertyNotify || event.xproperty.window != m_connection.root())
+                return;
+            if (event.xproperty.atom == clientsAtom)
+                m_knownWindows.clear();
+            else if (event.xproperty.atom == activeAtom)
                 readActiveWindow();
         });
     }
@@ -93,7 +103,8 @@ void X11Workspace::readActiveWindow()
     if (m_activeWindow && *m_activeWindow == active)
         return;
     m_activeWindow = active;
-    const std::optional<RunningApplication> now = applicationOf(active);
+    const std::optional<RunningApplication> now
+        = active == 0 ? std::nullopt : applicationsOf({ knownWindow(active) }).front();
     if (now == m_frontmost)
         return;
     m_frontmost = now;
@@ -103,6 +114,21 @@ void X11Workspace::readActiveWindow()
     const auto observers = m_observers;
     for (const auto &entry : observers)
         entry.second(now);
+}
+
+const X11WindowFacts &X11Workspace::knownWindow(XId window)
+{
+    if (const auto known = m_knownWindows.constFind(window); known != m_knownWindows.cend())
+        return *known;
+    // Kept until the window manager's list of windows changes: a window's class and process are set before it is
+    // managed and stay, and its number names no other window while it is listed. A bound keeps the memory small on
+    // a desktop whose list never changes.
+    if (m_knownWindows.size() >= kKnownWindows)
+        m_knownWindows.clear();
+    X11WindowFacts facts = std::move(m_windows.read(std::span(&window, 1), kApplicationParts).front());
+    if (!facts.exists)
+        return m_goneWindow = std::move(facts);
+    return *m_knownWindows.insert(window, std::move(facts));
 }
 
 Workspace::ObserverId X11Workspace::addActivationObserver(ActivationObserver observer)

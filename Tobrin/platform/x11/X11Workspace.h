@@ -2,9 +2,10 @@
 
 #include "Tobrin/platform/Workspace.h"
 #include "Tobrin/platform/desktop/DesktopEntryResolver.h"
-#include "Tobrin/platform/x11/ToolkitRootProperty.h"
+#include "Tobrin/platform/x11/ToolkitRootProperties.h"
 #include "Tobrin/platform/x11/X11Windows.h"
 
+#include <QHash>
 #include <QList>
 
 #include <memory>
@@ -45,10 +46,13 @@ public:
 
 private:
     static constexpr std::uint8_t kApplicationParts = X11WindowBatch::owner | X11WindowBatch::naming;
+    static constexpr qsizetype kKnownWindows = 256;
 
     // The application that owns each window, in order (see applicationOf).
     std::vector<std::optional<RunningApplication>> applicationsOf(const std::vector<X11WindowFacts> &windows) const;
     void readActiveWindow();
+    // What names the application of a window, read once while the window manager's list of windows stays the same.
+    const X11WindowFacts &knownWindow(XId window);
     // Activates the running application whose desktop entry the file URL names; false when none runs.
     bool activateIfRunning(const QUrl &url);
     // True when the window manager lists the hint in _NET_SUPPORTED.
@@ -61,7 +65,9 @@ private:
     QString m_ownApplicationId;
     std::int64_t m_ownProcess;
     int m_listener = 0;
-    std::unique_ptr<ToolkitRootProperty> m_activeWindowChanges;
+    std::unique_ptr<ToolkitRootProperties> m_rootChanges;
+    QHash<XId, X11WindowFacts> m_knownWindows;
+    X11WindowFacts m_goneWindow;
     // The active window last read; none before the first read.
     std::optional<XId> m_activeWindow;
     std::optional<RunningApplication> m_frontmost;

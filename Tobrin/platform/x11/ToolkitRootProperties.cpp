@@ -1,16 +1,17 @@
-#include "Tobrin/platform/x11/ToolkitRootProperty.h"
+#include "Tobrin/platform/x11/ToolkitRootProperties.h"
 
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <QtGui/qguiapplication_platform.h>
 
 #include <cstdlib>
+#include <utility>
 #include <xcb/xcb.h>
 
 namespace tobrin::x11 {
 
-std::unique_ptr<ToolkitRootProperty> ToolkitRootProperty::watch(
-    std::uint32_t root, std::uint32_t property, std::function<void()> changed)
+std::unique_ptr<ToolkitRootProperties> ToolkitRootProperties::watch(
+    std::uint32_t root, QList<std::uint32_t> properties, Changed changed)
 {
     auto *x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
     xcb_connection_t *connection = x11 ? x11->connection() : nullptr;
@@ -29,21 +30,25 @@ std::unique_ptr<ToolkitRootProperty> ToolkitRootProperty::watch(
     std::free(attributes);
     if (!listens)
         return nullptr;
-    return std::unique_ptr<ToolkitRootProperty>(new ToolkitRootProperty(root, property, std::move(changed)));
+    return std::unique_ptr<ToolkitRootProperties>(
+        new ToolkitRootProperties(root, std::move(properties), std::move(changed)));
 }
 
-ToolkitRootProperty::ToolkitRootProperty(std::uint32_t root, std::uint32_t property, std::function<void()> changed)
+ToolkitRootProperties::ToolkitRootProperties(std::uint32_t root, QList<std::uint32_t> properties, Changed changed)
     : m_root(root)
-    , m_property(property)
+    , m_properties(std::move(properties))
     , m_changed(std::move(changed))
 {
     m_turn.setSingleShot(true);
     m_turn.setInterval(0);
-    QObject::connect(&m_turn, &QTimer::timeout, [this] { m_changed(); });
+    QObject::connect(&m_turn, &QTimer::timeout, [this] {
+        const QList<std::uint32_t> heard = std::exchange(m_pending, {});
+        m_changed(heard);
+    });
     QCoreApplication::instance()->installNativeEventFilter(this);
 }
 
-bool ToolkitRootProperty::nativeEventFilter(const QByteArray &eventType, void *message, qintptr *)
+bool ToolkitRootProperties::nativeEventFilter(const QByteArray &eventType, void *message, qintptr *)
 {
     if (eventType != "xcb_generic_event_t")
         return false;
@@ -51,7 +56,11 @@ bool ToolkitRootProperty::nativeEventFilter(const QByteArray &eventType, void *m
     if ((event->response_type & 0x7f) != XCB_PROPERTY_NOTIFY)
         return false;
     const auto *notify = static_cast<const xcb_property_notify_event_t *>(message);
-    if (notify->window == m_root && notify->atom == m_property && !m_turn.isActive())
+    if (notify->window != m_root || !m_properties.contains(notify->atom))
+        return false;
+    if (!m_pending.contains(notify->atom))
+        m_pending.append(notify->atom);
+    if (!m_turn.isActive())
         m_turn.start();
     return false;
 }
