@@ -4,8 +4,6 @@
 #include "Tobrin/platform/x11/X11Connection.h"
 
 #include <QCoreApplication>
-#include <QGuiApplication>
-#include <QtGui/qguiapplication_platform.h>
 
 #include <X11/extensions/XI2proto.h>
 #include <X11/extensions/XInput2.h>
@@ -82,8 +80,7 @@ QList<std::uint16_t> pointerDevices(Display *display)
 ToolkitDeviceChanges::ToolkitDeviceChanges(X11Connection &connection)
     : m_connection(connection)
 {
-    auto *x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
-    xcb_connection_t *toolkit = x11 ? x11->connection() : nullptr;
+    xcb_connection_t *toolkit = toolkitConnection();
     if (!toolkit)
         return;
     const xcb_query_extension_reply_t *xinput = xcb_get_extension_data(toolkit, &s_xinput);

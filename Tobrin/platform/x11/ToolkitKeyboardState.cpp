@@ -5,7 +5,6 @@
 #include <QGuiApplication>
 #include <QPlatformSurfaceEvent>
 #include <QWindow>
-#include <QtGui/qguiapplication_platform.h>
 
 #include <X11/extensions/XKB.h>
 #include <X11/extensions/XKBproto.h>
@@ -30,8 +29,7 @@ xcb_extension_t s_xkb { "XKEYBOARD", 0 };
 
 ToolkitKeyboardState::ToolkitKeyboardState()
 {
-    auto *x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
-    xcb_connection_t *connection = x11 ? x11->connection() : nullptr;
+    xcb_connection_t *connection = toolkitConnection();
     if (!connection)
         return;
     const xcb_query_extension_reply_t *xkb = xcb_get_extension_data(connection, &s_xkb);

@@ -1,5 +1,8 @@
 #include "Tobrin/platform/x11/ToolkitRequest.h"
 
+#include <QGuiApplication>
+#include <QtGui/qguiapplication_platform.h>
+
 #include <sys/uio.h>
 #include <xcb/xcb.h>
 #include <xcb/xcbext.h>
@@ -18,6 +21,12 @@ unsigned send(xcb_connection_t *connection, std::uint8_t opcode, const void *req
 }
 
 } // namespace
+
+xcb_connection_t *toolkitConnection()
+{
+    auto *x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+    return x11 ? x11->connection() : nullptr;
+}
 
 void sendToolkitRequest(xcb_connection_t *connection, std::uint8_t opcode, const void *request, std::size_t size)
 {

@@ -15,6 +15,9 @@ struct FreeReply {
 };
 using ToolkitReply = std::unique_ptr<void, FreeReply>;
 
+// The toolkit's own connection to the X server; null where the toolkit is not on one.
+xcb_connection_t *toolkitConnection();
+
 // Requests of an extension sent on the toolkit's own connection in the protocol's own structures, so that the program
 // needs no xcb binding of the extensions the toolkit speaks. The request is filled in apart from its length; its
 // minor opcode is in its second byte.

@@ -1,8 +1,8 @@
 #include "Tobrin/platform/x11/ToolkitRootProperties.h"
 
+#include "Tobrin/platform/x11/ToolkitRequest.h"
+
 #include <QCoreApplication>
-#include <QGuiApplication>
-#include <QtGui/qguiapplication_platform.h>
 
 #include <cstdlib>
 #include <utility>
@@ -13,8 +13,7 @@ namespace tobrin::x11 {
 std::unique_ptr<ToolkitRootProperties> ToolkitRootProperties::watch(
     std::uint32_t root, QList<std::uint32_t> properties, Changed changed)
 {
-    auto *x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
-    xcb_connection_t *connection = x11 ? x11->connection() : nullptr;
+    xcb_connection_t *connection = toolkitConnection();
     if (!connection)
         return nullptr;
     // Another server's root window is not among the toolkit's.

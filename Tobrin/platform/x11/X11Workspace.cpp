@@ -116,7 +116,7 @@ void X11Workspace::readActiveWindow()
         entry.second(now);
 }
 
-const X11WindowFacts &X11Workspace::knownWindow(XId window)
+X11WindowFacts X11Workspace::knownWindow(XId window)
 {
     if (const auto known = m_knownWindows.constFind(window); known != m_knownWindows.cend())
         return *known;
@@ -126,9 +126,9 @@ const X11WindowFacts &X11Workspace::knownWindow(XId window)
     if (m_knownWindows.size() >= kKnownWindows)
         m_knownWindows.clear();
     X11WindowFacts facts = std::move(m_windows.read(std::span(&window, 1), kApplicationParts).front());
-    if (!facts.exists)
-        return m_goneWindow = std::move(facts);
-    return *m_knownWindows.insert(window, std::move(facts));
+    if (facts.exists)
+        m_knownWindows.insert(window, facts);
+    return facts;
 }
 
 Workspace::ObserverId X11Workspace::addActivationObserver(ActivationObserver observer)

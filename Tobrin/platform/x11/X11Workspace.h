@@ -52,7 +52,7 @@ private:
     std::vector<std::optional<RunningApplication>> applicationsOf(const std::vector<X11WindowFacts> &windows) const;
     void readActiveWindow();
     // What names the application of a window, read once while the window manager's list of windows stays the same.
-    const X11WindowFacts &knownWindow(XId window);
+    X11WindowFacts knownWindow(XId window);
     // Activates the running application whose desktop entry the file URL names; false when none runs.
     bool activateIfRunning(const QUrl &url);
     // True when the window manager lists the hint in _NET_SUPPORTED.
@@ -67,7 +67,6 @@ private:
     int m_listener = 0;
     std::unique_ptr<ToolkitRootProperties> m_rootChanges;
     QHash<XId, X11WindowFacts> m_knownWindows;
-    X11WindowFacts m_goneWindow;
     // The active window last read; none before the first read.
     std::optional<XId> m_activeWindow;
     std::optional<RunningApplication> m_frontmost;
