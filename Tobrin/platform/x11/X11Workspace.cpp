@@ -25,8 +25,8 @@ X11Workspace::X11Workspace(X11Connection &connection, X11Windows &windows, Works
         { static_cast<std::uint32_t>(clientsAtom), static_cast<std::uint32_t>(activeAtom) },
         [this, activeAtom, clientsAtom](const QList<std::uint32_t> &changed) {
             if (changed.contains(clientsAtom))
-                m_knownWindows.clear();
-            if (changed.contains(activeAtom))
+                forgetWindows();
+            if (changed.contains(activeAtom) || changed.contains(clientsAtom))
                 readActiveWindow();
         });
     if (!m_rootChanges) {
@@ -39,8 +39,8 @@ X11Workspace::X11Workspace(X11Connection &connection, X11Windows &windows, Works
             if (event.type != PropertyNotify || event.xproperty.window != m_connection.root())
                 return;
             if (event.xproperty.atom == clientsAtom)
-                m_knownWindows.clear();
-            else if (event.xproperty.atom == activeAtom)
+                forgetWindows();
+            if (event.xproperty.atom == clientsAtom || event.xproperty.atom == activeAtom)
                 readActiveWindow();
         });
     }
@@ -114,6 +114,14 @@ void X11Workspace::readActiveWindow()
     const auto observers = m_observers;
     for (const auto &entry : observers)
         entry.second(now);
+}
+
+void X11Workspace::forgetWindows()
+{
+    // A window closed, and its number may name a new window of another program (the server gives a gone client's
+    // numbers to the next one): the active window, even under the same number, is read and named anew.
+    m_knownWindows.clear();
+    m_activeWindow.reset();
 }
 
 X11WindowFacts X11Workspace::knownWindow(XId window)
