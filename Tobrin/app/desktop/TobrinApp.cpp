@@ -5,6 +5,7 @@
 #include "Tobrin/platform/Scheduler.h"
 #include "Tobrin/platform/desktop/DesktopApplicationShell.h"
 #include "Tobrin/studio_keyboard/widgets/KeyFacePainter.h"
+#include "Tobrin/view_kit/widgets/SymbolRegistry.h"
 
 #include <QApplication>
 #include <QEvent>
@@ -33,6 +34,8 @@ StudioWindow *TobrinApp::makeStudioWindow()
     // Made once: the same window, as the user left it, comes back each time it opens.
     if (m_studioWindow)
         return m_studioWindow;
+    // Before any of its texts is measured, so that the font cache given back when it hides holds every engine.
+    SymbolRegistry::loadFont();
     m_studioWindow = new StudioWindow(m_makeContent ? m_makeContent() : nullptr);
     m_studioWindow->installEventFilter(this);
     // The content reports its window one turn after it is made.

@@ -27,6 +27,8 @@ const QString &iconFamily()
 
 } // namespace
 
+void SymbolRegistry::loadFont() { iconFamily(); }
+
 bool SymbolRegistry::fontAvailable() { return !iconFamily().isEmpty(); }
 
 QFont SymbolRegistry::font(double pixelSize)

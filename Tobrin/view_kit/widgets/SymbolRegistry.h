@@ -14,6 +14,10 @@ namespace tobrin {
 // glyph, and without the font a plain ring is drawn so a missing package never leaves a hole.
 class SymbolRegistry {
 public:
+    // Adds the icon font to the font database, once. Call it before a window's texts are measured: adding a font
+    // empties the font cache under the fonts already measured, and those then keep their engines and font files
+    // past the next cleanup of the cache.
+    static void loadFont();
     // Whether the icon font could be loaded.
     static bool fontAvailable();
     // The icon font at a pixel size.

@@ -9,6 +9,7 @@
 #include "configuration_views/widgets/PickerParts.h"
 #include "main_window/MainWindowWorld.h"
 
+#include <QFile>
 #include <QLineEdit>
 #include <QPointer>
 #include <QScrollBar>
@@ -16,6 +17,9 @@
 #include <QWindow>
 
 #include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -120,6 +124,42 @@ TEST(TobrinApp, AClosedStudioWindowGivesBackItsPlatformWindowAndComesBackWhereIt
     EXPECT_EQ(scenes.studio.studio.content().selection().key(), FKey::f5);
     EXPECT_EQ(window.findChild<PickerPanel *>()->picker(), &picker);
     EXPECT_EQ(scroll.value(), scrolled);
+}
+
+// The font files this process has mapped, one per line.
+QByteArrayList mappedFontFiles()
+{
+    QFile maps(u"/proc/self/maps"_s);
+    if (!maps.open(QIODevice::ReadOnly))
+        return {};
+    QByteArrayList files;
+    for (const QByteArray &line : maps.readAll().split('\n')) {
+        const QByteArray file = line.mid(line.indexOf('/'));
+        if ((file.endsWith(".ttf") || file.endsWith(".otf") || file.endsWith(".ttc")) && !files.contains(file))
+            files.append(file);
+    }
+    return files;
+}
+
+TEST(TobrinApp, AClosedStudioWindowKeepsNoFontFileOpen)
+{
+    // In a process of its own: what a window leaves behind depends on what was loaded before it, the first time.
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            Scenes scenes;
+            scenes.background.openStudioWindow();
+            scenes.sys.scheduler.runDue();
+            QCoreApplication::processEvents();
+            scenes.app.studioWindow()->grab();
+            scenes.app.studioWindow()->close();
+            scenes.sys.scheduler.runDue();
+            const QByteArrayList files = mappedFontFiles();
+            for (const QByteArray &file : files)
+                std::fprintf(stderr, "still mapped: %s\n", file.constData());
+            std::exit(files.isEmpty() ? 0 : 1);
+        },
+        testing::ExitedWithCode(0), "");
 }
 
 } // namespace
