@@ -1,5 +1,7 @@
 #include "Tobrin/view_kit/widgets/DarkChrome.h"
 
+#include "Tobrin/view_kit/widgets/ThinScrollBarStyle.h"
+
 #include <QAbstractScrollArea>
 #include <QDialog>
 #include <QMenu>
@@ -17,16 +19,9 @@ void makeSheet(QDialog &dialog)
 
 void darkScrollBars(QAbstractScrollArea &area)
 {
-    static const QString style = u"QScrollBar:vertical { background: transparent; width: 6px; margin: 2px; }"
-                                 "QScrollBar:horizontal { background: transparent; height: 6px; margin: 2px; }"
-                                 "QScrollBar::handle { background: rgba(255,255,255,60); border-radius: 2px; }"
-                                 "QScrollBar::handle:vertical { min-height: 24px; }"
-                                 "QScrollBar::handle:horizontal { min-width: 24px; }"
-                                 "QScrollBar::add-line, QScrollBar::sub-line { height: 0; width: 0; }"
-                                 "QScrollBar::add-page, QScrollBar::sub-page { background: transparent; }"_s;
     // Tab passes them by: the wheel and the pointer scroll, and the focused control scrolls itself into view.
     for (QScrollBar *bar : { area.verticalScrollBar(), area.horizontalScrollBar() }) {
-        bar->setStyleSheet(style);
+        bar->setStyle(&ThinScrollBarStyle::shared());
         bar->setFocusPolicy(Qt::NoFocus);
     }
 }

@@ -1,13 +1,18 @@
 #include "Tobrin/view_kit/Palette.h"
 #include "Tobrin/view_kit/widgets/BadgeWidget.h"
+#include "Tobrin/view_kit/widgets/DarkChrome.h"
 #include "Tobrin/view_kit/widgets/Painting.h"
 #include "Tobrin/view_kit/widgets/SpringEasing.h"
 #include "Tobrin/view_kit/widgets/SymbolRegistry.h"
 #include "Tobrin/view_kit/widgets/ToggleSwitch.h"
 
+#include <QApplication>
 #include <QImage>
 #include <QPainter>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSignalSpy>
+#include <QStyleOptionSlider>
 #include <QTest>
 #include <QWidget>
 
@@ -208,6 +213,65 @@ TEST(BadgeWidget, GrowsWithItsText)
     badge.setBadge(Badge { .text = u"12 Customized"_s, .foreground = palette::white, .background = palette::clear });
     EXPECT_GT(badge.sizeHint().width(), small.width());
     EXPECT_EQ(badge.sizeHint().height(), small.height());
+}
+
+// Where the style puts the given part of a bar, as the bar stands now.
+QRect partOf(const QScrollBar &bar, QStyle::SubControl part)
+{
+    QStyleOptionSlider option;
+    option.initFrom(&bar);
+    option.orientation = bar.orientation();
+    option.minimum = bar.minimum();
+    option.maximum = bar.maximum();
+    option.sliderPosition = bar.sliderPosition();
+    option.sliderValue = bar.value();
+    option.pageStep = bar.pageStep();
+    option.singleStep = bar.singleStep();
+    if (bar.orientation() == Qt::Horizontal)
+        option.state |= QStyle::State_Horizontal;
+    return bar.style()->subControlRect(QStyle::CC_ScrollBar, &option, part, &bar);
+}
+
+TEST(DarkScrollBars, AThinHandleShowsThePageAndTheTrackPagesWhenClicked)
+{
+    // Content 4 pages long, 400 pages long (the handle would be shorter than a finger), and barely longer than its
+    // room.
+    for (const int contentHeight : { 1200, 120000, 310 }) {
+        SCOPED_TRACE(contentHeight);
+        QScrollArea area;
+        area.resize(200, 300);
+        auto *content = new QWidget;
+        content->setFixedSize(180, contentHeight);
+        area.setWidget(content);
+        chrome::darkScrollBars(area);
+        area.show();
+        QApplication::processEvents();
+        QScrollBar &bar = *area.verticalScrollBar();
+        ASSERT_TRUE(bar.isVisible());
+        EXPECT_EQ(bar.width(), 6);
+        EXPECT_EQ(bar.focusPolicy(), Qt::NoFocus);
+        EXPECT_TRUE(partOf(bar, QStyle::SC_ScrollBarAddLine).isEmpty());
+        EXPECT_TRUE(partOf(bar, QStyle::SC_ScrollBarSubLine).isEmpty());
+
+        // The handle keeps 2 px from the bar's edges and is as long as the page's share, 24 px at least.
+        const QRect groove = bar.rect().adjusted(2, 2, -2, -2);
+        const QRect top = partOf(bar, QStyle::SC_ScrollBarSlider);
+        EXPECT_EQ(top.topLeft(), groove.topLeft());
+        EXPECT_EQ(top.width(), groove.width());
+        const int share = int(qint64(bar.pageStep()) * groove.height() / (bar.maximum() + bar.pageStep()));
+        EXPECT_EQ(top.height(), std::max(24, share));
+
+        // A click on the track under the handle turns a page; one on the handle leaves the place as it is.
+        QTest::mouseClick(&bar, Qt::LeftButton, {}, top.center());
+        EXPECT_EQ(bar.value(), 0);
+        QTest::mouseClick(&bar, Qt::LeftButton, {}, QPoint(groove.center().x(), groove.bottom() - 1));
+        EXPECT_EQ(bar.value(), std::min(bar.maximum(), bar.pageStep()));
+
+        bar.setValue(bar.maximum());
+        const QRect end = partOf(bar, QStyle::SC_ScrollBarSlider);
+        EXPECT_EQ(end.bottom(), groove.bottom());
+        EXPECT_EQ(end.height(), top.height());
+    }
 }
 
 TEST(SpringEasing, TheCurveRunsFromZeroToOneAndOvershootsWhenBouncy)
