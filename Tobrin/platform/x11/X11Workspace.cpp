@@ -24,10 +24,7 @@ X11Workspace::X11Workspace(X11Connection &connection, X11Windows &windows, Works
     m_rootChanges = ToolkitRootProperties::watch(static_cast<std::uint32_t>(connection.root()),
         { static_cast<std::uint32_t>(clientsAtom), static_cast<std::uint32_t>(activeAtom) },
         [this, activeAtom, clientsAtom](const QList<std::uint32_t> &changed) {
-            if (changed.contains(clientsAtom))
-                forgetWindows();
-            if (changed.contains(activeAtom) || changed.contains(clientsAtom))
-                readActiveWindow();
+            rootChanged(changed.contains(clientsAtom), changed.contains(activeAtom));
         });
     if (!m_rootChanges) {
         // Other selections on the root window (raw keys are XInput2's and do not count here) stay as they are.
@@ -36,12 +33,8 @@ X11Workspace::X11Workspace(X11Connection &connection, X11Windows &windows, Works
         XGetWindowAttributes(dpy, connection.root(), &attributes);
         XSelectInput(dpy, connection.root(), attributes.your_event_mask | PropertyChangeMask);
         m_listener = connection.addListener([this, activeAtom, clientsAtom](XEvent &event) {
-            if (event.type != PropertyNotify || event.xproperty.window != m_connection.root())
-                return;
-            if (event.xproperty.atom == clientsAtom)
-                forgetWindows();
-            if (event.xproperty.atom == clientsAtom || event.xproperty.atom == activeAtom)
-                readActiveWindow();
+            if (event.type == PropertyNotify && event.xproperty.window == m_connection.root())
+                rootChanged(event.xproperty.atom == clientsAtom, event.xproperty.atom == activeAtom);
         });
     }
     connection.flush();
@@ -114,6 +107,14 @@ void X11Workspace::readActiveWindow()
     const auto observers = m_observers;
     for (const auto &entry : observers)
         entry.second(now);
+}
+
+void X11Workspace::rootChanged(bool windowList, bool activeWindow)
+{
+    if (windowList)
+        forgetWindows();
+    if (windowList || activeWindow)
+        readActiveWindow();
 }
 
 void X11Workspace::forgetWindows()

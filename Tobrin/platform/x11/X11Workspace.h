@@ -53,6 +53,8 @@ private:
     void readActiveWindow();
     // What names the application of a window, read once while the window manager's list of windows stays the same.
     X11WindowFacts knownWindow(XId window);
+    // After a change of the window manager's list of windows, of its active window, or of both.
+    void rootChanged(bool windowList, bool activeWindow);
     // After a change of the window manager's list of windows.
     void forgetWindows();
     // Activates the running application whose desktop entry the file URL names; false when none runs.
