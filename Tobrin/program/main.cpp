@@ -70,6 +70,7 @@ constexpr double kLogGatherSeconds = 0.5;
 // the shared instance; then the launch on the first turn of the event loop.
 int main(int argc, char **argv)
 {
+    keepRunningOnBrokenPipes();
     if (!GraphicalSession::isNamed(argc, argv))
         GraphicalSession::exitMissing();
     std::optional<GraphicalSession::StartGuard> startGuard(std::in_place);
@@ -82,6 +83,10 @@ int main(int argc, char **argv)
     const QList<QUrl> urls = SingleInstance::urlsIn(QCoreApplication::arguments());
     SingleInstance instance(SingleInstance::defaultSocketPath());
     if (!instance.listen()) {
+        if (const QString refusal = instance.refusal(); !refusal.isEmpty()) {
+            std::fprintf(stderr, "Tobrin cannot start: %s.\n", qPrintable(refusal));
+            return 1;
+        }
         QString why;
         if (instance.sendToRunning(urls, 3000, &why))
             return 0;

@@ -20,7 +20,18 @@ void onSignal(int)
     (void)!::write(s_pipe[0], &byte, 1);
 }
 
+void onBrokenPipe(int) { }
+
 } // namespace
+
+void keepRunningOnBrokenPipes()
+{
+    struct sigaction action { };
+    action.sa_handler = onBrokenPipe;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;
+    ::sigaction(SIGPIPE, &action, nullptr);
+}
 
 QuitOnSignals::QuitOnSignals(QObject *parent)
     : QObject(parent)

@@ -18,4 +18,9 @@ private:
     QSocketNotifier *m_notifier = nullptr;
 };
 
+// A pipe or socket whose reader has gone fails the write instead of ending the program, on every thread. Called
+// first thing in main; programs it starts later still get the default back, as the setting is a handler and not
+// "ignore", which they would inherit.
+void keepRunningOnBrokenPipes();
+
 } // namespace tobrin::desktop

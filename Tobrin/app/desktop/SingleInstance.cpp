@@ -1,6 +1,7 @@
 #include "Tobrin/app/desktop/SingleInstance.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QSocketNotifier>
@@ -32,6 +33,9 @@ constexpr QStringView kSocketName = u"tobrin.socket";
 constexpr int kQueuedLaunches = 50;
 // How long a start waits for others starting at the same moment to find out which of them runs.
 constexpr int kStartTurnWaitMs = 3000;
+// An instance that is ending removes its socket a moment before it lets go of its folder; a start that finds no
+// socket waits this long for the folder.
+constexpr int kEndingInstanceWaitMs = 500;
 // A launch turned away while the instance hears as many as it can asks again after this, then twice as long, up to
 // the longest.
 constexpr std::chrono::milliseconds kFirstRetryPause(10);
@@ -108,6 +112,26 @@ std::optional<sockaddr_un> addressOf(const QString &path)
     return address;
 }
 
+QString socketIn(const QString &folder) { return QDir(folder).filePath(kSocketName.toString()); }
+
+// Whether the socket can be made in the folder: its path fits a socket's address, and the folder takes a new entry.
+// Mode bits alone do not tell: a read-only file system refuses root as well, and root writes through any mode.
+bool canTakeSocket(const QString &folder)
+{
+    if (!addressOf(socketIn(folder)))
+        return false;
+    const QByteArray native = QFile::encodeName(folder);
+    // An unnamed file leaves nothing behind; a file system without those gets a named one, removed at once.
+    Descriptor probe(::open(native.constData(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600));
+    if (probe.get() < 0 && (errno == EOPNOTSUPP || errno == EISDIR)) {
+        QByteArray name = native + "/.tobrin-probe-XXXXXX";
+        probe = Descriptor(::mkostemp(name.data(), O_CLOEXEC));
+        if (probe.get() >= 0)
+            ::unlink(name.constData());
+    }
+    return probe.get() >= 0;
+}
+
 using Deadline = std::chrono::steady_clock::time_point;
 
 Deadline deadlineIn(int milliseconds)
@@ -164,6 +188,18 @@ bool waitFor(int socket, short events, Deadline deadline)
     return polled > 0;
 }
 
+// Locks the descriptor's file for as long as it stays open, asking again until the deadline: 0 once locked, else
+// the error (EWOULDBLOCK when another held it all along).
+int lockBy(int fd, Deadline deadline)
+{
+    while (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        if ((errno != EWOULDBLOCK && errno != EINTR) || millisecondsUntil(deadline) == 0)
+            return errno == EINTR ? EWOULDBLOCK : errno;
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    return 0;
+}
+
 // Held while a start finds out whether an instance runs and, when none does, becomes it: two starts that both
 // found nobody would otherwise both listen, the later one taking the socket file from the earlier. No descriptor
 // when the lock cannot be had by the deadline (a start stopped while holding it); the start then goes on without.
@@ -171,13 +207,8 @@ Descriptor takeStartTurn(const QString &socketPath, Deadline deadline)
 {
     const QByteArray native = QFile::encodeName(socketPath + u".lock"_s);
     Descriptor lock(::open(native.constData(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600));
-    if (lock.get() < 0)
-        return lock;
-    while (::flock(lock.get(), LOCK_EX | LOCK_NB) != 0) {
-        if ((errno != EWOULDBLOCK && errno != EINTR) || millisecondsUntil(deadline) == 0)
-            return Descriptor();
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    }
+    if (lock.get() < 0 || lockBy(lock.get(), deadline) != 0)
+        return Descriptor();
     return lock;
 }
 
@@ -293,23 +324,35 @@ SingleInstance::~SingleInstance()
         ::unlink(QFile::encodeName(m_socketPath).constData());
         ::close(m_listener);
     }
+    // Let go last: a start that finds no socket and then the folder free becomes the instance.
+    if (m_folder >= 0)
+        ::close(m_folder);
 }
 
 QString SingleInstance::defaultSocketPath()
 {
+    QString firstPrivate;
+    const auto takesSocket = [&firstPrivate](const QString &folder, bool create) {
+        if (!isPrivateFolder(folder, create))
+            return false;
+        if (firstPrivate.isEmpty())
+            firstPrivate = folder;
+        return canTakeSocket(folder);
+    };
     const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
-    if (!runtime.isEmpty() && isPrivateFolder(runtime, false))
-        return QDir(runtime).filePath(kSocketName.toString());
+    if (!runtime.isEmpty() && takesSocket(runtime, false))
+        return socketIn(runtime);
     // The temporary folder is shared by every user: the socket goes into a folder of this user's own.
     const QString own = u"tobrin-%1"_s.arg(::geteuid());
     const QString temporary = QDir(QDir::tempPath()).filePath(own);
-    if (isPrivateFolder(temporary, true))
-        return QDir(temporary).filePath(kSocketName.toString());
-    // Another user holds that name; the user's cache folder is theirs alone.
+    if (takesSocket(temporary, true))
+        return socketIn(temporary);
+    // Another user holds that name, or it cannot be written; the user's cache folder is theirs alone.
     const QString cache = QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation);
-    if (!cache.isEmpty() && QDir().mkpath(cache) && isPrivateFolder(QDir(cache).filePath(own), true))
-        return QDir(QDir(cache).filePath(own)).filePath(kSocketName.toString());
-    return {};
+    if (!cache.isEmpty() && QDir().mkpath(cache) && takesSocket(QDir(cache).filePath(own), true))
+        return socketIn(QDir(cache).filePath(own));
+    // No folder takes it: the first of the user's own is where one start runs without it, holding that folder.
+    return firstPrivate.isEmpty() ? QString() : socketIn(firstPrivate);
 }
 
 QList<QUrl> SingleInstance::urlsIn(const QStringList &arguments)
@@ -325,11 +368,46 @@ QList<QUrl> SingleInstance::urlsIn(const QStringList &arguments)
 
 bool SingleInstance::isOwnPeer(int socket) const { return peerUserId(socket) == m_userId; }
 
+SingleInstance::Hold SingleInstance::holdFolder()
+{
+    if (m_folder >= 0)
+        return Hold::held;
+    const QString folder = QFileInfo(m_socketPath).path();
+    Descriptor lock(::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (lock.get() < 0)
+        return Hold::unavailable;
+    if (const int error = lockBy(lock.get(), deadlineIn(kEndingInstanceWaitMs)); error != 0) {
+        if (error != EWOULDBLOCK)
+            return Hold::unavailable;
+        m_unreachable = u"it has no socket in %1 that a start could reach"_s.arg(folder);
+        return Hold::heldByAnother;
+    }
+    m_folder = lock.release();
+    return Hold::held;
+}
+
+bool SingleInstance::runWithoutChannel(const QString &problem)
+{
+    switch (holdFolder()) {
+    case Hold::held:
+        qWarning("%s%s; this instance runs without it, and later starts are turned away",
+            qPrintable(problem.left(1).toUpper()), qPrintable(problem.mid(1)));
+        return true;
+    case Hold::heldByAnother:
+        return false;
+    case Hold::unavailable:
+        break;
+    }
+    m_refusal = u"%1, and it cannot lock %2 either to make sure that it runs only once"_s.arg(
+        problem, QFileInfo(m_socketPath).path());
+    return false;
+}
+
 bool SingleInstance::listen()
 {
     if (m_socketPath.isEmpty()) {
-        qWarning("No folder of this user's own for the single-instance socket; later launches cannot reach this one");
-        return true;
+        m_refusal = u"no folder of this user's own can hold its socket, which makes sure that it runs only once"_s;
+        return false;
     }
     const Descriptor turn = takeStartTurn(m_socketPath, deadlineIn(kStartTurnWaitMs));
     // Asked first: whoever answers is the running instance, or another user's that must not be replaced.
@@ -341,8 +419,7 @@ bool SingleInstance::listen()
             m_found = probe.release();
             return false;
         }
-        qWarning("%s is served by another user; this instance runs without it", qPrintable(m_socketPath));
-        return true;
+        return runWithoutChannel(u"%1 is served by another user"_s.arg(m_socketPath));
     }
     // Only a refused connection or a missing socket means that nobody serves it. A server too busy to take the
     // connection in time still runs: its socket stays, and this launch is not a second instance.
@@ -352,20 +429,23 @@ bool SingleInstance::listen()
         break;
     case EACCES:
     case EPERM:
-        qWarning("Cannot reach %s: %s", qPrintable(m_socketPath), std::strerror(error));
-        return true;
+        return runWithoutChannel(
+            u"cannot reach %1: %2"_s.arg(m_socketPath, QString::fromLocal8Bit(std::strerror(error))));
     default:
         return false;
     }
+    // An instance that runs without a socket it could be reached on still holds the folder.
+    if (holdFolder() == Hold::heldByAnother)
+        return false;
     // Nobody answers: a socket file, if any, is left over from an instance that did not end cleanly.
     const QByteArray native = QFile::encodeName(m_socketPath);
     ::unlink(native.constData());
     const std::optional<sockaddr_un> address = addressOf(m_socketPath);
     Descriptor listener(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0));
-    // Without the channel this instance still runs; later launches just cannot reach it.
+    // Without the channel this instance still runs as long as it holds the folder; later launches cannot reach it.
     const auto failed = [this](const char *step) {
-        qWarning("Cannot listen on %s: %s %s", qPrintable(m_socketPath), step, std::strerror(errno));
-        return true;
+        return runWithoutChannel(u"cannot listen on %1: %2 %3"_s.arg(
+            m_socketPath, QLatin1StringView(step), QString::fromLocal8Bit(std::strerror(errno))));
     };
     if (!address || listener.get() < 0)
         return failed("no socket:");
@@ -373,7 +453,9 @@ bool SingleInstance::listen()
         return failed("bind:");
     // The user's alone, as the folder it lies in.
     if (::chmod(native.constData(), 0600) != 0 || ::listen(listener.get(), kQueuedLaunches) != 0) {
+        const int why = errno;
         ::unlink(native.constData());
+        errno = why;
         return failed("listen:");
     }
     m_listener = listener.release();
@@ -444,8 +526,9 @@ void SingleInstance::readMessage(Connection *connection)
         if (isOwnUrl(url))
             urls.append(url);
     }
-    // Three bytes into a fresh socket's empty buffer: written whole.
-    (void)!::write(connection->fd, "ok\n", 3);
+    // Three bytes into a fresh socket's empty buffer: written whole. A launch that gave up waiting has hung up: the
+    // answer is lost, and must not end this program.
+    (void)!::send(connection->fd, "ok\n", 3, MSG_NOSIGNAL);
     connection->drop();
     Q_EMIT activationRequested(urls);
 }
@@ -460,6 +543,8 @@ bool SingleInstance::sendToRunning(const QList<QUrl> &urls, int timeoutMs, QStri
     Descriptor socket(std::exchange(m_found, -1));
     if (m_socketPath.isEmpty())
         return failed(u"no folder of this user's own holds its socket"_s);
+    if (!m_unreachable.isEmpty())
+        return failed(m_unreachable);
     QJsonArray list;
     for (const QUrl &url : urls)
         list.append(url.toString());

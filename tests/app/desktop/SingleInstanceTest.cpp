@@ -19,13 +19,16 @@
 #include <csignal>
 #include <cstring>
 #include <ctime>
+#include <functional>
 #include <future>
 #include <latch>
+#include <linux/capability.h>
 #include <memory>
 #include <poll.h>
 #include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <sys/un.h>
 #include <sys/wait.h>
 #include <thread>
@@ -212,8 +215,10 @@ TEST(SingleInstance, OnlyTheSameUserIsJoinedOrHeard)
     QSignalSpy requests(&first, &SingleInstance::activationRequested);
 
     SingleInstance stranger(runtime.socket(), ::geteuid() + 1);
-    EXPECT_TRUE(stranger.listen()); // runs on its own, without taking the socket
-    EXPECT_FALSE(stranger.sendToRunning({ QUrl(u"tobrin://open?token=secret"_s) }, 500));
+    // Neither takes the socket nor runs beside the instance that holds the folder.
+    EXPECT_FALSE(stranger.listen());
+    EXPECT_FALSE(SingleInstance(runtime.socket(), ::geteuid() + 1)
+                     .sendToRunning({ QUrl(u"tobrin://open?token=secret"_s) }, 500));
     ASSERT_TRUE(sendFromAnotherLaunch(runtime.socket(), { QUrl(u"tobrin://open-studio"_s) }, requests));
     QTRY_COMPARE(requests.count(), 1);
     EXPECT_EQ(requests.at(0).at(0).value<QList<QUrl>>(), QList<QUrl> { QUrl(u"tobrin://open-studio"_s) });
@@ -565,6 +570,228 @@ TEST(SingleInstance, ALaunchTurnedAwayWhileTheInstanceIsBusyAsksAgain)
         else
             EXPECT_TRUE(why.contains("it is too busy to take the connection"_L1)) << why.toStdString();
     }
+}
+
+// Counts the broken-pipe signals this process gets while it lives; a write that meets one fails as it would with
+// the signal ignored, so a fault shows as a count rather than as a test program that ends.
+class BrokenPipeCount {
+public:
+    BrokenPipeCount()
+    {
+        s_count = 0;
+        struct sigaction action { };
+        action.sa_handler = [](int) { ++s_count; };
+        sigemptyset(&action.sa_mask);
+        action.sa_flags = SA_RESTART;
+        ::sigaction(SIGPIPE, &action, &m_saved);
+    }
+    ~BrokenPipeCount() { ::sigaction(SIGPIPE, &m_saved, nullptr); }
+    BrokenPipeCount(const BrokenPipeCount &) = delete;
+    BrokenPipeCount &operator=(const BrokenPipeCount &) = delete;
+    int count() const { return s_count; }
+
+private:
+    static inline std::atomic<int> s_count = 0;
+    struct sigaction m_saved { };
+};
+
+// A launch that hangs up before the instance answers (it only knocked, or gave up on an instance that was stopped
+// or slow) loses the answer; the instance neither ends on it nor stops answering the next launch. The instance does
+// not turn to its loop until each has hung up, as a stopped one would not.
+TEST(SingleInstance, ALaunchThatHangsUpBeforeTheAnswerLeavesTheInstanceAnswering)
+{
+    const struct {
+        const char *name;
+        // Returns how many messages it left with the instance before hanging up.
+        std::function<int(const QString &socket)> hangUp;
+    } cases[] = {
+        { "sends and hangs up at once",
+            [](const QString &socket) {
+                const sockaddr_un address = addressOf(socket);
+                constexpr int kLaunches = 40; // fewer than the instance queues
+                for (int i = 0; i < kLaunches; ++i) {
+                    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+                    const bool sent = ::connect(fd, reinterpret_cast<const sockaddr *>(&address), sizeof address) == 0
+                        && ::write(fd, "[]\n", 3) == 3;
+                    ::close(fd);
+                    if (!sent) {
+                        ADD_FAILURE() << "launch " << i << " did not get its message through";
+                        return i;
+                    }
+                }
+                return kLaunches;
+            } },
+        { "gave up waiting for the answer",
+            [](const QString &socket) {
+                QString why;
+                const bool sent = std::async(std::launch::async, [&socket, &why] {
+                    return SingleInstance(socket).sendToRunning({}, 200, &why);
+                }).get();
+                EXPECT_FALSE(sent);
+                EXPECT_TRUE(why.contains("it did not answer in time"_L1)) << why.toStdString();
+                return 1;
+            } },
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        RuntimeDir runtime;
+        SingleInstance first(runtime.socket());
+        ASSERT_TRUE(first.listen());
+        QSignalSpy requests(&first, &SingleInstance::activationRequested);
+        const BrokenPipeCount brokenPipes;
+        int sent = 0;
+        for (int round = 0; round < 5; ++round) {
+            sent += c.hangUp(runtime.socket());
+            QTRY_COMPARE(requests.count(), sent);
+        }
+        EXPECT_EQ(brokenPipes.count(), 0);
+
+        ASSERT_TRUE(sendFromAnotherLaunch(runtime.socket(), {}, requests));
+        SingleInstance next(runtime.socket());
+        EXPECT_FALSE(next.listen());
+    }
+}
+
+// Takes from the calling thread root's power to write through any folder's mode, so that a folder closed to its
+// owner is closed to the test as well. Threads have capabilities of their own: the rest of the test program keeps
+// them. Nothing changes for another user.
+void writeAsThePlainOwner()
+{
+    __user_cap_header_struct header { _LINUX_CAPABILITY_VERSION_3, 0 };
+    __user_cap_data_struct data[_LINUX_CAPABILITY_U32S_3] {};
+    if (::syscall(SYS_capget, &header, data) != 0)
+        return;
+    for (const int capability : { CAP_DAC_OVERRIDE, CAP_DAC_READ_SEARCH, CAP_FOWNER })
+        data[capability / 32].effective &= ~(1U << (capability % 32));
+    ::syscall(SYS_capset, &header, data);
+}
+
+template <typename Work> auto asThePlainOwner(Work work)
+{
+    return std::async(std::launch::async, [&work] {
+        writeAsThePlainOwner();
+        return work();
+    }).get();
+}
+
+void setMode(const QString &path, mode_t mode) { ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), mode), 0); }
+
+// A folder that cannot take the socket is passed over for the next of the user's own; where none can take it, the
+// first of them still holds it, for one launch to run there without it.
+TEST(SingleInstance, TheSocketGoesToTheFirstFolderOfTheUsersOwnThatCanTakeIt)
+{
+    enum Folder { runtime, temporary, cache };
+    const struct {
+        const char *name;
+        bool runtimePathTooLong;
+        // Which of the folders are closed to writing (owner read and search only).
+        std::vector<Folder> closed;
+        Folder expected;
+    } cases[] = {
+        { "all can take it", false, {}, runtime },
+        { "the runtime folder is closed", false, { runtime }, temporary },
+        { "the runtime folder's path is too long for a socket", true, {}, temporary },
+        { "the runtime and temporary folders are closed", false, { runtime, temporary }, cache },
+        { "every folder is closed", false, { runtime, temporary, cache }, runtime },
+    };
+    const QString own = u"tobrin-%1"_s.arg(::geteuid());
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir dir;
+        const QString folders[] = {
+            dir.filePath(c.runtimePathTooLong ? u"runtime-"_s + QString(100, u'x') : u"runtime"_s),
+            dir.filePath(u"tmp/"_s + own),
+            dir.filePath(u"cache/"_s + own),
+        };
+        for (const QString &folder : folders) {
+            ASSERT_TRUE(QDir().mkpath(folder));
+            setMode(folder, 0700);
+        }
+        for (const Folder folder : c.closed)
+            setMode(folders[folder], 0500);
+        const ScopedEnv xdg("XDG_RUNTIME_DIR", folders[runtime]);
+        const ScopedEnv tmpdir("TMPDIR", dir.filePath(u"tmp"_s));
+        const ScopedEnv cacheHome("XDG_CACHE_HOME", dir.filePath(u"cache"_s));
+
+        EXPECT_EQ(asThePlainOwner(&SingleInstance::defaultSocketPath).toStdString(),
+            QString(folders[c.expected] + u"/tobrin.socket"_s).toStdString());
+        // Nothing is left behind by looking.
+        for (const QString &folder : folders) {
+            EXPECT_TRUE(QDir(folder).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot))
+                << folder.toStdString();
+            setMode(folder, 0700);
+        }
+    }
+}
+
+// Where the socket cannot be made, one of the launches at the same moment runs without it and every other one is
+// turned away, saying why, for as long as it runs; then the next launch runs. Where not even the folder can be
+// locked, or there is no folder of the user's own, none runs: never two.
+TEST(SingleInstance, WhereTheSocketCannotBeMadeOneLaunchRunsAtMost)
+{
+    constexpr int kLaunches = 6;
+    const struct {
+        const char *name;
+        mode_t folderMode;
+        bool oneRuns;
+    } cases[] = {
+        { "the folder is closed to writing", 0500, true },
+        { "the folder can only be passed through", 0100, false },
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        RuntimeDir runtime;
+        setMode(runtime.dir.path(), c.folderMode);
+        std::latch released(kLaunches);
+        std::promise<void> quit;
+        const std::shared_future<void> quitting = quit.get_future().share();
+        std::atomic<int> running = 0;
+        std::atomic<int> decided = 0;
+        std::vector<QString> refusals(kLaunches);
+        std::vector<QString> whys(kLaunches);
+        std::vector<std::thread> launches;
+        for (int i = 0; i < kLaunches; ++i) {
+            launches.emplace_back([&, i] {
+                writeAsThePlainOwner();
+                SingleInstance launch(runtime.socket());
+                released.arrive_and_wait();
+                if (launch.listen()) {
+                    ++running;
+                    ++decided;
+                    quitting.wait();
+                    return;
+                }
+                refusals[static_cast<std::size_t>(i)] = launch.refusal();
+                QString why;
+                if (launch.refusal().isEmpty() && !launch.sendToRunning({}, 1000, &why))
+                    whys[static_cast<std::size_t>(i)] = why;
+                ++decided;
+            });
+        }
+        for (int waited = 0; decided < kLaunches && waited < 20000; waited += 10)
+            QThread::msleep(10);
+        EXPECT_EQ(running, c.oneRuns ? 1 : 0);
+        // Every other launch was turned away by the one running, or refused where none may run.
+        const auto count = [](const std::vector<QString> &texts, QLatin1StringView part) {
+            return std::ranges::count_if(texts, [part](const QString &text) { return text.contains(part); });
+        };
+        EXPECT_EQ(count(whys, "has no socket"_L1), c.oneRuns ? kLaunches - 1 : 0);
+        EXPECT_EQ(count(refusals, "runs only once"_L1), c.oneRuns ? 0 : kLaunches);
+        // A launch while it runs is turned away too; once it ended, one runs again.
+        const auto laterLaunchRuns
+            = [&runtime] { return asThePlainOwner([&runtime] { return SingleInstance(runtime.socket()).listen(); }); };
+        EXPECT_FALSE(laterLaunchRuns());
+        quit.set_value();
+        for (std::thread &launch : launches)
+            launch.join();
+        EXPECT_EQ(laterLaunchRuns(), c.oneRuns);
+        setMode(runtime.dir.path(), 0700);
+        EXPECT_FALSE(QFileInfo::exists(runtime.socket()));
+    }
+
+    SingleInstance nowhere { QString() };
+    EXPECT_FALSE(nowhere.listen());
+    EXPECT_FALSE(nowhere.refusal().isEmpty());
 }
 
 } // namespace
