@@ -22,8 +22,9 @@ export TMPDIR="$HOME/tmp"
 mkdir -p "$TMPDIR" "$XDG_CACHE_HOME"
 chmod 700 "$TMPDIR"
 closed=()
+started=()
 cleanup() {
-  if [ -n "$pid" ]; then kill -KILL "$pid" 2>/dev/null || true; fi
+  for p in "${started[@]}"; do kill -KILL "$p" 2>/dev/null || true; done
   for folder in "${closed[@]}"; do
     if [ "$(id -u)" -eq 0 ]; then umount -l "$folder" 2>/dev/null || true; else chmod 700 "$folder"; fi
   done
@@ -51,6 +52,7 @@ six_starts() {
   for _ in 1 2 3 4 5 6; do
     (exec 3>&- && read -r _ <"$gate" && exec "$program" --startup) 2>>"$HOME/errors" &
     pids+=($!)
+    started+=($!)
   done
   sleep 1
   printf '\n\n\n\n\n\n' >&3
