@@ -81,9 +81,7 @@ public:
     }
 
     QList<CustomShortcut> shortcuts() const override { return m_picker.configuration().allShortcuts(); }
-    // Captured keys edit the recording as typing edits a field: no use of the action, or each key would reorder
-    // the usage lists under the pointer while the user records.
-    void setShortcuts(const QList<CustomShortcut> &list) override
+    void setShortcuts(const QList<CustomShortcut> &list, Use use) override
     {
         m_picker.edit(
             [&list](ConfiguredAction &config) {
@@ -91,7 +89,7 @@ public:
                 config.customShortcut
                     = list.isEmpty() ? std::nullopt : std::optional<CustomShortcut>(list.constFirst());
             },
-            KeyProfile::Use::notCounted);
+            use == Use::counted ? KeyProfile::Use::counted : KeyProfile::Use::notCounted);
     }
     MultiKeyPlaybackMode playbackMode() const override { return m_picker.configuration().multiKeyMode; }
     void setPlaybackMode(MultiKeyPlaybackMode mode) override

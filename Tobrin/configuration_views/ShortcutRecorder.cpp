@@ -109,7 +109,10 @@ void ShortcutRecorder::stopRecording()
     setMode(Mode::idle, std::nullopt);
 }
 
-void ShortcutRecorder::write(const QList<CustomShortcut> &list) { m_store->setShortcuts(list); }
+void ShortcutRecorder::capture(const QList<CustomShortcut> &list)
+{
+    m_store->setShortcuts(list, ShortcutStore::Use::notCounted);
+}
 
 bool ShortcutRecorder::handleKeyDown(const RecorderKeyPress &press)
 {
@@ -131,19 +134,19 @@ bool ShortcutRecorder::handleKeyDown(const RecorderKeyPress &press)
         // The row may have gone meanwhile (a removal or a preset); then nothing is stored.
         if (m_target && *m_target >= 0 && *m_target < list.size()) {
             list[*m_target] = captured;
-            m_store->setShortcuts(list);
+            capture(list);
         }
         stopRecording();
         break;
     case Mode::sequence:
         list.append(captured);
-        m_store->setShortcuts(list);
+        capture(list);
         Q_EMIT changed();
         break;
     case Mode::single:
     case Mode::idle:
         list.append(captured);
-        m_store->setShortcuts(list);
+        capture(list);
         stopRecording();
         break;
     }
@@ -189,13 +192,13 @@ void ShortcutRecorder::removeRow(qsizetype index)
     if (index < 0 || index >= list.size())
         return;
     list.removeAt(index);
-    write(list);
+    m_store->setShortcuts(list, ShortcutStore::Use::counted);
     Q_EMIT changed();
 }
 
 void ShortcutRecorder::clear()
 {
-    write({});
+    m_store->setShortcuts({}, ShortcutStore::Use::counted);
     Q_EMIT changed();
 }
 
@@ -243,7 +246,8 @@ void ShortcutRecorder::applyPreset(qsizetype index)
     if (index < 0 || index >= all.size())
         return;
     const Preset &preset = all.at(index);
-    m_store->setShortcuts(preset.shortcuts);
+    // One preset is one use: the mode's write counts it.
+    m_store->setShortcuts(preset.shortcuts, ShortcutStore::Use::notCounted);
     m_store->setPlaybackMode(preset.mode);
     Q_EMIT changed();
 }

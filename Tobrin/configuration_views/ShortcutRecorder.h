@@ -29,11 +29,16 @@ class ShortcutPlaying;
 // Where the recorder keeps its list and playback mode: read whenever needed, each written whole and kept at once.
 class ShortcutStore {
 public:
+    // Whether a write of the list is one use of the action. A captured key is not: the recording is typed as a
+    // field is, and a count per key would reorder the usage lists under the pointer. A removal or Clear is.
+    enum class Use : bool { counted, notCounted };
+
     virtual ~ShortcutStore() = default;
 
     virtual QList<CustomShortcut> shortcuts() const = 0;
-    virtual void setShortcuts(const QList<CustomShortcut> &list) = 0;
+    virtual void setShortcuts(const QList<CustomShortcut> &list, Use use) = 0;
     virtual MultiKeyPlaybackMode playbackMode() const = 0;
+    // Every change of the mode is one use of the action.
     virtual void setPlaybackMode(MultiKeyPlaybackMode mode) = 0;
 };
 
@@ -113,7 +118,7 @@ Q_SIGNALS:
 
 private:
     void setMode(Mode mode, std::optional<qsizetype> target);
-    void write(const QList<CustomShortcut> &list);
+    void capture(const QList<CustomShortcut> &list);
 
     std::unique_ptr<ShortcutStore> m_store;
     Scheduler &m_scheduler;

@@ -20,7 +20,7 @@ public:
     }
 
     QList<CustomShortcut> shortcuts() const override { return m_list; }
-    void setShortcuts(const QList<CustomShortcut> &list) override
+    void setShortcuts(const QList<CustomShortcut> &list, Use /*use*/) override
     {
         m_list = list;
         ++m_writes;

@@ -123,15 +123,16 @@ TEST(ShortcutRecorder, SequenceAppendsUntilStoppedAndRerecordReplacesOneRow)
     f.press(1, 0, u"s"_s);
     EXPECT_FALSE(f.recorder.isRecording());
     EXPECT_EQ(f.shown(), QStringList({ u"A"_s, u"⌘ P"_s }));
-    // Every capture, re-record and removal was stored, but editing the recording is no use of the action: only
-    // choosing it (the fixture's header press) counted.
-    EXPECT_EQ(f.usage.useCount(KeyAction::keyboardShortcut), uses);
+    // Every capture, re-record and removal was stored; captured keys are typed like a field and count no use,
+    // the one removal that removed a row counts one.
     EXPECT_EQ(uses, 14); // the 13 seeded uses and the header press
+    EXPECT_EQ(f.usage.useCount(KeyAction::keyboardShortcut), uses + 1);
 }
 
 TEST(ShortcutRecorder, PresetsWriteListAndModeAndTheSelectorFollowsTheCount)
 {
     RecorderFixture f;
+    const qint64 uses = f.usage.useCount(KeyAction::keyboardShortcut);
     const auto presets = ShortcutRecorder::presets();
     ASSERT_EQ(presets.size(), 5);
     f.recorder.applyPreset(4);
@@ -157,6 +158,8 @@ TEST(ShortcutRecorder, PresetsWriteListAndModeAndTheSelectorFollowsTheCount)
     EXPECT_EQ(f.recorder.recordButtonText(), u"Click to record shortcut"_s);
     EXPECT_FALSE(f.recorder.showsClearButton());
     EXPECT_TRUE(f.profile.isCustomized(FKey::f7));
+    // Three presets and the clearing, one use each.
+    EXPECT_EQ(f.usage.useCount(KeyAction::keyboardShortcut), uses + 4);
 }
 
 TEST(ShortcutRecorder, TestPlaysValidKeysOnlyAndItsFeedbackClearsAfterTheFirstTest)
