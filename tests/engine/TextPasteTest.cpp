@@ -9,6 +9,15 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
+// xterm runs beside the program, known as a terminal emulator.
+void runXterm(DispatchWorld &w)
+{
+    RunningApplication xterm = app(u"debian-xterm"_s, 300);
+    xterm.localizedName = u"XTerm"_s;
+    w.sys.workspace.setRunningApplications({ app(kProgram, 100), xterm });
+    w.sys.workspace.setTerminalEmulators({ u"debian-xterm"_s });
+}
+
 class TextPasteTest : public ::testing::Test {
 protected:
     DispatchWorld w;
@@ -181,9 +190,7 @@ TEST(TextPasteEnd, EndingBeforeThePutBackPutsTheUsersCopyBack)
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
         DispatchWorld w;
-        RunningApplication xterm = app(u"debian-xterm"_s, 300);
-        xterm.localizedName = u"XTerm"_s;
-        w.sys.workspace.setRunningApplications({ app(kProgram, 100), xterm });
+        runXterm(w);
         if (c.xterm)
             w.front(u"debian-xterm"_s);
         w.sys.pasteboard.copyFromOtherProgram(u"copied"_s);
@@ -309,10 +316,7 @@ TEST(PasteRoute, ThroughThePrimarySelectionBothSelectionsComeBack)
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
         DispatchWorld w;
-        RunningApplication xterm = app(u"debian-xterm"_s, 300);
-        xterm.localizedName = u"XTerm"_s;
-        w.sys.workspace.setRunningApplications({ app(kProgram, 100), xterm });
-        w.sys.workspace.setTerminalEmulators({ u"debian-xterm"_s });
+        runXterm(w);
         w.front(u"debian-xterm"_s);
         w.sys.pasteboard.copyFromOtherProgram(u"copied"_s);
         w.sys.pasteboard.selectFromOtherProgram(c.selectionBefore);

@@ -5,8 +5,8 @@
 #     follows within seconds (the read gave up), and the status line's failure reaches the runtime log;
 #   - with a 50 MB copy of another program on the clipboard, F7 pastes the snippet and the whole copy is back on the
 #     clipboard afterwards;
-#   - with a 30 MB copy of a Qt program that answers up to 0.4 s late, F7 waits for the whole copy, pastes, and puts
-#     it back whole;
+#   - with a 30 MB copy of a Qt program that answers each request and each piece 0.35 s late, F7 waits for the
+#     whole copy, pastes, and puts it back whole;
 #   - ended by a terminate signal just after a snippet, the program hands the user's copy, not the snippet, to the
 #     clipboard manager.
 # Usage: snippet-under-xvfb.sh PATH/TO/tobrin PATH/TO/silent-clipboard-owner PATH/TO/text-field
@@ -77,10 +77,10 @@ eventually_within 30 sh -c "xclip -selection clipboard -o | cmp -s - '$HOME/copy
   || fail "the 50 MB copy was not put back"
 [ "$(grep -c 'could not be kept' "$log")" -eq 1 ] || fail "the 50 MB copy was reported as lost"
 
-# A Qt program's copy of 30 MB, answered up to 0.4 s late at every step, is read whole before the snippet takes the
+# A Qt program's copy of 30 MB, answered 0.35 s late at every step, is read whole before the snippet takes the
 # clipboard, and comes back whole.
 head -c 22500000 /dev/urandom | base64 -w 76 >"$HOME/busy-copy.txt"
-"$busy_owner" "$HOME/busy-copy.txt" 400 1000 >"$HOME/busy-owner.txt" &
+"$busy_owner" "$HOME/busy-copy.txt" 350 >"$HOME/busy-owner.txt" &
 helpers+=($!)
 eventually_within 30 grep -q owner "$HOME/busy-owner.txt" || fail "the busy program did not take the clipboard"
 before=$(tail -n 1 "$printed")

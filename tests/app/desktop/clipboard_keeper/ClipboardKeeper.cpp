@@ -9,10 +9,10 @@
 
 namespace {
 
-// The next event for the window of that type, or false after ten seconds.
+// The next event for the window of that type, or false after a second.
 bool next(Display *display, Window window, int type, XEvent &event)
 {
-    for (int slice = 0; slice < 1000; ++slice) {
+    for (int slice = 0; slice < 100; ++slice) {
         if (XCheckTypedWindowEvent(display, window, type, &event))
             return true;
         pollfd fd { ConnectionNumber(display), POLLIN, 0 };
@@ -57,11 +57,16 @@ int main(int argc, char **argv)
             break;
     }
     const XSelectionRequestEvent request = event.xselectionrequest;
-    // The ending program answers for its clipboard while it waits for this request to be answered.
-    XConvertSelection(display, clipboard, utf8, kept, window, CurrentTime);
-    XFlush(display);
+    // The ending program answers for its clipboard while it waits for this request to be answered. A toolkit may
+    // miss a request that comes at the wrong moment of its wait, so one unanswered for a second is made again.
+    bool answered = false;
+    for (int attempt = 0; attempt < 4 && !answered; ++attempt) {
+        XConvertSelection(display, clipboard, utf8, kept, window, CurrentTime);
+        XFlush(display);
+        answered = next(display, window, SelectionNotify, event);
+    }
     bool saved = false;
-    if (next(display, window, SelectionNotify, event) && event.xselection.property == kept) {
+    if (answered && event.xselection.property == kept) {
         Atom type = None;
         int format = 0;
         unsigned long items = 0;
