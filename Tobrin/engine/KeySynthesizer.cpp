@@ -32,36 +32,41 @@ std::uint64_t KeySynthesizer::flags(const CustomShortcut &shortcut)
     return result;
 }
 
-void KeySynthesizer::post(std::uint16_t keyCode, bool down, std::uint64_t flags)
+void KeySynthesizer::post(std::uint16_t keyCode, bool down, std::uint64_t flags, Marker marker)
 {
-    m_poster.postKeyboardEvent({ .keyCode = keyCode, .down = down, .flags = flags, .userData = kOwnEventMarker });
+    m_poster.postKeyboardEvent({ .keyCode = keyCode,
+        .down = down,
+        .flags = flags,
+        .userData = marker == Marker::own ? std::optional<std::int64_t>(kOwnEventMarker) : std::nullopt });
 }
 
-void KeySynthesizer::simulateKeyStroke(std::uint16_t virtualKey, std::uint64_t flags)
+void KeySynthesizer::simulateKeyStroke(std::uint16_t virtualKey, std::uint64_t flags, Marker marker)
 {
-    simulateKeyStrokes({ Stroke { virtualKey, flags } });
+    playStrokes({ Stroke { virtualKey, flags } }, marker);
 }
 
-void KeySynthesizer::simulateKeyStrokes(QList<Stroke> strokes)
+void KeySynthesizer::simulateKeyStrokes(QList<Stroke> strokes) { playStrokes(std::move(strokes), Marker::own); }
+
+void KeySynthesizer::playStrokes(QList<Stroke> strokes, Marker marker)
 {
     if (m_testEnvironment.isRunningInTestEnvironment() || strokes.isEmpty())
         return;
     // Every event is made before any is posted: strokes are sent whole or not at all.
     if (!m_poster.canCreateKeyboardEvents())
         return;
-    pressTogether(std::move(strokes), kKeyUpDelay, KeyUpOrder::asPressed);
+    pressTogether(std::move(strokes), kKeyUpDelay, KeyUpOrder::asPressed, marker);
 }
 
-void KeySynthesizer::pressTogether(QList<Stroke> strokes, double keyUpDelay, KeyUpOrder upOrder)
+void KeySynthesizer::pressTogether(QList<Stroke> strokes, double keyUpDelay, KeyUpOrder upOrder, Marker marker)
 {
-    play([this, strokes = std::move(strokes), keyUpDelay, upOrder] {
+    play([this, strokes = std::move(strokes), keyUpDelay, upOrder, marker] {
         for (const Stroke &stroke : strokes)
-            post(stroke.virtualKey, true, stroke.flags);
-        m_scheduler.after(keyUpDelay, [this, strokes, upOrder] {
+            post(stroke.virtualKey, true, stroke.flags, marker);
+        m_scheduler.after(keyUpDelay, [this, strokes, upOrder, marker] {
             const qsizetype count = strokes.size();
             for (qsizetype i = 0; i < count; ++i) {
                 const Stroke &stroke = strokes[upOrder == KeyUpOrder::reversed ? count - 1 - i : i];
-                post(stroke.virtualKey, false, stroke.flags);
+                post(stroke.virtualKey, false, stroke.flags, marker);
             }
             next();
         });

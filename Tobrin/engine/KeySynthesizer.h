@@ -18,9 +18,9 @@ class TestEnvironment;
 
 // Types for the user: single key strokes, recorded shortcuts and recorded lists of shortcuts played together or
 // one after another. Every keyboard event it posts carries the own-event marker, so the program's own taps let
-// it through. A stroke, or keys played together, is one unit from its first key-down to its last key-up: a unit
-// asked for meanwhile waits for it, so that no shortcut ever arrives with another's keys inside it. Main thread only;
-// the waits are scheduled, never slept.
+// it through, unless a stroke is asked for without it. A stroke, or keys played together, is one unit from its first
+// key-down to its last key-up: a unit asked for meanwhile waits for it, so that no shortcut ever arrives with another's
+// keys inside it. Main thread only; the waits are scheduled, never slept.
 class KeySynthesizer {
 public:
     // Between a stroke's key-down and its key-up.
@@ -38,10 +38,13 @@ public:
         std::uint16_t virtualKey = 0;
         std::uint64_t flags = 0;
     };
+    // Whether a stroke's events carry the own-event marker.
+    enum class Marker : std::uint8_t { own, none };
 
     // One key stroke with exactly these flags: the key-down now (or when the unit before it is done), the key-up
-    // 15 ms later. Nothing in a test run or when the events cannot be made.
-    void simulateKeyStroke(std::uint16_t virtualKey, std::uint64_t flags);
+    // 15 ms later. Nothing in a test run or when the events cannot be made. Unmarked, it reaches the program's own
+    // windows as a key typed there would.
+    void simulateKeyStroke(std::uint16_t virtualKey, std::uint64_t flags, Marker marker = Marker::own);
     // Strokes one request asks for together, as one unit: their key-downs in order, their key-ups 15 ms later in
     // the same order. Nothing in a test run or when the events cannot be made.
     void simulateKeyStrokes(QList<Stroke> strokes);
@@ -65,9 +68,11 @@ public:
 private:
     enum class KeyUpOrder : std::uint8_t { asPressed, reversed };
 
-    void post(std::uint16_t keyCode, bool down, std::uint64_t flags);
+    void post(std::uint16_t keyCode, bool down, std::uint64_t flags, Marker marker = Marker::own);
+    // The strokes as one unit, as simulateKeyStrokes() says.
+    void playStrokes(QList<Stroke> strokes, Marker marker);
     // Plays the strokes as one unit: their key-downs in order, their key-ups `keyUpDelay` later in `upOrder`.
-    void pressTogether(QList<Stroke> strokes, double keyUpDelay, KeyUpOrder upOrder);
+    void pressTogether(QList<Stroke> strokes, double keyUpDelay, KeyUpOrder upOrder, Marker marker = Marker::own);
     // Plays the unit now when none is playing, else once those before it are done. A unit calls next() with its
     // last key-up.
     void play(std::function<void()> unit);

@@ -39,20 +39,24 @@ bool pastesOnlyTheSelection(const RunningApplication &application)
 
 } // namespace
 
-PasteChord::PasteChord(
-    Pasteboard &pasteboard, KeySynthesizer &keys, Scheduler &scheduler, const Workspace &workspace, Notice notice)
+PasteChord::PasteChord(Pasteboard &pasteboard, KeySynthesizer &keys, Scheduler &scheduler, const Workspace &workspace,
+    Notice notice, KeySynthesizer::Marker marker)
     : m_pasteboard(pasteboard)
     , m_keys(keys)
     , m_scheduler(scheduler)
     , m_workspace(workspace)
     , m_notice(std::move(notice))
+    , m_marker(marker)
 {
 }
 
 PasteChord::~PasteChord()
 {
-    if (m_restoreTimer != 0)
+    // The program is ending within the delay: what the user had comes back now rather than never.
+    if (m_restoreTimer != 0) {
         m_scheduler.cancel(m_restoreTimer);
+        restoreSelection();
+    }
 }
 
 PasteRoute PasteChord::routeFor(const std::optional<RunningApplication> &application, const Workspace &workspace)
@@ -77,10 +81,10 @@ void PasteChord::send(const QString &text)
 {
     switch (routeFor(m_workspace.frontmostApplication(), m_workspace)) {
     case PasteRoute::standard:
-        m_keys.simulateKeyStroke(VirtualKey::v, ModifierFlag::command);
+        m_keys.simulateKeyStroke(VirtualKey::v, ModifierFlag::command, m_marker);
         return;
     case PasteRoute::terminal:
-        m_keys.simulateKeyStroke(VirtualKey::v, ModifierFlag::command | ModifierFlag::shift);
+        m_keys.simulateKeyStroke(VirtualKey::v, ModifierFlag::command | ModifierFlag::shift, m_marker);
         return;
     case PasteRoute::primarySelection:
         break;
@@ -121,19 +125,24 @@ void PasteChord::selectionRead(PasteboardText read)
 void PasteChord::pressThroughSelection(const QString &text)
 {
     m_pasteboard.setSelectionText(text);
-    m_keys.simulateKeyStroke(VirtualKey::help, ModifierFlag::shift);
+    m_keys.simulateKeyStroke(VirtualKey::help, ModifierFlag::shift, m_marker);
     if (!m_savedSelection)
         return;
     if (m_restoreTimer != 0)
         m_scheduler.cancel(m_restoreTimer);
     m_restoreTimer = m_scheduler.after(kRestoreDelay, [this] {
         m_restoreTimer = 0;
-        const std::optional<QString> saved = *std::exchange(m_savedSelection, std::nullopt);
-        if (saved)
-            m_pasteboard.setSelectionText(*saved);
-        else
-            m_pasteboard.clearSelection();
+        restoreSelection();
     });
+}
+
+void PasteChord::restoreSelection()
+{
+    const std::optional<QString> saved = *std::exchange(m_savedSelection, std::nullopt);
+    if (saved)
+        m_pasteboard.setSelectionText(*saved);
+    else
+        m_pasteboard.clearSelection();
 }
 
 void PasteChord::whenIdle(std::function<void()> then)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Tobrin/engine/KeySynthesizer.h"
 #include "Tobrin/platform/Scheduler.h"
 #include "Tobrin/platform/Workspace.h"
 
@@ -14,7 +15,6 @@
 
 namespace tobrin {
 
-class KeySynthesizer;
 class Pasteboard;
 struct PasteboardText;
 
@@ -35,17 +35,21 @@ class PasteChord {
 public:
     // After a paste through the primary selection, what it held comes back this much later.
     static constexpr double kRestoreDelay = 0.6;
-    // What a selection held before a paste is read for putting back with this timeout (seconds, for each answer of
-    // the program that holds it) and up to this size; the paste goes ahead without it when it takes longer or is
-    // larger.
-    static constexpr double kReadTimeout = 0.25;
+    // What a selection held before a paste is read for putting back, up to the size below. The program that holds
+    // it may stay silent this long (seconds) at each step (before its answer, between two pieces of it), so a busy
+    // owner's copy is read whole however long it takes in all; one silent longer is given up on and the paste goes
+    // ahead without it. Three times the 0.35 s a loaded program's answers come late, more than twice the gaps of
+    // about 0.5 s between its pieces, and still a short wait beside an owner that never answers.
+    static constexpr double kReadTimeout = 1.0;
     static constexpr qsizetype kKeptTextLimit = qsizetype(64) * 1024 * 1024;
 
     // Tells the user something they should know, in the status line and the runtime log.
     using Notice = std::function<void(const QString &text)>;
 
-    PasteChord(
-        Pasteboard &pasteboard, KeySynthesizer &keys, Scheduler &scheduler, const Workspace &workspace, Notice notice);
+    // The chord's events carry `marker`: unmarked, they reach the program's own windows too.
+    PasteChord(Pasteboard &pasteboard, KeySynthesizer &keys, Scheduler &scheduler, const Workspace &workspace,
+        Notice notice, KeySynthesizer::Marker marker = KeySynthesizer::Marker::own);
+    // Puts back at once what a pending restore would have.
     ~PasteChord();
     PasteChord(const PasteChord &) = delete;
     PasteChord &operator=(const PasteChord &) = delete;
@@ -67,12 +71,15 @@ public:
 private:
     void selectionRead(PasteboardText read);
     void pressThroughSelection(const QString &text);
+    // Puts back what the selection held and forgets it.
+    void restoreSelection();
 
     Pasteboard &m_pasteboard;
     KeySynthesizer &m_keys;
     Scheduler &m_scheduler;
     const Workspace &m_workspace;
     Notice m_notice;
+    KeySynthesizer::Marker m_marker;
     // What the primary selection held before the paste, while its restore is pending: none when it held no text.
     std::optional<std::optional<QString>> m_savedSelection;
     Scheduler::TimerId m_restoreTimer = 0;

@@ -9,6 +9,11 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace tobrin {
 
+namespace {
+// The longest a read's word stays when nothing ends it sooner; a read ends long before.
+constexpr double kWaitTextSeconds = 600;
+} // namespace
+
 TextPaste::TextPaste(Pasteboard &pasteboard, KeySynthesizer &keys, Scheduler &scheduler, const Workspace &workspace,
     StatusLine &statusLine)
     : m_pasteboard(pasteboard)
@@ -21,8 +26,12 @@ TextPaste::TextPaste(Pasteboard &pasteboard, KeySynthesizer &keys, Scheduler &sc
 
 TextPaste::~TextPaste()
 {
-    if (m_restoreTimer != 0)
+    if (m_waitNoticeTimer != 0)
+        m_scheduler.cancel(m_waitNoticeTimer);
+    if (m_restoreTimer != 0) {
         m_scheduler.cancel(m_restoreTimer);
+        restore();
+    }
 }
 
 void TextPaste::pasteText(const QString &text)
@@ -43,12 +52,27 @@ void TextPaste::pasteText(const QString &text)
             if (const auto paste = self.lock())
                 (*paste)->textRead(std::move(read));
         });
+    m_waitNoticeTimer = m_scheduler.after(kWaitNotice, [this] {
+        m_waitNoticeTimer = 0;
+        // Shown until the read ends, however long its owner keeps answering.
+        m_statusLine.show(kWaitText.toString(), kWaitTextSeconds);
+        m_waitNoticeShown = m_statusLine.shownTexts();
+    });
+}
+
+void TextPaste::endWaitNotice()
+{
+    if (m_waitNoticeTimer != 0)
+        m_scheduler.cancel(std::exchange(m_waitNoticeTimer, 0));
+    if (std::exchange(m_waitNoticeShown, 0) == m_statusLine.shownTexts())
+        m_statusLine.show(QString(), 0);
 }
 
 void TextPaste::textRead(PasteboardText read)
 {
     // Never empty: a read is asked for only with a text waiting.
     const QStringList waiting = std::exchange(m_waiting, {});
+    endWaitNotice();
     const std::optional<QString> problem = PasteChord::notKept(read, u"Clipboard"_s);
     if (problem)
         m_statusLine.showFailure(*problem);
@@ -82,9 +106,14 @@ void TextPaste::scheduleRestore()
     // Put back even when the pasteboard changed meanwhile.
     m_restoreTimer = m_scheduler.after(kRestoreDelay, [this] {
         m_restoreTimer = 0;
-        m_pasteboard.clearContents();
-        m_pasteboard.setPlainText(std::exchange(m_saved, QString()));
+        restore();
     });
+}
+
+void TextPaste::restore()
+{
+    m_pasteboard.clearContents();
+    m_pasteboard.setPlainText(std::exchange(m_saved, QString()));
 }
 
 void TextPaste::whenIdle(std::function<void()> then)

@@ -4,7 +4,9 @@
 
 #include <QString>
 #include <QStringList>
+#include <QStringView>
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -21,16 +23,22 @@ struct PasteboardText;
 
 // Types a text by pasting it: the user's plain text is read off the main thread, the text goes on the pasteboard,
 // the paste chord of the application in front follows (see PasteChord), and what was read is put back 0.6 s later.
-// A pasteboard whose owner does not answer in time (or holds more than PasteChord::kKeptTextLimit) is not kept:
-// the paste goes ahead all the same and the status line and the runtime log say so. Main thread only; nothing
-// here waits on another program.
+// The paste waits for the user's copy as long as its owner keeps answering; a read that lasts longer than a moment
+// says so in the status line. A pasteboard whose owner falls silent (or holds more than
+// PasteChord::kKeptTextLimit) is not kept: the paste goes ahead all the same and the status line and the runtime log
+// say so. Main thread only; nothing here waits on another program.
 class TextPaste {
 public:
     static constexpr double kRestoreDelay = PasteChord::kRestoreDelay;
     static constexpr double kReadTimeout = PasteChord::kReadTimeout;
+    // A read still under way this long after the paste was asked for is shown in the status line.
+    static constexpr double kWaitNotice = 0.3;
+    static constexpr QStringView kWaitText = u"Keeping your clipboard\u2026";
 
     TextPaste(Pasteboard &pasteboard, KeySynthesizer &keys, Scheduler &scheduler, const Workspace &workspace,
         StatusLine &statusLine);
+    // Puts back at once what a pending restore would have, so that the user's copy is what the clipboard holds as
+    // the program ends (and what a clipboard manager takes over from it).
     ~TextPaste();
     TextPaste(const TextPaste &) = delete;
     TextPaste &operator=(const TextPaste &) = delete;
@@ -48,6 +56,9 @@ private:
     void paste(const QString &text);
     // Puts m_saved back kRestoreDelay from now.
     void scheduleRestore();
+    void restore();
+    // Ends the status line's word on a read that took long, unless another text replaced it.
+    void endWaitNotice();
 
     Pasteboard &m_pasteboard;
     Scheduler &m_scheduler;
@@ -56,6 +67,9 @@ private:
     // The text to put back while its restore is pending.
     QString m_saved;
     Scheduler::TimerId m_restoreTimer = 0;
+    Scheduler::TimerId m_waitNoticeTimer = 0;
+    // The status line's count of texts once it said that the read takes long; 0 while it does not say so.
+    std::uint64_t m_waitNoticeShown = 0;
     // Texts waiting for the pasteboard to be read, and what waits for them: a read is under way while
     // any text waits.
     QStringList m_waiting;

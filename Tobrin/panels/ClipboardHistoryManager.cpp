@@ -42,8 +42,10 @@ struct ClipboardHistoryManager::Measured {
 ClipboardHistoryManager::ClipboardHistoryManager(Services services, QObject *parent)
     : QObject(parent)
     , m_services(services)
-    // A selection that cannot be kept is told as a failed save is.
-    , m_pasteChord(services.pasteboard, services.keys, services.scheduler, services.workspace, services.storage.notice)
+    // A selection that cannot be kept is told as a failed save is. The chord is unmarked: with no target it goes to
+    // whatever is in front, which may be the program's own search field.
+    , m_pasteChord(services.pasteboard, services.keys, services.scheduler, services.workspace, services.storage.notice,
+          KeySynthesizer::Marker::none)
     , m_file(services.storage, kFileName.toString(), setting::clipboardHistoryItems.key.toString(), storedBytes,
           u"the clipboard history"_s)
 {

@@ -39,8 +39,10 @@ public:
     static constexpr QStringView kFileName = u"clipboard_history.json";
     static constexpr qsizetype kMaxItems = 40;
     static constexpr double kPollInterval = 0.5;
-    // A copy whose owner does not answer within this many seconds, each time it is asked, is passed over.
-    static constexpr double kReadTimeout = 1.0;
+    // A copy's owner may stay silent this many seconds at each step of its answer (before it, between two pieces of
+    // it); one silent longer is passed over. Nothing waits on the history's read, so it is longer than a paste's:
+    // twice the 1.5 s a loaded program's first answer was seen to take.
+    static constexpr double kReadTimeout = 3.0;
     // Between asking the target to activate and the paste chord.
     static constexpr double kPasteDelay = 0.12;
 

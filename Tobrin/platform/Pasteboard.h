@@ -21,19 +21,20 @@ struct PasteboardRequest {
     PasteboardSelection selection = PasteboardSelection::clipboard;
     // At most about this many bytes of UTF-8 are read; a longer text is cut there.
     qsizetype maxBytes = 0;
-    // How long, in seconds, the program that holds the selection may take to answer each time it is asked.
+    // How long, in seconds, the program that holds the selection may stay silent at each step (before an answer,
+    // between two pieces of one); the whole read may take longer while it keeps answering.
     double timeout = 1.0;
 };
 
 // What one read of a selection's plain text found.
 struct PasteboardText {
-    // None when the selection holds no plain text, or its owner did not hand it over in time.
+    // None when the selection holds no plain text, or its owner fell silent before it was handed over.
     std::optional<QString> text;
     // Marked as concealed: `text` is then never read.
     bool concealed = false;
     // Longer than the read asked for: `text` is its start.
     bool cut = false;
-    // Its owner did not answer in time: whether it holds text is not known.
+    // Its owner fell silent for longer than the read's timeout: whether it holds text is not known.
     bool unanswered = false;
 
     // The text cut to at most `maxBytes` bytes of UTF-8, never inside a character; none when it fits.

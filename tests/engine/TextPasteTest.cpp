@@ -9,6 +9,15 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
+// xterm runs beside the program, known as a terminal emulator.
+void runXterm(DispatchWorld &w)
+{
+    RunningApplication xterm = app(u"debian-xterm"_s, 300);
+    xterm.localizedName = u"XTerm"_s;
+    w.sys.workspace.setRunningApplications({ app(kProgram, 100), xterm });
+    w.sys.workspace.setTerminalEmulators({ u"debian-xterm"_s });
+}
+
 class TextPasteTest : public ::testing::Test {
 protected:
     DispatchWorld w;
@@ -61,12 +70,14 @@ TEST_F(TextPasteTest, InATestRunThePasteboardChangesButNoKeyIsSent)
     EXPECT_EQ(w.sys.pasteboard.plainText(), std::optional<QString>(u"abc"_s));
 }
 
-// The paste waits for the program that holds the user's copy to hand it over, never longer than the read's timeout;
-// what it handed over comes back 0.6 s after the paste. What cannot be kept (no answer in time, more than the
-// limit) is said in the status line, which the log keeps; a secret and content without text leave silently.
+// The paste waits for the program that holds the user's copy to hand it over, as long as it keeps answering: the
+// read's timeout bounds each silence (before the answer, between two pieces), not the whole read. What it handed
+// over comes back 0.6 s after the paste. What cannot be kept (an owner silent too long, more than the limit) is said
+// in the status line, which the log keeps; a secret and content without text leave silently.
 TEST(TextPasteRead, WhatThePasteboardHeldComesBackWhenItCouldBeRead)
 {
     const QString huge(PasteChord::kKeptTextLimit / 3 + 1, QChar(0x4E00)); // three bytes of UTF-8 each
+    const double silence = TextPaste::kReadTimeout;
     const struct {
         const char *name;
         std::optional<QString> held;
@@ -75,13 +86,20 @@ TEST(TextPasteRead, WhatThePasteboardHeldComesBackWhenItCouldBeRead)
         double pastedAt;
         QString heldAfterwards;
         QStringList failures;
+        // After the answer, the rest comes in this many pieces, each this long after the one before.
+        int pieces = 0;
+        double pieceGap = 0.0;
     } cases[] = {
         { "answered at once", u"abc"_s, false, 0.0, 0.0, u"abc"_s, {} },
-        { "answered within the timeout", u"abc"_s, false, 0.2, 0.2, u"abc"_s, {} },
-        { "never answered", u"abc"_s, false, std::nullopt, TextPaste::kReadTimeout, u"Hello"_s,
+        { "a busy owner's answer 0.35 s late", u"abc"_s, false, 0.35, 0.35, u"abc"_s, {} },
+        { "answered just within the timeout", u"abc"_s, false, silence - 0.01, silence - 0.01, u"abc"_s, {} },
+        // Eight pieces 0.47 s apart take far longer in all than any one silence.
+        { "a busy owner's slow pieces", u"abc"_s, false, 0.35, 0.35 + 8 * 0.47, u"abc"_s, {}, 8, 0.47 },
+        { "never answered", u"abc"_s, false, std::nullopt, silence, u"Hello"_s, { u"Clipboard could not be kept"_s } },
+        { "answered too late", u"abc"_s, false, silence + 0.05, silence, u"Hello"_s,
             { u"Clipboard could not be kept"_s } },
-        { "answered too late", u"abc"_s, false, TextPaste::kReadTimeout + 0.05, TextPaste::kReadTimeout, u"Hello"_s,
-            { u"Clipboard could not be kept"_s } },
+        { "silent between two pieces", u"abc"_s, false, 0.35, 0.35 + silence, u"Hello"_s,
+            { u"Clipboard could not be kept"_s }, 3, silence + 0.05 },
         { "larger than the limit", huge, false, 0.0, 0.0, u"Hello"_s,
             { u"Clipboard could not be kept (over 64 MB)"_s } },
         { "a password manager's secret", u"secret"_s, true, 0.0, 0.0, u"Hello"_s, {} },
@@ -95,6 +113,7 @@ TEST(TextPasteRead, WhatThePasteboardHeldComesBackWhenItCouldBeRead)
             [&failures](const QString &text) { failures.append(text); });
         w.sys.pasteboard.copyFromOtherProgram(c.held, c.concealed);
         w.sys.pasteboard.setOtherProgramsAnswerAfter(c.answersAfter);
+        w.sys.pasteboard.setOtherProgramsSendPieces(c.pieces, c.pieceGap);
         w.at(1);
         w.executor.textPaste().pasteText(u"Hello"_s);
         w.at(1 + c.pastedAt - 0.001);
@@ -106,6 +125,88 @@ TEST(TextPasteRead, WhatThePasteboardHeldComesBackWhenItCouldBeRead)
         w.at(10);
         EXPECT_EQ(w.sys.pasteboard.plainText(), std::optional<QString>(c.heldAfterwards));
         EXPECT_EQ(failures, c.failures);
+    }
+}
+
+// A read that takes longer than a moment says so in the status line until it ends: then the line is cleared, or
+// says what was lost, or keeps what another press showed meanwhile.
+TEST(TextPasteRead, ALongReadIsShownUntilItEnds)
+{
+    const struct {
+        const char *name;
+        std::optional<double> answersAfter;
+        bool otherTextMeanwhile;
+        QString lineAfterwards;
+    } cases[] = {
+        { "a busy owner", 0.9, false, QString() },
+        { "a silent owner", std::nullopt, false, u"Clipboard could not be kept"_s },
+        { "another press meanwhile", 0.9, true, u"Pressed F6"_s },
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        DispatchWorld w;
+        w.sys.pasteboard.copyFromOtherProgram(u"abc"_s);
+        w.sys.pasteboard.setOtherProgramsAnswerAfter(c.answersAfter);
+        w.executor.textPaste().pasteText(u"Hello"_s);
+        w.at(TextPaste::kWaitNotice - 0.001);
+        EXPECT_TRUE(w.statusLine.text().isEmpty());
+        w.at(TextPaste::kWaitNotice);
+        EXPECT_EQ(w.statusLine.text(), TextPaste::kWaitText);
+        w.at(0.5);
+        if (c.otherTextMeanwhile)
+            w.statusLine.show(u"Pressed F6"_s);
+        w.at(TextPaste::kReadTimeout + 0.02);
+        EXPECT_EQ(w.statusLine.text(), c.lineAfterwards);
+        EXPECT_EQ(w.keyEvents().size(), 2);
+    }
+}
+
+// A read that ends within the moment shows nothing.
+TEST_F(TextPasteTest, AQuickReadShowsNothing)
+{
+    w.sys.pasteboard.copyFromOtherProgram(u"abc"_s);
+    w.sys.pasteboard.setOtherProgramsAnswerAfter(0.1);
+    paste.pasteText(u"Hello"_s);
+    w.at(5);
+    EXPECT_FALSE(w.effects().contains(u"status "_s + TextPaste::kWaitText));
+}
+
+// The program ending before a put-back is due puts the user's copy (and the primary selection) back at once, so that
+// the clipboard holds it as the program ends and a clipboard manager keeps it; a paste still waiting for its read
+// leaves the user's copy untouched.
+TEST(TextPasteEnd, EndingBeforeThePutBackPutsTheUsersCopyBack)
+{
+    const struct {
+        const char *name;
+        bool xterm;
+        double endAt;
+        std::optional<QString> clipboard;
+        std::optional<QString> selection;
+    } cases[] = {
+        { "just after a paste", false, 0.1, u"copied"_s, u"selected"_s },
+        { "just after a paste into xterm", true, 0.2, u"copied"_s, u"selected"_s },
+        { "while the copy is being read", false, 0.05, u"copied"_s, u"selected"_s },
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        DispatchWorld w;
+        runXterm(w);
+        if (c.xterm)
+            w.front(u"debian-xterm"_s);
+        w.sys.pasteboard.copyFromOtherProgram(u"copied"_s);
+        w.sys.pasteboard.selectFromOtherProgram(u"selected"_s);
+        w.sys.pasteboard.setOtherProgramsAnswerAfter(0.08);
+        auto paste
+            = std::make_unique<TextPaste>(w.sys.pasteboard, w.keys, w.sys.scheduler, w.sys.workspace, w.statusLine);
+        paste->pasteText(u"Hello"_s);
+        w.at(c.endAt);
+        paste.reset();
+        EXPECT_EQ(w.sys.pasteboard.plainText(), c.clipboard);
+        EXPECT_EQ(w.sys.pasteboard.selectionText(), c.selection);
+        // Nothing is left to happen later.
+        const qsizetype effects = w.effects().size();
+        w.at(5);
+        EXPECT_EQ(w.effects().size(), effects);
     }
 }
 
@@ -215,10 +316,7 @@ TEST(PasteRoute, ThroughThePrimarySelectionBothSelectionsComeBack)
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
         DispatchWorld w;
-        RunningApplication xterm = app(u"debian-xterm"_s, 300);
-        xterm.localizedName = u"XTerm"_s;
-        w.sys.workspace.setRunningApplications({ app(kProgram, 100), xterm });
-        w.sys.workspace.setTerminalEmulators({ u"debian-xterm"_s });
+        runXterm(w);
         w.front(u"debian-xterm"_s);
         w.sys.pasteboard.copyFromOtherProgram(u"copied"_s);
         w.sys.pasteboard.selectFromOtherProgram(c.selectionBefore);

@@ -383,6 +383,9 @@ TEST_F(ClipboardHistoryManagerTest, PasteBackWritesWithoutRecordingThenActivates
     EXPECT_EQ(seen,
         (QStringList { u"pasteboard 0"_s, u"pasteboard 0"_s, u"activate 0"_s, u"postKey 120 down 9 0x100000"_s,
             u"postKey 135 up 9 0x100000"_s }));
+    // Unmarked: the program's own windows take the chord as a typed one, for the entry to land in its own field.
+    for (const auto &e : w.sys.trace.ofKind(u"postKey"_s))
+        EXPECT_FALSE(e.fields.value(u"marker"_s).toBool());
     EXPECT_EQ(w.sys.pasteboard.plainText(), std::optional<QString>(u"C"_s));
     EXPECT_EQ(w.history().items(), before);
 }
@@ -563,6 +566,40 @@ TEST_F(ClipboardHistoryManagerTest, ACopyAboveTheLimitIsKeptUpToItAndSaysSo)
         ClipboardWorld next;
         next.store(world.stored());
         EXPECT_EQ(next.history().items(), world.history().items());
+    }
+}
+
+// A busy owner's copy is recorded (cut at the limit) however long its answer takes in all, as long as it is never
+// silent for longer than the read's timeout; a silent owner's copy is passed over and the next copy recorded.
+TEST_F(ClipboardHistoryManagerTest, ABusyOwnersCopyIsRecordedAndASilentOnePassedOver)
+{
+    const QString huge(3 * ClipboardItem::kMaxTextBytes, u'a');
+    const struct {
+        const char *name;
+        std::optional<double> answersAfter;
+        int pieces;
+        double pieceGap;
+        QStringList texts;
+    } cases[] = {
+        { "a first answer 1.5 s late", 1.5, 0, 0.0, { huge.left(ClipboardItem::kMaxTextBytes) } },
+        { "thirty pieces 0.47 s apart", 0.35, 30, 0.47, { huge.left(ClipboardItem::kMaxTextBytes) } },
+        { "silent", std::nullopt, 0, 0.0, { u"later"_s } },
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        ClipboardWorld world;
+        world.history();
+        world.sys.pasteboard.setOtherProgramsAnswerAfter(c.answersAfter);
+        world.sys.pasteboard.setOtherProgramsSendPieces(c.pieces, c.pieceGap);
+        world.copy(huge);
+        world.at(30);
+        world.sys.pasteboard.setOtherProgramsAnswerAfter(0.0);
+        world.sys.pasteboard.setOtherProgramsSendPieces(0, 0.0);
+        if (!c.answersAfter)
+            world.copy(u"later"_s);
+        world.at(31);
+        world.sys.scheduler.runDue();
+        EXPECT_EQ(world.texts(), c.texts);
     }
 }
 

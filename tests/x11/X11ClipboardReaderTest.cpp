@@ -1,5 +1,6 @@
 #include "Tobrin/platform/x11/X11ClipboardReader.h"
 
+#include "Tobrin/engine/PasteChord.h"
 #include "XDesktop.h"
 
 #include <QElapsedTimer>
@@ -9,7 +10,9 @@
 
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
+#include <chrono>
 #include <optional>
+#include <thread>
 
 using namespace Qt::Literals::StringLiterals;
 using namespace tobrin;
@@ -117,12 +120,14 @@ public:
 
     bool isReady() const { return m_display != nullptr; }
 
-    // Waits for the request for UTF-8 text, refusing any other target meanwhile.
-    bool awaitTextRequest()
+    // Waits for the request for UTF-8 text, refusing any other target meanwhile; each request is taken up `late`
+    // after it came, as a busy program does.
+    bool awaitTextRequest(std::chrono::milliseconds late = {})
     {
         return xdesktop::eventually([&] {
             XEvent event;
             while (XCheckTypedWindowEvent(m_display, m_window, SelectionRequest, &event)) {
+                std::this_thread::sleep_for(late);
                 m_request = event.xselectionrequest;
                 if (m_request.target == m_utf8)
                     return true;
@@ -240,6 +245,58 @@ TEST_F(X11ClipboardReaderTest, APieceByPieceCopyReadInPartIsStillPastedWhole)
     ASSERT_TRUE(whole);
     EXPECT_EQ(whole->text, std::optional<QString>(QString::fromLatin1(copy)));
     EXPECT_FALSE(whole->cut);
+}
+
+// The read's timeout bounds each silence of the owner, not the whole read: at a paste's timeout, a busy owner whose
+// every answer or piece comes 0.35 s late is read whole, however long that takes in all, while one that never
+// answers is given up within about the timeout.
+TEST_F(X11ClipboardReaderTest, AnOwnerIsWaitedForAsLongAsItKeepsAnswering)
+{
+    using namespace std::chrono_literals;
+    const double silence = PasteChord::kReadTimeout;
+    const struct {
+        const char *name;
+        bool answers;
+        std::chrono::milliseconds lateAnswer;
+        int pieces;
+        std::chrono::milliseconds pieceGap;
+    } cases[] = {
+        { "on time", true, 0ms, 4, 0ms },
+        { "slow first answers", true, 350ms, 2, 0ms },
+        { "slow pieces", true, 0ms, 5, 350ms },
+        { "silent", false, 0ms, 0, 0ms },
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        PieceByPieceOwner owner;
+        ASSERT_TRUE(owner.isReady());
+        std::optional<PasteboardText> result;
+        QElapsedTimer timer;
+        timer.start();
+        reader->read({ .selection = PasteboardSelection::clipboard, .maxBytes = 1024, .timeout = silence },
+            [&](PasteboardText text) { result = std::move(text); });
+        QString sent;
+        if (c.answers) {
+            ASSERT_TRUE(owner.awaitTextRequest(c.lateAnswer));
+            owner.answerInPieces(c.pieces * 3);
+            ASSERT_TRUE(owner.taken());
+            for (int piece = 0; piece < c.pieces; ++piece) {
+                std::this_thread::sleep_for(c.pieceGap);
+                const QByteArray bytes = QByteArray::number(100 + piece);
+                owner.send(bytes);
+                sent += QString::fromLatin1(bytes);
+                ASSERT_TRUE(owner.taken()) << "piece " << piece;
+            }
+            owner.send({});
+        }
+        ASSERT_TRUE(xdesktop::eventually([&] { return result.has_value(); }, 10000));
+        EXPECT_EQ(result->unanswered, !c.answers);
+        EXPECT_EQ(result->text, c.answers ? std::optional(sent) : std::nullopt);
+        if (!c.answers) {
+            EXPECT_GE(timer.elapsed(), qint64(silence * 1000) - 50);
+            EXPECT_LT(timer.elapsed(), qint64(silence * 1000) + 1500);
+        }
+    }
 }
 
 // An owner slower than the read's timeout, before its answer or between two pieces of it: the read gives up, yet

@@ -53,10 +53,16 @@ void SimPasteboard::clearSelection()
 void SimPasteboard::readText(const PasteboardRequest &request, TextRead done)
 {
     const bool clipboard = request.selection == PasteboardSelection::clipboard;
-    const std::optional<double> answerAfter
-        = (clipboard ? m_textIsOurs : m_selectionIsOurs) ? std::optional(0.0) : m_otherProgramsAnswerAfter;
-    if (!answerAfter || *answerAfter > request.timeout) {
-        m_scheduler.after(request.timeout, [done = std::move(done)] {
+    const bool ours = clipboard ? m_textIsOurs : m_selectionIsOurs;
+    const std::optional<double> answerAfter = ours ? std::optional(0.0) : m_otherProgramsAnswerAfter;
+    const int pieces = ours ? 0 : m_otherProgramsPieces;
+    // The read waits for each answer and each piece as long as its timeout, and gives up at the first silence
+    // longer than that.
+    const std::optional<double> silentFrom = !answerAfter || *answerAfter > request.timeout ? std::optional(0.0)
+        : pieces > 0 && m_otherProgramsPieceGap > request.timeout                           ? answerAfter
+                                                                                            : std::nullopt;
+    if (silentFrom) {
+        m_scheduler.after(*silentFrom + request.timeout, [done = std::move(done)] {
             done(PasteboardText { .text = std::nullopt, .concealed = false, .cut = false, .unanswered = true });
         });
         return;
@@ -73,7 +79,8 @@ void SimPasteboard::readText(const PasteboardRequest &request, TextRead done)
             }
         }
     }
-    m_scheduler.after(*answerAfter, [done = std::move(done), found = std::move(found)] { done(found); });
+    m_scheduler.after(*answerAfter + pieces * m_otherProgramsPieceGap,
+        [done = std::move(done), found = std::move(found)] { done(found); });
 }
 
 void SimPasteboard::copyFromOtherProgram(std::optional<QString> text, bool concealed)

@@ -11,7 +11,7 @@ class SimTrace;
 // "pasteboard" (action "clear", or "write" with the text; "clearSelection" and "writeSelection" for the
 // selection); tests put text or other content on it as another program would. A read is answered in virtual time:
 // what the program itself wrote on the next turn, what another program holds once that program answers (at once
-// unless told otherwise), or never, when it takes longer than the read waits.
+// unless told otherwise) and has sent every piece of it, or never, when it stays silent longer than the read waits.
 class SimPasteboard : public Pasteboard {
 public:
     SimPasteboard(SimTrace &trace, SimScheduler &scheduler);
@@ -38,6 +38,13 @@ public:
     // How long, in seconds, the other programs that hold the pasteboard or the selection take to answer a read;
     // none: they never answer.
     void setOtherProgramsAnswerAfter(std::optional<double> seconds) { m_otherProgramsAnswerAfter = seconds; }
+    // After their answer, the other programs send what they hold in this many more pieces, each `seconds` after the
+    // one before.
+    void setOtherProgramsSendPieces(int pieces, double seconds)
+    {
+        m_otherProgramsPieces = pieces;
+        m_otherProgramsPieceGap = seconds;
+    }
     // Makes the program's writes fail.
     void setWritable(bool writable) { m_writable = writable; }
 
@@ -54,6 +61,8 @@ private:
     bool m_textIsOurs = false;
     bool m_selectionIsOurs = false;
     std::optional<double> m_otherProgramsAnswerAfter = 0.0;
+    int m_otherProgramsPieces = 0;
+    double m_otherProgramsPieceGap = 0.0;
 };
 
 } // namespace tobrin::sim

@@ -122,7 +122,8 @@ private:
     // How long an owner may stay silent in a transfer left behind.
     static constexpr std::chrono::seconds kLeftoverPatience { 10 };
 
-    // Waits for the next event of the kind on the window, in short slices so that stopping is heard soon.
+    // Waits for the next event of the kind on the window, in short slices so that stopping is heard soon; the
+    // timeout counts from this call, so it bounds one silence of the owner, not its whole transfer.
     bool waitFor(Window window, int type, XEvent &event, const std::function<bool(const XEvent &)> &wanted)
     {
         const auto deadline = std::chrono::steady_clock::now() + m_timeout;

@@ -18,8 +18,10 @@
 namespace tobrin::x11 {
 
 // Reads the clipboard's or the primary selection's plain text on a thread and an X connection of its own, so that
-// an owner that is slow, never answers, or hands over megabytes never holds up the main thread. An owner gets the
-// request's timeout for each answer; one that lets it pass is given up and the read marked as unanswered. A text
+// an owner that is slow, never answers, or hands over megabytes never holds up the main thread. The request's
+// timeout bounds each silence of the owner (before an answer, between two pieces of one), never the whole read: a
+// busy owner's copy is read to its end however long that takes, while one silent longer is given up and the read
+// marked as unanswered. A text
 // longer than asked for is read only as far as that and marked as cut; the rest of a transfer in pieces is taken
 // to its end all the same, and dropped, before the read ends, since its owner waits for each piece to be taken and
 // may answer no other program meanwhile. A transfer given up on is taken to its end the same way, later, between

@@ -4,8 +4,13 @@
 #   - while a client holds the clipboard and never answers, F7 then F5 at once: F5's k arrives first, the snippet
 #     follows within seconds (the read gave up), and the status line's failure reaches the runtime log;
 #   - with a 50 MB copy of another program on the clipboard, F7 pastes the snippet and the whole copy is back on the
-#     clipboard afterwards.
+#     clipboard afterwards;
+#   - with a 30 MB copy of a Qt program that answers each request and each piece 0.35 s late, F7 waits for the
+#     whole copy, pastes, and puts it back whole;
+#   - ended by a terminate signal just after a snippet, the program hands the user's copy, not the snippet, to the
+#     clipboard manager.
 # Usage: snippet-under-xvfb.sh PATH/TO/tobrin PATH/TO/silent-clipboard-owner PATH/TO/text-field
+#          PATH/TO/busy-clipboard-owner PATH/TO/clipboard-keeper
 #        (exits 77, "skipped", without xvfb-run, xdotool or xclip)
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
@@ -15,20 +20,25 @@ require_tools xvfb-run xdotool xclip
 
 if [ "${1:-}" != "--inside" ]; then
   usage="usage: snippet-under-xvfb.sh PATH/TO/tobrin PATH/TO/silent-clipboard-owner PATH/TO/text-field"
+  usage+=" PATH/TO/busy-clipboard-owner PATH/TO/clipboard-keeper"
   program=${1:?$usage}
   owner=${2:?$usage}
   field=${3:?$usage}
+  busy_owner=${4:?$usage}
+  keeper=${5:?$usage}
   enter_sandbox
   cat >"$XDG_DATA_HOME/Tobrin/profiles_mappings.json" <<'JSON'
 { "global": {
     "F5": { "action": "keyboard_shortcut", "customShortcuts": [ { "keyCode": 40, "keyDisplay": "k" } ] },
     "F7": { "action": "text_snippet", "textSnippet": "snippet" } } }
 JSON
-  rerun_under_xvfb 1024x700 "$program" "$owner" "$field"
+  rerun_under_xvfb 1024x700 "$program" "$owner" "$field" "$busy_owner" "$keeper"
 fi
 program=$2
 owner=$3
 field=$4
+busy_owner=$5
+keeper=$6
 log="$XDG_DATA_HOME/Tobrin/runtime.log"
 printed="$HOME/field.txt"
 helpers=()
@@ -67,5 +77,34 @@ eventually_within 30 sh -c "xclip -selection clipboard -o | cmp -s - '$HOME/copy
   || fail "the 50 MB copy was not put back"
 [ "$(grep -c 'could not be kept' "$log")" -eq 1 ] || fail "the 50 MB copy was reported as lost"
 
+# A Qt program's copy of 30 MB, answered 0.35 s late at every step, is read whole before the snippet takes the
+# clipboard, and comes back whole.
+head -c 22500000 /dev/urandom | base64 -w 76 >"$HOME/busy-copy.txt"
+"$busy_owner" "$HOME/busy-copy.txt" 350 >"$HOME/busy-owner.txt" &
+helpers+=($!)
+eventually_within 30 grep -q owner "$HOME/busy-owner.txt" || fail "the busy program did not take the clipboard"
+before=$(tail -n 1 "$printed")
+xdotool key F7
+eventually_within 60 holds "${before}snippet" || fail "the snippet did not arrive beside a busy program's copy"
+eventually_within 30 sh -c "xclip -selection clipboard -o | cmp -s - '$HOME/busy-copy.txt'" \
+  || fail "the busy program's copy was not put back"
+[ "$(grep -c 'could not be kept' "$log")" -eq 1 ] || fail "the busy program's copy was reported as lost"
+
+# Ended just after a snippet, before its put-back was due: the clipboard manager keeps the user's copy.
+"$keeper" "$HOME/kept.txt" >"$HOME/keeper.txt" &
+helpers+=($!)
+eventually grep -q keeper "$HOME/keeper.txt" || fail "the clipboard manager did not start"
+printf 'copied before quitting' | xclip -selection clipboard -i
+eventually sh -c "[ \"\$(xclip -selection clipboard -o)\" = 'copied before quitting' ]" \
+  || fail "the copy did not reach the clipboard"
+before=$(tail -n 1 "$printed")
+xdotool key F7
+for _ in $(seq 250); do
+  holds "${before}snippet" && break
+  sleep 0.02
+done
+holds "${before}snippet" || fail "the snippet did not arrive"
 stop_program
+[ "$(cat "$HOME/kept.txt" 2>/dev/null)" = 'copied before quitting' ] \
+  || fail "the clipboard manager kept \"$(head -c 100 "$HOME/kept.txt" 2>/dev/null)\", not the user's copy"
 echo "PASSED"
