@@ -45,7 +45,7 @@ ClipboardHistoryManager::ClipboardHistoryManager(Services services, QObject *par
     // A selection that cannot be kept is told as a failed save is.
     , m_pasteChord(services.pasteboard, services.keys, services.scheduler, services.workspace, services.storage.notice)
     , m_file(services.storage, kFileName.toString(), setting::clipboardHistoryItems.key.toString(), storedBytes,
-          u"the clipboard history"_s)
+          u"the clipboard history"_s, kMaxFileBytes)
 {
     connect(&m_file, &PanelDataFile::failingChanged, this, &ClipboardHistoryManager::saveFailingChanged);
     loadHistory();

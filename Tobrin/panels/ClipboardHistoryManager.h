@@ -38,6 +38,9 @@ class ClipboardHistoryManager : public QObject {
 public:
     static constexpr QStringView kFileName = u"clipboard_history.json";
     static constexpr qsizetype kMaxItems = 40;
+    // The most the file may hold: every entry's 1 MB of text as JSON writes it at its longest (six bytes for a
+    // control character), with room for its other fields.
+    static constexpr qint64 kMaxFileBytes = kMaxItems * (6 * ClipboardItem::kMaxTextBytes + 64 * 1024);
     static constexpr double kPollInterval = 0.5;
     // A copy whose owner does not answer within this many seconds, each time it is asked, is passed over.
     static constexpr double kReadTimeout = 1.0;

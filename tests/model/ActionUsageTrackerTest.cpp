@@ -36,7 +36,7 @@ struct Tracker {
     void writeUsage(const QByteArray &bytes) { ASSERT_TRUE(sys.dataFolder.writeAtomically(kUsageFile, bytes)); }
     QJsonObject usageFile() const
     {
-        return QJsonDocument::fromJson(sys.dataFolder.read(kUsageFile).value_or(QByteArray())).object();
+        return QJsonDocument::fromJson(sys.dataFolder.bytesOf(kUsageFile).value_or(QByteArray())).object();
     }
     bool printedLoadFailure() const
     {

@@ -544,7 +544,7 @@ void expectFailedSavesKeepEveryFile(
     ASSERT_TRUE(s.folder.writeAtomically(ProfileStoreFixture::mappingsName, goodFile()));
     ASSERT_TRUE(s.folder.writeAtomically(ProfileStoreFixture::backupName, goodFile()));
     s.build();
-    const std::optional<QByteArray> usage = s.folder.read(u"action_usage.json"_s);
+    const std::optional<QByteArray> usage = s.folder.bytesOf(u"action_usage.json"_s);
     ASSERT_TRUE(usage.has_value());
 
     breakWrites();
@@ -552,9 +552,9 @@ void expectFailedSavesKeepEveryFile(
     s.folder.flushWrites(); // the edit's writes happen while writes fail
     mendWrites();
 
-    EXPECT_EQ(s.folder.read(ProfileStoreFixture::mappingsName), goodFile());
-    EXPECT_EQ(s.folder.read(ProfileStoreFixture::backupName), goodFile());
-    EXPECT_EQ(s.folder.read(u"action_usage.json"_s), usage);
+    EXPECT_EQ(s.folder.bytesOf(ProfileStoreFixture::mappingsName), goodFile());
+    EXPECT_EQ(s.folder.bytesOf(ProfileStoreFixture::backupName), goodFile());
+    EXPECT_EQ(s.folder.bytesOf(u"action_usage.json"_s), usage);
     const QStringList &printed = s.sys.console.lines();
     ASSERT_EQ(printed.size(), 2) << printed.join(u'\n').toStdString();
     EXPECT_TRUE(printed.at(0).startsWith(u"[Tobrin] Failed to save action usage records: "_s));
@@ -568,8 +568,8 @@ void expectFailedSavesKeepEveryFile(
     ProfileMappings expected = goodMappings();
     expected[u"global"_s].insert_or_assign(FKey::f12, configured(KeyAction::lockScreen));
     expected[u"global"_s].insert_or_assign(FKey::f11, configured(KeyAction::notes));
-    EXPECT_EQ(readProfileMappings(s.folder.read(ProfileStoreFixture::mappingsName).value_or(QByteArray())), expected);
-    EXPECT_EQ(s.folder.read(ProfileStoreFixture::backupName), s.folder.read(ProfileStoreFixture::mappingsName));
+    EXPECT_EQ(readProfileMappings(s.folder.bytesOf(ProfileStoreFixture::mappingsName).value_or(QByteArray())), expected);
+    EXPECT_EQ(s.folder.bytesOf(ProfileStoreFixture::backupName), s.folder.bytesOf(ProfileStoreFixture::mappingsName));
 }
 
 } // namespace

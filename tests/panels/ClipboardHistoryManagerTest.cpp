@@ -291,7 +291,7 @@ TEST_F(ClipboardHistoryManagerTest, ADamagedEntrySpoilsOnlyItself)
         EXPECT_EQ(world.stored(), ClipboardItem::encodeList(world.history().items()));
         const QStringList kept = keptCopies();
         ASSERT_EQ(kept.size(), 1);
-        EXPECT_EQ(world.sys.dataFolder.read(kept[0]), c.data);
+        EXPECT_EQ(world.sys.dataFolder.bytesOf(kept[0]), c.data);
         EXPECT_EQ(world.notices,
             QStringList { u"Not all of the clipboard history could be read; the file as it was is kept as "_s
                 + world.sys.dataFolder.filePath(kept[0]) });

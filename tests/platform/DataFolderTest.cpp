@@ -14,10 +14,10 @@ TEST(DataFolder, WritesReplaceWholeFilesPrivately)
 {
     SimSystem sys;
     auto &folder = sys.dataFolder;
-    EXPECT_FALSE(folder.read(QStringLiteral("a.json")).has_value());
+    EXPECT_FALSE(folder.bytesOf(QStringLiteral("a.json")).has_value());
     ASSERT_TRUE(folder.writeAtomically(QStringLiteral("a.json"), "first, longer content"));
     ASSERT_TRUE(folder.writeAtomically(QStringLiteral("a.json"), "second"));
-    EXPECT_EQ(folder.read(QStringLiteral("a.json")).value(), QByteArray("second"));
+    EXPECT_EQ(folder.bytesOf(QStringLiteral("a.json")).value(), QByteArray("second"));
     EXPECT_EQ(QFile::permissions(folder.filePath(QStringLiteral("a.json")))
             & (QFileDevice::ReadGroup | QFileDevice::ReadOther),
         QFileDevice::Permissions {});
@@ -29,14 +29,14 @@ TEST(DataFolder, AppendCreatesPrivatelyAndKeepsEarlierLines)
     auto &folder = sys.dataFolder;
     ASSERT_TRUE(folder.append(QStringLiteral("runtime.log"), "one\n"));
     ASSERT_TRUE(folder.append(QStringLiteral("runtime.log"), "two\n"));
-    EXPECT_EQ(folder.read(QStringLiteral("runtime.log")).value(), QByteArray("one\ntwo\n"));
+    EXPECT_EQ(folder.bytesOf(QStringLiteral("runtime.log")).value(), QByteArray("one\ntwo\n"));
     EXPECT_EQ(QFile::permissions(folder.filePath(QStringLiteral("runtime.log"))) & QFileDevice::ReadOther,
         QFileDevice::Permissions {});
 
     // The folder removed meanwhile is made again; a file that cannot be opened is left as it is.
     ASSERT_TRUE(QDir(folder.path()).removeRecursively());
     ASSERT_TRUE(folder.append(QStringLiteral("runtime.log"), "three\n"));
-    EXPECT_EQ(folder.read(QStringLiteral("runtime.log")).value(), QByteArray("three\n"));
+    EXPECT_EQ(folder.bytesOf(QStringLiteral("runtime.log")).value(), QByteArray("three\n"));
     ASSERT_TRUE(QDir(folder.path()).mkdir(QStringLiteral("folder.log")));
     EXPECT_FALSE(folder.append(QStringLiteral("folder.log"), "four\n"));
     EXPECT_TRUE(QFileInfo(folder.filePath(QStringLiteral("folder.log"))).isDir());
@@ -49,7 +49,7 @@ TEST(DataFolder, FailedWriteLeavesTheOldFile)
     ASSERT_TRUE(folder.writeAtomically(QStringLiteral("a.json"), "kept"));
     folder.setWritesFail(true);
     EXPECT_FALSE(folder.writeAtomically(QStringLiteral("a.json"), "lost"));
-    EXPECT_EQ(folder.read(QStringLiteral("a.json")).value(), QByteArray("kept"));
+    EXPECT_EQ(folder.bytesOf(QStringLiteral("a.json")).value(), QByteArray("kept"));
 }
 
 TEST(SettingsStore, TypedReadsFallBackOnAbsentOrWrongValues)
