@@ -404,9 +404,9 @@ void KeyProfile::load()
             u"[Tobrin] Restoring profile mappings from safety backup: "_s + m_folder.filePath(m_backupName));
         backup = loadFromFile(m_backupName);
         if (!backup) {
-            save();
             if (!mainUnread.fate.isEmpty())
                 reportProblem(u"The profile mappings could not be read; the backup is used and "_s + mainUnread.fate);
+            save();
             return;
         }
     }
