@@ -415,8 +415,8 @@ void KeyProfile::load()
         if (!mainUnread.fate.isEmpty())
             reportProblem(u"The profile mappings could not be read; no mappings are loaded and "_s + mainUnread.fate);
     } else if (mainUnread.fate.isEmpty()) {
-        reportProblem(u"The backup of the profile mappings could not be read; no mappings are loaded and "_s
-            + backupUnread.fate);
+        reportProblem(
+            u"The backup of the profile mappings could not be read; no mappings are loaded and "_s + backupUnread.fate);
     } else {
         const QString fates = !mainUnread.keptAs.isEmpty() && !backupUnread.keptAs.isEmpty()
             ? u"the damaged files are kept as %1 and %2"_s.arg(mainUnread.keptAs, backupUnread.keptAs)

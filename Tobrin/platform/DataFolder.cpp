@@ -140,9 +140,10 @@ bool DataFolder::append(const QString &name, const QByteArray &bytes)
 {
     // The log appends after every bound press: one open, write and close, and the folder made only when missing.
     const QByteArray path = QFile::encodeName(filePath(name));
-    // The permissions apply only when the file is created, so it is never readable by others.
+    // The permissions apply only when the file is created, so it is never readable by others. Non-blocking, so a
+    // FIFO in the file's place is never waited on.
     const auto openForAppend
-        = [&path] { return ::open(path.constData(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0600); };
+        = [&path] { return ::open(path.constData(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC | O_NONBLOCK, 0600); };
     int fd = openForAppend();
     if (fd < 0 && errno == ENOENT && ensureExists())
         fd = openForAppend();

@@ -46,8 +46,7 @@ RegularFile::Read failed(int error) { return refused(QString::fromLocal8Bit(std:
 QString sizeInWords(qint64 bytes)
 {
     constexpr qint64 kMegabyte = 1024 * 1024;
-    return bytes >= kMegabyte && bytes % kMegabyte == 0 ? u"%1 MB"_s.arg(bytes / kMegabyte)
-                                                        : u"%1 bytes"_s.arg(bytes);
+    return bytes >= kMegabyte && bytes % kMegabyte == 0 ? u"%1 MB"_s.arg(bytes / kMegabyte) : u"%1 bytes"_s.arg(bytes);
 }
 
 RegularFile::Read tooLarge(qint64 limit)

@@ -8,9 +8,8 @@
 
 #include <gtest/gtest.h>
 
-#include <sys/stat.h>
-
 #include <limits>
+#include <sys/stat.h>
 
 using namespace Qt::Literals::StringLiterals;
 using namespace tobrin;

@@ -9,10 +9,9 @@
 
 #include <gtest/gtest.h>
 
-#include <sys/stat.h>
-
 #include <functional>
 #include <random>
+#include <sys/stat.h>
 
 using namespace Qt::Literals::StringLiterals;
 using namespace tobrin;
@@ -124,9 +123,10 @@ TEST(ProfileMappingsFile, DamagedFilesFallBackWithoutLosingTheBackup)
             EXPECT_EQ(f.file(keptBackup.at(0)), c.backup);
             // Says what happens, not that the backup is used.
             EXPECT_EQ(f.store->reportedProblems(),
-                QStringList { u"Neither the profile mappings nor their backup could be read; the bindings start "
-                              u"empty; the damaged files are kept as %1 and %2"_s.arg(
-                                  f.sys.dataFolder.filePath(kept.at(0)), f.sys.dataFolder.filePath(keptBackup.at(0))) });
+                QStringList {
+                    u"Neither the profile mappings nor their backup could be read; the bindings start "
+                    u"empty; the damaged files are kept as %1 and %2"_s.arg(
+                        f.sys.dataFolder.filePath(kept.at(0)), f.sys.dataFolder.filePath(keptBackup.at(0))) });
         } else if (unreadable) {
             EXPECT_EQ(f.file(kept.at(0)), c.mappings);
             ASSERT_EQ(f.store->reportedProblems().size(), 1);
@@ -638,7 +638,8 @@ void expectFailedSavesKeepEveryFile(
     ProfileMappings expected = goodMappings();
     expected[u"global"_s].insert_or_assign(FKey::f12, configured(KeyAction::lockScreen));
     expected[u"global"_s].insert_or_assign(FKey::f11, configured(KeyAction::notes));
-    EXPECT_EQ(readProfileMappings(s.folder.bytesOf(ProfileStoreFixture::mappingsName).value_or(QByteArray())), expected);
+    EXPECT_EQ(
+        readProfileMappings(s.folder.bytesOf(ProfileStoreFixture::mappingsName).value_or(QByteArray())), expected);
     EXPECT_EQ(s.folder.bytesOf(ProfileStoreFixture::backupName), s.folder.bytesOf(ProfileStoreFixture::mappingsName));
 }
 

@@ -8,9 +8,8 @@
 
 #include <gtest/gtest.h>
 
-#include <sys/stat.h>
-
 #include <functional>
+#include <sys/stat.h>
 
 using tobrin::sim::SimSystem;
 
@@ -68,8 +67,8 @@ TEST(DataFolder, ARefusedFileIsLeftAsItIsUntilItIsGone)
     const std::vector<Case> cases {
         { "a FIFO", [](const QString &path) { ASSERT_EQ(::mkfifo(QFile::encodeName(path).constData(), 0600), 0); },
             false },
-        { "a link to a device", [](const QString &path) { ASSERT_TRUE(QFile::link(QStringLiteral("/dev/null"), path)); },
-            false },
+        { "a link to a device",
+            [](const QString &path) { ASSERT_TRUE(QFile::link(QStringLiteral("/dev/null"), path)); }, false },
         { "a folder", [](const QString &path) { ASSERT_TRUE(QDir().mkdir(path)); }, false },
         { "a file over the limit",
             [](const QString &path) {
@@ -97,7 +96,8 @@ TEST(DataFolder, ARefusedFileIsLeftAsItIsUntilItIsGone)
         }
         const tobrin::WriteResult written = folder.writeAtomically(name, "mine");
         EXPECT_FALSE(written);
-        EXPECT_TRUE(written.error.startsWith(path + QStringLiteral(": ") + read.refusal)) << written.error.toStdString();
+        EXPECT_TRUE(written.error.startsWith(path + QStringLiteral(": ") + read.refusal))
+            << written.error.toStdString();
         const QFileInfo after(path);
         EXPECT_EQ(after.isSymLink(), before.isSymLink());
         EXPECT_EQ(after.isFile(), before.isFile());

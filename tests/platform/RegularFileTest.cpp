@@ -7,9 +7,8 @@
 
 #include <gtest/gtest.h>
 
-#include <sys/stat.h>
-
 #include <functional>
+#include <sys/stat.h>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -58,8 +57,7 @@ TEST(RegularFile, ReadsOnlyARegularFileWithinTheLimit)
     const std::vector<Case> cases {
         { "a regular file at the limit", [&](const QTemporaryDir &, const QString &path) { writeFile(path, full); },
             Outcome::read, "" },
-        { "an empty file", [](const QTemporaryDir &, const QString &path) { writeFile(path, {}); }, Outcome::read,
-            "" },
+        { "an empty file", [](const QTemporaryDir &, const QString &path) { writeFile(path, {}); }, Outcome::read, "" },
         { "a link to a regular file",
             [&](const QTemporaryDir &dir, const QString &path) {
                 writeFile(dir.filePath(u"target"_s), full);
@@ -68,9 +66,8 @@ TEST(RegularFile, ReadsOnlyARegularFileWithinTheLimit)
             Outcome::read, "" },
         { "as many links as are followed", chain(RegularFile::kMaxLinks), Outcome::read, "" },
         { "nothing there", [](const QTemporaryDir &, const QString &) {}, Outcome::missing, "" },
-        { "one byte over the limit",
-            [&](const QTemporaryDir &, const QString &path) { writeFile(path, full + 'x'); }, Outcome::refused,
-            "larger than 100 bytes" },
+        { "one byte over the limit", [&](const QTemporaryDir &, const QString &path) { writeFile(path, full + 'x'); },
+            Outcome::refused, "larger than 100 bytes" },
         { "a FIFO with no writer",
             [](const QTemporaryDir &, const QString &path) {
                 ASSERT_EQ(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
@@ -78,9 +75,8 @@ TEST(RegularFile, ReadsOnlyARegularFileWithinTheLimit)
             Outcome::refused, "FIFO" },
         { "a link to an endless device", link(u"/dev/zero"_s), Outcome::refused, "device" },
         { "a link to an empty device", link(u"/dev/null"_s), Outcome::refused, "device" },
-        { "a folder",
-            [](const QTemporaryDir &, const QString &path) { ASSERT_TRUE(QDir().mkdir(path)); }, Outcome::refused,
-            "folder" },
+        { "a folder", [](const QTemporaryDir &, const QString &path) { ASSERT_TRUE(QDir().mkdir(path)); },
+            Outcome::refused, "folder" },
         { "a link to nothing", link(u"/nonexistent/mappings.json"_s), Outcome::refused, "missing" },
         { "a link to itself", link(u"file"_s), Outcome::refused, "chain" },
         { "one link more than are followed", chain(RegularFile::kMaxLinks + 1), Outcome::refused, "chain" },

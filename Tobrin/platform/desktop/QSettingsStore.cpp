@@ -53,8 +53,9 @@ void QSettingsStore::load(const QString &filePath)
     RegularFile::Read file = m_folder.read(m_file.name(), kMaxFileBytes);
     if (file.isRefused()) {
         // Nothing saves over it while it stays so.
-        m_readProblem = u"Could not read the settings (%1: %2); the defaults are used and the file is left as it is"_s
-                            .arg(filePath, file.refusal);
+        m_readProblem
+            = u"Could not read the settings (%1: %2); the defaults are used and the file is left as it is"_s.arg(
+                filePath, file.refusal);
         return;
     }
     if (file.isRead()) {
