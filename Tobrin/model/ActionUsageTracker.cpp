@@ -257,15 +257,22 @@ void ActionUsageTracker::load()
     const QString name = usageFileName.toString();
     // Only this tracker writes the file, so a temporary file beside it is left over from an interrupted save.
     m_folder.removeInterruptedWrites(name);
-    if (!m_folder.exists(name))
-        return;
     const auto fail
         = [this](const QString &why) { m_console.print(u"[Tobrin] Failed to load action usage records: "_s + why); };
-    const std::optional<QByteArray> bytes = m_folder.read(name);
-    if (!bytes)
-        return fail(u"the file could not be read"_s);
+    const RegularFile::Read read = m_folder.read(name, kMaxFileBytes);
+    if (read.isRefused()) {
+        fail(read.refusal);
+        // Nothing saves over it while it stays so; the counts start over in memory.
+        const QString problem = u"The action usage records could not be read (%1: %2); they start over and the "
+                                u"file is left as it is"_s.arg(m_folder.filePath(name), read.refusal);
+        m_reportedProblems.append(problem);
+        Q_EMIT problemReported(problem);
+        return;
+    }
+    if (!read.isRead())
+        return;
     QJsonParseError parseError {};
-    const QJsonDocument document = QJsonDocument::fromJson(*bytes, &parseError);
+    const QJsonDocument document = QJsonDocument::fromJson(read.bytes, &parseError);
     if (parseError.error != QJsonParseError::NoError)
         return fail(u"the file is not JSON: "_s + parseError.errorString());
     if (!document.isObject())

@@ -8,6 +8,7 @@
 #include <QList>
 #include <QObject>
 #include <QString>
+#include <QStringList>
 
 #include <chrono>
 #include <cstdint>
@@ -53,6 +54,8 @@ public:
     // Counted uses are written at most this often (and at once when the tracker goes), so that presses a few
     // seconds apart cost one write, not one flush to the disk each. The counts in memory are always current.
     static constexpr std::chrono::milliseconds kCountSaveGather { 10000 };
+    // The most the usage file may hold: a record per action takes a few kilobytes.
+    static constexpr qint64 kMaxFileBytes = qint64(4) * 1024 * 1024;
 
     // Reads the filter and the usage file, seeding (and writing) the records when none could be read.
     ActionUsageTracker(SettingsStore &settings, DataFolder &folder, ConsoleSink &console, const Clock &clock,
@@ -80,11 +83,15 @@ public:
     void seedDefaults();
     void resetToDefaults() { seedDefaults(); }
 
+    // What reading the usage file met that the user must hear of (a file that is no regular file, or too large),
+    // each also reported through problemReported; the start reads them, as they come before anyone can listen.
+    const QStringList &reportedProblems() const { return m_reportedProblems; }
+
 Q_SIGNALS:
     void usageRecordsChanged();
     void currentFilterChanged();
-    // The usage file could not be saved, or was saved again after that, in words for the user; each failed save
-    // also has its line on the console. A failed save is tried again until it succeeds.
+    // The usage file could not be read or saved, or was saved again after that, in words for the user; each failed
+    // save also has its line on the console. A failed save is tried again until it succeeds.
     void problemReported(const QString &message);
 
 private:
@@ -99,6 +106,7 @@ private:
     KeptFile m_file;
     ActionUsageRecords m_records;
     ActionUsageFilter m_filter = ActionUsageFilter::frequentlyUsed;
+    QStringList m_reportedProblems;
 };
 
 } // namespace tobrin

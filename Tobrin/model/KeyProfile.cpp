@@ -10,6 +10,8 @@
 #include <QFileInfo>
 #include <QSet>
 
+#include <memory>
+
 using namespace Qt::Literals::StringLiterals;
 
 namespace tobrin {
@@ -390,47 +392,107 @@ void KeyProfile::load()
     // interrupted save.
     m_folder.removeInterruptedWrites(mappingsFileName());
     m_folder.removeInterruptedWrites(m_backupName);
-    if (m_folder.exists(mappingsFileName())) {
-        if (loadFromFile(mappingsFileName()))
-            return;
-        // A file that cannot be read at all (a typo in a hand edit) is kept as it was before the backup or an
-        // empty set takes its place; until that copy is made nothing is saved over it.
-        if (const std::optional<QByteArray> bytes = m_folder.read(mappingsFileName())) {
-            keepReadFile(mappingsFileName(), *bytes, true);
-            (void)m_file.keepEarlierContent();
-        }
-    }
+    const std::optional<RegularFile::Read> main = loadFromFile(mappingsFileName());
+    if (!main)
+        return;
+    // A file that cannot be read at all (a typo in a hand edit) is kept as it was before the backup or an empty set
+    // takes its place; until that copy is made nothing is saved over it. One that is no regular file is left alone.
+    const Unread mainUnread = keepUnread(mappingsFileName(), *main);
+    std::optional<RegularFile::Read> backup;
     if (m_folder.exists(m_backupName)) {
         m_console.print(
             u"[Tobrin] Restoring profile mappings from safety backup: "_s + m_folder.filePath(m_backupName));
-        if (loadFromFile(m_backupName))
+        backup = loadFromFile(m_backupName);
+        if (!backup) {
+            if (!mainUnread.fate.isEmpty())
+                reportProblem(u"The profile mappings could not be read; the backup is used and "_s + mainUnread.fate);
             save();
+            return;
+        }
+    }
+    const Unread backupUnread = backup ? keepUnread(m_backupName, *backup) : Unread {};
+    if (backupUnread.fate.isEmpty()) {
+        if (!mainUnread.fate.isEmpty())
+            reportProblem(u"The profile mappings could not be read; no mappings are loaded and "_s + mainUnread.fate);
+    } else if (mainUnread.fate.isEmpty()) {
+        reportProblem(
+            u"The backup of the profile mappings could not be read; no mappings are loaded and "_s + backupUnread.fate);
+    } else {
+        const QString fates = !mainUnread.keptAs.isEmpty() && !backupUnread.keptAs.isEmpty()
+            ? u"the damaged files are kept as %1 and %2"_s.arg(mainUnread.keptAs, backupUnread.keptAs)
+            : mainUnread.fate + u"; "_s + backupUnread.fate;
+        reportProblem(
+            u"Neither the profile mappings nor their backup could be read; the bindings start empty; "_s + fates);
     }
 }
 
-bool KeyProfile::loadFromFile(const QString &name)
+std::optional<RegularFile::Read> KeyProfile::loadFromFile(const QString &name)
 {
-    const std::optional<QByteArray> bytes = m_folder.read(name);
-    if (!bytes) {
-        m_console.print(u"[Tobrin] Error reading profile mappings from "_s + QFileInfo(name).fileName()
-            + u": the file could not be read"_s);
-        return false;
+    RegularFile::Read read = m_folder.read(name, kMaxFileBytes);
+    if (read.isRefused()) {
+        m_console.print(
+            u"[Tobrin] Error reading profile mappings from "_s + QFileInfo(name).fileName() + u": "_s + read.refusal);
     }
+    if (!read.isRead())
+        return read;
     bool partly = false;
     QStringList notes;
-    std::optional<ProfileMappings> mappings = readProfileMappings(*bytes, &partly, &notes);
+    std::optional<ProfileMappings> mappings = readProfileMappings(read.bytes, &partly, &notes);
     if (!mappings)
-        return false;
+        return read;
     for (const QString &note : std::as_const(notes))
         reportProblem(note);
     // The main file's own copy, when it was not read, goes first; a backup read only in part adds nothing to it.
     if (partly && !m_file.keepsEarlierContent())
-        keepReadFile(name, *bytes, false);
+        keepReadFile(name, read.bytes);
     setProfileMappings(std::move(*mappings));
     // The file's parts are made from its text on the writer's thread, should it be saved: loading serialises
     // nothing.
-    m_writer.startFrom(*bytes);
-    return true;
+    m_writer.startFrom(read.bytes);
+    return std::nullopt;
+}
+
+KeyProfile::Unread KeyProfile::keepUnread(const QString &name, const RegularFile::Read &read)
+{
+    if (read.isRefused())
+        return { u"%1 is left as it is (%2)"_s.arg(m_folder.filePath(name), read.refusal) };
+    if (!read.isRead())
+        return {};
+    const QString what = name == m_backupName ? u"the backup as it was"_s : u"the file as it was"_s;
+    // Another file waits to be kept before the saves: this one is kept now or not at all.
+    if (m_file.keepsEarlierContent()) {
+        const DataFolder::DatedCopy copy = m_folder.writeDatedCopy(name, read.bytes);
+        if (!copy.written)
+            return { u"%1 could not be kept (%2)"_s.arg(what, copy.written.error) };
+        const QString keptAs = m_folder.filePath(copy.name);
+        return { u"%1 is kept as %2"_s.arg(what, keptAs), keptAs };
+    }
+    // Kept at once, and said by the load; a copy that cannot be written now is written before the next save, and
+    // said then.
+    struct Keeping {
+        bool atLoad = true;
+        QString keptAs;
+    };
+    const auto keeping = std::make_shared<Keeping>();
+    m_file.keepBeforeReplacing(
+        read.bytes,
+        [this, keeping, what](const QString &keptName, const WriteResult &kept) {
+            if (!kept) {
+                reportProblem(
+                    u"Failed to save profile mappings: the file as it was could not be kept: "_s + kept.error);
+            } else if (keeping->atLoad) {
+                keeping->keptAs = m_folder.filePath(keptName);
+            } else {
+                reportProblem(u"The profile mappings could not be read; %1 is kept as %2"_s.arg(
+                    what, m_folder.filePath(keptName)));
+            }
+        },
+        name);
+    (void)m_file.keepEarlierContent();
+    keeping->atLoad = false;
+    if (keeping->keptAs.isEmpty())
+        return { u"%1 is kept before anything replaces it"_s.arg(what) };
+    return { u"%1 is kept as %2"_s.arg(what, keeping->keptAs), keeping->keptAs };
 }
 
 void KeyProfile::save()
@@ -443,18 +505,14 @@ void KeyProfile::save()
 
 // The save after a read that left entries behind would lose them from both files; the file as it was is kept
 // once, beside them, under the date of the save. Until that copy is made nothing is saved.
-void KeyProfile::keepReadFile(const QString &name, const QByteArray &bytes, bool unreadable)
+void KeyProfile::keepReadFile(const QString &name, const QByteArray &bytes)
 {
     m_file.keepBeforeReplacing(
         bytes,
-        [this, unreadable](const QString &keptName, const WriteResult &kept) {
+        [this](const QString &keptName, const WriteResult &kept) {
             if (!kept) {
                 reportProblem(
                     u"Failed to save profile mappings: the file as it was could not be kept: "_s + kept.error);
-            } else if (unreadable) {
-                reportProblem(u"The profile mappings could not be read; "_s
-                    + (m_folder.exists(m_backupName) ? u"the backup is used"_s : u"no mappings are loaded"_s)
-                    + u" and the file as it was is kept as "_s + m_folder.filePath(keptName));
             } else {
                 reportProblem(u"Some profile mappings could not be read as stored; the file as it was is kept as "_s
                     + m_folder.filePath(keptName));

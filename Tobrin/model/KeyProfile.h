@@ -6,6 +6,7 @@
 #include "Tobrin/model/ProfileMappingsFile.h"
 #include "Tobrin/model/ProfileMappingsWriter.h"
 #include "Tobrin/platform/KeptFile.h"
+#include "Tobrin/platform/RegularFile.h"
 #include "Tobrin/platform/Workspace.h"
 
 #include <QList>
@@ -43,6 +44,9 @@ class KeyProfile : public QObject {
 
 public:
     static constexpr QStringView defaultMappingsFileName = u"profiles_mappings.json";
+    // The most a mappings file (or its backup) may hold: every key of many profiles with long snippets stays far
+    // below it, and a file of tens of MB still loads.
+    static constexpr qint64 kMaxFileBytes = qint64(256) * 1024 * 1024;
 
     // Reads the switches, loads the bindings from `mappingsFileName` in the folder (or its backup copy, named by
     // replacing the last extension with "backup.json") and starts following the frontmost application.
@@ -157,11 +161,19 @@ private:
     int countCustomized(bool functionRow) const;
 
     void load();
-    bool loadFromFile(const QString &name);
+    // Loads the bindings from the file; none when it gave them, else what reading it gave (a file that was read
+    // holds nothing usable).
+    std::optional<RegularFile::Read> loadFromFile(const QString &name);
+    // What becomes of a file that gave no bindings: in words ("the file as it was is kept as …"), empty for a
+    // missing one; and the path of its copy when it was damaged and is kept beside it now.
+    struct Unread {
+        QString fate;
+        QString keptAs {};
+    };
+    Unread keepUnread(const QString &name, const RegularFile::Read &read);
     void save();
-    // Keeps the file of that name as it was before anything replaces it; `unreadable` when nothing of it could be
-    // read.
-    void keepReadFile(const QString &name, const QByteArray &bytes, bool unreadable);
+    // Keeps the file of that name, read only in part, as it was before anything replaces it.
+    void keepReadFile(const QString &name, const QByteArray &bytes);
     // Prints the line and reports it as a problem.
     void reportProblem(const QString &message);
     // Reports it as a problem, without a console line.

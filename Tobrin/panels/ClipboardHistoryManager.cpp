@@ -47,7 +47,7 @@ ClipboardHistoryManager::ClipboardHistoryManager(Services services, QObject *par
     , m_pasteChord(services.pasteboard, services.keys, services.scheduler, services.workspace, services.storage.notice,
           KeySynthesizer::Marker::none)
     , m_file(services.storage, kFileName.toString(), setting::clipboardHistoryItems.key.toString(), storedBytes,
-          u"the clipboard history"_s)
+          u"the clipboard history"_s, kMaxFileBytes)
 {
     connect(&m_file, &PanelDataFile::failingChanged, this, &ClipboardHistoryManager::saveFailingChanged);
     loadHistory();

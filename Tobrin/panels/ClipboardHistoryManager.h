@@ -38,6 +38,9 @@ class ClipboardHistoryManager : public QObject {
 public:
     static constexpr QStringView kFileName = u"clipboard_history.json";
     static constexpr qsizetype kMaxItems = 40;
+    // The most the file may hold: every entry's 1 MB of text as JSON writes it at its longest (six bytes for a
+    // control character), with room for its other fields.
+    static constexpr qint64 kMaxFileBytes = kMaxItems * (6 * ClipboardItem::kMaxTextBytes + 64 * 1024);
     static constexpr double kPollInterval = 0.5;
     // A copy's owner may stay silent this many seconds at each step of its answer (before it, between two pieces of
     // it); one silent longer is passed over. Nothing waits on the history's read, so it is longer than a paste's:

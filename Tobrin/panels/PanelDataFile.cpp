@@ -3,20 +3,19 @@
 #include "Tobrin/platform/DataFolder.h"
 #include "Tobrin/platform/SettingsStore.h"
 
-#include <QFile>
-
 using namespace Qt::Literals::StringLiterals;
 
 namespace tobrin {
 
-PanelDataFile::PanelDataFile(
-    Place place, QString fileName, QString legacyKey, LegacyBytes legacyBytes, QString description, QObject *parent)
+PanelDataFile::PanelDataFile(Place place, QString fileName, QString legacyKey, LegacyBytes legacyBytes,
+    QString description, qint64 maxFileBytes, QObject *parent)
     : QObject(parent)
     , m_folder(place.folder)
     , m_settings(place.settings)
     , m_notice(place.notice)
     , m_legacyKey(std::move(legacyKey))
     , m_legacyBytes(std::move(legacyBytes))
+    , m_maxFileBytes(maxFileBytes)
     , m_file(place.folder, std::move(fileName), std::move(description), std::move(place.notice), place.retryInterval)
 {
     connect(&m_file, &KeptFile::failingChanged, this, &PanelDataFile::failingChanged);
@@ -39,16 +38,19 @@ void PanelDataFile::keepBeforeReplacing(QByteArray bytes)
 
 std::optional<QByteArray> PanelDataFile::load()
 {
-    // Read straight from the disk: nothing has asked to write this file yet, and the folder's own read would wait
-    // for the writes of every other file first.
-    QFile file(m_folder.filePath(m_file.name()));
-    if (file.exists()) {
+    RegularFile::Read file = m_folder.read(m_file.name(), m_maxFileBytes);
+    if (file.isRefused()) {
+        // Nothing saves over it while it stays so, and an earlier version's setting stays too.
+        if (m_notice)
+            m_notice(u"Could not read %1 (%2: %3); it starts empty and the file is left as it is"_s.arg(
+                m_file.description(), m_folder.filePath(m_file.name()), file.refusal));
+        return std::nullopt;
+    }
+    if (file.isRead()) {
         // A move that wrote the file but ended before the setting went is finished here.
         if (m_settings.contains(m_legacyKey))
             m_settings.remove(m_legacyKey);
-        if (!file.open(QIODevice::ReadOnly))
-            return std::nullopt;
-        return file.readAll();
+        return std::move(file.bytes);
     }
     if (!m_settings.contains(m_legacyKey))
         return std::nullopt;

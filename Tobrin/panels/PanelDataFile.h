@@ -33,11 +33,13 @@ public:
         std::chrono::milliseconds retryInterval = KeptFile::kRetryInterval;
     };
 
+    // The file is read up to `maxFileBytes` (see RegularFile).
     PanelDataFile(Place place, QString fileName, QString legacyKey, LegacyBytes legacyBytes, QString description,
-        QObject *parent = nullptr);
+        qint64 maxFileBytes, QObject *parent = nullptr);
 
     // The stored bytes: the file's, else those of the setting of an earlier version, which are then moved into
-    // the file. None when nothing is stored or the file cannot be read.
+    // the file. None when nothing is stored or the file is refused: that the notice says, and the file is left
+    // as it is.
     std::optional<QByteArray> load();
     void save(FileContent content) { m_file.save(std::move(content)); }
     const QString &fileName() const { return m_file.name(); }
@@ -56,6 +58,7 @@ private:
     KeptFile::Notice m_notice;
     QString m_legacyKey;
     LegacyBytes m_legacyBytes;
+    qint64 m_maxFileBytes;
     KeptFile m_file;
 };
 

@@ -14,7 +14,7 @@ ScratchpadStore::ScratchpadStore(PanelDataFile::Place place)
                 return std::nullopt;
             return stored.toString().toUtf8();
         },
-        u"the scratchpad"_s)
+        u"the scratchpad"_s, kMaxFileBytes)
 {
 }
 

@@ -13,6 +13,8 @@ namespace tobrin {
 class ScratchpadStore {
 public:
     static constexpr QStringView kFileName = u"scratchpad.txt";
+    // The most the file may hold: far more than is typed or pasted into a scratchpad, and read at once.
+    static constexpr qint64 kMaxFileBytes = qint64(64) * 1024 * 1024;
 
     explicit ScratchpadStore(PanelDataFile::Place place);
 

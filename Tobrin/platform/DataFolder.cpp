@@ -7,6 +7,7 @@
 
 #include <cerrno>
 #include <fcntl.h>
+#include <limits>
 #include <unistd.h>
 
 using namespace Qt::Literals::StringLiterals;
@@ -36,19 +37,48 @@ bool DataFolder::exists(const QString &name) const
     return QFile::exists(filePath(name));
 }
 
-std::optional<QByteArray> DataFolder::read(const QString &name) const
+RegularFile::Read DataFolder::read(const QString &name, qint64 limit) const
 {
     flushWrites(name);
-    QFile file(filePath(name));
-    if (!file.open(QIODevice::ReadOnly))
-        return std::nullopt;
-    return file.readAll();
+    RegularFile::Read file = RegularFile::load(filePath(name), limit);
+    const std::lock_guard lock(m_refusedMutex);
+    if (file.isRefused())
+        m_refused.insert(name, limit);
+    else
+        m_refused.remove(name);
+    return file;
+}
+
+std::optional<QByteArray> DataFolder::bytesOf(const QString &name) const
+{
+    flushWrites(name);
+    return RegularFile::read(filePath(name), kMaxLookBytes);
+}
+
+std::optional<QString> DataFolder::replaceRefusal(const QString &name)
+{
+    qint64 limit = std::numeric_limits<qint64>::max();
+    {
+        const std::lock_guard lock(m_refusedMutex);
+        limit = m_refused.value(name, limit);
+    }
+    // A file that is no longer as it was refused may be written again.
+    std::optional<QString> why = RegularFile::refusal(filePath(name), limit);
+    if (!why && limit != std::numeric_limits<qint64>::max()) {
+        const std::lock_guard lock(m_refusedMutex);
+        m_refused.remove(name);
+    }
+    return why;
 }
 
 WriteResult DataFolder::writeAtomically(const QString &name, const QByteArray &bytes)
 {
     if (!ensureExists())
         return { u"the folder %1 cannot be created"_s.arg(m_path) };
+    // What could not be read is left as it is: a FIFO or device is never written through, nor a file the user may
+    // still want replaced by one it cannot show.
+    if (const std::optional<QString> why = replaceRefusal(name))
+        return { u"%1: %2; it is left as it is"_s.arg(filePath(name), *why) };
     return writeFileAtomically(filePath(name), bytes, kUserOnly);
 }
 
@@ -110,9 +140,10 @@ bool DataFolder::append(const QString &name, const QByteArray &bytes)
 {
     // The log appends after every bound press: one open, write and close, and the folder made only when missing.
     const QByteArray path = QFile::encodeName(filePath(name));
-    // The permissions apply only when the file is created, so it is never readable by others.
+    // The permissions apply only when the file is created, so it is never readable by others. Non-blocking, so a
+    // FIFO in the file's place is never waited on.
     const auto openForAppend
-        = [&path] { return ::open(path.constData(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0600); };
+        = [&path] { return ::open(path.constData(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC | O_NONBLOCK, 0600); };
     int fd = openForAppend();
     if (fd < 0 && errno == ENOENT && ensureExists())
         fd = openForAppend();

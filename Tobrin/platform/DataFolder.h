@@ -2,14 +2,17 @@
 
 #include "Tobrin/platform/AtomicFile.h"
 #include "Tobrin/platform/BackgroundWriter.h"
+#include "Tobrin/platform/RegularFile.h"
 
 #include <QByteArray>
+#include <QHash>
 #include <QString>
 #include <QStringList>
 
 #include <chrono>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <optional>
 
 namespace tobrin {
@@ -25,6 +28,8 @@ public:
 
     // How long a background write waits for newer bytes of the same file before it begins.
     static constexpr std::chrono::milliseconds kBackgroundWriteDelay { 50 };
+    // The most bytesOf() reads: more than any of the program's files may hold.
+    static constexpr qint64 kMaxLookBytes = qint64(1) << 30;
 
     explicit DataFolder(QString path);
     // Finishes the background writes first. A subclass that overrides writeAtomically() calls flushWrites() in its
@@ -43,12 +48,18 @@ public:
 
     // Background writes of the file asked for before are finished first.
     virtual bool exists(const QString &name) const;
-    // The file's bytes, or nothing when it is missing or cannot be read.
+    // The file's bytes when it is a regular file of at most `limit` bytes (see RegularFile::load); else whether it
+    // is missing or refused, and why. Nothing replaces a refused file while it stays as it was refused.
     // Background writes of the file asked for before are finished first, so the newest bytes are read; those of
     // other files are not waited for.
-    virtual std::optional<QByteArray> read(const QString &name) const;
+    RegularFile::Read read(const QString &name, qint64 limit) const;
+    // The bytes of a regular file of at most kMaxLookBytes, for a look at what is stored (tests, the scenario
+    // runner's dumps); none when it is missing or refused.
+    std::optional<QByteArray> bytesOf(const QString &name) const;
     // Replaces the file as a whole, readable by the user only; a failure, a full disk included, leaves the old file
-    // as it was and says why. May be called on the folder's writer thread.
+    // as it was and says why. Never writes through or replaces what is no regular file (a FIFO, a device, a
+    // folder, a link to one), nor a file refused by read() while it still would be. May be called on the folder's
+    // writer thread.
     virtual WriteResult writeAtomically(const QString &name, const QByteArray &bytes);
     // As writeAtomically(), on the folder's writer thread: returns at once. Writes happen in the order asked for;
     // a burst of saves of one file writes only its newest content, which a maker function makes on that thread.
@@ -79,7 +90,13 @@ public:
     virtual bool remove(const QString &name);
 
 private:
+    // Why the file may not be replaced now; none when it may.
+    std::optional<QString> replaceRefusal(const QString &name);
+
     QString m_path;
+    // The limits of the files that read() refused, by name; the writer's thread reads them too.
+    mutable std::mutex m_refusedMutex;
+    mutable QHash<QString, qint64> m_refused;
     std::unique_ptr<BackgroundWriter> m_writer;
     bool m_swept = false;
 };

@@ -158,15 +158,15 @@ int main(int argc, char **argv)
     KeyProfile keyProfile(settings, dataFolder, console, workspace, usage);
     XdgApplicationFolders applicationFolders;
     keyProfile.offerStoredProfiles(applicationFolders);
-    // A mappings file not read whole, or a failed save of the mappings or the usage counts, is said where the user
-    // looks and where it can be read later; what the start met is said once the loop runs.
+    // A mappings or usage file not read whole, or a failed save of either, is said where the user looks and where
+    // it can be read later; what the start met is said once the loop runs.
     const auto reportStoreProblem = [&statusLine, &runtimeLog](const QString &text) {
         statusLine.show(text);
         runtimeLog.write(u"[Tobrin] "_s + text);
     };
     QObject::connect(&keyProfile, &KeyProfile::problemReported, &statusLine, reportStoreProblem);
     QObject::connect(&usage, &ActionUsageTracker::problemReported, &statusLine, reportStoreProblem);
-    for (const QString &problem : keyProfile.reportedProblems())
+    for (const QString &problem : usage.reportedProblems() + keyProfile.reportedProblems())
         QMetaObject::invokeMethod(
             &statusLine, [reportStoreProblem, problem] { reportStoreProblem(problem); }, Qt::QueuedConnection);
     BackgroundModeManager backgroundMode(

@@ -55,7 +55,7 @@ struct PickerWorld {
     // The mappings file as saved now.
     QByteArray savedMappings() const
     {
-        return sys.dataFolder.read(KeyProfile::defaultMappingsFileName.toString()).value_or(QByteArray());
+        return sys.dataFolder.bytesOf(KeyProfile::defaultMappingsFileName.toString()).value_or(QByteArray());
     }
 };
 

@@ -16,7 +16,7 @@ namespace {
 QByteArray logFile(SimSystem &sys)
 {
     sys.scheduler.runDue(); // the log queue
-    return sys.dataFolder.read(RuntimeLog::fileName).value_or(QByteArray("<missing>"));
+    return sys.dataFolder.bytesOf(RuntimeLog::fileName).value_or(QByteArray("<missing>"));
 }
 
 } // namespace
@@ -105,7 +105,7 @@ TEST(RuntimeLog, StampsTheTimeInUtcToTheSecond)
         log.write(QStringLiteral("x"));
         scheduler.runDue();
         const QString expected = u'[' + time.toUTC().toString(Qt::ISODate) + QStringLiteral("] x\n");
-        EXPECT_EQ(sys.dataFolder.read(RuntimeLog::fileName).value_or(QByteArray()), expected.toUtf8());
+        EXPECT_EQ(sys.dataFolder.bytesOf(RuntimeLog::fileName).value_or(QByteArray()), expected.toUtf8());
     }
 }
 
@@ -125,7 +125,7 @@ TEST(RuntimeLog, GatheredLinesAreAppendedTogetherAndWhenTheLogGoes)
         EXPECT_EQ(logFile(sys), QByteArray("[2026-01-01T09:00:00Z] one\n[2026-01-01T09:00:00Z] two\n"));
         log.write(QStringLiteral("last"));
     }
-    EXPECT_EQ(sys.dataFolder.read(RuntimeLog::fileName).value_or(QByteArray()),
+    EXPECT_EQ(sys.dataFolder.bytesOf(RuntimeLog::fileName).value_or(QByteArray()),
         QByteArray("[2026-01-01T09:00:00Z] one\n[2026-01-01T09:00:00Z] two\n[2026-01-01T09:00:00Z] last\n"));
     // The log's timer went with it.
     sys.scheduler.advanceTo(2.0);
@@ -157,7 +157,7 @@ TEST(RuntimeLog, ALineMadeLaterKeepsItsPlaceAndItsTime)
         sys.scheduler.advanceTo(start + 1.5);
         log.writeLater([] { return QStringLiteral("just before the quit"); });
     }
-    EXPECT_EQ(sys.dataFolder.read(RuntimeLog::fileName).value_or(QByteArray()),
+    EXPECT_EQ(sys.dataFolder.bytesOf(RuntimeLog::fileName).value_or(QByteArray()),
         QByteArray("[2026-01-01T09:00:01Z] press 1\n[2026-01-01T09:00:02Z] press 2\n"
                    "[2026-01-01T09:00:02Z] after the press\n[2026-01-01T09:00:03Z] just before the quit\n"));
 }

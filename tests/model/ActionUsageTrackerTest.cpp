@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <limits>
+#include <sys/stat.h>
 
 using namespace Qt::Literals::StringLiterals;
 using namespace tobrin;
@@ -36,7 +37,7 @@ struct Tracker {
     void writeUsage(const QByteArray &bytes) { ASSERT_TRUE(sys.dataFolder.writeAtomically(kUsageFile, bytes)); }
     QJsonObject usageFile() const
     {
-        return QJsonDocument::fromJson(sys.dataFolder.read(kUsageFile).value_or(QByteArray())).object();
+        return QJsonDocument::fromJson(sys.dataFolder.bytesOf(kUsageFile).value_or(QByteArray())).object();
     }
     bool printedLoadFailure() const
     {
@@ -180,6 +181,27 @@ TEST(ActionUsageTracker, AnUnreadableFileStartsOverFromTheSeeds)
         EXPECT_EQ(t.usageFile().size(), 6);
         EXPECT_TRUE(t.usageFile().contains(u"lock_screen"));
     }
+}
+
+// A usage file that is a FIFO is never waited on: it is said with its path, the counts start over in memory, and
+// it is left as it is.
+TEST(ActionUsageTracker, AFifoAsTheFileIsSaidAndLeftAsItIs)
+{
+    Tracker t;
+    ASSERT_TRUE(t.sys.dataFolder.ensureExists());
+    const QString path = t.sys.dataFolder.filePath(kUsageFile);
+    ASSERT_EQ(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+    ActionUsageTracker &tracker = t.build();
+    EXPECT_EQ(tracker.reportedProblems(),
+        QStringList { u"The action usage records could not be read (%1: it is a FIFO, not a regular file); they "
+                      u"start over and the file is left as it is"_s.arg(path) });
+    EXPECT_EQ(tracker.useCount(KeyAction::screenCapture), 20); // a seed
+    tracker.recordUsage(KeyAction::notes);
+    t.sys.dataFolder.flushWrites();
+    EXPECT_EQ(tracker.useCount(KeyAction::notes), 1);
+    struct stat status { };
+    ASSERT_EQ(::stat(QFile::encodeName(path).constData(), &status), 0);
+    EXPECT_TRUE(S_ISFIFO(status.st_mode));
 }
 
 TEST(ActionUsageTracker, RecordsUnderOtherNamesAreDroppedButStayInTheFileUntilTheNextSave)

@@ -11,6 +11,7 @@
 
 #include <functional>
 #include <random>
+#include <sys/stat.h>
 
 using namespace Qt::Literals::StringLiterals;
 using namespace tobrin;
@@ -111,9 +112,22 @@ TEST(ProfileMappingsFile, DamagedFilesFallBackWithoutLosingTheBackup)
         // A file that could not be read at all is kept as it was, at once, and said so: a hand edit with a typo
         // is never lost to the backup or to an empty set.
         const bool unreadable = c.mappings && !readProfileMappings(*c.mappings);
+        // A backup that cannot be read either is kept the same way, so that the next save loses neither.
+        const bool backupUnreadable = unreadable && c.backup && !readProfileMappings(*c.backup);
         const QStringList kept = keptCopies(f.sys.dataFolder, u"profiles_mappings"_s);
+        const QStringList keptBackup = keptCopies(f.sys.dataFolder, u"profiles_mappings.backup"_s);
         ASSERT_EQ(kept.size(), unreadable ? 1 : 0);
-        if (unreadable) {
+        ASSERT_EQ(keptBackup.size(), backupUnreadable ? 1 : 0);
+        if (backupUnreadable) {
+            EXPECT_EQ(f.file(kept.at(0)), c.mappings);
+            EXPECT_EQ(f.file(keptBackup.at(0)), c.backup);
+            // Says what happens, not that the backup is used.
+            EXPECT_EQ(f.store->reportedProblems(),
+                QStringList {
+                    u"Neither the profile mappings nor their backup could be read; the bindings start "
+                    u"empty; the damaged files are kept as %1 and %2"_s.arg(
+                        f.sys.dataFolder.filePath(kept.at(0)), f.sys.dataFolder.filePath(keptBackup.at(0))) });
+        } else if (unreadable) {
             EXPECT_EQ(f.file(kept.at(0)), c.mappings);
             ASSERT_EQ(f.store->reportedProblems().size(), 1);
             EXPECT_TRUE(f.store->reportedProblems().at(0).endsWith(f.sys.dataFolder.filePath(kept.at(0))));
@@ -154,6 +168,62 @@ TEST(ProfileMappingsFile, AFileThatCannotBeReadIsReportedByName)
     // The rewrite from the copy cannot replace the folder: reported, and the copy is kept as it was.
     EXPECT_TRUE(printedStartingWith(f.printed(), kFailedToSave));
     EXPECT_EQ(f.file(f.backupName), goodFile());
+}
+
+// A mappings file that is no regular file (a FIFO, a link to a device) is never waited on, is said with its path
+// and why, and is left as it is: the next edit replaces neither it nor the backup behind it, and stays in memory.
+TEST(ProfileMappingsFile, AFileThatIsNoRegularFileIsLeftAsItIs)
+{
+    const auto fifo = [](const QString &path) { ASSERT_EQ(::mkfifo(QFile::encodeName(path).constData(), 0600), 0); };
+    const auto zero = [](const QString &path) { ASSERT_TRUE(QFile::link(u"/dev/zero"_s, path)); };
+    struct Case {
+        const char *name;
+        std::function<void(const QString &)> makeMappings;
+        std::optional<QByteArray> backup;
+        ProfileMappings expected;
+        QString message; // %1 the mappings file's path, %2 the backup's kept copy
+    };
+    const std::vector<Case> cases {
+        { "a FIFO, the backup reads", fifo, goodFile(), goodMappings(),
+            u"The profile mappings could not be read; the backup is used and %1 is left as it is (it is a FIFO, not a "
+            u"regular file)"_s },
+        { "a link to an endless device, no backup", zero, std::nullopt, {},
+            u"The profile mappings could not be read; no mappings are loaded and %1 is left as it is (it is a device, "
+            u"not a regular file)"_s },
+        { "a FIFO, the backup damaged", fifo, "[]", {},
+            u"Neither the profile mappings nor their backup could be read; the bindings start empty; %1 is left as it "
+            u"is (it is a FIFO, not a regular file); the backup as it was is kept as %2"_s },
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        ProfileStoreFixture f;
+        ASSERT_TRUE(f.sys.dataFolder.ensureExists());
+        const QString path = f.sys.dataFolder.filePath(f.mappingsName);
+        c.makeMappings(path);
+        const QFileInfo before(path);
+        if (c.backup)
+            f.writeFile(f.backupName, *c.backup);
+        f.build();
+
+        EXPECT_EQ(f.store->profileMappings(), c.expected);
+        const QStringList keptBackup = keptCopies(f.sys.dataFolder, u"profiles_mappings.backup"_s);
+        QString message = c.message.arg(path);
+        if (message.contains(u"%2"_s)) {
+            ASSERT_EQ(keptBackup.size(), 1);
+            EXPECT_EQ(f.file(keptBackup.at(0)), c.backup);
+            message = message.arg(f.sys.dataFolder.filePath(keptBackup.at(0)));
+        }
+        ASSERT_FALSE(f.store->reportedProblems().isEmpty());
+        EXPECT_EQ(f.store->reportedProblems().at(0), message);
+
+        f.store->setConfig(configured(KeyAction::lockScreen), FKey::f12);
+        EXPECT_TRUE(f.store->isSaveFailing());
+        EXPECT_EQ(f.store->actionInEditor(FKey::f12), KeyAction::lockScreen);
+        const QFileInfo after(path);
+        EXPECT_EQ(after.isSymLink(), before.isSymLink());
+        EXPECT_FALSE(after.isFile() && !after.isSymLink());
+        EXPECT_EQ(f.file(f.backupName), c.backup);
+    }
 }
 
 TEST(ProfileMappingsFile, AFailedSaveKeepsTheBackupAndTheBindingsInMemory)
@@ -544,7 +614,7 @@ void expectFailedSavesKeepEveryFile(
     ASSERT_TRUE(s.folder.writeAtomically(ProfileStoreFixture::mappingsName, goodFile()));
     ASSERT_TRUE(s.folder.writeAtomically(ProfileStoreFixture::backupName, goodFile()));
     s.build();
-    const std::optional<QByteArray> usage = s.folder.read(u"action_usage.json"_s);
+    const std::optional<QByteArray> usage = s.folder.bytesOf(u"action_usage.json"_s);
     ASSERT_TRUE(usage.has_value());
 
     breakWrites();
@@ -552,9 +622,9 @@ void expectFailedSavesKeepEveryFile(
     s.folder.flushWrites(); // the edit's writes happen while writes fail
     mendWrites();
 
-    EXPECT_EQ(s.folder.read(ProfileStoreFixture::mappingsName), goodFile());
-    EXPECT_EQ(s.folder.read(ProfileStoreFixture::backupName), goodFile());
-    EXPECT_EQ(s.folder.read(u"action_usage.json"_s), usage);
+    EXPECT_EQ(s.folder.bytesOf(ProfileStoreFixture::mappingsName), goodFile());
+    EXPECT_EQ(s.folder.bytesOf(ProfileStoreFixture::backupName), goodFile());
+    EXPECT_EQ(s.folder.bytesOf(u"action_usage.json"_s), usage);
     const QStringList &printed = s.sys.console.lines();
     ASSERT_EQ(printed.size(), 2) << printed.join(u'\n').toStdString();
     EXPECT_TRUE(printed.at(0).startsWith(u"[Tobrin] Failed to save action usage records: "_s));
@@ -568,8 +638,9 @@ void expectFailedSavesKeepEveryFile(
     ProfileMappings expected = goodMappings();
     expected[u"global"_s].insert_or_assign(FKey::f12, configured(KeyAction::lockScreen));
     expected[u"global"_s].insert_or_assign(FKey::f11, configured(KeyAction::notes));
-    EXPECT_EQ(readProfileMappings(s.folder.read(ProfileStoreFixture::mappingsName).value_or(QByteArray())), expected);
-    EXPECT_EQ(s.folder.read(ProfileStoreFixture::backupName), s.folder.read(ProfileStoreFixture::mappingsName));
+    EXPECT_EQ(
+        readProfileMappings(s.folder.bytesOf(ProfileStoreFixture::mappingsName).value_or(QByteArray())), expected);
+    EXPECT_EQ(s.folder.bytesOf(ProfileStoreFixture::backupName), s.folder.bytesOf(ProfileStoreFixture::mappingsName));
 }
 
 } // namespace

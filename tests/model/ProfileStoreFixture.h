@@ -44,7 +44,7 @@ struct ProfileStoreFixture {
     {
         writeFile(name, QJsonDocument(json).toJson(QJsonDocument::Indented));
     }
-    std::optional<QByteArray> file(const QString &name) const { return sys.dataFolder.read(name); }
+    std::optional<QByteArray> file(const QString &name) const { return sys.dataFolder.bytesOf(name); }
     // The profile store's and tracker's lines on standard output.
     const QStringList &printed() const { return sys.console.lines(); }
 };

@@ -291,7 +291,7 @@ TEST_F(ClipboardHistoryManagerTest, ADamagedEntrySpoilsOnlyItself)
         EXPECT_EQ(world.stored(), ClipboardItem::encodeList(world.history().items()));
         const QStringList kept = keptCopies();
         ASSERT_EQ(kept.size(), 1);
-        EXPECT_EQ(world.sys.dataFolder.read(kept[0]), c.data);
+        EXPECT_EQ(world.sys.dataFolder.bytesOf(kept[0]), c.data);
         EXPECT_EQ(world.notices,
             QStringList { u"Not all of the clipboard history could be read; the file as it was is kept as "_s
                 + world.sys.dataFolder.filePath(kept[0]) });
@@ -330,6 +330,31 @@ TEST_F(ClipboardHistoryManagerTest, ADamagedFileOnAFullDiskIsReplacedOnlyOnceItI
     QFile kept(keptPath);
     ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
     EXPECT_EQ(kept.readAll(), damaged);
+}
+
+// A history file that is an endless device is not read (the memory stays small), is said with its path, and is
+// left as it is: a new copy is kept in memory, and the link stays until the user removes it.
+TEST_F(ClipboardHistoryManagerTest, AnEndlessDeviceAsTheFileIsLeftAsItIs)
+{
+    ASSERT_TRUE(w.sys.dataFolder.ensureExists());
+    const QString path = w.sys.dataFolder.filePath(ClipboardHistoryManager::kFileName.toString());
+    ASSERT_TRUE(QFile::link(u"/dev/zero"_s, path));
+    EXPECT_EQ(w.texts(), QStringList {});
+    ASSERT_EQ(w.notices.size(), 1);
+    EXPECT_EQ(w.notices[0],
+        u"Could not read the clipboard history (%1: it is a device, not a regular file); it starts empty and the file "
+        u"is left as it is"_s.arg(path));
+    w.copy(u"new"_s);
+    w.at(1);
+    EXPECT_EQ(w.texts(), QStringList { u"new"_s });
+    EXPECT_EQ(QFileInfo(path).symLinkTarget(), u"/dev/zero"_s);
+    EXPECT_TRUE(w.history().isSaveFailing());
+
+    // Once it is gone the history is saved again.
+    ASSERT_TRUE(QFile::remove(path));
+    w.at(1 + std::chrono::duration<double>(KeptFile::kRetryInterval).count());
+    EXPECT_EQ(w.stored(), ClipboardItem::encodeList(w.history().items()));
+    EXPECT_FALSE(w.history().isSaveFailing());
 }
 
 // An earlier version kept the history in the settings: it is read from there once, moved into its file and the

@@ -81,7 +81,7 @@ struct ClipboardWorld {
     // The history's file, as the data folder holds it.
     QByteArray stored() const
     {
-        return sys.dataFolder.read(ClipboardHistoryManager::kFileName.toString()).value_or(QByteArray());
+        return sys.dataFolder.bytesOf(ClipboardHistoryManager::kFileName.toString()).value_or(QByteArray());
     }
     void store(const QByteArray &data)
     {

@@ -23,7 +23,7 @@ protected:
     // The scratchpad's file as the data folder holds it.
     std::optional<QString> stored() const
     {
-        const std::optional<QByteArray> bytes = w.sys.dataFolder.read(ScratchpadStore::kFileName.toString());
+        const std::optional<QByteArray> bytes = w.sys.dataFolder.bytesOf(ScratchpadStore::kFileName.toString());
         if (!bytes)
             return std::nullopt;
         return QString::fromUtf8(*bytes);

@@ -8,16 +8,19 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <sys/stat.h>
+
 using tobrin::sim::SimSystem;
 
 TEST(DataFolder, WritesReplaceWholeFilesPrivately)
 {
     SimSystem sys;
     auto &folder = sys.dataFolder;
-    EXPECT_FALSE(folder.read(QStringLiteral("a.json")).has_value());
+    EXPECT_FALSE(folder.bytesOf(QStringLiteral("a.json")).has_value());
     ASSERT_TRUE(folder.writeAtomically(QStringLiteral("a.json"), "first, longer content"));
     ASSERT_TRUE(folder.writeAtomically(QStringLiteral("a.json"), "second"));
-    EXPECT_EQ(folder.read(QStringLiteral("a.json")).value(), QByteArray("second"));
+    EXPECT_EQ(folder.bytesOf(QStringLiteral("a.json")).value(), QByteArray("second"));
     EXPECT_EQ(QFile::permissions(folder.filePath(QStringLiteral("a.json")))
             & (QFileDevice::ReadGroup | QFileDevice::ReadOther),
         QFileDevice::Permissions {});
@@ -29,14 +32,14 @@ TEST(DataFolder, AppendCreatesPrivatelyAndKeepsEarlierLines)
     auto &folder = sys.dataFolder;
     ASSERT_TRUE(folder.append(QStringLiteral("runtime.log"), "one\n"));
     ASSERT_TRUE(folder.append(QStringLiteral("runtime.log"), "two\n"));
-    EXPECT_EQ(folder.read(QStringLiteral("runtime.log")).value(), QByteArray("one\ntwo\n"));
+    EXPECT_EQ(folder.bytesOf(QStringLiteral("runtime.log")).value(), QByteArray("one\ntwo\n"));
     EXPECT_EQ(QFile::permissions(folder.filePath(QStringLiteral("runtime.log"))) & QFileDevice::ReadOther,
         QFileDevice::Permissions {});
 
     // The folder removed meanwhile is made again; a file that cannot be opened is left as it is.
     ASSERT_TRUE(QDir(folder.path()).removeRecursively());
     ASSERT_TRUE(folder.append(QStringLiteral("runtime.log"), "three\n"));
-    EXPECT_EQ(folder.read(QStringLiteral("runtime.log")).value(), QByteArray("three\n"));
+    EXPECT_EQ(folder.bytesOf(QStringLiteral("runtime.log")).value(), QByteArray("three\n"));
     ASSERT_TRUE(QDir(folder.path()).mkdir(QStringLiteral("folder.log")));
     EXPECT_FALSE(folder.append(QStringLiteral("folder.log"), "four\n"));
     EXPECT_TRUE(QFileInfo(folder.filePath(QStringLiteral("folder.log"))).isDir());
@@ -49,7 +52,61 @@ TEST(DataFolder, FailedWriteLeavesTheOldFile)
     ASSERT_TRUE(folder.writeAtomically(QStringLiteral("a.json"), "kept"));
     folder.setWritesFail(true);
     EXPECT_FALSE(folder.writeAtomically(QStringLiteral("a.json"), "lost"));
-    EXPECT_EQ(folder.read(QStringLiteral("a.json")).value(), QByteArray("kept"));
+    EXPECT_EQ(folder.bytesOf(QStringLiteral("a.json")).value(), QByteArray("kept"));
+}
+
+// What reading refused is never written through nor replaced while it stays so: a FIFO or device could swallow
+// the program's bytes, and a file too large to read may be the user's own. Once it is gone the file is written.
+TEST(DataFolder, ARefusedFileIsLeftAsItIsUntilItIsGone)
+{
+    struct Case {
+        const char *name;
+        std::function<void(const QString &)> make;
+        bool readFirst; // a kind that is refused only by the limit a read gave
+    };
+    const std::vector<Case> cases {
+        { "a FIFO", [](const QString &path) { ASSERT_EQ(::mkfifo(QFile::encodeName(path).constData(), 0600), 0); },
+            false },
+        { "a link to a device",
+            [](const QString &path) { ASSERT_TRUE(QFile::link(QStringLiteral("/dev/null"), path)); }, false },
+        { "a folder", [](const QString &path) { ASSERT_TRUE(QDir().mkdir(path)); }, false },
+        { "a file over the limit",
+            [](const QString &path) {
+                QFile file(path);
+                ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+                file.write(QByteArray(11, 'u'));
+            },
+            true },
+    };
+    const QString name = QStringLiteral("a.json");
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        SimSystem sys;
+        auto &folder = sys.dataFolder;
+        ASSERT_TRUE(folder.ensureExists());
+        const QString path = folder.filePath(name);
+        c.make(path);
+        const QFileInfo before(path);
+        const tobrin::RegularFile::Read read = folder.read(name, 10);
+        EXPECT_TRUE(read.isRefused());
+        if (!c.readFirst) {
+            // Another folder object that never read it refuses too.
+            tobrin::DataFolder other(folder.path());
+            EXPECT_FALSE(other.writeAtomically(name, "mine"));
+        }
+        const tobrin::WriteResult written = folder.writeAtomically(name, "mine");
+        EXPECT_FALSE(written);
+        EXPECT_TRUE(written.error.startsWith(path + QStringLiteral(": ") + read.refusal))
+            << written.error.toStdString();
+        const QFileInfo after(path);
+        EXPECT_EQ(after.isSymLink(), before.isSymLink());
+        EXPECT_EQ(after.isFile(), before.isFile());
+        EXPECT_EQ(after.size(), before.size());
+
+        ASSERT_TRUE(before.isDir() ? QDir(path).removeRecursively() : QFile::remove(path));
+        EXPECT_TRUE(folder.writeAtomically(name, "mine"));
+        EXPECT_EQ(folder.bytesOf(name), QByteArray("mine"));
+    }
 }
 
 TEST(SettingsStore, TypedReadsFallBackOnAbsentOrWrongValues)

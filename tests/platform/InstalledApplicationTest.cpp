@@ -1,7 +1,6 @@
 #include "Tobrin/platform/InstalledApplication.h"
 
 #include "Tobrin/platform/desktop/DesktopEntries.h"
-#include "Tobrin/platform/desktop/RegularFile.h"
 #include "Tobrin/platform/desktop/XdgApplicationFolders.h"
 #include "Tobrin/platform/sim/SimApplicationFolders.h"
 
@@ -334,30 +333,6 @@ TEST(InstalledApplications, ManyEntriesAreThoseFoundOneByOne)
     // The user's folder is there but cannot be listed: its files are still read.
     folders.setUnreadable(user);
     EXPECT_EQ(names(), expected);
-}
-
-TEST(RegularFile, ReadsAtMostTheLimit)
-{
-    QTemporaryDir dir;
-    const QString path = dir.filePath(u"f"_s);
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(QByteArray(100, 'x'));
-    file.close();
-    EXPECT_EQ(desktop::RegularFile::read(path, 100), QByteArray(100, 'x'));
-    EXPECT_EQ(desktop::RegularFile::read(path, 99), std::nullopt);
-    EXPECT_EQ(desktop::RegularFile::read(u"/dev/zero"_s, 100), std::nullopt);
-    EXPECT_EQ(desktop::RegularFile::read(u"/dev/null"_s, 100), std::nullopt);
-    // A chain longer than the links followed is refused, a shorter one read.
-    QString previous = path;
-    for (int i = 0; i <= desktop::RegularFile::kMaxLinks; ++i) {
-        const QString next = dir.filePath(u"link%1"_s.arg(i));
-        ASSERT_TRUE(QFile::link(previous, next));
-        previous = next;
-    }
-    EXPECT_EQ(desktop::RegularFile::read(dir.filePath(u"link%1"_s.arg(desktop::RegularFile::kMaxLinks - 1)), 100),
-        QByteArray(100, 'x'));
-    EXPECT_EQ(desktop::RegularFile::read(previous, 100), std::nullopt);
 }
 
 } // namespace

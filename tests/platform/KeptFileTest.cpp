@@ -27,7 +27,7 @@ struct KeptFileWorld {
         file->setCopies({ kCopy });
         file->setSaveReport([this](const WriteResult &written) { saves.append(written); });
     }
-    std::optional<QByteArray> read(const QString &name) const { return sys.dataFolder.read(name); }
+    std::optional<QByteArray> read(const QString &name) const { return sys.dataFolder.bytesOf(name); }
 };
 
 // A copy that cannot be written counts as a failed save: the notice says so once, every save (not every try) is

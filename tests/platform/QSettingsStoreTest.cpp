@@ -11,10 +11,38 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 using namespace Qt::Literals::StringLiterals;
 
 namespace tobrin {
 namespace {
+
+// A settings file that is a FIFO is neither waited on nor replaced: the defaults are used, the notice hears why
+// once it is set, and a change stays in memory.
+TEST(QSettingsStore, AFifoAsTheFileIsSaidAndLeftAsItIs)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(u"settings.ini"_s);
+    ASSERT_EQ(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+    QStringList notices;
+    {
+        desktop::QSettingsStore store(path);
+        EXPECT_FALSE(store.contains(u"any"_s));
+        store.setNotice([&notices](const QString &text) { notices.append(text); });
+        ASSERT_EQ(notices.size(), 1);
+        EXPECT_EQ(notices[0],
+            u"Could not read the settings (%1: it is a FIFO, not a regular file); the defaults are used and the file "
+            u"is left as it is"_s.arg(path));
+        store.setValue(u"Tobrin_SoundEnabled"_s, false);
+        store.flush();
+        EXPECT_EQ(store.value(u"Tobrin_SoundEnabled"_s), QVariant(false));
+        EXPECT_EQ(notices.size(), 2); // the save that could not be made
+    }
+    struct stat status { };
+    ASSERT_EQ(::stat(QFile::encodeName(path).constData(), &status), 0);
+    EXPECT_TRUE(S_ISFIFO(status.st_mode));
+}
 
 // Every value the program stores, and the strings that an INI file must quote or escape, come back from the file
 // as QSettings reads it.

@@ -219,7 +219,7 @@ ScenarioRunner::Outcome ScenarioRunner::run(const QJsonObject &scenario)
                     for (const QJsonValue &n : names.toArray()) {
                         if (!n.isString() || n.toString().contains(u'/'))
                             throw ScenarioError { QStringLiteral("\"dump\" names plain file names") };
-                        const auto bytes = ctx.system.dataFolder.read(n.toString());
+                        const auto bytes = ctx.system.dataFolder.bytesOf(n.toString());
                         ctx.system.trace.record(QStringLiteral("file"),
                             { { QStringLiteral("name"), n.toString() },
                                 { QStringLiteral("content"),

@@ -1,7 +1,7 @@
 #include "Tobrin/platform/desktop/DesktopEntries.h"
 
+#include "Tobrin/platform/RegularFile.h"
 #include "Tobrin/platform/desktop/DesktopEntryFile.h"
-#include "Tobrin/platform/desktop/RegularFile.h"
 
 #include <QDir>
 #include <QDirIterator>

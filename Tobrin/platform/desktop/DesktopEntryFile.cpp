@@ -1,6 +1,6 @@
 #include "Tobrin/platform/desktop/DesktopEntryFile.h"
 
-#include "Tobrin/platform/desktop/RegularFile.h"
+#include "Tobrin/platform/RegularFile.h"
 
 #include <QFileInfo>
 

@@ -8,6 +8,7 @@
 #include <QFileInfo>
 #include <QSettings>
 #include <QStandardPaths>
+#include <QTemporaryFile>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -21,22 +22,15 @@ QSettingsStore::QSettingsStore()
 
 namespace {
 
-// Creates the file empty and private before it is first written. What interrupted saves left beside it goes.
-const QString &createPrivately(const QString &filePath)
+// The values of an INI file's text, as QSettings reads them; read from a private temporary copy, so that QSettings
+// never opens the file itself.
+QMap<QString, QVariant> iniValues(const QByteArray &text)
 {
-    removeInterruptedWrites(filePath);
-    if (!QFile::exists(filePath)) {
-        QDir().mkpath(QFileInfo(filePath).absolutePath());
-        QFile file(filePath);
-        (void)file.open(QIODevice::WriteOnly, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-    }
-    return filePath;
-}
-
-QMap<QString, QVariant> readAll(const QString &filePath)
-{
-    const QSettings file(createPrivately(filePath), QSettings::IniFormat);
     QMap<QString, QVariant> values;
+    QTemporaryFile copy;
+    if (!copy.open() || copy.write(text) != text.size() || !copy.flush())
+        return values;
+    const QSettings file(copy.fileName(), QSettings::IniFormat);
     for (const QString &key : file.allKeys())
         values.insert(key, file.value(key));
     return values;
@@ -46,12 +40,41 @@ QMap<QString, QVariant> readAll(const QString &filePath)
 
 QSettingsStore::QSettingsStore(
     const QString &filePath, KeptFile::Notice notice, std::chrono::milliseconds retryInterval)
-    : m_values(readAll(filePath))
-    , m_folder(QFileInfo(filePath).absolutePath())
+    : m_folder(QFileInfo(filePath).absolutePath())
     , m_file(m_folder, QFileInfo(filePath).fileName(), u"the settings"_s, std::move(notice), retryInterval)
 {
+    load(filePath);
+}
+
+void QSettingsStore::load(const QString &filePath)
+{
+    // What interrupted saves left beside the file goes.
+    removeInterruptedWrites(filePath);
+    RegularFile::Read file = m_folder.read(m_file.name(), kMaxFileBytes);
+    if (file.isRefused()) {
+        // Nothing saves over it while it stays so.
+        m_readProblem
+            = u"Could not read the settings (%1: %2); the defaults are used and the file is left as it is"_s.arg(
+                filePath, file.refusal);
+        return;
+    }
+    if (file.isRead()) {
+        m_values = iniValues(file.bytes);
+    } else {
+        // Created empty and private before it is first written.
+        QDir().mkpath(m_folder.path());
+        QFile created(filePath);
+        (void)created.open(QIODevice::WriteOnly, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    }
     // The settings hold private choices: nobody else may read them, whatever an older version left.
     QFile::setPermissions(filePath, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+}
+
+void QSettingsStore::setNotice(KeptFile::Notice notice)
+{
+    if (notice && !m_readProblem.isEmpty())
+        notice(std::exchange(m_readProblem, QString()));
+    m_file.setNotice(std::move(notice));
 }
 
 QSettingsStore::~QSettingsStore() = default;

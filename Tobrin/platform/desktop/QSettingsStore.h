@@ -13,6 +13,10 @@ namespace tobrin::desktop {
 // and a failed write (a full disk) keeps the old file and says so.
 class QSettingsStore : public SettingsStore {
 public:
+    // The most the file may hold: the settings take a few kilobytes, and an earlier version's clipboard history
+    // and scratchpad text, kept here, fit too.
+    static constexpr qint64 kMaxFileBytes = qint64(64) * 1024 * 1024;
+
     // Opens the program's settings file in the user's configuration folder.
     QSettingsStore();
     // Opens the settings file at the path (tests and tools).
@@ -26,17 +30,22 @@ public:
     void remove(const QString &key) override;
     bool contains(const QString &key) const override;
 
-    // Where a failed write, and the first good one after it, are told.
-    void setNotice(KeptFile::Notice notice) { m_file.setNotice(std::move(notice)); }
+    // Where a file that could not be read (told at once, when it was not yet), a failed write, and the first good
+    // one after it, are told.
+    void setNotice(KeptFile::Notice notice);
     // Waits until every change so far is written (or failed to be).
     void flush() const { m_folder.flushWrites(); }
 
 private:
     void save();
+    // Reads the file, or creates it empty when missing; a file that is refused is left as it is.
+    void load(const QString &filePath);
 
-    QMap<QString, QVariant> m_values;
     DataFolder m_folder;
     KeptFile m_file;
+    QMap<QString, QVariant> m_values;
+    // Why the file could not be read, until it is told.
+    QString m_readProblem;
 };
 
 } // namespace tobrin::desktop

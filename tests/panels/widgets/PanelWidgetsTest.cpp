@@ -45,7 +45,7 @@ TEST_F(QuickScratchpadWidgetTest, TypingIsStoredAndCountedAndEscapeCloses)
     QTest::keyClicks(&part<QPlainTextEdit>(u"editor"_s), u"ab"_s);
     QTest::keyClick(&part<QPlainTextEdit>(u"editor"_s), Qt::Key_Return);
     EXPECT_EQ(presenter.text(), u"ab\n"_s);
-    EXPECT_EQ(w.sys.dataFolder.read(ScratchpadStore::kFileName.toString()), QByteArray("ab\n"));
+    EXPECT_EQ(w.sys.dataFolder.bytesOf(ScratchpadStore::kFileName.toString()), QByteArray("ab\n"));
     EXPECT_EQ(presenter.countsText(), u"3 characters  \u2022  2 lines"_s);
 
     QTest::keyClick(&part<QPlainTextEdit>(u"editor"_s), Qt::Key_Escape);

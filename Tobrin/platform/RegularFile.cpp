@@ -1,0 +1,165 @@
+#include "Tobrin/platform/RegularFile.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace tobrin {
+
+namespace {
+
+using Outcome = RegularFile::Read::Outcome;
+
+// Closes the descriptor however the read ends.
+class Descriptor {
+public:
+    explicit Descriptor(int fd)
+        : m_fd(fd)
+    {
+    }
+    ~Descriptor()
+    {
+        if (m_fd >= 0)
+            ::close(m_fd);
+    }
+    Descriptor(const Descriptor &) = delete;
+    Descriptor &operator=(const Descriptor &) = delete;
+    int get() const { return m_fd; }
+
+private:
+    int m_fd;
+};
+
+RegularFile::Read refused(QString why) { return { .outcome = Outcome::refused, .refusal = std::move(why) }; }
+
+RegularFile::Read failed(int error) { return refused(QString::fromLocal8Bit(std::strerror(error))); }
+
+QString sizeInWords(qint64 bytes)
+{
+    constexpr qint64 kMegabyte = 1024 * 1024;
+    return bytes >= kMegabyte && bytes % kMegabyte == 0 ? u"%1 MB"_s.arg(bytes / kMegabyte) : u"%1 bytes"_s.arg(bytes);
+}
+
+RegularFile::Read tooLarge(qint64 limit)
+{
+    return refused(u"it is larger than %1, the most read of this file"_s.arg(sizeInWords(limit)));
+}
+
+// Why a file of this kind is no regular file; empty for a regular file.
+QString kindRefusal(mode_t mode)
+{
+    if (S_ISREG(mode))
+        return {};
+    if (S_ISDIR(mode))
+        return u"it is a folder, not a file"_s;
+    if (S_ISFIFO(mode))
+        return u"it is a FIFO, not a regular file"_s;
+    if (S_ISCHR(mode) || S_ISBLK(mode))
+        return u"it is a device, not a regular file"_s;
+    if (S_ISSOCK(mode))
+        return u"it is a socket, not a regular file"_s;
+    return u"it is not a regular file"_s;
+}
+
+// What is at the path, its own symbolic links followed, at most kMaxLinks of them: the followed path when it is a
+// regular file of at most `limit` bytes (its outcome `read`, with no bytes yet), or the outcome without it.
+std::pair<RegularFile::Read, QString> inspect(const QString &path, qint64 limit)
+{
+    QString followed = path;
+    for (int links = 0;; ++links) {
+        struct stat status { };
+        if (::lstat(QFile::encodeName(followed).constData(), &status) != 0) {
+            const int error = errno;
+            if (error == ENOENT && links == 0)
+                return { RegularFile::Read { .outcome = Outcome::missing }, {} };
+            if (error == ENOENT)
+                return { refused(u"it is a link to %1, which is missing"_s.arg(followed)), {} };
+            return { failed(error), {} };
+        }
+        if (!S_ISLNK(status.st_mode)) {
+            if (QString kind = kindRefusal(status.st_mode); !kind.isEmpty())
+                return { refused(std::move(kind)), {} };
+            if (status.st_size > limit)
+                return { tooLarge(limit), {} };
+            return { RegularFile::Read { .outcome = Outcome::read }, followed };
+        }
+        if (links == RegularFile::kMaxLinks)
+            return { refused(u"it is a chain of more than %1 links"_s.arg(RegularFile::kMaxLinks)), {} };
+        const QString target = QFileInfo(followed).symLinkTarget();
+        if (target.isEmpty())
+            return { refused(u"it is a link that cannot be followed"_s), {} };
+        followed = QDir::cleanPath(target);
+    }
+}
+
+} // namespace
+
+RegularFile::Read RegularFile::load(const QString &path, qint64 limit)
+{
+    auto [found, followed] = inspect(path, limit);
+    if (!found.isRead())
+        return found;
+    // Non-blocking, so that a FIFO put there since is never waited on; no link followed here, so what is read is
+    // what was checked, which fstat confirms.
+    const Descriptor fd(
+        ::open(QFile::encodeName(followed).constData(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY));
+    if (fd.get() < 0)
+        return failed(errno);
+    struct stat status { };
+    if (::fstat(fd.get(), &status) != 0)
+        return failed(errno);
+    if (QString kind = kindRefusal(status.st_mode); !kind.isEmpty())
+        return refused(std::move(kind));
+    if (status.st_size > limit)
+        return tooLarge(limit);
+    // The size may change while it is read: never more than the limit, and a file that outgrew it is refused.
+    QByteArray bytes;
+    bytes.resize(static_cast<qsizetype>(status.st_size) + 1);
+    qsizetype filled = 0;
+    for (;;) {
+        if (filled == bytes.size()) {
+            if (filled > limit)
+                return tooLarge(limit);
+            bytes.resize(std::min<qsizetype>(limit + 1, filled * 2 + 4096));
+        }
+        const ssize_t got = ::read(fd.get(), bytes.data() + filled, static_cast<size_t>(bytes.size() - filled));
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got < 0)
+            return failed(errno);
+        if (got == 0)
+            break;
+        filled += got;
+    }
+    if (filled > limit)
+        return tooLarge(limit);
+    bytes.truncate(filled);
+    return { .outcome = Outcome::read, .bytes = std::move(bytes) };
+}
+
+std::optional<QByteArray> RegularFile::read(const QString &path, qint64 limit)
+{
+    Read file = load(path, limit);
+    if (!file.isRead())
+        return std::nullopt;
+    return std::move(file.bytes);
+}
+
+std::optional<QString> RegularFile::refusal(const QString &path, qint64 limit)
+{
+    RegularFile::Read found = inspect(path, limit).first;
+    if (!found.isRefused())
+        return std::nullopt;
+    return std::move(found.refusal);
+}
+
+} // namespace tobrin
