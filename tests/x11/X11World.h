@@ -17,6 +17,8 @@
 #include "Tobrin/platform/x11/X11Services.h"
 #include "XDesktop.h"
 
+#include <QThreadPool>
+
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -46,6 +48,11 @@ struct X11World {
         tap.createRoad(InputRoad::hidMonitor);
         tap.createRoad(InputRoad::localMonitor);
     }
+    // Work still running in the background (the clipboard history measuring a copy) holds references to the
+    // services and hands its result to the scheduler: it ends before they go, as at the program's end.
+    ~X11World() { QThreadPool::globalInstance()->waitForDone(); }
+    X11World(const X11World &) = delete;
+    X11World &operator=(const X11World &) = delete;
 
     void bind(FKey key, const ConfiguredAction &config) { profile.setConfig(config, key); }
     // Binds the key to the shortcut the tests watch for: Control+B (the core's Command stands for Control here).
