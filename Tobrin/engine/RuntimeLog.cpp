@@ -45,14 +45,13 @@ QString isoStamp(const QDateTime &time)
 
 } // namespace
 
-RuntimeLog::RuntimeLog(const Clock &clock, Scheduler &scheduler, DataFolder &folder, double gatherSeconds)
+RuntimeLog::RuntimeLog(const Clock &clock, Scheduler &scheduler, DataFolder &folder)
     : m_clock(clock)
     , m_scheduler(scheduler)
-    , m_gatherSeconds(gatherSeconds)
     , m_pending(std::make_shared<Pending>(folder))
-    , m_makeTurn(scheduler, [this] {
+    , m_endOfTurn(scheduler, [this] {
         makeWaiting();
-        queueSoon();
+        queueGathered();
     })
 {
     folder.ensureExists();
@@ -60,8 +59,6 @@ RuntimeLog::RuntimeLog(const Clock &clock, Scheduler &scheduler, DataFolder &fol
 
 RuntimeLog::~RuntimeLog()
 {
-    if (m_gatherTimer != 0)
-        m_scheduler.cancel(m_gatherTimer);
     makeWaiting();
     m_pending->appendGathered();
 }
@@ -72,17 +69,13 @@ void RuntimeLog::write(const QString &message)
     const QDateTime at = m_clock.wallTime();
     makeWaiting();
     gather(at, message);
-    queueSoon();
+    m_endOfTurn.request();
 }
 
 void RuntimeLog::writeLater(std::function<QString()> message)
 {
     m_waiting.push_back({ m_clock.wallTime(), std::move(message) });
-    // Gathered lines are made when they are appended; the others on the next turn.
-    if (m_gatherSeconds > 0)
-        queueSoon();
-    else
-        m_makeTurn.request();
+    m_endOfTurn.request();
 }
 
 void RuntimeLog::makeWaiting()
@@ -98,21 +91,6 @@ void RuntimeLog::gather(const QDateTime &at, const QString &message)
         m_observer(message);
     const std::lock_guard lock(m_pending->linesMutex);
     m_pending->lines += line;
-}
-
-void RuntimeLog::queueSoon()
-{
-    if (m_gatherSeconds <= 0) {
-        queueGathered();
-        return;
-    }
-    if (m_gatherTimer != 0)
-        return;
-    m_gatherTimer = m_scheduler.after(m_gatherSeconds, [this] {
-        m_gatherTimer = 0;
-        makeWaiting();
-        queueGathered();
-    });
 }
 
 void RuntimeLog::queueGathered()

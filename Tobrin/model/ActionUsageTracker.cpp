@@ -164,6 +164,8 @@ ActionUsageTracker::ActionUsageTracker(
     if (readSetting(m_settings, setting::actionUsageFilter) == u"Recent")
         m_filter = ActionUsageFilter::recentlyUsed;
     m_folder.ensureExists();
+    // Written at every counted press: a flush to the disk each time would cost more than the press.
+    m_folder.setSyncedByOwner(usageFileName.toString());
     load();
     if (m_records.empty())
         seedDefaults();
@@ -173,6 +175,7 @@ ActionUsageTracker::~ActionUsageTracker()
 {
     // The last counts reach the disk, and a failure is still told.
     m_folder.flushWrites();
+    m_folder.syncToDisk(usageFileName.toString());
 }
 
 void ActionUsageTracker::setCurrentFilter(ActionUsageFilter filter)
@@ -195,7 +198,7 @@ void ActionUsageTracker::recordUsage(std::span<const KeyAction> actions)
         record.lastUsed = now;
     }
     setRecords(std::move(records));
-    save(kCountSaveGather);
+    save(std::chrono::milliseconds(0));
 }
 
 qint64 ActionUsageTracker::useCount(KeyAction action) const
@@ -298,7 +301,7 @@ void ActionUsageTracker::load()
         setRecords(std::move(kept));
 }
 
-void ActionUsageTracker::save(std::chrono::milliseconds gather)
+void ActionUsageTracker::save(std::optional<std::chrono::milliseconds> wait)
 {
     // The text is made on the writer's thread from a copy of the records: a counted press only copies a small map.
     FileContent content([records = m_records] {
@@ -310,7 +313,7 @@ void ActionUsageTracker::save(std::chrono::milliseconds gather)
         return QJsonDocument(top).toJson(QJsonDocument::Indented);
     });
     // Off the key path: a press that counts a use never waits for the disk.
-    m_file.save(std::move(content), gather);
+    m_file.save(std::move(content), wait);
 }
 
 } // namespace tobrin

@@ -51,9 +51,6 @@ class ActionUsageTracker : public QObject {
 
 public:
     static constexpr QStringView usageFileName = u"action_usage.json";
-    // Counted uses are written at most this often (and at once when the tracker goes), so that presses a few
-    // seconds apart cost one write, not one flush to the disk each. The counts in memory are always current.
-    static constexpr std::chrono::milliseconds kCountSaveGather { 10000 };
     // The most the usage file may hold: a record per action takes a few kilobytes.
     static constexpr qint64 kMaxFileBytes = qint64(4) * 1024 * 1024;
 
@@ -67,8 +64,9 @@ public:
     // Stores the filter in the settings at every write.
     void setCurrentFilter(ActionUsageFilter filter);
 
-    // Counts one use now and saves within kCountSaveGather. The two older screenshot actions count as the
-    // screen-capture action.
+    // Counts one use now and saves it at once, off the calling thread: the file holds it within moments, should
+    // the program be killed, and reaches the disk when the tracker goes. The two older screenshot actions count as
+    // the screen-capture action.
     void recordUsage(KeyAction action) { recordUsage(std::span<const KeyAction>(&action, 1)); }
     // Counts one use of each, in one change of the records and one save.
     void recordUsage(std::span<const KeyAction> actions);
@@ -97,7 +95,7 @@ Q_SIGNALS:
 private:
     void setRecords(ActionUsageRecords records);
     void load();
-    void save(std::chrono::milliseconds gather = std::chrono::milliseconds(0));
+    void save(std::optional<std::chrono::milliseconds> wait = std::nullopt);
 
     SettingsStore &m_settings;
     DataFolder &m_folder;

@@ -72,20 +72,6 @@ bool isTemporaryOf(const QString &candidate, const QString &fileName)
     return isLowerHex(nonce) && check == checkOf(fileName, nonce);
 }
 
-// Makes what was written to the path reach the disk, with its name in its folder.
-void syncToDisk(const QString &path)
-{
-    const QByteArray file = QFile::encodeName(path);
-    const QByteArray folder = QFile::encodeName(QFileInfo(path).absolutePath());
-    for (const QByteArray &name : { file, folder }) {
-        const int fd = ::open(name.constData(), O_RDONLY | O_CLOEXEC);
-        if (fd < 0)
-            continue;
-        (void)::fsync(fd);
-        ::close(fd);
-    }
-}
-
 QString describe(const QFileDevice &file)
 {
     const QString error = file.errorString();
@@ -140,8 +126,21 @@ WriteResult writeFileAtomically(
         return { QString::fromLocal8Bit(error.message()) };
     }
     if (flush == DiskFlush::afterRename)
-        QThreadPool::globalInstance()->start([written = target.absoluteFilePath()] { syncToDisk(written); });
+        QThreadPool::globalInstance()->start([written = target.absoluteFilePath()] { syncFileToDisk(written); });
     return {};
+}
+
+void syncFileToDisk(const QString &path)
+{
+    const QByteArray file = QFile::encodeName(path);
+    const QByteArray folder = QFile::encodeName(QFileInfo(path).absolutePath());
+    for (const QByteArray &name : { file, folder }) {
+        const int fd = ::open(name.constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+        if (fd < 0)
+            continue;
+        (void)::fsync(fd);
+        ::close(fd);
+    }
 }
 
 namespace {

@@ -19,13 +19,18 @@ struct WriteResult {
 
 // When the bytes are made to reach the disk: before the new file takes the name, so that a crash leaves the old
 // file or the whole new one; or after, on a worker, so that the caller never waits for a slow disk (for a file that
-// is written again whenever it is not as it should be).
-enum class DiskFlush { beforeRename, afterRename };
+// is written again whenever it is not as it should be); or when its owner says (syncFileToDisk), for a file written
+// at every key press, where a flush each time would cost more than the press. The name holds the old file or the
+// whole new one in every case, should the program be killed.
+enum class DiskFlush { beforeRename, afterRename, byOwner };
 
 // Replaces the file at the path as a whole, through a temporary file beside it, with the given permissions (or
 // the default ones). Anything that fails, a full disk included, leaves the old file as it was and says why.
 WriteResult writeFileAtomically(const QString &path, const QByteArray &bytes,
     std::optional<QFileDevice::Permissions> permissions = std::nullopt, DiskFlush flush = DiskFlush::beforeRename);
+
+// Makes what was written to the file at the path reach the disk, with its name in its folder.
+void syncFileToDisk(const QString &path);
 
 // Removes the temporary files that interrupted atomic writes of the file at the path left beside it; returns how
 // many were removed. Only names this program made and can prove (a hidden name with a check inside) go: a file a

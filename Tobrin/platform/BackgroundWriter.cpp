@@ -25,7 +25,7 @@ BackgroundWriter::~BackgroundWriter()
 }
 
 void BackgroundWriter::write(const QString &name, FileContent content, const QStringList &copies,
-    const QObject *context, Report report, std::chrono::milliseconds gather)
+    const QObject *context, Report report, std::optional<std::chrono::milliseconds> wait, bool reportSuccess)
 {
     {
         const std::lock_guard lock(m_mutex);
@@ -37,10 +37,11 @@ void BackgroundWriter::write(const QString &name, FileContent content, const QSt
             waiting->copies = copies;
             waiting->context = context;
             waiting->report = std::move(report);
+            waiting->reportSuccess = reportSuccess;
             return;
         }
         m_jobs.push_back({ name, std::move(content), copies, context, std::move(report),
-            std::chrono::steady_clock::now() + std::max(m_delay, gather) });
+            std::chrono::steady_clock::now() + wait.value_or(m_delay), reportSuccess });
     }
     m_wake.notify_all();
 }
@@ -119,11 +120,13 @@ void BackgroundWriter::run()
 
         lock.lock();
         m_writingFiles.clear();
-        const bool firstOutcome = m_outcomes.empty();
-        m_outcomes.push_back({ std::move(job.context), std::move(job.report), result });
-        if (firstOutcome)
-            QMetaObject::invokeMethod(
-                &m_reporter, [this] { deliverReports(); }, Qt::QueuedConnection);
+        if (!result || !result.copyError.isEmpty() || job.reportSuccess) {
+            const bool firstOutcome = m_outcomes.empty();
+            m_outcomes.push_back({ std::move(job.context), std::move(job.report), result });
+            if (firstOutcome)
+                QMetaObject::invokeMethod(
+                    &m_reporter, [this] { deliverReports(); }, Qt::QueuedConnection);
+        }
         // Readers of one file wait for its write alone, so every finished write is told.
         m_idle.notify_all();
     }

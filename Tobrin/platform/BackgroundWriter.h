@@ -14,6 +14,7 @@
 #include <deque>
 #include <functional>
 #include <mutex>
+#include <optional>
 #include <thread>
 #include <vector>
 
@@ -40,11 +41,12 @@ public:
     // Asks for the file to hold the content; once it does, each of the copies is written with the same bytes (the
     // first copy that fails is named in the report's copyError). Content made by a function is made on the writer's
     // thread as its write begins. The report runs on the writer's own thread, by the event loop or by flush(), unless
-    // the context was destroyed first. A request may wait longer than the writer's delay (`gather`), so that a file
-    // saved on every key press is written at most once in that time; a newer request keeps the first one's time,
-    // and the writes asked for after it do not wait for it.
+    // the context was destroyed first; a write that went well is reported only when `reportSuccess` is set, so that
+    // a file saved at every key press does not wake that thread again. A request waits `wait` rather than the
+    // writer's delay when one is given (none at all for a file that must be written at once); a newer request keeps
+    // the first one's time, and the writes asked for after a longer wait do not wait for it.
     void write(const QString &name, FileContent content, const QStringList &copies, const QObject *context,
-        Report report, std::chrono::milliseconds gather = std::chrono::milliseconds(0));
+        Report report, std::optional<std::chrono::milliseconds> wait = std::nullopt, bool reportSuccess = true);
 
     // Waits until every write asked for so far has finished, then runs the reports due. Writes still waiting out
     // their delay begin at once.
@@ -61,6 +63,7 @@ private:
         QPointer<const QObject> context;
         Report report;
         std::chrono::steady_clock::time_point due;
+        bool reportSuccess = true;
     };
     struct Outcome {
         QPointer<const QObject> context;

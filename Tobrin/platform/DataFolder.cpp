@@ -79,18 +79,37 @@ WriteResult DataFolder::writeAtomically(const QString &name, const QByteArray &b
     // still want replaced by one it cannot show.
     if (const std::optional<QString> why = replaceRefusal(name))
         return { u"%1: %2; it is left as it is"_s.arg(filePath(name), *why) };
-    return writeFileAtomically(filePath(name), bytes, kUserOnly);
+    bool syncedByOwner = false;
+    {
+        const std::lock_guard lock(m_refusedMutex);
+        syncedByOwner = m_syncedByOwner.contains(name);
+    }
+    return writeFileAtomically(
+        filePath(name), bytes, kUserOnly, syncedByOwner ? DiskFlush::byOwner : DiskFlush::beforeRename);
+}
+
+void DataFolder::setSyncedByOwner(const QString &name)
+{
+    const std::lock_guard lock(m_refusedMutex);
+    m_syncedByOwner.insert(name);
+}
+
+void DataFolder::syncToDisk(const QString &name) const
+{
+    flushWrites(name);
+    syncFileToDisk(filePath(name));
 }
 
 void DataFolder::writeInBackground(const QString &name, FileContent content, const QObject *context,
-    BackgroundWriter::Report report, const QStringList &copies, std::chrono::milliseconds gather)
+    BackgroundWriter::Report report, const QStringList &copies, std::optional<std::chrono::milliseconds> wait,
+    bool reportSuccess)
 {
     if (!m_writer) {
         m_writer = std::make_unique<BackgroundWriter>(
             [this](const QString &file, const QByteArray &bytes) { return writeAtomically(file, bytes); },
             kBackgroundWriteDelay);
     }
-    m_writer->write(name, std::move(content), copies, context, std::move(report), gather);
+    m_writer->write(name, std::move(content), copies, context, std::move(report), wait, reportSuccess);
 }
 
 void DataFolder::flushWrites() const

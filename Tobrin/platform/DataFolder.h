@@ -6,6 +6,7 @@
 
 #include <QByteArray>
 #include <QHash>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 
@@ -64,11 +65,17 @@ public:
     // As writeAtomically(), on the folder's writer thread: returns at once. Writes happen in the order asked for;
     // a burst of saves of one file writes only its newest content, which a maker function makes on that thread.
     // Once the file is written the copies get the same bytes (their failures are not reported). The outcome of the
-    // file's write reaches the report on this thread, unless the context is gone by then. `gather` lets a file saved
-    // very often wait that long for newer bytes (see BackgroundWriter::write); flushWrites() still writes it at once.
+    // file's write reaches the report on this thread, unless the context is gone by then; a write that went well
+    // only when `reportSuccess` is set. `wait` replaces the folder's delay before the write begins (see
+    // BackgroundWriter::write); flushWrites() still writes the file at once.
     virtual void writeInBackground(const QString &name, FileContent content, const QObject *context,
         BackgroundWriter::Report report, const QStringList &copies = {},
-        std::chrono::milliseconds gather = std::chrono::milliseconds(0));
+        std::optional<std::chrono::milliseconds> wait = std::nullopt, bool reportSuccess = true);
+    // The file is written at every key press: its writes reach the file system at once, the old file or the whole
+    // new one under its name, but leave the flush to the disk to syncToDisk(), which its owner calls as it goes.
+    void setSyncedByOwner(const QString &name);
+    // Makes what was written to the file reach the disk.
+    void syncToDisk(const QString &name) const;
     // Waits until every background write asked for so far is on disk and its report has run.
     void flushWrites() const;
     // Waits until the background writes of the file asked for so far are on disk and their reports have run.
@@ -97,6 +104,8 @@ private:
     // The limits of the files that read() refused, by name; the writer's thread reads them too.
     mutable std::mutex m_refusedMutex;
     mutable QHash<QString, qint64> m_refused;
+    // The files whose owner syncs them (setSyncedByOwner); the writer's thread reads them too.
+    QSet<QString> m_syncedByOwner;
     std::unique_ptr<BackgroundWriter> m_writer;
     bool m_swept = false;
 };

@@ -31,10 +31,10 @@ KeptFile::~KeptFile()
         (void)m_folder.writeAtomically(copy, bytes);
 }
 
-void KeptFile::save(FileContent content, std::chrono::milliseconds gather)
+void KeptFile::save(FileContent content, std::optional<std::chrono::milliseconds> wait)
 {
     m_content = std::move(content);
-    m_gather = gather;
+    m_wait = wait;
     ++m_generation;
     write(true);
 }
@@ -77,7 +77,7 @@ void KeptFile::write(bool asked)
     m_folder.writeInBackground(
         m_name, *m_content, this,
         [this, generation = m_generation, asked](const WriteResult &result) { written(result, generation, asked); },
-        m_copies, asked ? m_gather : std::chrono::milliseconds(0));
+        m_copies, asked ? m_wait : std::nullopt, m_failing);
 }
 
 void KeptFile::written(const WriteResult &result, std::uint64_t generation, bool asked)

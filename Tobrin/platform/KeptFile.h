@@ -43,14 +43,14 @@ public:
     // Files that get the same bytes once the file itself is written (a backup copy); a copy that cannot be
     // written counts as a failed save.
     void setCopies(QStringList copies) { m_copies = std::move(copies); }
-    // Writes the content in the background; content made by a function is made on the writer's thread. `gather`
-    // lets a file saved very often wait that long for newer content (see DataFolder::writeInBackground).
-    void save(FileContent content, std::chrono::milliseconds gather = std::chrono::milliseconds(0));
+    // Writes the content in the background; content made by a function is made on the writer's thread. `wait`
+    // replaces the folder's delay before the write begins (see DataFolder::writeInBackground).
+    void save(FileContent content, std::optional<std::chrono::milliseconds> wait = std::nullopt);
     // Whether the newest content is known not to be on disk yet.
     bool failing() const { return m_failing; }
     void setNotice(Notice notice) { m_notice = std::move(notice); }
-    // Hears how each write that a save asked for went, the retries' aside: for an owner that says every failed
-    // save in words of its own, beside the notice.
+    // Hears each failed write that a save asked for, the retries' aside, and those that went well while the file
+    // was failing: for an owner that says every failed save in words of its own, beside the notice.
     void setSaveReport(WriteReport report) { m_saveReport = std::move(report); }
 
     // The file as it is now (or its copy of that name, when one is given) was not read whole: before anything
@@ -89,7 +89,7 @@ private:
     WriteReport m_saveReport;
     QStringList m_copies;
     std::optional<FileContent> m_content;
-    std::chrono::milliseconds m_gather { 0 };
+    std::optional<std::chrono::milliseconds> m_wait;
     std::optional<EarlierContent> m_earlier;
     std::uint64_t m_generation = 0;
     bool m_failing = false;

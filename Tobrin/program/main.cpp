@@ -62,8 +62,6 @@ using namespace tobrin::desktop;
 namespace {
 // How long quitting waits for work still running in the background (a desktop-entry scan, a clipboard read).
 constexpr int kBackgroundWorkGrace = 3000;
-// Log lines are gathered this long and appended together, so that a key press does not open the log file.
-constexpr double kLogGatherSeconds = 0.5;
 } // namespace
 
 // The composition root: the desktop services, then the program's objects in dependency order, each installed as
@@ -139,7 +137,7 @@ int main(int argc, char **argv)
     DesktopSessionControl session;
     // Power, screenshots, sound, players and brightness through the desktop's own services. A refusal or failure
     // they meet reaches the status line as a failure, which the log keeps; on the main thread.
-    RuntimeLog runtimeLog(clock, scheduler, dataFolder, kLogGatherSeconds);
+    RuntimeLog runtimeLog(clock, scheduler, dataFolder);
     StatusLine statusLine(scheduler);
     // Settings are written in the background; a failed write is told where the user sees it.
     settings.setNotice([&statusLine, &runtimeLog](const QString &text) {

@@ -109,55 +109,49 @@ TEST(RuntimeLog, StampsTheTimeInUtcToTheSecond)
     }
 }
 
-// Gathered lines are appended together once the moment has passed, in call order; what is still gathered when the
-// log goes is written then.
-TEST(RuntimeLog, GatheredLinesAreAppendedTogetherAndWhenTheLogGoes)
+// The lines of one turn are appended together on the next, in call order, with no timer; what is still gathered
+// when the log goes is written then.
+TEST(RuntimeLog, TheLinesOfATurnAreAppendedTogetherOnTheNext)
 {
     SimSystem sys;
     {
-        RuntimeLog log(sys.clock, sys.scheduler, sys.dataFolder, 0.5);
+        RuntimeLog log(sys.clock, sys.scheduler, sys.dataFolder);
         log.write(QStringLiteral("one"));
-        sys.scheduler.advanceTo(0.3);
-        log.write(QStringLiteral("two"));
-        sys.scheduler.runDue();
+        log.writeLater([] { return QStringLiteral("two"); });
         EXPECT_FALSE(sys.dataFolder.exists(RuntimeLog::fileName));
-        sys.scheduler.advanceTo(0.6);
+        sys.scheduler.runDue();
+        EXPECT_EQ(sys.dataFolder.appends(RuntimeLog::fileName), 1);
         EXPECT_EQ(logFile(sys), QByteArray("[2026-01-01T09:00:00Z] one\n[2026-01-01T09:00:00Z] two\n"));
         log.write(QStringLiteral("last"));
     }
     EXPECT_EQ(sys.dataFolder.bytesOf(RuntimeLog::fileName).value_or(QByteArray()),
         QByteArray("[2026-01-01T09:00:00Z] one\n[2026-01-01T09:00:00Z] two\n[2026-01-01T09:00:00Z] last\n"));
-    // The log's timer went with it.
-    sys.scheduler.advanceTo(2.0);
 }
 
-// A line made later keeps its place among the lines and the time of its call. It is made on the next turn, or
-// when gathered lines are appended, and before a later line or when the log goes in either case.
+// A line made later keeps its place among the lines and the time of its call. It is made on the next turn, before
+// a later line, or when the log goes.
 TEST(RuntimeLog, ALineMadeLaterKeepsItsPlaceAndItsTime)
 {
     SimSystem sys;
-    for (const double gather : { 0.0, 0.5 }) {
-        SCOPED_TRACE(gather);
-        sys.dataFolder.remove(RuntimeLog::fileName);
+    {
         // Declared before the log: a log that goes still makes and reports its waiting lines.
         QStringList seen;
         int made = 0;
-        RuntimeLog log(sys.clock, sys.scheduler, sys.dataFolder, gather);
+        RuntimeLog log(sys.clock, sys.scheduler, sys.dataFolder);
         log.setObserver([&seen](const QString &message) { seen.append(message); });
         const auto later = [&made] { return QStringLiteral("press %1").arg(++made); };
         const double start = sys.clock.virtualTime();
         log.writeLater(later);
-        sys.scheduler.runDue();
-        EXPECT_EQ(made, gather > 0 ? 0 : 1);
-        sys.scheduler.advanceTo(start + gather);
+        EXPECT_EQ(made, 0);
+        sys.scheduler.advanceTo(start + 1);
         EXPECT_EQ(seen, QStringList { QStringLiteral("press 1") });
         log.writeLater(later);
         log.write(QStringLiteral("after the press"));
         EXPECT_EQ(seen.mid(1), (QStringList { QStringLiteral("press 2"), QStringLiteral("after the press") }));
-        sys.scheduler.advanceTo(start + 1.5);
+        sys.scheduler.advanceTo(start + 2);
         log.writeLater([] { return QStringLiteral("just before the quit"); });
     }
     EXPECT_EQ(sys.dataFolder.bytesOf(RuntimeLog::fileName).value_or(QByteArray()),
-        QByteArray("[2026-01-01T09:00:01Z] press 1\n[2026-01-01T09:00:02Z] press 2\n"
-                   "[2026-01-01T09:00:02Z] after the press\n[2026-01-01T09:00:03Z] just before the quit\n"));
+        QByteArray("[2026-01-01T09:00:00Z] press 1\n[2026-01-01T09:00:01Z] press 2\n"
+                   "[2026-01-01T09:00:01Z] after the press\n[2026-01-01T09:00:02Z] just before the quit\n"));
 }

@@ -1,8 +1,11 @@
 #include "ProfileStoreFixture.h"
 
+#include <QDeadlineTimer>
 #include <QFile>
 
 #include <gtest/gtest.h>
+
+#include <thread>
 
 using namespace Qt::Literals::StringLiterals;
 using namespace std::chrono_literals;
@@ -46,23 +49,23 @@ TEST_F(BackgroundSaves, ABurstOfEditsOnASlowDiskWaitsForNoWriteAndWritesAtMostTw
     EXPECT_EQ(onDisk(sys.dataFolder, backupName), onDisk(sys.dataFolder, mappingsName));
 }
 
-// Counted presses gather: ten of them start no write of the usage file, which a flush (as at quit) then writes
-// once with all ten counted.
-TEST_F(BackgroundSaves, CountedPressesGatherIntoOneWrite)
+// Each counted press is written at once, with no flush asked for: the file holds every count as it is made.
+TEST_F(BackgroundSaves, EachCountedPressIsWrittenAtOnce)
 {
     build();
     sys.dataFolder.flushWrites();
-    const int begunBefore = sys.dataFolder.writesBegun(usageName);
     const qint64 usesBefore = usage->useCount(KeyAction::lockScreen);
-    for (int i = 0; i < 10; ++i)
+    for (int i = 1; i <= 3; ++i) {
+        const int finishedBefore = sys.dataFolder.writesFinished(usageName);
         usage->recordUsage(KeyAction::lockScreen);
-    EXPECT_EQ(sys.dataFolder.writesBegun(usageName), begunBefore);
-
-    sys.dataFolder.flushWrites();
-    EXPECT_EQ(sys.dataFolder.writesBegun(usageName), begunBefore + 1);
-    const QJsonObject counts = QJsonDocument::fromJson(onDisk(sys.dataFolder, usageName)).object();
-    EXPECT_EQ(
-        counts.value(rawValue(KeyAction::lockScreen)).toObject().value(u"useCount"_s).toInteger(), usesBefore + 10);
+        const QDeadlineTimer deadline(5s);
+        while (sys.dataFolder.writesFinished(usageName) == finishedBefore && !deadline.hasExpired())
+            std::this_thread::sleep_for(1ms);
+        ASSERT_GT(sys.dataFolder.writesFinished(usageName), finishedBefore);
+        const QJsonObject counts = QJsonDocument::fromJson(onDisk(sys.dataFolder, usageName)).object();
+        EXPECT_EQ(
+            counts.value(rawValue(KeyAction::lockScreen)).toObject().value(u"useCount"_s).toInteger(), usesBefore + i);
+    }
 }
 
 // Quitting right after an edit and a counted use leaves both on disk.

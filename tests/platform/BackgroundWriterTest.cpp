@@ -156,7 +156,27 @@ TEST(BackgroundWriter, ReportsOnItsOwnThreadAndCopiesOnlyAWrittenFile)
     }
 }
 
-// A file saved on every press gathers its saves: it is written once, with the newest bytes, while a file asked for
+// A write asked for without a report of success tells only a failure: a file saved at every press does not wake
+// the writer's owner when it went well.
+TEST(BackgroundWriter, ASuccessIsToldOnlyWhenAskedFor)
+{
+    RecordingDisk disk;
+    disk.failFor(u"failing"_s);
+    QObject context;
+    BackgroundWriter writer(disk.function());
+    QStringList told;
+    const auto noting = [&told](const QString &name) {
+        return [&told, name](const WriteResult &result) { told.append(name + (result ? u" ok"_s : u" failed"_s)); };
+    };
+    writer.write(u"quiet"_s, "q", {}, &context, noting(u"quiet"_s), 0ms, false);
+    writer.write(u"failing"_s, "f", {}, &context, noting(u"failing"_s), 0ms, false);
+    writer.write(u"told"_s, "t", {}, &context, noting(u"told"_s), 0ms, true);
+    writer.flush();
+    EXPECT_EQ(told, (QStringList { u"failing failed"_s, u"told ok"_s }));
+    EXPECT_EQ(disk.writes().size(), 3U);
+}
+
+// A file asked to wait longer gathers its saves: it is written once, with the newest bytes, while a file asked for
 // after it is written without waiting; a flush writes the gathered one at once.
 TEST(BackgroundWriter, AGatheredFileIsWrittenOnceAndLetsLaterFilesPass)
 {

@@ -63,16 +63,29 @@ int SimDataFolder::writesFinished(const QString &name) const
     return m_finished.value(name);
 }
 
+int SimDataFolder::appends(const QString &name) const
+{
+    const std::lock_guard lock(m_countsMutex);
+    return m_appends.value(name);
+}
+
 bool SimDataFolder::append(const QString &name, const QByteArray &bytes)
 {
+    {
+        const std::lock_guard lock(m_countsMutex);
+        ++m_appends[name];
+    }
     return !m_writesFail && DataFolder::append(name, bytes);
 }
 
 void SimDataFolder::writeInBackground(const QString &name, FileContent content, const QObject *context,
-    BackgroundWriter::Report report, const QStringList &copies, std::chrono::milliseconds gather)
+    BackgroundWriter::Report report, const QStringList &copies, std::optional<std::chrono::milliseconds> wait,
+    bool reportSuccess)
 {
-    if (m_inBackground)
-        return DataFolder::writeInBackground(name, std::move(content), context, std::move(report), copies, gather);
+    if (m_inBackground) {
+        return DataFolder::writeInBackground(
+            name, std::move(content), context, std::move(report), copies, wait, reportSuccess);
+    }
     const QByteArray bytes = content.bytes();
     WriteResult written = writeAtomically(name, bytes);
     if (written) {

@@ -29,7 +29,7 @@ public:
     bool append(const QString &name, const QByteArray &bytes) override;
     void writeInBackground(const QString &name, FileContent content, const QObject *context,
         BackgroundWriter::Report report, const QStringList &copies = {},
-        std::chrono::milliseconds gather = std::chrono::milliseconds(0)) override;
+        std::optional<std::chrono::milliseconds> wait = std::nullopt, bool reportSuccess = true) override;
     void retryAfter(std::chrono::milliseconds delay, const QObject *context, std::function<void()> task) override;
 
     // While set, every write and append fails without touching the files, as on a full disk.
@@ -43,6 +43,8 @@ public:
     // How many atomic writes of the file have begun, and finished (written or failed).
     int writesBegun(const QString &name) const;
     int writesFinished(const QString &name) const;
+    // How many appends to the file were made, whether or not they failed.
+    int appends(const QString &name) const;
 
 private:
     SimDataFolder(Scheduler &scheduler, QTemporaryDir *dir);
@@ -53,6 +55,7 @@ private:
     mutable std::mutex m_countsMutex;
     QHash<QString, int> m_begun;
     QHash<QString, int> m_finished;
+    QHash<QString, int> m_appends;
     QSet<QString> m_failingNames;
     bool m_inBackground = false;
 };
