@@ -164,8 +164,8 @@ ActionUsageTracker::ActionUsageTracker(
     if (readSetting(m_settings, setting::actionUsageFilter) == u"Recent")
         m_filter = ActionUsageFilter::recentlyUsed;
     m_folder.ensureExists();
-    // Written at every counted press: a flush to the disk each time would cost more than the press.
-    m_folder.setSyncedByOwner(usageFileName.toString());
+    // Written at every counted press: a new file and a flush to the disk each time would cost more than the press.
+    m_folder.setWrittenAtEveryPress(usageFileName.toString());
     load();
     if (m_records.empty())
         seedDefaults();

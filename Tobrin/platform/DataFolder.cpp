@@ -73,31 +73,47 @@ std::optional<QString> DataFolder::replaceRefusal(const QString &name)
 
 WriteResult DataFolder::writeAtomically(const QString &name, const QByteArray &bytes)
 {
+    std::shared_ptr<InPlaceFile> inPlace;
+    bool refused = false;
+    {
+        const std::lock_guard lock(m_refusedMutex);
+        inPlace = m_inPlace.value(name);
+        refused = m_refused.contains(name);
+    }
+    // A file refused when it was read is never written over in place either.
+    if (inPlace && !refused) {
+        if (std::optional<WriteResult> written = inPlace->write(bytes))
+            return *written;
+    }
     if (!ensureExists())
         return { u"the folder %1 cannot be created"_s.arg(m_path) };
     // What could not be read is left as it is: a FIFO or device is never written through, nor a file the user may
     // still want replaced by one it cannot show.
     if (const std::optional<QString> why = replaceRefusal(name))
         return { u"%1: %2; it is left as it is"_s.arg(filePath(name), *why) };
-    bool syncedByOwner = false;
-    {
-        const std::lock_guard lock(m_refusedMutex);
-        syncedByOwner = m_syncedByOwner.contains(name);
-    }
     return writeFileAtomically(
-        filePath(name), bytes, kUserOnly, syncedByOwner ? DiskFlush::byOwner : DiskFlush::beforeRename);
+        filePath(name), bytes, kUserOnly, inPlace ? DiskFlush::byOwner : DiskFlush::beforeRename);
 }
 
-void DataFolder::setSyncedByOwner(const QString &name)
+void DataFolder::setWrittenAtEveryPress(const QString &name)
 {
     const std::lock_guard lock(m_refusedMutex);
-    m_syncedByOwner.insert(name);
+    if (!m_inPlace.contains(name))
+        m_inPlace.insert(name, std::make_shared<InPlaceFile>(filePath(name)));
 }
 
 void DataFolder::syncToDisk(const QString &name) const
 {
     flushWrites(name);
-    syncFileToDisk(filePath(name));
+    std::shared_ptr<InPlaceFile> inPlace;
+    {
+        const std::lock_guard lock(m_refusedMutex);
+        inPlace = m_inPlace.value(name);
+    }
+    if (inPlace)
+        inPlace->sync();
+    else
+        syncFileToDisk(filePath(name));
 }
 
 void DataFolder::writeInBackground(const QString &name, FileContent content, const QObject *context,

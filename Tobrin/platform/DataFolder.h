@@ -2,11 +2,11 @@
 
 #include "Tobrin/platform/AtomicFile.h"
 #include "Tobrin/platform/BackgroundWriter.h"
+#include "Tobrin/platform/InPlaceFile.h"
 #include "Tobrin/platform/RegularFile.h"
 
 #include <QByteArray>
 #include <QHash>
-#include <QSet>
 #include <QString>
 #include <QStringList>
 
@@ -71,10 +71,11 @@ public:
     virtual void writeInBackground(const QString &name, FileContent content, const QObject *context,
         BackgroundWriter::Report report, const QStringList &copies = {},
         std::optional<std::chrono::milliseconds> wait = std::nullopt, bool reportSuccess = true);
-    // The file is written at every key press: its writes reach the file system at once, the old file or the whole
-    // new one under its name, but leave the flush to the disk to syncToDisk(), which its owner calls as it goes.
-    void setSyncedByOwner(const QString &name);
-    // Makes what was written to the file reach the disk.
+    // The file is written at every key press: rewritten in place where it can be (see InPlaceFile), else
+    // atomically; either way the name holds the old content or the whole new one, but the flush to the disk is
+    // left to syncToDisk(), which its owner calls as it goes.
+    void setWrittenAtEveryPress(const QString &name);
+    // Makes what was written to the file reach the disk, once its background writes are done.
     void syncToDisk(const QString &name) const;
     // Waits until every background write asked for so far is on disk and its report has run.
     void flushWrites() const;
@@ -104,8 +105,8 @@ private:
     // The limits of the files that read() refused, by name; the writer's thread reads them too.
     mutable std::mutex m_refusedMutex;
     mutable QHash<QString, qint64> m_refused;
-    // The files whose owner syncs them (setSyncedByOwner); the writer's thread reads them too.
-    QSet<QString> m_syncedByOwner;
+    // The files written at every press (setWrittenAtEveryPress), by name; used on the writer's thread.
+    QHash<QString, std::shared_ptr<InPlaceFile>> m_inPlace;
     std::unique_ptr<BackgroundWriter> m_writer;
     bool m_swept = false;
 };

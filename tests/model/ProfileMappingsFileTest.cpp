@@ -5,6 +5,8 @@
 
 #include <QDir>
 #include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QUuid>
 
 #include <gtest/gtest.h>
@@ -624,12 +626,21 @@ void expectFailedSavesKeepEveryFile(
 
     EXPECT_EQ(s.folder.bytesOf(ProfileStoreFixture::mappingsName), goodFile());
     EXPECT_EQ(s.folder.bytesOf(ProfileStoreFixture::backupName), goodFile());
-    EXPECT_EQ(s.folder.bytesOf(u"action_usage.json"_s), usage);
-    const QStringList &printed = s.sys.console.lines();
-    ASSERT_EQ(printed.size(), 2) << printed.join(u'\n').toStdString();
-    EXPECT_TRUE(printed.at(0).startsWith(u"[Tobrin] Failed to save action usage records: "_s));
-    EXPECT_TRUE(printed.at(1).startsWith(kFailedToSave));
-    EXPECT_GT(printed.at(1).size(), kFailedToSave.size()); // with the reason
+    // The usage file, rewritten in place where it needs no more room, holds the old counts or the new ones whole;
+    // only when it was not written does it say so.
+    const QByteArray usageNow = s.folder.bytesOf(u"action_usage.json"_s).value_or(QByteArray());
+    const bool usageWritten = usageNow != usage;
+    const QJsonObject counts = QJsonDocument::fromJson(usageNow).object();
+    EXPECT_EQ(counts.value(rawValue(KeyAction::lockScreen)).toObject().value(u"useCount"_s).toInteger(),
+        usageWritten ? 6 : 5);
+    QStringList printed = s.sys.console.lines();
+    if (!usageWritten) {
+        ASSERT_FALSE(printed.isEmpty());
+        EXPECT_TRUE(printed.takeFirst().startsWith(u"[Tobrin] Failed to save action usage records: "_s));
+    }
+    ASSERT_EQ(printed.size(), 1) << printed.join(u'\n').toStdString();
+    EXPECT_TRUE(printed.at(0).startsWith(kFailedToSave));
+    EXPECT_GT(printed.at(0).size(), kFailedToSave.size()); // with the reason
     EXPECT_EQ(QDir(folderPath).entryList(QDir::Files),
         (QStringList { u"action_usage.json"_s, u"profiles_mappings.backup.json"_s, u"profiles_mappings.json"_s }));
     EXPECT_EQ(s.store->actionInEditor(FKey::f12), KeyAction::lockScreen);

@@ -1,0 +1,128 @@
+#include "Tobrin/platform/InPlaceFile.h"
+
+#include "Tobrin/platform/DataFolder.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <sys/stat.h>
+#include <unistd.h>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace tobrin {
+namespace {
+
+QByteArray contentOf(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("(unreadable)");
+}
+
+void writeFile(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    ASSERT_EQ(file.write(bytes), bytes.size());
+}
+
+// A rewrite in place pads shorter content with spaces to the old length and lets longer content grow the file; a
+// file replaced or removed since is written as it now is, or left to an atomic write.
+TEST(InPlaceFile, RewritesTheFileAsItIsNowAndPadsShorterContent)
+{
+    const QTemporaryDir dir;
+    const QString path = dir.filePath(u"usage.json"_s);
+    InPlaceFile file(path);
+    EXPECT_FALSE(file.write("{}").has_value()) << "a missing file is left to an atomic write";
+
+    writeFile(path, R"({"a": 100})");
+    ASSERT_TRUE(file.write(R"({"a": 7})").value_or(WriteResult { u"none"_s }));
+    EXPECT_EQ(contentOf(path), QByteArray(R"({"a": 7})") + "  ");
+    ASSERT_TRUE(file.write(R"({"a": 12345})").value_or(WriteResult { u"none"_s }));
+    EXPECT_EQ(contentOf(path), R"({"a": 12345})");
+
+    // Another program put a new file in its place: that one is written, the old one let go.
+    const QString other = dir.filePath(u"other.json"_s);
+    writeFile(other, "[ 1, 2, 3, 4, 5, 6 ]");
+    ASSERT_EQ(::rename(QFile::encodeName(other).constData(), QFile::encodeName(path).constData()), 0);
+    ASSERT_TRUE(file.write("[]").value_or(WriteResult { u"none"_s }));
+    EXPECT_EQ(contentOf(path), QByteArray("[]").leftJustified(20, ' '));
+
+    ASSERT_TRUE(QFile::remove(path));
+    EXPECT_FALSE(file.write("[]").has_value());
+    EXPECT_FALSE(QFile::exists(path));
+}
+
+// What is no small regular file of its own is never written in place: the atomic write decides.
+TEST(InPlaceFile, LeavesLinksSpecialFilesAndLargeContentAlone)
+{
+    struct Case {
+        const char *name;
+        std::function<void(const QTemporaryDir &, const QString &)> make;
+        QByteArray content;
+    };
+    const QByteArray page(::sysconf(_SC_PAGESIZE), 'x');
+    const Case cases[] = {
+        { "a link to a file",
+            [](const QTemporaryDir &dir, const QString &path) {
+                writeFile(dir.filePath(u"target"_s), "{}");
+                ASSERT_TRUE(QFile::link(dir.filePath(u"target"_s), path));
+            },
+            "[]" },
+        { "a FIFO",
+            [](const QTemporaryDir &, const QString &path) {
+                ASSERT_EQ(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+            },
+            "[]" },
+        { "a folder", [](const QTemporaryDir &dir, const QString &) { ASSERT_TRUE(QDir(dir.path()).mkdir(u"f"_s)); },
+            "[]" },
+        { "a file larger than a page",
+            [&page](const QTemporaryDir &, const QString &path) { writeFile(path, page + "x"); }, "[]" },
+        { "content larger than a page", [](const QTemporaryDir &, const QString &path) { writeFile(path, "{}"); },
+            page + "x" },
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QTemporaryDir dir;
+        const QString path = dir.filePath(u"f"_s);
+        c.make(dir, path);
+        struct stat before { };
+        ASSERT_EQ(::lstat(QFile::encodeName(path).constData(), &before), 0);
+        InPlaceFile file(path);
+        EXPECT_FALSE(file.write(c.content).has_value());
+        struct stat after { };
+        ASSERT_EQ(::lstat(QFile::encodeName(path).constData(), &after), 0);
+        EXPECT_EQ(after.st_mtim.tv_nsec, before.st_mtim.tv_nsec);
+        EXPECT_EQ(after.st_size, before.st_size);
+    }
+}
+
+// Through the folder, a file written at every press reads back as the whole JSON it was given, padded or not,
+// and the first write of a missing file makes it.
+TEST(InPlaceFile, AFolderFileWrittenAtEveryPressReadsBackWhole)
+{
+    const QTemporaryDir dir;
+    DataFolder folder(dir.path());
+    folder.setWrittenAtEveryPress(u"usage.json"_s);
+    for (const QByteArray &json : { QByteArray(R"({"long": "a value that is quite long"})"), QByteArray(R"({"a": 1})"),
+             QByteArray(R"({"b": 2})") }) {
+        ASSERT_TRUE(folder.writeAtomically(u"usage.json"_s, json));
+        const RegularFile::Read read = folder.read(u"usage.json"_s, 4096);
+        ASSERT_TRUE(read.isRead());
+        QJsonParseError error {};
+        EXPECT_EQ(QJsonDocument::fromJson(read.bytes, &error), QJsonDocument::fromJson(json))
+            << error.errorString().toStdString();
+    }
+    folder.syncToDisk(u"usage.json"_s);
+    EXPECT_EQ(QFileInfo(folder.filePath(u"usage.json"_s)).permissions() & 0x0077, QFileDevice::Permissions());
+}
+
+} // namespace
+} // namespace tobrin
