@@ -23,7 +23,6 @@ public:
     TimerId every(double, Task) override { return ++m_ids; }
     void cancel(TimerId) override { }
     void background(Task task) override { m_background.push_back(std::move(task)); }
-    void logQueue(Task task) override { task(); }
 
     static void runAll(std::deque<Task> &tasks)
     {

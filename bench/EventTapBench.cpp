@@ -40,7 +40,6 @@ public:
     TimerId every(double, Task) override { return ++m_id; }
     void cancel(TimerId) override { }
     void background(Task) override { }
-    void logQueue(Task) override { }
 
 private:
     TimerId m_id = 0;

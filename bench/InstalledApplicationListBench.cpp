@@ -31,7 +31,6 @@ public:
     TimerId every(double, Task) override { return 0; }
     void cancel(TimerId) override { }
     void background(Task task) override { m_background.push_back(std::move(task)); }
-    void logQueue(Task task) override { task(); }
 
     void runBackground()
     {

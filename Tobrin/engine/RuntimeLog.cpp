@@ -47,7 +47,6 @@ QString isoStamp(const QDateTime &time)
 
 RuntimeLog::RuntimeLog(const Clock &clock, Scheduler &scheduler, DataFolder &folder)
     : m_clock(clock)
-    , m_scheduler(scheduler)
     , m_pending(std::make_shared<Pending>(folder))
     , m_endOfTurn(scheduler, [this] {
         makeWaiting();
@@ -95,7 +94,7 @@ void RuntimeLog::gather(const QDateTime &at, const QString &message)
 
 void RuntimeLog::queueGathered()
 {
-    m_scheduler.logQueue([pending = m_pending] { pending->appendGathered(); });
+    m_pending->folder.runInBackground([pending = m_pending] { pending->appendGathered(); });
 }
 
 void RuntimeLog::Pending::appendGathered()

@@ -18,10 +18,10 @@ class DataFolder;
 class Scheduler;
 
 // The plain-text diagnosis log "runtime.log" in the data folder: one time-stamped line per message, only ever
-// appended to, written in call order on the serial log queue. Failures are silent: the line is lost and the
-// next one tries again. A file that exists but cannot be opened is left as it is. The lines of one turn of the loop
-// are appended together on the next, so that a key press and what follows it cost one append and one hand-off;
-// nothing waits on a timer. What is gathered is written when the log goes. Main thread only.
+// appended to, written in call order on the data folder's writer thread. Failures are silent: the line is lost and
+// the next one tries again. A file that exists but cannot be opened is left as it is. The lines of one turn of the
+// loop are appended together on the next, so that a key press and what follows it cost one append, on the thread
+// that writes its counts; nothing waits on a timer. What is gathered is written when the log goes. Main thread only.
 class RuntimeLog {
 public:
     static inline const QString fileName = QStringLiteral("runtime.log");
@@ -67,7 +67,6 @@ private:
     void queueGathered();
 
     const Clock &m_clock;
-    Scheduler &m_scheduler;
     std::shared_ptr<Pending> m_pending;
     std::function<void(const QString &)> m_observer;
 

@@ -30,7 +30,7 @@ void BackgroundWriter::write(const QString &name, FileContent content, const QSt
     {
         const std::lock_guard lock(m_mutex);
         const auto waiting
-            = std::find_if(m_jobs.begin(), m_jobs.end(), [&](const Job &job) { return job.name == name; });
+            = std::find_if(m_jobs.begin(), m_jobs.end(), [&](const Job &job) { return !job.task && job.name == name; });
         if (waiting != m_jobs.end()) {
             // The older bytes are never written, so only the newest request hears how it went.
             waiting->content = std::move(content);
@@ -46,13 +46,23 @@ void BackgroundWriter::write(const QString &name, FileContent content, const QSt
     m_wake.notify_all();
 }
 
+void BackgroundWriter::perform(std::function<void()> task)
+{
+    {
+        const std::lock_guard lock(m_mutex);
+        m_jobs.push_back({ QString(), FileContent(QByteArray()), {}, {}, {}, std::chrono::steady_clock::now(), false,
+            std::move(task) });
+    }
+    m_wake.notify_all();
+}
+
 void BackgroundWriter::flush()
 {
     {
         std::unique_lock lock(m_mutex);
         m_hurry = true;
         m_wake.notify_all();
-        m_idle.wait(lock, [this] { return m_jobs.empty() && m_writingFiles.isEmpty(); });
+        m_idle.wait(lock, [this] { return m_jobs.empty() && m_writingFiles.isEmpty() && !m_busyWithTask; });
         m_hurry = false;
     }
     deliverReports();
@@ -104,6 +114,15 @@ void BackgroundWriter::run()
         }
         Job job = std::move(*next);
         m_jobs.erase(next);
+        if (job.task) {
+            m_busyWithTask = true;
+            lock.unlock();
+            job.task();
+            lock.lock();
+            m_busyWithTask = false;
+            m_idle.notify_all();
+            continue;
+        }
         m_writingFiles = job.copies;
         m_writingFiles.append(job.name);
         lock.unlock();

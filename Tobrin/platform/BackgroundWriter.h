@@ -48,6 +48,10 @@ public:
     void write(const QString &name, FileContent content, const QStringList &copies, const QObject *context,
         Report report, std::optional<std::chrono::milliseconds> wait = std::nullopt, bool reportSuccess = true);
 
+    // Runs the task on the writer's thread, in its place among the writes asked for and without waiting for the
+    // writer's delay: work on files that must not wait for the disk on the caller's thread nor wake another.
+    void perform(std::function<void()> task);
+
     // Waits until every write asked for so far has finished, then runs the reports due. Writes still waiting out
     // their delay begin at once.
     void flush();
@@ -64,6 +68,8 @@ private:
         Report report;
         std::chrono::steady_clock::time_point due;
         bool reportSuccess = true;
+        // Set for a task, which is run in the place of a write.
+        std::function<void()> task {};
     };
     struct Outcome {
         QPointer<const QObject> context;
@@ -88,6 +94,7 @@ private:
     std::vector<Outcome> m_outcomes;
     // The file and copies of the write under way; empty while none is.
     QStringList m_writingFiles;
+    bool m_busyWithTask = false;
     bool m_hurry = false;
     bool m_stopping = false;
     std::thread m_thread;

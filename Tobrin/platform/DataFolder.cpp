@@ -120,12 +120,19 @@ void DataFolder::writeInBackground(const QString &name, FileContent content, con
     BackgroundWriter::Report report, const QStringList &copies, std::optional<std::chrono::milliseconds> wait,
     bool reportSuccess)
 {
+    writer().write(name, std::move(content), copies, context, std::move(report), wait, reportSuccess);
+}
+
+void DataFolder::runInBackground(std::function<void()> task) { writer().perform(std::move(task)); }
+
+BackgroundWriter &DataFolder::writer()
+{
     if (!m_writer) {
         m_writer = std::make_unique<BackgroundWriter>(
             [this](const QString &file, const QByteArray &bytes) { return writeAtomically(file, bytes); },
             kBackgroundWriteDelay);
     }
-    m_writer->write(name, std::move(content), copies, context, std::move(report), wait, reportSuccess);
+    return *m_writer;
 }
 
 void DataFolder::flushWrites() const

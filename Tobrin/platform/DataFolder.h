@@ -77,6 +77,9 @@ public:
     void setWrittenAtEveryPress(const QString &name);
     // Makes what was written to the file reach the disk, once its background writes are done.
     void syncToDisk(const QString &name) const;
+    // Runs the task on the folder's writer thread, in order with the writes asked for: appends that follow a key
+    // press share the thread that its counts are written on, rather than waking one of their own.
+    virtual void runInBackground(std::function<void()> task);
     // Waits until every background write asked for so far is on disk and its report has run.
     void flushWrites() const;
     // Waits until the background writes of the file asked for so far are on disk and their reports have run.
@@ -100,6 +103,7 @@ public:
 private:
     // Why the file may not be replaced now; none when it may.
     std::optional<QString> replaceRefusal(const QString &name);
+    BackgroundWriter &writer();
 
     QString m_path;
     // The limits of the files that read() refused, by name; the writer's thread reads them too.

@@ -28,9 +28,6 @@ public:
 
     // Runs the task off the main thread, for work that may block (child processes, scripts).
     virtual void background(Task task) = 0;
-
-    // Runs the task on the one serial queue that writes the runtime log, in submission order.
-    virtual void logQueue(Task task) = 0;
 };
 
 } // namespace tobrin

@@ -176,6 +176,26 @@ TEST(BackgroundWriter, ASuccessIsToldOnlyWhenAskedFor)
     EXPECT_EQ(disk.writes().size(), 3U);
 }
 
+// A task runs on the writer's thread in its place among the writes, and a flush waits for it as for a write.
+TEST(BackgroundWriter, ATaskRunsInOrderAmongTheWritesAndIsFlushed)
+{
+    RecordingDisk disk;
+    QObject context;
+    BackgroundWriter writer(disk.function());
+    std::vector<std::size_t> writesSeenByTask;
+    std::thread::id taskThread;
+    writer.write(u"first"_s, "1", {}, &context, {}, 0ms);
+    writer.perform([&] {
+        writesSeenByTask.push_back(disk.writes().size());
+        taskThread = std::this_thread::get_id();
+    });
+    writer.write(u"second"_s, "2", {}, &context, {}, 0ms);
+    writer.flush();
+    EXPECT_EQ(writesSeenByTask, std::vector<std::size_t> { 1 });
+    EXPECT_NE(taskThread, std::this_thread::get_id());
+    EXPECT_EQ(disk.writes().size(), 2U);
+}
+
 // A file asked to wait longer gathers its saves: it is written once, with the newest bytes, while a file asked for
 // after it is written without waiting; a flush writes the gathered one at once.
 TEST(BackgroundWriter, AGatheredFileIsWrittenOnceAndLetsLaterFilesPass)

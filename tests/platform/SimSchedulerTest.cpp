@@ -58,15 +58,14 @@ TEST(SimScheduler, CancelledTimerNeverRuns)
     EXPECT_FALSE(ran);
 }
 
-TEST(SimScheduler, BackgroundAndLogWorkRunOffTheMainThread)
+TEST(SimScheduler, BackgroundWorkRunsOffTheMainThread)
 {
     SimSystem sys;
     std::vector<bool> offMain;
     sys.scheduler.background([&] { offMain.push_back(sys.scheduler.isOffMainThread()); });
-    sys.scheduler.logQueue([&] { offMain.push_back(sys.scheduler.isOffMainThread()); });
     sys.scheduler.nextTurn([&] { offMain.push_back(sys.scheduler.isOffMainThread()); });
     sys.scheduler.runDue();
-    EXPECT_EQ(offMain, (std::vector<bool> { true, true, false }));
+    EXPECT_EQ(offMain, (std::vector<bool> { true, false }));
 }
 
 TEST(SimClock, WallTimeAndUptimeFollowVirtualTime)

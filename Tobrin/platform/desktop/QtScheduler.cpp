@@ -10,10 +10,9 @@ namespace tobrin::desktop {
 QtScheduler::QtScheduler(QObject *parent)
     : QObject(parent)
 {
-    m_logPool.setMaxThreadCount(1); // one thread keeps log lines in order
 }
 
-QtScheduler::~QtScheduler() { m_logPool.waitForDone(); }
+QtScheduler::~QtScheduler() = default;
 
 void QtScheduler::nextTurn(Task task) { QMetaObject::invokeMethod(this, std::move(task), Qt::QueuedConnection); }
 
@@ -57,7 +56,5 @@ void QtScheduler::cancel(TimerId id)
 }
 
 void QtScheduler::background(Task task) { QThreadPool::globalInstance()->start(std::move(task)); }
-
-void QtScheduler::logQueue(Task task) { m_logPool.start(std::move(task)); }
 
 } // namespace tobrin::desktop

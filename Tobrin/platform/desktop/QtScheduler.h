@@ -22,7 +22,6 @@ public:
     TimerId every(double seconds, Task task) override;
     void cancel(TimerId id) override;
     void background(Task task) override;
-    void logQueue(Task task) override;
 
 protected:
     void timerEvent(QTimerEvent *event) override;
@@ -39,7 +38,6 @@ private:
     QHash<int, Timer> m_timers;
     QHash<TimerId, int> m_loopTimers;
     TimerId m_nextId = 1;
-    QThreadPool m_logPool;
 };
 
 } // namespace tobrin::desktop

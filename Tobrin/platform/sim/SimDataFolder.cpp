@@ -98,6 +98,13 @@ void SimDataFolder::writeInBackground(const QString &name, FileContent content, 
         report(written);
 }
 
+void SimDataFolder::runInBackground(std::function<void()> task)
+{
+    if (m_inBackground)
+        return DataFolder::runInBackground(std::move(task));
+    task();
+}
+
 void SimDataFolder::retryAfter(std::chrono::milliseconds delay, const QObject *context, std::function<void()> task)
 {
     m_scheduler.after(static_cast<double>(delay.count()) / 1000.0,

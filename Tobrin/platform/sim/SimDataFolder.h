@@ -30,6 +30,7 @@ public:
     void writeInBackground(const QString &name, FileContent content, const QObject *context,
         BackgroundWriter::Report report, const QStringList &copies = {},
         std::optional<std::chrono::milliseconds> wait = std::nullopt, bool reportSuccess = true) override;
+    void runInBackground(std::function<void()> task) override;
     void retryAfter(std::chrono::milliseconds delay, const QObject *context, std::function<void()> task) override;
 
     // While set, every write and append fails without touching the files, as on a full disk.

@@ -46,11 +46,6 @@ void SimScheduler::background(Task task)
     schedule(m_clock.virtualTime(), Entry { std::move(task), 0.0, 0, Where::Background });
 }
 
-void SimScheduler::logQueue(Task task)
-{
-    schedule(m_clock.virtualTime(), Entry { std::move(task), 0.0, 0, Where::Log });
-}
-
 void SimScheduler::advanceTo(double t)
 {
     while (!m_queue.empty()) {

@@ -19,7 +19,6 @@ public:
     TimerId every(double seconds, Task task) override;
     void cancel(TimerId id) override;
     void background(Task task) override;
-    void logQueue(Task task) override;
 
     // Moves virtual time forward to t, running every task due on the way in time order
     // (ties in the order they were scheduled). Tasks may schedule more tasks.
@@ -34,7 +33,7 @@ public:
     std::size_t pendingCount() const { return m_queue.size(); }
 
 private:
-    enum class Where { Main, Background, Log };
+    enum class Where { Main, Background };
     struct Entry {
         Task task;
         double interval = 0.0; // repeating when above 0
