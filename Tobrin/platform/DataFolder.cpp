@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <fcntl.h>
 #include <limits>
+#include <sys/stat.h>
 #include <unistd.h>
 
 using namespace Qt::Literals::StringLiterals;
@@ -180,17 +181,31 @@ void DataFolder::retryAfter(std::chrono::milliseconds delay, const QObject *cont
 
 bool DataFolder::append(const QString &name, const QByteArray &bytes)
 {
-    // The log appends after every bound press: one open, write and close, and the folder made only when missing.
+    // The log appends after every bound press: the file stays open while it is in its place, so a press costs a
+    // look at the name and one write, and the folder is made only when missing.
     const QByteArray path = QFile::encodeName(filePath(name));
-    // The permissions apply only when the file is created, so it is never readable by others. Non-blocking, so a
-    // FIFO in the file's place is never waited on.
-    const auto openForAppend
-        = [&path] { return ::open(path.constData(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC | O_NONBLOCK, 0600); };
-    int fd = openForAppend();
-    if (fd < 0 && errno == ENOENT && ensureExists())
+    const std::lock_guard lock(m_appends.mutex);
+    int fd = m_appends.descriptors.value(name, -1);
+    struct stat named { };
+    struct stat opened { };
+    const bool inPlace = fd >= 0 && ::stat(path.constData(), &named) == 0 && ::fstat(fd, &opened) == 0
+        && named.st_dev == opened.st_dev && named.st_ino == opened.st_ino;
+    if (!inPlace) {
+        // Removed or replaced since: the file now at the path is the one to append to.
+        if (fd >= 0)
+            ::close(fd);
+        m_appends.descriptors.remove(name);
+        // The permissions apply only when the file is created, so it is never readable by others. Non-blocking, so
+        // a FIFO in the file's place is never waited on.
+        const auto openForAppend = [&path] {
+            return ::open(path.constData(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC | O_NONBLOCK, 0600);
+        };
         fd = openForAppend();
-    if (fd < 0)
-        return false;
+        if (fd < 0 && errno == ENOENT && ensureExists())
+            fd = openForAppend();
+        if (fd < 0)
+            return false;
+    }
     qsizetype written = 0;
     while (written < bytes.size()) {
         const ssize_t n = ::write(fd, bytes.constData() + written, static_cast<std::size_t>(bytes.size() - written));
@@ -200,8 +215,18 @@ bool DataFolder::append(const QString &name, const QByteArray &bytes)
             break;
         written += n;
     }
-    ::close(fd);
+    // Only a regular file is kept open: anything else is opened anew each time, as it may change.
+    if (inPlace || (::fstat(fd, &opened) == 0 && S_ISREG(opened.st_mode)))
+        m_appends.descriptors.insert(name, fd);
+    else
+        ::close(fd);
     return written == bytes.size();
+}
+
+DataFolder::OpenAppends::~OpenAppends()
+{
+    for (const int fd : std::as_const(descriptors))
+        ::close(fd);
 }
 
 bool DataFolder::remove(const QString &name) { return QFile::remove(filePath(name)); }

@@ -111,6 +111,16 @@ private:
     mutable QHash<QString, qint64> m_refused;
     // The files written at every press (setWrittenAtEveryPress), by name; used on the writer's thread.
     QHash<QString, std::shared_ptr<InPlaceFile>> m_inPlace;
+    // The regular files appended to, kept open while they stay in their place; closed once the writer is gone.
+    struct OpenAppends {
+        OpenAppends() = default;
+        OpenAppends(const OpenAppends &) = delete;
+        OpenAppends &operator=(const OpenAppends &) = delete;
+        ~OpenAppends();
+        std::mutex mutex;
+        QHash<QString, int> descriptors;
+    };
+    OpenAppends m_appends;
     std::unique_ptr<BackgroundWriter> m_writer;
     bool m_swept = false;
 };
