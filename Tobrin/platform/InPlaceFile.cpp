@@ -76,7 +76,7 @@ std::optional<WriteResult> InPlaceFile::write(const QByteArray &bytes)
         return std::nullopt;
     const qint64 padded = std::max<qint64>(bytes.size(), *length);
     // A write past the process's file size limit would stop part way, over the old content.
-    struct rlimit sizeLimit {};
+    struct rlimit sizeLimit { };
     if (::getrlimit(RLIMIT_FSIZE, &sizeLimit) == 0 && sizeLimit.rlim_cur != RLIM_INFINITY
         && static_cast<rlim_t>(padded) > sizeLimit.rlim_cur)
         return std::nullopt;
