@@ -42,7 +42,7 @@ RegularFile::Read DataFolder::read(const QString &name, qint64 limit) const
 {
     flushWrites(name);
     RegularFile::Read file = RegularFile::load(filePath(name), limit);
-    const std::lock_guard lock(m_refusedMutex);
+    const std::lock_guard lock(m_filesMutex);
     if (file.isRefused())
         m_refused.insert(name, limit);
     else
@@ -60,13 +60,13 @@ std::optional<QString> DataFolder::replaceRefusal(const QString &name)
 {
     qint64 limit = std::numeric_limits<qint64>::max();
     {
-        const std::lock_guard lock(m_refusedMutex);
+        const std::lock_guard lock(m_filesMutex);
         limit = m_refused.value(name, limit);
     }
     // A file that is no longer as it was refused may be written again.
     std::optional<QString> why = RegularFile::refusal(filePath(name), limit);
     if (!why && limit != std::numeric_limits<qint64>::max()) {
-        const std::lock_guard lock(m_refusedMutex);
+        const std::lock_guard lock(m_filesMutex);
         m_refused.remove(name);
     }
     return why;
@@ -77,7 +77,7 @@ WriteResult DataFolder::writeAtomically(const QString &name, const QByteArray &b
     std::shared_ptr<InPlaceFile> inPlace;
     bool refused = false;
     {
-        const std::lock_guard lock(m_refusedMutex);
+        const std::lock_guard lock(m_filesMutex);
         inPlace = m_inPlace.value(name);
         refused = m_refused.contains(name);
     }
@@ -98,7 +98,7 @@ WriteResult DataFolder::writeAtomically(const QString &name, const QByteArray &b
 
 void DataFolder::setWrittenAtEveryPress(const QString &name)
 {
-    const std::lock_guard lock(m_refusedMutex);
+    const std::lock_guard lock(m_filesMutex);
     if (!m_inPlace.contains(name))
         m_inPlace.insert(name, std::make_shared<InPlaceFile>(filePath(name)));
 }
@@ -108,7 +108,7 @@ void DataFolder::syncToDisk(const QString &name) const
     flushWrites(name);
     std::shared_ptr<InPlaceFile> inPlace;
     {
-        const std::lock_guard lock(m_refusedMutex);
+        const std::lock_guard lock(m_filesMutex);
         inPlace = m_inPlace.value(name);
     }
     if (inPlace)

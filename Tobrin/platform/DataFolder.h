@@ -106,10 +106,11 @@ private:
     BackgroundWriter &writer();
 
     QString m_path;
-    // The limits of the files that read() refused, by name; the writer's thread reads them too.
-    mutable std::mutex m_refusedMutex;
+    // Guards the two lists below, which the writer's thread reads too.
+    mutable std::mutex m_filesMutex;
+    // The limits of the files that read() refused, by name.
     mutable QHash<QString, qint64> m_refused;
-    // The files written at every press (setWrittenAtEveryPress), by name; used on the writer's thread.
+    // The files written at every press (setWrittenAtEveryPress), by name.
     QHash<QString, std::shared_ptr<InPlaceFile>> m_inPlace;
     // The regular files appended to, kept open while they stay in their place; closed once the writer is gone.
     struct OpenAppends {
