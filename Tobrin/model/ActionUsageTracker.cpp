@@ -64,17 +64,6 @@ constexpr std::array<KeyAction, 7> kFallback {
     KeyAction::calculator,
 };
 
-// The file counts time in seconds from the start of 2001, UTC.
-const QDateTime &referenceDate()
-{
-    static const QDateTime date(QDate(2001, 1, 1), QTime(0, 0), Qt::UTC);
-    return date;
-}
-
-double toStoredTime(const QDateTime &time) { return static_cast<double>(referenceDate().msecsTo(time)) / 1000.0; }
-
-QDateTime fromStoredTime(double seconds) { return referenceDate().addMSecs(std::llround(seconds * 1000.0)); }
-
 KeyAction fold(KeyAction action)
 {
     return action == KeyAction::screenshotArea || action == KeyAction::screenshotFull ? KeyAction::screenCapture
@@ -123,7 +112,7 @@ std::optional<ActionUsageRecord> readRecord(const QJsonValue &value, QString &er
         error = u"\"lastUsed\" is out of range"_s;
         return std::nullopt;
     }
-    return ActionUsageRecord { useCount, fromStoredTime(last.toDouble()) };
+    return ActionUsageRecord { useCount, ActionUsageFileText::storedTimeAt(last.toDouble()) };
 }
 
 } // namespace
@@ -274,12 +263,26 @@ void ActionUsageTracker::load()
     }
     if (!read.isRead())
         return;
+    // The counts start over from the seeds, but the file as it was is kept beside it before they replace it.
+    const auto unreadable = [this, &fail, &read](const QString &why) {
+        fail(why);
+        m_file.keepBeforeReplacing(read.bytes, [this, why](const QString &keptName, const WriteResult &kept) {
+            const QString problem = kept
+                ? u"The action usage records could not be read (%1); they start over and the file as it was is "
+                  u"kept as %2"_s.arg(why, m_folder.filePath(keptName))
+                : u"The action usage records could not be read (%1) and the file as it was could not be kept (%2); "
+                  u"it is not replaced until it can be"_s.arg(why, kept.error);
+            m_console.print(u"[Tobrin] "_s + problem);
+            m_reportedProblems.append(problem);
+            Q_EMIT problemReported(problem);
+        });
+    };
     QJsonParseError parseError {};
     const QJsonDocument document = QJsonDocument::fromJson(read.bytes, &parseError);
     if (parseError.error != QJsonParseError::NoError)
-        return fail(u"the file is not JSON: "_s + parseError.errorString());
+        return unreadable(u"the file is not JSON: "_s + parseError.errorString());
     if (!document.isObject())
-        return fail(u"the file does not hold an object of records"_s);
+        return unreadable(u"the file does not hold an object of records"_s);
 
     // Every record must read, also those kept under names that are no action; only then are those dropped.
     ActionUsageRecords kept;
@@ -293,7 +296,7 @@ void ActionUsageTracker::load()
             continue;
         }
         if (!record)
-            return fail(u"record \""_s + it.key() + u"\": "_s + error);
+            return unreadable(u"record \""_s + it.key() + u"\": "_s + error);
         if (const std::optional<KeyAction> action = fromRaw<KeyAction>(it.key()))
             kept.insert_or_assign(*action, *record);
     }
@@ -303,15 +306,9 @@ void ActionUsageTracker::load()
 
 void ActionUsageTracker::save(std::optional<std::chrono::milliseconds> wait)
 {
-    // The text is made on the writer's thread from a copy of the records: a counted press only copies a small map.
-    FileContent content([records = m_records] {
-        QJsonObject top;
-        for (const auto &[action, record] : records) {
-            top.insert(rawValue(action),
-                QJsonObject { { kUseCountField, record.useCount }, { kLastUsedField, toStoredTime(record.lastUsed) } });
-        }
-        return QJsonDocument(top).toJson(QJsonDocument::Indented);
-    });
+    // The text is made on the writer's thread from a copy of the records, and only the records that changed are
+    // written again: a counted press copies a small map here and formats one record there.
+    FileContent content([records = m_records, text = m_text] { return text->text(records); });
     // Off the key path: a press that counts a use never waits for the disk.
     m_file.save(std::move(content), wait);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Tobrin/model/ActionUsageFileText.h"
 #include "Tobrin/model/KeyAction.h"
 #include "Tobrin/model/RawEnum.h"
 #include "Tobrin/platform/KeptFile.h"
@@ -13,6 +14,7 @@
 #include <chrono>
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <optional>
 #include <span>
 
@@ -42,7 +44,8 @@ QString rawValue(ActionUsageFilter filter);
 QString headerTitle(ActionUsageFilter filter);
 
 // Counts the uses of actions and turns them into the picker's most-used and most-recent lists. The counts live in
-// "action_usage.json" in the data folder; a missing or unreadable file starts over from a fixed set of seeds.
+// "action_usage.json" in the data folder; a missing or unreadable file starts over from a fixed set of seeds, and an
+// unreadable one is kept beside it under a dated name before they replace it.
 class ActionUsageTracker : public QObject {
     Q_OBJECT
     Q_PROPERTY(tobrin::ActionUsageRecords usageRecords READ usageRecords NOTIFY usageRecordsChanged)
@@ -102,6 +105,8 @@ private:
     ConsoleSink &m_console;
     const Clock &m_clock;
     KeptFile m_file;
+    // The file's text as last made, on the writer's thread.
+    std::shared_ptr<ActionUsageFileText> m_text = std::make_shared<ActionUsageFileText>();
     ActionUsageRecords m_records;
     ActionUsageFilter m_filter = ActionUsageFilter::frequentlyUsed;
     QStringList m_reportedProblems;

@@ -13,6 +13,8 @@ struct WriteResult {
     QString error; // empty when the file was written
     // For a write with copies: the first copy that could not be written and why; empty when all were.
     QString copyError {};
+    // Set when the file was left as it is because it exists but could not be read: nothing replaces it until it can.
+    bool heldBack = false;
 
     explicit operator bool() const { return error.isEmpty(); }
 };

@@ -1,6 +1,9 @@
 #include "Tobrin/platform/BackgroundWriter.h"
 
+#include <QThread>
+
 #include <algorithm>
+#include <utility>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -43,7 +46,7 @@ void BackgroundWriter::write(const QString &name, FileContent content, const QSt
         m_jobs.push_back({ name, std::move(content), copies, context, std::move(report),
             std::chrono::steady_clock::now() + wait.value_or(m_delay), reportSuccess });
     }
-    m_wake.notify_all();
+    wake();
 }
 
 void BackgroundWriter::perform(std::function<void()> task)
@@ -53,7 +56,28 @@ void BackgroundWriter::perform(std::function<void()> task)
         m_jobs.push_back({ QString(), FileContent(QByteArray()), {}, {}, {}, std::chrono::steady_clock::now(), false,
             std::move(task) });
     }
-    m_wake.notify_all();
+    wake();
+}
+
+void BackgroundWriter::wake()
+{
+    // On the thread that made the writer, while its loop runs, the writer is woken once after what this turn and
+    // those already queued ask for: a key press's count and its log line, asked for on the next turn, cost the
+    // writer one wake-up. Elsewhere, or with no loop to run the call, it is woken at once.
+    QThread *const owner = m_reporter.thread();
+    if (QThread::currentThread() != owner || owner->loopLevel() == 0) {
+        m_wake.notify_all();
+        return;
+    }
+    if (std::exchange(m_wakeQueued, true))
+        return;
+    QMetaObject::invokeMethod(
+        &m_reporter,
+        [this] {
+            m_wakeQueued = false;
+            m_wake.notify_all();
+        },
+        Qt::QueuedConnection);
 }
 
 void BackgroundWriter::flush()

@@ -78,14 +78,18 @@ private:
     };
 
     void run();
+    // Wakes the writer for a request just queued.
+    void wake();
     void deliverReports();
     // Whether a write of the file is asked for or under way; called with the mutex held.
     bool isPending(const QString &name) const;
 
     WriteFunction m_write;
     std::chrono::milliseconds m_delay;
-    // Receives the call that runs the reports on the thread that made the writer.
+    // Receives the calls that run the reports, and wake the writer, on the thread that made the writer.
     QObject m_reporter;
+    // A wake-up is queued on that thread; only that thread reads or sets it.
+    bool m_wakeQueued = false;
 
     std::mutex m_mutex;
     std::condition_variable m_wake;

@@ -58,18 +58,30 @@ std::optional<QByteArray> DataFolder::bytesOf(const QString &name) const
 
 std::optional<QString> DataFolder::replaceRefusal(const QString &name)
 {
-    qint64 limit = std::numeric_limits<qint64>::max();
+    std::optional<qint64> refusedLimit;
     {
         const std::lock_guard lock(m_filesMutex);
-        limit = m_refused.value(name, limit);
+        if (const auto it = m_refused.constFind(name); it != m_refused.cend())
+            refusedLimit = *it;
     }
-    // A file that is no longer as it was refused may be written again.
-    std::optional<QString> why = RegularFile::refusal(filePath(name), limit);
-    if (!why && limit != std::numeric_limits<qint64>::max()) {
+    const qint64 limit = refusedLimit.value_or(std::numeric_limits<qint64>::max());
+    if (std::optional<QString> why = RegularFile::refusal(filePath(name), limit))
+        return why;
+    if (refusedLimit) {
+        // It can be read now, but nobody has: what it holds is kept beside it before anything replaces it.
+        const RegularFile::Read now = RegularFile::load(filePath(name), limit);
+        if (now.isRefused())
+            return now.refusal;
+        if (now.isRead()) {
+            const QString copyName
+                = datedCopyName(name, [this](const QString &taken) { return QFile::exists(filePath(taken)); });
+            if (const WriteResult kept = writeFileAtomically(filePath(copyName), now.bytes, kUserOnly); !kept)
+                return u"what it holds now could not be kept beside it (%1)"_s.arg(kept.error);
+        }
         const std::lock_guard lock(m_filesMutex);
         m_refused.remove(name);
     }
-    return why;
+    return std::nullopt;
 }
 
 WriteResult DataFolder::writeAtomically(const QString &name, const QByteArray &bytes)
@@ -90,10 +102,16 @@ WriteResult DataFolder::writeAtomically(const QString &name, const QByteArray &b
         return { u"the folder %1 cannot be created"_s.arg(m_path) };
     // What could not be read is left as it is: a FIFO or device is never written through, nor a file the user may
     // still want replaced by one it cannot show.
-    if (const std::optional<QString> why = replaceRefusal(name))
-        return { u"%1: %2; it is left as it is"_s.arg(filePath(name), *why) };
-    return writeFileAtomically(
-        filePath(name), bytes, kUserOnly, inPlace ? DiskFlush::byOwner : DiskFlush::beforeRename);
+    if (const std::optional<QString> why = replaceRefusal(name)) {
+        return { .error = u"%1 could not be read (%2); it is left as it is and changes are not saved until it can "
+                          u"be read"_s.arg(filePath(name), *why),
+            .heldBack = true };
+    }
+    const WriteResult written
+        = writeFileAtomically(filePath(name), bytes, kUserOnly, inPlace ? DiskFlush::byOwner : DiskFlush::beforeRename);
+    // The name holds a new file now, or the one that made the write fail: either way it is opened anew.
+    forgetOpenFile(name);
+    return written;
 }
 
 void DataFolder::setWrittenAtEveryPress(const QString &name)
@@ -161,7 +179,7 @@ void DataFolder::removeInterruptedWrites()
     m_swept = true;
 }
 
-DataFolder::DatedCopy DataFolder::writeDatedCopy(const QString &name, const QByteArray &bytes)
+QString DataFolder::datedCopyName(const QString &name, const std::function<bool(const QString &)> &taken)
 {
     const qsizetype slash = name.lastIndexOf(u'/');
     const qsizetype dot = name.lastIndexOf(u'.');
@@ -169,8 +187,14 @@ DataFolder::DatedCopy DataFolder::writeDatedCopy(const QString &name, const QByt
     const QString suffix = dot > slash + 1 ? name.mid(dot) : QString();
     const QString dated = stem + u'.' + QDateTime::currentDateTime().toString(u"yyyy-MM-dd-HHmmss"_s);
     QString copyName = dated + suffix;
-    for (int n = 2; exists(copyName); ++n)
+    for (int n = 2; taken(copyName); ++n)
         copyName = dated + u'-' + QString::number(n) + suffix;
+    return copyName;
+}
+
+DataFolder::DatedCopy DataFolder::writeDatedCopy(const QString &name, const QByteArray &bytes)
+{
+    const QString copyName = datedCopyName(name, [this](const QString &taken) { return exists(taken); });
     return { copyName, writeAtomically(copyName, bytes) };
 }
 
@@ -181,54 +205,88 @@ void DataFolder::retryAfter(std::chrono::milliseconds delay, const QObject *cont
 
 bool DataFolder::append(const QString &name, const QByteArray &bytes)
 {
-    // The log appends after every bound press: the file stays open while it is in its place, so a press costs a
-    // look at the name and one write, and the folder is made only when missing.
+    // The log appends after every bound press: the file stays open while it is in its place, which is looked at
+    // when it is opened and at most once a second after, so a press costs one write. The folder is made only when
+    // missing.
     const QByteArray path = QFile::encodeName(filePath(name));
     const std::lock_guard lock(m_appends.mutex);
-    int fd = m_appends.descriptors.value(name, -1);
-    struct stat named { };
-    struct stat opened { };
-    const bool inPlace = fd >= 0 && ::stat(path.constData(), &named) == 0 && ::fstat(fd, &opened) == 0
-        && named.st_dev == opened.st_dev && named.st_ino == opened.st_ino;
+    OpenAppends::Open open = m_appends.files.value(name);
+    const auto now = std::chrono::steady_clock::now();
+    bool inPlace = open.fd >= 0 && now - open.checkedAt < InPlaceFile::kIdentityCheck;
+    if (open.fd >= 0 && !inPlace) {
+        struct stat named { };
+        struct stat opened { };
+        inPlace = ::stat(path.constData(), &named) == 0 && ::fstat(open.fd, &opened) == 0
+            && named.st_dev == opened.st_dev && named.st_ino == opened.st_ino;
+        open.checkedAt = now;
+    }
     if (!inPlace) {
         // Removed or replaced since: the file now at the path is the one to append to.
-        if (fd >= 0)
-            ::close(fd);
-        m_appends.descriptors.remove(name);
+        if (open.fd >= 0)
+            ::close(open.fd);
+        m_appends.files.remove(name);
         // The permissions apply only when the file is created, so it is never readable by others. Non-blocking, so
         // a FIFO in the file's place is never waited on.
         const auto openForAppend = [&path] {
             return ::open(path.constData(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC | O_NONBLOCK, 0600);
         };
-        fd = openForAppend();
-        if (fd < 0 && errno == ENOENT && ensureExists())
-            fd = openForAppend();
-        if (fd < 0)
+        open = { openForAppend(), now };
+        if (open.fd < 0 && errno == ENOENT && ensureExists())
+            open.fd = openForAppend();
+        if (open.fd < 0)
             return false;
     }
     qsizetype written = 0;
     while (written < bytes.size()) {
-        const ssize_t n = ::write(fd, bytes.constData() + written, static_cast<std::size_t>(bytes.size() - written));
+        const ssize_t n
+            = ::write(open.fd, bytes.constData() + written, static_cast<std::size_t>(bytes.size() - written));
         if (n < 0 && errno == EINTR)
             continue;
         if (n <= 0)
             break;
         written += n;
     }
-    // Only a regular file is kept open: anything else is opened anew each time, as it may change.
-    if (inPlace || (::fstat(fd, &opened) == 0 && S_ISREG(opened.st_mode)))
-        m_appends.descriptors.insert(name, fd);
-    else
-        ::close(fd);
+    // Only a regular file is kept open, and looked at anew after a failure: anything else is opened anew each
+    // time, as it may change.
+    struct stat opened { };
+    const bool keep
+        = written == bytes.size() && (inPlace || (::fstat(open.fd, &opened) == 0 && S_ISREG(opened.st_mode)));
+    if (keep) {
+        m_appends.files.insert(name, open);
+    } else {
+        ::close(open.fd);
+        m_appends.files.remove(name);
+    }
     return written == bytes.size();
 }
 
 DataFolder::OpenAppends::~OpenAppends()
 {
-    for (const int fd : std::as_const(descriptors))
-        ::close(fd);
+    for (const Open &open : std::as_const(files))
+        ::close(open.fd);
 }
 
-bool DataFolder::remove(const QString &name) { return QFile::remove(filePath(name)); }
+void DataFolder::forgetOpenFile(const QString &name)
+{
+    std::shared_ptr<InPlaceFile> inPlace;
+    {
+        const std::lock_guard lock(m_filesMutex);
+        inPlace = m_inPlace.value(name);
+    }
+    if (inPlace)
+        inPlace->forget();
+    const std::lock_guard lock(m_appends.mutex);
+    if (const auto open = m_appends.files.constFind(name); open != m_appends.files.cend()) {
+        ::close(open->fd);
+        m_appends.files.erase(open);
+    }
+}
+
+bool DataFolder::remove(const QString &name)
+{
+    // What is kept open on the file would go on writing to the removed one.
+    forgetOpenFile(name);
+    return QFile::remove(filePath(name));
+}
 
 } // namespace tobrin

@@ -59,8 +59,9 @@ public:
     std::optional<QByteArray> bytesOf(const QString &name) const;
     // Replaces the file as a whole, readable by the user only; a failure, a full disk included, leaves the old file
     // as it was and says why. Never writes through or replaces what is no regular file (a FIFO, a device, a
-    // folder, a link to one), nor a file refused by read() while it still would be. May be called on the folder's
-    // writer thread.
+    // folder, a link to one) or cannot be read, nor a file refused by read() while it still would be; once it can
+    // be read again, what it then holds is kept under a dated name before it is replaced. May be called on the
+    // folder's writer thread.
     virtual WriteResult writeAtomically(const QString &name, const QByteArray &bytes);
     // As writeAtomically(), on the folder's writer thread: returns at once. Writes happen in the order asked for;
     // a burst of saves of one file writes only its newest content, which a maker function makes on that thread.
@@ -101,9 +102,14 @@ public:
     virtual bool remove(const QString &name);
 
 private:
-    // Why the file may not be replaced now; none when it may.
+    // Why the file may not be replaced now; none when it may. A file refused by read() that can be read now is kept
+    // under a dated name first, as nobody has read what it holds.
     std::optional<QString> replaceRefusal(const QString &name);
+    // The file's name dated now, with "-2" and on while `taken` says that name is.
+    static QString datedCopyName(const QString &name, const std::function<bool(const QString &)> &taken);
     BackgroundWriter &writer();
+    // Lets go of the descriptors kept open on the file, once this folder replaced or removed it.
+    void forgetOpenFile(const QString &name);
 
     QString m_path;
     // Guards the two lists below, which the writer's thread reads too.
@@ -118,8 +124,13 @@ private:
         OpenAppends(const OpenAppends &) = delete;
         OpenAppends &operator=(const OpenAppends &) = delete;
         ~OpenAppends();
+        struct Open {
+            int fd = -1;
+            // When the descriptor was last found to belong to the file at the path.
+            std::chrono::steady_clock::time_point checkedAt {};
+        };
         std::mutex mutex;
-        QHash<QString, int> descriptors;
+        QHash<QString, Open> files;
     };
     OpenAppends m_appends;
     std::unique_ptr<BackgroundWriter> m_writer;

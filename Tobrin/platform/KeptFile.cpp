@@ -94,7 +94,10 @@ void KeptFile::written(const WriteResult &result, std::uint64_t generation, bool
             m_notice(u"Saved %1 again"_s.arg(m_description));
         return;
     }
-    if (!m_failing && m_notice) {
+    if (!m_failing && m_notice && result.heldBack) {
+        // The error says why and for how long.
+        m_notice(u"Could not save %1: %2"_s.arg(m_description, result.error));
+    } else if (!m_failing && m_notice) {
         m_notice(result ? u"Could not save a copy of %1 (%2); the copy keeps its earlier content until it can be "
                           u"written"_s.arg(m_description, result.copyError)
                         : u"Could not save %1 (%2); the file keeps its earlier content until it can be written"_s.arg(

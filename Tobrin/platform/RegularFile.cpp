@@ -10,6 +10,7 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <utility>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -31,8 +32,13 @@ public:
         if (m_fd >= 0)
             ::close(m_fd);
     }
+    Descriptor(Descriptor &&other) noexcept
+        : m_fd(std::exchange(other.m_fd, -1))
+    {
+    }
     Descriptor(const Descriptor &) = delete;
     Descriptor &operator=(const Descriptor &) = delete;
+    Descriptor &operator=(Descriptor &&) = delete;
     int get() const { return m_fd; }
 
 private:
@@ -101,26 +107,36 @@ std::pair<RegularFile::Read, QString> inspect(const QString &path, qint64 limit)
     }
 }
 
+// Opens for reading what inspect() found at the path: its outcome `read` with the descriptor and the file's status,
+// or the outcome without them. A file that cannot be opened (no permission) is refused, as one of the wrong kind.
+std::pair<RegularFile::Read, Descriptor> openChecked(const QString &path, qint64 limit, struct stat &status)
+{
+    auto [found, followed] = inspect(path, limit);
+    if (!found.isRead())
+        return { std::move(found), Descriptor(-1) };
+    // Non-blocking, so that a FIFO put there since is never waited on; no link followed here, so what is read is
+    // what was checked, which fstat confirms.
+    Descriptor fd(
+        ::open(QFile::encodeName(followed).constData(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY));
+    if (fd.get() < 0)
+        return { failed(errno), Descriptor(-1) };
+    if (::fstat(fd.get(), &status) != 0)
+        return { failed(errno), Descriptor(-1) };
+    if (QString kind = kindRefusal(status.st_mode); !kind.isEmpty())
+        return { refused(std::move(kind)), Descriptor(-1) };
+    if (status.st_size > limit)
+        return { tooLarge(limit), Descriptor(-1) };
+    return { std::move(found), std::move(fd) };
+}
+
 } // namespace
 
 RegularFile::Read RegularFile::load(const QString &path, qint64 limit)
 {
-    auto [found, followed] = inspect(path, limit);
-    if (!found.isRead())
-        return found;
-    // Non-blocking, so that a FIFO put there since is never waited on; no link followed here, so what is read is
-    // what was checked, which fstat confirms.
-    const Descriptor fd(
-        ::open(QFile::encodeName(followed).constData(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY));
-    if (fd.get() < 0)
-        return failed(errno);
     struct stat status { };
-    if (::fstat(fd.get(), &status) != 0)
-        return failed(errno);
-    if (QString kind = kindRefusal(status.st_mode); !kind.isEmpty())
-        return refused(std::move(kind));
-    if (status.st_size > limit)
-        return tooLarge(limit);
+    auto [found, fd] = openChecked(path, limit, status);
+    if (!found.isRead())
+        return std::move(found);
     // The size may change while it is read: never more than the limit, and a file that outgrew it is refused.
     QByteArray bytes;
     bytes.resize(static_cast<qsizetype>(status.st_size) + 1);
@@ -156,7 +172,9 @@ std::optional<QByteArray> RegularFile::read(const QString &path, qint64 limit)
 
 std::optional<QString> RegularFile::refusal(const QString &path, qint64 limit)
 {
-    RegularFile::Read found = inspect(path, limit).first;
+    struct stat status { };
+    // Opened too: a file that cannot be read is refused, as load() would.
+    const auto [found, fd] = openChecked(path, limit, status);
     if (!found.isRefused())
         return std::nullopt;
     return std::move(found.refusal);

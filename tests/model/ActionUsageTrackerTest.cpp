@@ -1,7 +1,9 @@
 #include "Tobrin/model/ActionUsageTracker.h"
 
 #include "Tobrin/platform/sim/SimSystem.h"
+#include "common/OrdinaryUser.h"
 
+#include <QDir>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QSignalSpy>
@@ -177,10 +179,45 @@ TEST(ActionUsageTracker, AnUnreadableFileStartsOverFromTheSeeds)
         EXPECT_EQ(t.printedLoadFailure(), c.message);
         EXPECT_EQ(usage.usageRecords().size(), 6u);
         EXPECT_EQ(usage.useCount(KeyAction::notes), 0);
-        // Overwritten with the seeds at once.
+        // Overwritten with the seeds at once, a file that could not be read kept beside it first.
         EXPECT_EQ(t.usageFile().size(), 6);
         EXPECT_TRUE(t.usageFile().contains(u"lock_screen"));
+        const QStringList kept = QDir(t.sys.dataFolder.path()).entryList({ u"action_usage.*-*.json"_s }, QDir::Files);
+        ASSERT_EQ(kept.size(), c.message ? 1 : 0);
+        if (c.message) {
+            EXPECT_EQ(t.sys.dataFolder.bytesOf(kept.first()), c.file);
+            ASSERT_EQ(usage.reportedProblems().size(), 1);
+            EXPECT_TRUE(usage.reportedProblems().first().endsWith(
+                u"they start over and the file as it was is kept as "_s + t.sys.dataFolder.filePath(kept.first())))
+                << usage.reportedProblems().first().toStdString();
+        }
     }
+}
+
+// A file that cannot be read for its mode is said, left as it is and never saved over, however often a use is
+// counted; the saves held back are said once.
+TEST(ActionUsageTracker, AFileThatCannotBeReadIsNeverSavedOver)
+{
+    test::asOrdinaryUser([] {
+        Tracker t;
+        t.writeUsage(records({ { "notes", 4, 1000.25 } }));
+        const QString path = t.sys.dataFolder.filePath(kUsageFile);
+        ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), 0), 0);
+        ActionUsageTracker &usage = t.build();
+        QSignalSpy problems(&usage, &ActionUsageTracker::problemReported);
+        EXPECT_EQ(usage.reportedProblems(),
+            QStringList { u"The action usage records could not be read (%1: Permission denied); they start over and "
+                          u"the file is left as it is"_s.arg(path) });
+        for (int i = 0; i < 3; ++i) {
+            usage.recordUsage(KeyAction::notes);
+            t.sys.dataFolder.flushWrites();
+        }
+        EXPECT_EQ(usage.useCount(KeyAction::notes), 3);
+        EXPECT_EQ(problems.count(), 0) << "the seeds' save already said it";
+        ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), 0600), 0);
+        EXPECT_EQ(QJsonDocument::fromJson(t.sys.dataFolder.bytesOf(kUsageFile).value_or(QByteArray())),
+            QJsonDocument::fromJson(records({ { "notes", 4, 1000.25 } })));
+    });
 }
 
 // A usage file that is a FIFO is never waited on: it is said with its path, the counts start over in memory, and

@@ -2,9 +2,12 @@
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
+#include <QEventLoop>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <condition_variable>
 #include <mutex>
 #include <thread>
@@ -194,6 +197,35 @@ TEST(BackgroundWriter, ATaskRunsInOrderAmongTheWritesAndIsFlushed)
     EXPECT_EQ(writesSeenByTask, std::vector<std::size_t> { 1 });
     EXPECT_NE(taskThread, std::this_thread::get_id());
     EXPECT_EQ(disk.writes().size(), 2U);
+}
+
+// Asked for within a turn of the running loop (a key press's count, then its log line), requests wake the writer
+// once that turn is over, so that they cost it one wake-up; they are still written without a flush.
+TEST(BackgroundWriter, TheRequestsOfATurnWakeTheWriterOnceItEnds)
+{
+    RecordingDisk disk;
+    QObject context;
+    BackgroundWriter writer(disk.function());
+    // The writer has begun and waits for work.
+    writer.write(u"warm"_s, "0", {}, &context, {}, 0ms);
+    writer.flush();
+    QEventLoop loop;
+    std::size_t writesDuringTurn = 0;
+    std::atomic<bool> taskRan = false;
+    QTimer::singleShot(0, &loop, [&] {
+        writer.write(u"usage"_s, "1", {}, &context, {}, 0ms);
+        writer.perform([&] {
+            taskRan = true;
+            QMetaObject::invokeMethod(&loop, &QEventLoop::quit, Qt::QueuedConnection);
+        });
+        std::this_thread::sleep_for(50ms);
+        writesDuringTurn = disk.writes().size();
+    });
+    QTimer::singleShot(10s, &loop, &QEventLoop::quit);
+    loop.exec();
+    EXPECT_EQ(writesDuringTurn, 1U) << "the writer woke before the turn ended";
+    EXPECT_TRUE(taskRan);
+    EXPECT_EQ(disk.writes(), (Writes { { u"warm"_s, "0" }, { u"usage"_s, "1" } }));
 }
 
 // A file asked to wait longer gathers its saves: it is written once, with the newest bytes, while a file asked for

@@ -1,5 +1,6 @@
 #include "Tobrin/platform/desktop/QSettingsStore.h"
 #include "Tobrin/platform/sim/SimSystem.h"
+#include "common/OrdinaryUser.h"
 
 #include <QDir>
 #include <QFile>
@@ -8,8 +9,10 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <functional>
 #include <sys/stat.h>
+#include <thread>
 
 using tobrin::sim::SimSystem;
 
@@ -36,8 +39,10 @@ TEST(DataFolder, AppendCreatesPrivatelyAndKeepsEarlierLines)
     EXPECT_EQ(QFile::permissions(folder.filePath(QStringLiteral("runtime.log"))) & QFileDevice::ReadOther,
         QFileDevice::Permissions {});
 
-    // The folder removed meanwhile is made again; a file that cannot be opened is left as it is.
+    // The folder removed meanwhile is made again once the open file is looked at anew; a file that cannot be
+    // opened is left as it is.
     ASSERT_TRUE(QDir(folder.path()).removeRecursively());
+    std::this_thread::sleep_for(tobrin::InPlaceFile::kIdentityCheck + std::chrono::milliseconds(100));
     ASSERT_TRUE(folder.append(QStringLiteral("runtime.log"), "three\n"));
     EXPECT_EQ(folder.bytesOf(QStringLiteral("runtime.log")).value(), QByteArray("three\n"));
     ASSERT_TRUE(QDir(folder.path()).mkdir(QStringLiteral("folder.log")));
@@ -96,8 +101,10 @@ TEST(DataFolder, ARefusedFileIsLeftAsItIsUntilItIsGone)
         }
         const tobrin::WriteResult written = folder.writeAtomically(name, "mine");
         EXPECT_FALSE(written);
-        EXPECT_TRUE(written.error.startsWith(path + QStringLiteral(": ") + read.refusal))
-            << written.error.toStdString();
+        EXPECT_EQ(written.error,
+            path + QStringLiteral(" could not be read (") + read.refusal
+                + QStringLiteral("); it is left as it is and changes are not saved until it can be read"));
+        EXPECT_TRUE(written.heldBack);
         const QFileInfo after(path);
         EXPECT_EQ(after.isSymLink(), before.isSymLink());
         EXPECT_EQ(after.isFile(), before.isFile());
@@ -107,6 +114,55 @@ TEST(DataFolder, ARefusedFileIsLeftAsItIsUntilItIsGone)
         EXPECT_TRUE(folder.writeAtomically(name, "mine"));
         EXPECT_EQ(folder.bytesOf(name), QByteArray("mine"));
     }
+}
+
+// A file that exists but cannot be read is refused like one of the wrong kind, whether or not it was read first:
+// neither a rename nor a write in place replaces it. Once it can be read, what it then holds is kept under a dated
+// name before it is replaced, as nobody has read it.
+TEST(DataFolder, AFileThatCannotBeReadIsNeverWrittenOver)
+{
+    tobrin::test::asOrdinaryUser([] {
+        for (const bool readFirst : { true, false }) {
+            SCOPED_TRACE(readFirst ? "read first" : "never read");
+            const QTemporaryDir dir;
+            tobrin::DataFolder folder(dir.path());
+            const QString name = QStringLiteral("usage.json");
+            folder.setWrittenAtEveryPress(name);
+            const QString path = folder.filePath(name);
+            {
+                QFile file(path);
+                ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+                file.write("{\"theirs\": 1}");
+            }
+            ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), 0), 0);
+            if (readFirst) {
+                const tobrin::RegularFile::Read read = folder.read(name, 4096);
+                ASSERT_TRUE(read.isRefused());
+                EXPECT_EQ(read.refusal, QStringLiteral("Permission denied"));
+            }
+            const tobrin::WriteResult written = folder.writeAtomically(name, "{}");
+            EXPECT_FALSE(written);
+            EXPECT_TRUE(written.heldBack);
+            EXPECT_TRUE(written.error.contains(QStringLiteral("could not be read (Permission denied)")))
+                << written.error.toStdString();
+            struct stat status { };
+            ASSERT_EQ(::stat(QFile::encodeName(path).constData(), &status), 0);
+            EXPECT_EQ(status.st_mode & 07777, 0U);
+            EXPECT_EQ(status.st_size, 13);
+
+            ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), 0600), 0);
+            ASSERT_TRUE(folder.writeAtomically(name, "{\"mine\": 2}"));
+            // Written in place or replaced: either way it holds the new content, padded or not.
+            EXPECT_EQ(folder.bytesOf(name).value_or(QByteArray()).trimmed(), QByteArray("{\"mine\": 2}"));
+            const QStringList kept = QDir(dir.path()).entryList({ QStringLiteral("usage.*-*.json") }, QDir::Files);
+            if (readFirst) {
+                ASSERT_EQ(kept.size(), 1);
+                EXPECT_EQ(folder.bytesOf(kept.first()), QByteArray("{\"theirs\": 1}"));
+            } else {
+                EXPECT_TRUE(kept.isEmpty()) << "a file that was never refused is replaced as it is";
+            }
+        }
+    });
 }
 
 TEST(SettingsStore, TypedReadsFallBackOnAbsentOrWrongValues)

@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <functional>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -33,20 +34,24 @@ void writeFile(const QString &path, const QByteArray &bytes)
     ASSERT_EQ(file.write(bytes), bytes.size());
 }
 
-// A rewrite in place pads shorter content with spaces to the old length and lets longer content grow the file; a
-// file replaced or removed since is written as it now is, or left to an atomic write.
-TEST(InPlaceFile, RewritesTheFileAsItIsNowAndPadsShorterContent)
+// A rewrite in place pads shorter content with spaces to the file's length, and leaves longer content to an atomic
+// write without touching the file, so that the file is never longer than what it holds; a file replaced or removed
+// since is written as it now is, or left to an atomic write.
+TEST(InPlaceFile, RewritesOnlyWhatFitsInTheFileAsItIsNow)
 {
     const QTemporaryDir dir;
     const QString path = dir.filePath(u"usage.json"_s);
-    InPlaceFile file(path);
+    // Looked at before every write here, so that a replacement shows at once.
+    InPlaceFile file(path, std::chrono::milliseconds(0));
     EXPECT_FALSE(file.write("{}").has_value()) << "a missing file is left to an atomic write";
 
     writeFile(path, R"({"a": 100})");
     ASSERT_TRUE(file.write(R"({"a": 7})").value_or(WriteResult { u"none"_s }));
     EXPECT_EQ(contentOf(path), QByteArray(R"({"a": 7})") + "  ");
-    ASSERT_TRUE(file.write(R"({"a": 12345})").value_or(WriteResult { u"none"_s }));
-    EXPECT_EQ(contentOf(path), R"({"a": 12345})");
+    ASSERT_TRUE(file.write(R"({"a": 100})").value_or(WriteResult { u"none"_s }));
+    EXPECT_EQ(contentOf(path), R"({"a": 100})");
+    EXPECT_FALSE(file.write(R"({"a": 12345})").has_value()) << "longer content is left to an atomic write";
+    EXPECT_EQ(contentOf(path), R"({"a": 100})");
 
     // Another program put a new file in its place: that one is written, the old one let go.
     const QString other = dir.filePath(u"other.json"_s);
@@ -58,6 +63,21 @@ TEST(InPlaceFile, RewritesTheFileAsItIsNowAndPadsShorterContent)
     ASSERT_TRUE(QFile::remove(path));
     EXPECT_FALSE(file.write("[]").has_value());
     EXPECT_FALSE(QFile::exists(path));
+}
+
+// A file an older release left readable by others holds the user's habits: the first write narrows it to the user.
+TEST(InPlaceFile, TheFirstWriteMakesTheFilePrivate)
+{
+    const QTemporaryDir dir;
+    const QString path = dir.filePath(u"usage.json"_s);
+    writeFile(path, R"({"a": 100})");
+    ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), 0644), 0);
+    InPlaceFile file(path);
+    ASSERT_TRUE(file.write(R"({"a": 101})").value_or(WriteResult { u"none"_s }));
+    struct stat status { };
+    ASSERT_EQ(::stat(QFile::encodeName(path).constData(), &status), 0);
+    EXPECT_EQ(status.st_mode & 07777, 0600U);
+    EXPECT_EQ(contentOf(path), R"({"a": 101})");
 }
 
 // What is no small regular file of its own is never written in place: the atomic write decides.
@@ -104,18 +124,21 @@ TEST(InPlaceFile, LeavesLinksSpecialFilesAndLargeContentAlone)
     }
 }
 
-// Through the folder, a file written at every press reads back as the whole JSON it was given, padded or not,
-// and the first write of a missing file makes it.
+// Through the folder, a file written at every press reads back as the whole JSON it was given, padded or not, and
+// no longer than it: content that outgrows the file replaces it atomically, and the next rewrite in place is made
+// in the new file. The first write of a missing file makes it.
 TEST(InPlaceFile, AFolderFileWrittenAtEveryPressReadsBackWhole)
 {
     const QTemporaryDir dir;
     DataFolder folder(dir.path());
     folder.setWrittenAtEveryPress(u"usage.json"_s);
-    for (const QByteArray &json : { QByteArray(R"({"long": "a value that is quite long"})"), QByteArray(R"({"a": 1})"),
-             QByteArray(R"({"b": 2})") }) {
+    for (const QByteArray &json :
+        { QByteArray(R"({"long": "a value that is quite long"})"), QByteArray(R"({"a": 1})"), QByteArray(R"({"b": 2})"),
+            QByteArray(R"({"long": "a value that is longer than the first"})"), QByteArray(R"({"c": 3})") }) {
         ASSERT_TRUE(folder.writeAtomically(u"usage.json"_s, json));
         const RegularFile::Read read = folder.read(u"usage.json"_s, 4096);
         ASSERT_TRUE(read.isRead());
+        EXPECT_EQ(read.bytes.trimmed().size(), json.size());
         QJsonParseError error {};
         EXPECT_EQ(QJsonDocument::fromJson(read.bytes, &error), QJsonDocument::fromJson(json))
             << error.errorString().toStdString();

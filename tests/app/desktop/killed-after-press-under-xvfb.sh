@@ -71,4 +71,26 @@ for round in 1 2 3; do
   [ "$(logged)" -eq $((lines_before + presses)) ] \
     || fail "round $round: $presses presses typed but the log has $(($(logged) - lines_before)) lines of them"
 done
+
+# Killed at its first write in place, over a compact usage file of an older release that the next count must
+# outgrow: the file still reads as JSON, with every count it held.
+if command -v strace >/dev/null && strace -f -o /dev/null true 2>/dev/null; then
+  printf '{"keyboard_shortcut":{"useCount":7,"lastUsed":787000000.5}}' >"$data/action_usage.json"
+  strace -f -o /dev/null -e trace=pwrite64 -e inject=pwrite64:signal=KILL:when=1 "$program" --startup &
+  pid=$!
+  eventually_within 30 test -S "$XDG_RUNTIME_DIR/tobrin.socket" || fail "the program did not start under strace"
+  xdotool windowfocus --sync "$window"
+  for _ in $(seq 40); do
+    kill -0 "$pid" 2>/dev/null || break
+    xdotool key F5
+    sleep 0.3
+  done
+  kill -0 "$pid" 2>/dev/null && fail "no write in place was made in 40 presses"
+  wait "$pid" 2>/dev/null || true
+  pid=""
+  rm -f "$XDG_RUNTIME_DIR/tobrin.socket"
+  [ "$(counted)" -ge 7 ] || fail "the usage file lost its counts to a kill: $(od -c "$data/action_usage.json" | tail -n 3)"
+else
+  echo "strace cannot trace here: the kill at the first write in place is left out"
+fi
 echo "PASSED"
