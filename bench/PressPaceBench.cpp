@@ -1,18 +1,23 @@
 // The processor time a bound key press costs the real `tobrin` program at the pace a person presses, read from
-// outside on a real X server, beside the minimal Qt program that takes F5 and types Control+B. This process is the
-// observer: it plays the keyboard through XTest and owns the focused window. The takers run as processes of their
-// own, each in a home of its own and started afresh in each round, interleaved within each round:
-//   - tobrin: the real program in the background (tray only), F5 bound to the keyboard shortcut Command+B (Command
-//     is Control here) in the global profile;
-//   - earlier: an earlier build of the program, when TOBRIN_BENCH_EARLIER names one, so that a change is measured
-//     under the same load;
+// outside on a real X server, beside the minimal Qt program that takes F5 and types Control+B. The shortcut is typed
+// into a real terminal (xterm) that has the focus, as a person's would be; this process plays the keyboard through
+// XTest and reads what the terminal gets (TerminalObserver.h). The takers run as processes of their own, each in a
+// home of its own and started afresh in each round, interleaved within each round:
+//   - tobrin: the real program in the background (tray only, started with --startup, its studio window never
+//     shown), F5 bound to the keyboard shortcut Command+B (Command is Control here) in the global profile;
+//   - tobrin/studioClosed: the same program started as a user starts it, its studio window shown and then closed
+//     through the window manager, as the title bar's button does, before the presses;
+//   - earlier, earlier/studioClosed: an earlier build of the program in both states, when TOBRIN_BENCH_EARLIER names
+//     one, so that a change is measured under the same load;
 //   - floor/qtMinimalTaker: the same job on the toolkit's main loop (QGuiApplication, no window), the floor a Qt
 //     program sets.
-// A round waits until a press of F5 brings Control+B into the observer's window, presses 5 times more to warm up and
-// settles, then presses F5 60 times 0.25 s apart, each press waited for until its Control+B arrives. The taker's
-// processor time over those presses is read twice: summed over its threads from /proc/PID/task/*/schedstat, which
-// misses a thread that both started and ended meanwhile, and from the process's processor clock, which counts it.
-// The goal: the program's processor time per press at most 1.25 times the Qt floor's. Run it as
+// A round waits until a press of F5 brings Control+B into the terminal, presses 5 times more to warm up and settles,
+// then presses F5 60 times 0.25 s apart, each held 6 ms as `xdotool key` holds a key and waited for until its
+// Control+B comes out of the terminal. The taker's processor time over those presses is read twice: summed over its
+// threads from /proc/PID/task/*/schedstat, which misses a thread that both started and ended meanwhile, and from the
+// process's processor clock, which counts it.
+// The goal: the program's processor time per press at most 1.25 times the Qt floor's of the same rounds, in both
+// states. Run it as
 //   scripts/with-x-display build/ci/bench/PressPaceBench
 // TOBRIN_BENCH_ROUNDS sets the number of rounds (3 unless set); TOBRIN_BENCH_PROGRAM names another build of the
 // program to time in place of this build's.
@@ -27,6 +32,8 @@
 
 // After Qt: Xlib defines names that Qt uses.
 #include "bench/KeyTakers.h"
+#include "bench/StudioDesktop.h"
+#include "bench/TerminalObserver.h"
 
 #include <algorithm>
 #include <chrono>
@@ -47,10 +54,10 @@ using SteadyClock = std::chrono::steady_clock;
 using tobrin::bench::loadAverage;
 using tobrin::bench::milliseconds;
 using tobrin::bench::percentile;
-using tobrin::bench::PressObserver;
 using tobrin::bench::Program;
 using tobrin::bench::QtMinimalTaker;
 using tobrin::bench::Taker;
+using tobrin::bench::TerminalObserver;
 
 namespace {
 
@@ -65,18 +72,61 @@ constexpr auto kStartProbe = 10ms;
 constexpr auto kSettle = 600ms;
 constexpr double kGoal = 1.25;
 constexpr char kFloor[] = "floor/qtMinimalTaker";
+constexpr char kStudioClosed[] = "/studioClosed";
 
-// What one taker gave over all rounds.
+// The program started as a user starts it rather than at login: its studio window comes up at once.
+class ProgramShowingStudio : public Program {
+public:
+    using Program::Program;
+
+protected:
+    std::optional<QString> prepare(QProcessEnvironment &environment) override
+    {
+        const std::optional<QString> why = Program::prepare(environment);
+        m_arguments.clear();
+        return why;
+    }
+};
+
+// A taker as the rounds run it: how it is made, and whether its studio window is shown and closed first.
+struct TakerKind {
+    std::string name;
+    std::function<std::unique_ptr<Taker>()> make;
+    bool closesStudio = false;
+};
+
+// The processor time in milliseconds a taker spent over the presses of one round, by both readings.
+struct RoundCpu {
+    double threads = 0, process = 0;
+
+    double larger() const { return std::max(threads, process); }
+};
+
+// What one taker gave over all rounds, its processor time by round number.
 struct Collected {
     std::vector<double> pressToResult;
-    // Processor time per press of each round, the larger of the two readings.
-    std::vector<double> roundCpuPerPress;
-    double threadsCpu = 0, processCpu = 0;
-    int presses = 0;
+    std::map<int, RoundCpu> rounds;
 
-    double threadsPerPress() const { return presses > 0 ? threadsCpu / presses : 0; }
-    double processPerPress() const { return presses > 0 ? processCpu / presses : 0; }
-    double cpuPerPress() const { return std::max(threadsPerPress(), processPerPress()); }
+    // Per press over the given rounds (all of them unless given), each round's larger reading.
+    double cpuPerPress(const std::vector<int> &only = {}) const
+    {
+        double spent = 0;
+        int count = 0;
+        for (const auto &[round, cpu] : rounds) {
+            if (!only.empty() && std::find(only.begin(), only.end(), round) == only.end())
+                continue;
+            spent += cpu.larger();
+            ++count;
+        }
+        return count > 0 ? spent / (count * kPresses) : 0;
+    }
+    double perPress(double RoundCpu::*reading) const
+    {
+        double spent = 0;
+        for (const auto &[round, cpu] : rounds)
+            spent += cpu.*reading;
+        return rounds.empty() ? 0 : spent / (static_cast<double>(rounds.size()) * kPresses);
+    }
 };
 
 std::vector<std::string> g_order;
@@ -89,33 +139,44 @@ void skip(benchmark::State &state, const QString &why)
     state.SkipWithError(text.c_str());
 }
 
-void oneRound(benchmark::State &state, const std::string &name, const std::function<std::unique_ptr<Taker>()> &make)
+// Waits for the studio window the program shows at its start and closes it; false when it did not come and go.
+bool closeStudio()
 {
-    PressObserver observer("press-pace observer");
-    if (!observer.isOpen())
-        return skip(state, u"no X server (run through scripts/with-x-display)"_s);
-    const std::unique_ptr<Taker> taker = make();
+    tobrin::bench::StudioDesktop desktop;
+    return desktop.isOpen() && desktop.waitForStudio(true) && desktop.closeStudio() && desktop.waitForStudio(false);
+}
+
+void oneRound(benchmark::State &state, const TakerKind &kind)
+{
+    TerminalObserver terminal(u"press-pace terminal"_s);
+    if (!terminal.isOpen())
+        return skip(state, u"no X server (run through scripts/with-x-display) or no xterm"_s);
+    const std::unique_ptr<Taker> taker = kind.make();
     const auto started = SteadyClock::now();
     if (const std::optional<QString> why = taker->start())
         return skip(state, *why);
+    if (kind.closesStudio && !closeStudio())
+        return skip(state, u"the studio window did not show and close"_s);
     // Ready once a press comes through; the program may show or hide windows while it starts.
     bool ready = false;
-    observer.focus();
+    terminal.focus();
     while (!ready && SteadyClock::now() - started < kStartUp)
-        ready = taker->isRunning() && observer.press(kStartProbe, true).has_value();
+        ready = taker->isRunning() && terminal.press(kStartProbe, true).has_value();
     if (!ready)
         return skip(state, u"the taker never sent the shortcut"_s);
     // Apart from the start-up presses, or the program takes the first as one of them.
     std::this_thread::sleep_for(kBetweenPresses);
     for (int i = 0; i < kWarmPresses; ++i) {
-        if (!observer.press())
+        if (!terminal.press())
             return skip(state, u"a warm press brought no shortcut; the taker's last notes:\n"_s + taker->lastNotes());
         std::this_thread::sleep_for(kBetweenPresses);
     }
-    observer.focus();
+    terminal.focus();
     std::this_thread::sleep_for(kSettle);
 
-    Collected &collected = g_results[name];
+    Collected &collected = g_results[kind.name];
+    // Each round's load is noted before its first taker runs: their count is this round's number.
+    const int round = static_cast<int>(g_roundLoads.size());
     const qint64 pid = taker->processId();
     for (auto _ : state) {
         std::vector<double> samples;
@@ -123,7 +184,7 @@ void oneRound(benchmark::State &state, const std::string &name, const std::funct
         const std::optional<tobrin::bench::ProcessorTime> processBefore = tobrin::bench::processorTime(pid);
         const auto phaseStart = SteadyClock::now();
         for (int i = 0; i < kPresses; ++i) {
-            const std::optional<SteadyClock::duration> took = observer.press();
+            const std::optional<SteadyClock::duration> took = terminal.press();
             if (!took) {
                 return skip(state,
                     u"press %1 of %2 brought no shortcut; the taker's last notes:\n"_s.arg(i + 1).arg(kPresses)
@@ -140,15 +201,26 @@ void oneRound(benchmark::State &state, const std::string &name, const std::funct
         const double threads = tobrin::bench::threadsSpent(threadsBefore, threadsAfter);
         const double process = processAfter->own - processBefore->own;
         collected.pressToResult.insert(collected.pressToResult.end(), samples.begin(), samples.end());
-        collected.threadsCpu += threads;
-        collected.processCpu += process;
-        collected.presses += kPresses;
-        collected.roundCpuPerPress.push_back(std::max(threads, process) / kPresses);
+        collected.rounds[round] = { threads, process };
         state.SetIterationTime(std::chrono::duration<double>(SteadyClock::now() - phaseStart).count());
         state.counters["median_ms"] = percentile(samples, 0.5);
         state.counters["threads_cpu_ms_per_press"] = threads / kPresses;
         state.counters["process_cpu_ms_per_press"] = process / kPresses;
     }
+}
+
+// The taker's processor time per press over the floor's, in the rounds both completed.
+std::optional<double> overFloor(const Collected &taker, const Collected &floor)
+{
+    std::vector<int> both;
+    for (const auto &[round, cpu] : taker.rounds) {
+        if (floor.rounds.contains(round))
+            both.push_back(round);
+    }
+    const double floorCpu = floor.cpuPerPress(both);
+    if (both.empty() || floorCpu <= 0)
+        return std::nullopt;
+    return taker.cpuPerPress(both) / floorCpu;
 }
 
 void printSummary(const QString &loadBefore)
@@ -160,46 +232,58 @@ void printSummary(const QString &loadBefore)
         qPrintable(loadAverage()));
     for (const QString &load : g_roundLoads)
         std::printf(" %s", qPrintable(load.section(u' ', 0, 0)));
-    std::printf("\n\nbound F5 -> Control+B, %d presses a round 0.25 s apart: press to result (ms) and processor time "
-                "per press (ms)\n",
+    std::printf("\n\nbound F5 -> Control+B into a focused xterm, %d presses a round 0.25 s apart: press to result (ms) "
+                "and processor time per press (ms)\n",
         kPresses);
-    const double floorCpu = g_results.count(kFloor) ? g_results[kFloor].cpuPerPress() : 0;
+    const Collected &floor = g_results[kFloor];
     std::printf("%-22s %7s %8s %7s %9s %9s %9s %7s  %s\n", "taker", "presses", "median", "p95", "threads", "process",
-        "cpu", "÷qt", "cpu per round");
+        "cpu", "÷qt", "cpu per round (÷qt of that round)");
     for (const std::string &name : g_order) {
         const Collected &c = g_results[name];
-        if (c.presses == 0) {
+        if (c.rounds.empty()) {
             std::printf("%-22s no round completed\n", name.c_str());
             continue;
         }
-        std::string rounds;
-        for (const double cpu : c.roundCpuPerPress)
-            rounds += (rounds.empty() ? "" : " ") + QString::number(cpu, 'f', 3).toStdString();
-        std::printf("%-22s %7d %8.2f %7.2f %9.3f %9.3f %9.3f %7.2f  %s\n", name.c_str(), c.presses,
-            percentile(c.pressToResult, 0.5), percentile(c.pressToResult, 0.95), c.threadsPerPress(),
-            c.processPerPress(), c.cpuPerPress(), floorCpu > 0 ? c.cpuPerPress() / floorCpu : 0.0, rounds.c_str());
+        QString rounds;
+        for (const auto &[round, cpu] : c.rounds) {
+            rounds += u"%1%2"_s.arg(rounds.isEmpty() ? u""_s : u" "_s).arg(cpu.larger() / kPresses, 0, 'f', 3);
+            const auto floorRound = floor.rounds.find(round);
+            if (name != kFloor && floorRound != floor.rounds.end() && floorRound->second.larger() > 0)
+                rounds += u" (%1)"_s.arg(cpu.larger() / floorRound->second.larger(), 0, 'f', 2);
+        }
+        std::printf("%-22s %7d %8.2f %7.2f %9.3f %9.3f %9.3f %7.2f  %s\n", name.c_str(),
+            static_cast<int>(c.rounds.size()) * kPresses, percentile(c.pressToResult, 0.5),
+            percentile(c.pressToResult, 0.95), c.perPress(&RoundCpu::threads), c.perPress(&RoundCpu::process),
+            c.cpuPerPress(), overFloor(c, floor).value_or(0), qPrintable(rounds));
     }
     std::printf("\nthreads: the sum over the taker's threads (schedstat), which misses a thread that started and ended "
-                "during the presses;\nprocess: its processor clock, which counts such a thread; cpu: the larger, "
-                "which ÷qt divides by the Qt floor's.\n");
-    const bool measured = floorCpu > 0 && g_results.count("tobrin") && g_results["tobrin"].presses > 0;
-    const double ratio = measured ? g_results["tobrin"].cpuPerPress() / floorCpu : 0;
-    std::printf("goal: tobrin ≤ %.2f × the Qt floor: %s\n", kGoal,
-        measured ? qPrintable(u"%1 ×, %2"_s.arg(ratio, 0, 'f', 2).arg(ratio <= kGoal ? u"met"_s : u"not met"_s))
-                 : "not measured");
+                "during the presses;\nprocess: its processor clock, which counts such a thread; cpu: each round's "
+                "larger, which ÷qt divides by the Qt floor's\nof the same rounds.\n");
+    for (const auto &[name, state] : { std::pair { "tobrin", "studio window never shown" },
+             std::pair { "tobrin/studioClosed", "studio window shown and closed" } }) {
+        const std::optional<double> ratio = overFloor(g_results[name], floor);
+        std::printf("goal: tobrin ≤ %.2f × the Qt floor, %s: %s\n", kGoal, state,
+            ratio ? qPrintable(u"%1 ×, %2"_s.arg(*ratio, 0, 'f', 2).arg(*ratio <= kGoal ? u"met"_s : u"not met"_s))
+                  : "not measured");
+    }
 }
 
 void registerTakers(int rounds)
 {
-    std::vector<std::pair<std::string, std::function<std::unique_ptr<Taker>()>>> takers
-        = { { "tobrin", [] { return std::make_unique<Program>(0); } } };
+    std::vector<TakerKind> takers;
+    const auto addProgram = [&takers](const std::string &name, const QString &program) {
+        takers.push_back({ name, [program] { return std::make_unique<Program>(0, false, program); } });
+        takers.push_back({ name + kStudioClosed,
+            [program] { return std::make_unique<ProgramShowingStudio>(0, false, program); }, true });
+    };
+    addProgram("tobrin", Program::programPath());
     if (const QString earlier = qEnvironmentVariable("TOBRIN_BENCH_EARLIER"); !earlier.isEmpty())
-        takers.push_back({ "earlier", [earlier] { return std::make_unique<Program>(0, false, earlier); } });
+        addProgram("earlier", earlier);
     takers.push_back({ kFloor, [] { return std::make_unique<QtMinimalTaker>(); } });
     std::vector<tobrin::bench::Kind> kinds;
-    for (const auto &[name, make] : takers) {
-        g_order.push_back(name);
-        kinds.push_back({ name, [name = name, make = make](benchmark::State &state) { oneRound(state, name, make); } });
+    for (const TakerKind &kind : takers) {
+        g_order.push_back(kind.name);
+        kinds.push_back({ kind.name, [kind](benchmark::State &state) { oneRound(state, kind); } });
     }
     tobrin::bench::registerRounds(rounds, kinds, benchmark::kMillisecond, g_roundLoads);
 }
