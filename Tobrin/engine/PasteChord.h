@@ -35,11 +35,12 @@ class PasteChord {
 public:
     // After a paste through the primary selection, what it held comes back this much later.
     static constexpr double kRestoreDelay = 0.6;
-    // What a selection held before a paste is read for putting back, up to the size below. The program that holds
-    // it may stay silent this long (seconds) at each step (before its answer, between two pieces of it), so a busy
-    // owner's copy is read whole however long it takes in all; one silent longer is given up on and the paste goes
-    // ahead without it. Three times the 0.35 s a loaded program's answers come late, more than twice the gaps of
-    // about 0.5 s between its pieces, and still a short wait beside an owner that never answers.
+    // What the primary selection held before a paste is read for putting back, up to the size below. The program
+    // that holds it may stay silent this long (seconds) at each step (before its answer, between two pieces of it),
+    // so a busy owner's selection is read whole however long it takes in all; one silent longer is given up on and
+    // the paste goes ahead without it. Three times the 0.35 s a loaded program's answers come late, more than twice
+    // the gaps of about 0.5 s between its pieces, and a short wait that the status line does not show. (The
+    // clipboard's owner gets longer: TextPaste::kReadTimeout.)
     static constexpr double kReadTimeout = 1.0;
     static constexpr qsizetype kKeptTextLimit = qsizetype(64) * 1024 * 1024;
 

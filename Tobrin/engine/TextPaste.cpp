@@ -22,10 +22,22 @@ TextPaste::TextPaste(Pasteboard &pasteboard, KeySynthesizer &keys, Scheduler &sc
     , m_chord(
           pasteboard, keys, scheduler, workspace, [&statusLine](const QString &text) { statusLine.showFailure(text); })
 {
+    // Another press's word took the line while the read went on, and has gone: the read says so again, on a later
+    // turn so that every view hears the line clear first.
+    m_lineChanged = QObject::connect(&statusLine, &StatusLine::textChanged, &statusLine, [this](const QString &text) {
+        if (!text.isNull() || m_waitNoticeShown == 0 || m_waitNoticeTimer != 0)
+            return;
+        m_waitNoticeTimer = m_scheduler.after(0, [this] {
+            m_waitNoticeTimer = 0;
+            if (m_statusLine.text().isNull())
+                showWaitNotice();
+        });
+    });
 }
 
 TextPaste::~TextPaste()
 {
+    QObject::disconnect(m_lineChanged);
     if (m_waitNoticeTimer != 0)
         m_scheduler.cancel(m_waitNoticeTimer);
     if (m_restoreTimer != 0) {
@@ -54,10 +66,15 @@ void TextPaste::pasteText(const QString &text)
         });
     m_waitNoticeTimer = m_scheduler.after(kWaitNotice, [this] {
         m_waitNoticeTimer = 0;
-        // Shown until the read ends, however long its owner keeps answering.
-        m_statusLine.show(kWaitText.toString(), kWaitTextSeconds);
-        m_waitNoticeShown = m_statusLine.shownTexts();
+        showWaitNotice();
     });
+}
+
+void TextPaste::showWaitNotice()
+{
+    // Shown until the read ends, however long its owner keeps answering.
+    m_statusLine.show(kWaitText.toString(), kWaitTextSeconds);
+    m_waitNoticeShown = m_statusLine.shownTexts();
 }
 
 void TextPaste::endWaitNotice()

@@ -2,6 +2,7 @@
 
 #include "Tobrin/engine/PasteChord.h"
 
+#include <QMetaObject>
 #include <QString>
 #include <QStringList>
 #include <QStringView>
@@ -24,13 +25,17 @@ struct PasteboardText;
 // Types a text by pasting it: the user's plain text is read off the main thread, the text goes on the pasteboard,
 // the paste chord of the application in front follows (see PasteChord), and what was read is put back 0.6 s later.
 // The paste waits for the user's copy as long as its owner keeps answering; a read that lasts longer than a moment
-// says so in the status line. A pasteboard whose owner falls silent (or holds more than
+// says so in the status line until it ends. A pasteboard whose owner falls silent (or holds more than
 // PasteChord::kKeptTextLimit) is not kept: the paste goes ahead all the same and the status line and the runtime log
 // say so. Main thread only; nothing here waits on another program.
 class TextPaste {
 public:
     static constexpr double kRestoreDelay = PasteChord::kRestoreDelay;
-    static constexpr double kReadTimeout = PasteChord::kReadTimeout;
+    // The program that holds the user's copy may stay silent this long (seconds) at each step of its answer (before
+    // it, between two pieces of it); one silent longer is given up on and the paste goes ahead without it. Qt's own
+    // patience for a clipboard answer, and for a requestor to take a piece: a Qt program holding a large copy while
+    // the clipboard history reads it too was seen to take seconds for its first answer on a loaded machine.
+    static constexpr double kReadTimeout = 5.0;
     // A read still under way this long after the paste was asked for is shown in the status line.
     static constexpr double kWaitNotice = 0.3;
     static constexpr QStringView kWaitText = u"Keeping your clipboard\u2026";
@@ -57,6 +62,7 @@ private:
     // Puts m_saved back kRestoreDelay from now.
     void scheduleRestore();
     void restore();
+    void showWaitNotice();
     // Ends the status line's word on a read that took long, unless another text replaced it.
     void endWaitNotice();
 
@@ -68,8 +74,9 @@ private:
     QString m_saved;
     Scheduler::TimerId m_restoreTimer = 0;
     Scheduler::TimerId m_waitNoticeTimer = 0;
-    // The status line's count of texts once it said that the read takes long; 0 while it does not say so.
+    // The status line's count of texts once it last said that the read takes long; 0 while it does not say so.
     std::uint64_t m_waitNoticeShown = 0;
+    QMetaObject::Connection m_lineChanged;
     // Texts waiting for the pasteboard to be read, and what waits for them: a read is under way while
     // any text waits.
     QStringList m_waiting;

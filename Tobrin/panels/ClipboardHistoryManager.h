@@ -43,9 +43,10 @@ public:
     static constexpr qint64 kMaxFileBytes = kMaxItems * (6 * ClipboardItem::kMaxTextBytes + 64 * 1024);
     static constexpr double kPollInterval = 0.5;
     // A copy's owner may stay silent this many seconds at each step of its answer (before it, between two pieces of
-    // it); one silent longer is passed over. Nothing waits on the history's read, so it is longer than a paste's:
-    // twice the 1.5 s a loaded program's first answer was seen to take.
-    static constexpr double kReadTimeout = 3.0;
+    // it); one silent longer is passed over. As long as a snippet's read (TextPaste::kReadTimeout), which often reads
+    // the same copy at the same time and meets the same silences: a copy a snippet keeps is recorded too. Nothing
+    // waits on the history's read, so the longer wait costs no one.
+    static constexpr double kReadTimeout = 5.0;
     // Between asking the target to activate and the paste chord.
     static constexpr double kPasteDelay = 0.12;
 

@@ -95,6 +95,8 @@ TEST(TextPasteRead, WhatThePasteboardHeldComesBackWhenItCouldBeRead)
         { "answered just within the timeout", u"abc"_s, false, silence - 0.01, silence - 0.01, u"abc"_s, {} },
         // Eight pieces 0.47 s apart take far longer in all than any one silence.
         { "a busy owner's slow pieces", u"abc"_s, false, 0.35, 0.35 + 8 * 0.47, u"abc"_s, {}, 8, 0.47 },
+        { "silent just within the timeout between pieces", u"abc"_s, false, 0.35, 0.35 + 2 * (silence - 0.01), u"abc"_s,
+            {}, 2, silence - 0.01 },
         { "never answered", u"abc"_s, false, std::nullopt, silence, u"Hello"_s, { u"Clipboard could not be kept"_s } },
         { "answered too late", u"abc"_s, false, silence + 0.05, silence, u"Hello"_s,
             { u"Clipboard could not be kept"_s } },
@@ -122,25 +124,28 @@ TEST(TextPasteRead, WhatThePasteboardHeldComesBackWhenItCouldBeRead)
         w.at(1 + c.pastedAt);
         EXPECT_EQ(w.keyEvents().value(0), u"down 9 0x100000 @%1"_s.arg(qRound((1 + c.pastedAt) * 1000)));
         EXPECT_EQ(w.sys.pasteboard.plainText(), std::optional<QString>(u"Hello"_s));
-        w.at(10);
+        w.at(1 + c.pastedAt + TextPaste::kRestoreDelay);
         EXPECT_EQ(w.sys.pasteboard.plainText(), std::optional<QString>(c.heldAfterwards));
         EXPECT_EQ(failures, c.failures);
     }
 }
 
-// A read that takes longer than a moment says so in the status line until it ends: then the line is cleared, or
-// says what was lost, or keeps what another press showed meanwhile.
+// A read that takes longer than a moment says so in the status line for as long as it lasts, also once another
+// press's word has come and gone meanwhile. When it ends the line is cleared, or says what was lost, or keeps what
+// another press showed last.
 TEST(TextPasteRead, ALongReadIsShownUntilItEnds)
 {
+    const double answer = TextPaste::kReadTimeout - 0.1;
     const struct {
         const char *name;
         std::optional<double> answersAfter;
-        bool otherTextMeanwhile;
+        std::optional<double> otherTextAt;
         QString lineAfterwards;
     } cases[] = {
-        { "a busy owner", 0.9, false, QString() },
-        { "a silent owner", std::nullopt, false, u"Clipboard could not be kept"_s },
-        { "another press meanwhile", 0.9, true, u"Pressed F6"_s },
+        { "a busy owner", answer, std::nullopt, QString() },
+        { "a silent owner", std::nullopt, std::nullopt, u"Clipboard could not be kept"_s },
+        { "another press early on", answer, 0.5, QString() },
+        { "another press near the end", answer, answer - 1, u"Pressed F6"_s },
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
@@ -148,14 +153,18 @@ TEST(TextPasteRead, ALongReadIsShownUntilItEnds)
         w.sys.pasteboard.copyFromOtherProgram(u"abc"_s);
         w.sys.pasteboard.setOtherProgramsAnswerAfter(c.answersAfter);
         w.executor.textPaste().pasteText(u"Hello"_s);
+        if (c.otherTextAt)
+            w.sys.scheduler.after(*c.otherTextAt, [&w] { w.statusLine.show(u"Pressed F6"_s); });
         w.at(TextPaste::kWaitNotice - 0.001);
         EXPECT_TRUE(w.statusLine.text().isEmpty());
-        w.at(TextPaste::kWaitNotice);
-        EXPECT_EQ(w.statusLine.text(), TextPaste::kWaitText);
-        w.at(0.5);
-        if (c.otherTextMeanwhile)
-            w.statusLine.show(u"Pressed F6"_s);
-        w.at(TextPaste::kReadTimeout + 0.02);
+        const double end = c.answersAfter.value_or(TextPaste::kReadTimeout);
+        // Looked at every 0.1 s, between the changes the line makes.
+        for (double t = TextPaste::kWaitNotice + 0.05; t < end; t += 0.1) {
+            w.at(t);
+            const bool other = c.otherTextAt && t >= *c.otherTextAt && t < *c.otherTextAt + StatusLine::kActionSeconds;
+            EXPECT_EQ(w.statusLine.text(), other ? u"Pressed F6"_s : TextPaste::kWaitText.toString()) << "at " << t;
+        }
+        w.at(end + 0.02);
         EXPECT_EQ(w.statusLine.text(), c.lineAfterwards);
         EXPECT_EQ(w.keyEvents().size(), 2);
     }

@@ -1,4 +1,5 @@
 #include "ClipboardWorld.h"
+#include "Tobrin/engine/TextPaste.h"
 #include "Tobrin/model/Settings.h"
 #include "Tobrin/panels/ClipboardHistoryPresenter.h"
 #include "common/KeptCopies.h"
@@ -607,6 +608,9 @@ TEST_F(ClipboardHistoryManagerTest, ABusyOwnersCopyIsRecordedAndASilentOnePassed
         QStringList texts;
     } cases[] = {
         { "a first answer 1.5 s late", 1.5, 0, 0.0, { huge.left(ClipboardItem::kMaxTextBytes) } },
+        // A snippet reading the same copy keeps it: so does the history.
+        { "a first answer just within a snippet's patience", TextPaste::kReadTimeout - 0.01, 0, 0.0,
+            { huge.left(ClipboardItem::kMaxTextBytes) } },
         { "thirty pieces 0.47 s apart", 0.35, 30, 0.47, { huge.left(ClipboardItem::kMaxTextBytes) } },
         { "silent", std::nullopt, 0, 0.0, { u"later"_s } },
     };

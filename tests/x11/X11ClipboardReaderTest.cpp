@@ -1,6 +1,6 @@
 #include "Tobrin/platform/x11/X11ClipboardReader.h"
 
-#include "Tobrin/engine/PasteChord.h"
+#include "Tobrin/engine/TextPaste.h"
 #include "XDesktop.h"
 
 #include <QElapsedTimer>
@@ -248,12 +248,12 @@ TEST_F(X11ClipboardReaderTest, APieceByPieceCopyReadInPartIsStillPastedWhole)
 }
 
 // The read's timeout bounds each silence of the owner, not the whole read: at a paste's timeout, a busy owner whose
-// every answer or piece comes 0.35 s late is read whole, however long that takes in all, while one that never
-// answers is given up within about the timeout.
+// every answer or piece comes late (0.35 s, or seconds on a loaded machine) is read whole, however long that takes in
+// all, while one that never answers is given up within about the timeout.
 TEST_F(X11ClipboardReaderTest, AnOwnerIsWaitedForAsLongAsItKeepsAnswering)
 {
     using namespace std::chrono_literals;
-    const double silence = PasteChord::kReadTimeout;
+    const double silence = TextPaste::kReadTimeout;
     const struct {
         const char *name;
         bool answers;
@@ -264,6 +264,7 @@ TEST_F(X11ClipboardReaderTest, AnOwnerIsWaitedForAsLongAsItKeepsAnswering)
         { "on time", true, 0ms, 4, 0ms },
         { "slow first answers", true, 350ms, 2, 0ms },
         { "slow pieces", true, 0ms, 5, 350ms },
+        { "an answer and a piece seconds late", true, 1200ms, 1, 1200ms },
         { "silent", false, 0ms, 0, 0ms },
     };
     for (const auto &c : cases) {
