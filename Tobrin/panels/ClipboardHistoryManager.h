@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Tobrin/engine/PasteChord.h"
+#include "Tobrin/engine/TextPaste.h"
 #include "Tobrin/panels/ClipboardItem.h"
 #include "Tobrin/panels/ClipboardItemFacts.h"
 #include "Tobrin/panels/PanelDataFile.h"
@@ -43,10 +44,10 @@ public:
     static constexpr qint64 kMaxFileBytes = kMaxItems * (6 * ClipboardItem::kMaxTextBytes + 64 * 1024);
     static constexpr double kPollInterval = 0.5;
     // A copy's owner may stay silent this many seconds at each step of its answer (before it, between two pieces of
-    // it); one silent longer is passed over. As long as a snippet's read (TextPaste::kReadTimeout), which often reads
-    // the same copy at the same time and meets the same silences: a copy a snippet keeps is recorded too. Nothing
-    // waits on the history's read, so the longer wait costs no one.
-    static constexpr double kReadTimeout = 5.0;
+    // it); one silent longer is passed over. As long as a snippet's read, which often reads the same copy at the same
+    // time and meets the same silences: a copy a snippet keeps is recorded too. Nothing waits on the history's read,
+    // so the longer wait costs no one.
+    static constexpr double kReadTimeout = TextPaste::kReadTimeout;
     // Between asking the target to activate and the paste chord.
     static constexpr double kPasteDelay = 0.12;
 

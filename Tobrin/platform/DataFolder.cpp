@@ -64,23 +64,21 @@ std::optional<QString> DataFolder::replaceRefusal(const QString &name)
         if (const auto it = m_refused.constFind(name); it != m_refused.cend())
             refusedLimit = *it;
     }
-    const qint64 limit = refusedLimit.value_or(std::numeric_limits<qint64>::max());
-    if (std::optional<QString> why = RegularFile::refusal(filePath(name), limit))
-        return why;
-    if (refusedLimit) {
-        // It can be read now, but nobody has: what it holds is kept beside it before anything replaces it.
-        const RegularFile::Read now = RegularFile::load(filePath(name), limit);
-        if (now.isRefused())
-            return now.refusal;
-        if (now.isRead()) {
-            const QString copyName
-                = datedCopyName(name, [this](const QString &taken) { return QFile::exists(filePath(taken)); });
-            if (const WriteResult kept = writeFileAtomically(filePath(copyName), now.bytes, kUserOnly); !kept)
-                return u"what it holds now could not be kept beside it (%1)"_s.arg(kept.error);
-        }
-        const std::lock_guard lock(m_filesMutex);
-        m_refused.remove(name);
+    if (!refusedLimit)
+        return RegularFile::refusal(filePath(name), std::numeric_limits<qint64>::max());
+    // A file that is no longer as it was refused may be written again. It can be read now, but nobody has: what it
+    // holds is kept beside it before anything replaces it.
+    const RegularFile::Read now = RegularFile::load(filePath(name), *refusedLimit);
+    if (now.isRefused())
+        return now.refusal;
+    if (now.isRead()) {
+        const QString copyName
+            = datedCopyName(name, [this](const QString &taken) { return QFile::exists(filePath(taken)); });
+        if (const WriteResult kept = writeFileAtomically(filePath(copyName), now.bytes, kUserOnly); !kept)
+            return u"what it holds now could not be kept beside it (%1)"_s.arg(kept.error);
     }
+    const std::lock_guard lock(m_filesMutex);
+    m_refused.remove(name);
     return std::nullopt;
 }
 
