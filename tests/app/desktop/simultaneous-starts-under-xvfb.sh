@@ -52,7 +52,8 @@ for p in "${pids[@]}"; do
 done
 [ -n "$pid" ] || fail "no program kept running: $(cat "$HOME/errors")"
 ! grep -q "could not reach" "$HOME/errors" || fail "a start could not reach the program: $(cat "$HOME/errors")"
-# Started for the login, it stays hidden; only the other starts bring its window up.
-eventually studio_shown || fail "the other starts did not bring the studio window up"
+# Started for the login, it stays hidden; only the other starts bring its window up. Its first showing builds the
+# whole window, which takes seconds on a loaded machine: this is about whether it comes, not how fast.
+eventually_within 20 studio_shown || fail "the other starts did not bring the studio window up"
 stop_program
 echo "PASSED"
