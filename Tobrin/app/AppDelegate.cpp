@@ -64,7 +64,7 @@ void AppDelegate::finishLaunchOnNextTurn()
             self->m_shell.setWindowDelegate(window.id, self.data());
             self->m_backgroundMode.setMainWindow(window.id);
         }
-        if (self->m_isStartupLaunch) {
+        if (self->m_isStartupLaunch && !self->m_studioAskedFor) {
             self->m_backgroundMode.hideStudioWindow();
             self->m_log.write(u"[Tobrin] Startup launch handled. Policy: "_s
                 + QString::number(static_cast<int>(self->m_shell.activationPolicy())));
@@ -83,6 +83,7 @@ void AppDelegate::adoptStudioWindow(ApplicationShell::WindowId window)
 bool AppDelegate::applicationShouldHandleReopen(bool hasVisibleWindows)
 {
     m_log.write(u"[Tobrin] applicationShouldHandleReopen called! hasVisibleWindows: "_s + boolText(hasVisibleWindows));
+    m_studioAskedFor = true;
     m_backgroundMode.openStudioWindow();
     return true;
 }
@@ -98,6 +99,7 @@ void AppDelegate::applicationDidBecomeActive()
 void AppDelegate::openUrls(const QList<QUrl> &urls)
 {
     Q_UNUSED(urls); // any URL only brings the studio up
+    m_studioAskedFor = true;
     m_backgroundMode.openStudioWindow();
 }
 

@@ -50,6 +50,9 @@ private:
     FnKeyModeHelper &m_fnKeyMode;
     RuntimeLog &m_log;
     bool m_isStartupLaunch = false;
+    // Another start or a link asked for the studio before the launch was finished: a launch at login then does not
+    // hide it again.
+    bool m_studioAskedFor = false;
 };
 
 } // namespace tobrin

@@ -1,6 +1,11 @@
 #include "AppWorld.h"
 
+#include <QUrl>
+
 #include <gtest/gtest.h>
+
+#include <functional>
+#include <utility>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -100,6 +105,28 @@ TEST(LaunchSequence, ActivationBeforeTheDeferredStepOpensTheStudioInstead)
     world.sys.scheduler.runDue();
     EXPECT_TRUE(world.shell().window(studio)->isVisible);
     EXPECT_TRUE(world.background().isStudioWindowVisible());
+}
+
+TEST(LaunchSequence, AnotherStartOrALinkDuringALoginLaunchKeepsTheStudioUp)
+{
+    // The running program hears other starts as soon as it listens, which is before its launch has finished: the
+    // login launch's hiding must not undo what they asked for.
+    const std::pair<const char *, std::function<void(sim::SimApplicationShell &)>> askers[] {
+        { "another start", [](sim::SimApplicationShell &shell) { shell.reopen(); } },
+        { "a link", [](sim::SimApplicationShell &shell) { shell.openUrls({ QUrl(u"tobrin://open"_s) }); } },
+    };
+    for (const auto &[name, ask] : askers) {
+        SCOPED_TRACE(name);
+        AppWorld world;
+        world.build();
+        world.sys.processInfo.setArguments({ u"/usr/bin/tobrin"_s, u"--startup"_s });
+        const auto studio = world.shell().addWindow(studioTitle);
+        ask(world.shell());
+        world.shell().finishLaunching();
+        world.sys.scheduler.runDue();
+        EXPECT_TRUE(world.shell().window(studio)->isVisible);
+        EXPECT_TRUE(world.background().isStudioWindowVisible());
+    }
 }
 
 TEST(LaunchSequence, ClosingTheStudioHidesItAndReopenBringsTheSameWindowBack)
