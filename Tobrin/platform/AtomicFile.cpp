@@ -1,5 +1,7 @@
 #include "Tobrin/platform/AtomicFile.h"
 
+#include "Tobrin/platform/OwnFile.h"
+
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
@@ -12,6 +14,7 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <functional>
+#include <sys/stat.h>
 #include <system_error>
 #include <unistd.h>
 
@@ -72,6 +75,22 @@ bool isTemporaryOf(const QString &candidate, const QString &fileName)
     return isLowerHex(nonce) && check == checkOf(fileName, nonce);
 }
 
+// Why the file at the path is not the user's own to replace: the link at the path, the file it names and the
+// folder the new file is made in must all be the user's own. None when they are (or the file is missing).
+std::optional<QString> notOwnRefusal(const QFileInfo &link, const QFileInfo &target)
+{
+    for (const QFileInfo *entry : { &link, &target }) {
+        struct stat status { };
+        if (::lstat(QFile::encodeName(entry->absoluteFilePath()).constData(), &status) != 0)
+            continue;
+        if (const std::optional<QString> other = OwnFile::otherOwner(status.st_uid))
+            return u"%1 belongs to another user (%2)"_s.arg(entry->absoluteFilePath(), *other);
+    }
+    if (const std::optional<QString> why = OwnFile::folderRefusal(target.absolutePath()))
+        return u"%1: %2"_s.arg(target.absoluteFilePath(), *why);
+    return std::nullopt;
+}
+
 QString describe(const QFileDevice &file)
 {
     const QString error = file.errorString();
@@ -86,6 +105,8 @@ WriteResult writeFileAtomically(
     // A link is written through, as the file it names.
     const QFileInfo link(path);
     const QFileInfo target(link.isSymLink() ? link.symLinkTarget() : link.absoluteFilePath());
+    if (const std::optional<QString> why = notOwnRefusal(link, target))
+        return { *why };
     if (!permissions && target.exists())
         permissions = target.permissions();
     const QString temporary = target.absolutePath() + u'/' + temporaryNameFor(target.fileName());
@@ -148,10 +169,17 @@ namespace {
 // Removes the temporary files of the folder that the test proves are the program's own.
 int removeTemporaries(QDir folder, const std::function<bool(const QString &entry)> &isOurs)
 {
+    // Another user's folder is left as it is, and so is another user's file.
+    if (OwnFile::folderRefusal(folder.absolutePath()))
+        return 0;
     int removed = 0;
     const QStringList entries = folder.entryList(QDir::Files | QDir::Hidden | QDir::NoSymLinks);
     for (const QString &entry : entries) {
-        if (isOurs(entry) && folder.remove(entry))
+        if (!isOurs(entry))
+            continue;
+        struct stat status { };
+        if (::lstat(QFile::encodeName(folder.filePath(entry)).constData(), &status) == 0
+            && !OwnFile::otherOwner(status.st_uid) && folder.remove(entry))
             ++removed;
     }
     return removed;

@@ -27,7 +27,8 @@ struct WriteResult {
 enum class DiskFlush { beforeRename, afterRename, byOwner };
 
 // Replaces the file at the path as a whole, through a temporary file beside it, with the given permissions (or
-// the default ones). Anything that fails, a full disk included, leaves the old file as it was and says why.
+// the default ones). Anything that fails, a full disk included, leaves the old file as it was and says why. Only the
+// user's own is written: a link, file or folder of another user refuses the write (see OwnFile).
 WriteResult writeFileAtomically(const QString &path, const QByteArray &bytes,
     std::optional<QFileDevice::Permissions> permissions = std::nullopt, DiskFlush flush = DiskFlush::beforeRename);
 
@@ -36,8 +37,8 @@ void syncFileToDisk(const QString &path);
 
 // Removes the temporary files that interrupted atomic writes of the file at the path left beside it; returns how
 // many were removed. Only names this program made and can prove (a hidden name with a check inside) go: a file a
-// person named, "settings.ini.backup" or "profiles_mappings.json.old123", always stays. Call only while nothing
-// writes that file.
+// person named, "settings.ini.backup" or "profiles_mappings.json.old123", always stays, and so does what another
+// user owns. Call only while nothing writes that file.
 int removeInterruptedWrites(const QString &path);
 // The same for every file of the folder: each temporary file there that an atomic write of any file beside it
 // left, and only those.

@@ -1,5 +1,7 @@
 #include "Tobrin/platform/DataFolder.h"
 
+#include "Tobrin/platform/OwnFile.h"
+
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
@@ -30,7 +32,7 @@ DataFolder::~DataFolder() = default;
 
 QString DataFolder::filePath(const QString &name) const { return m_path + u'/' + name; }
 
-bool DataFolder::ensureExists() { return QDir().mkpath(m_path); }
+bool DataFolder::ensureExists() { return OwnFile::makeFolder(m_path); }
 
 bool DataFolder::exists(const QString &name) const
 {
@@ -41,7 +43,7 @@ bool DataFolder::exists(const QString &name) const
 RegularFile::Read DataFolder::read(const QString &name, qint64 limit) const
 {
     flushWrites(name);
-    RegularFile::Read file = RegularFile::load(filePath(name), limit);
+    RegularFile::Read file = RegularFile::load(filePath(name), limit, RegularFile::Owner::user);
     const std::lock_guard lock(m_filesMutex);
     if (file.isRefused())
         m_refused.insert(name, limit);
@@ -65,10 +67,10 @@ std::optional<QString> DataFolder::replaceRefusal(const QString &name)
             refusedLimit = *it;
     }
     if (!refusedLimit)
-        return RegularFile::refusal(filePath(name), std::numeric_limits<qint64>::max());
+        return RegularFile::refusal(filePath(name), std::numeric_limits<qint64>::max(), RegularFile::Owner::user);
     // A file that is no longer as it was refused may be written again. It can be read now, but nobody has: what it
     // holds is kept beside it before anything replaces it.
-    const RegularFile::Read now = RegularFile::load(filePath(name), *refusedLimit);
+    const RegularFile::Read now = RegularFile::load(filePath(name), *refusedLimit, RegularFile::Owner::user);
     if (now.isRefused())
         return now.refusal;
     if (now.isRead()) {
@@ -96,15 +98,15 @@ WriteResult DataFolder::writeAtomically(const QString &name, const QByteArray &b
         if (std::optional<WriteResult> written = inPlace->write(bytes))
             return *written;
     }
-    if (!ensureExists())
-        return { u"the folder %1 cannot be created"_s.arg(m_path) };
     // What could not be read is left as it is: a FIFO or device is never written through, nor a file the user may
-    // still want replaced by one it cannot show.
+    // still want replaced by one it cannot show, nor what is another user's.
     if (const std::optional<QString> why = replaceRefusal(name)) {
         return { .error = u"%1 could not be read (%2); it is left as it is and changes are not saved until it can "
                           u"be read"_s.arg(filePath(name), *why),
             .heldBack = true };
     }
+    if (!ensureExists())
+        return { u"the folder %1 cannot be created"_s.arg(m_path) };
     const WriteResult written
         = writeFileAtomically(filePath(name), bytes, kUserOnly, inPlace ? DiskFlush::byOwner : DiskFlush::beforeRename);
     // The name holds a new file now, or the one that made the write fail: either way it is opened anew.
@@ -203,36 +205,50 @@ void DataFolder::retryAfter(std::chrono::milliseconds delay, const QObject *cont
 
 bool DataFolder::append(const QString &name, const QByteArray &bytes)
 {
-    // The log appends after every bound press: the file stays open while it is in its place, which is looked at
-    // when it is opened and at most once a second after, so a press costs one write. The folder is made only when
-    // missing.
+    // The log appends after every bound press: the file stays open, and before each append it is looked at to
+    // still be the file at the path and the user's own (two looks that cost microseconds), so that a removed or
+    // replaced log is made anew by the next line and a file taken from the user meanwhile gets nothing.
     const QByteArray path = QFile::encodeName(filePath(name));
     const std::lock_guard lock(m_appends.mutex);
     OpenAppends::Open open = m_appends.files.value(name);
-    const auto now = std::chrono::steady_clock::now();
-    bool inPlace = open.fd >= 0 && now - open.checkedAt < InPlaceFile::kIdentityCheck;
-    if (open.fd >= 0 && !inPlace) {
+    bool inPlace = false;
+    if (open.fd >= 0) {
         struct stat named { };
         struct stat opened { };
-        inPlace = ::stat(path.constData(), &named) == 0 && ::fstat(open.fd, &opened) == 0
-            && named.st_dev == opened.st_dev && named.st_ino == opened.st_ino;
-        open.checkedAt = now;
+        inPlace = ::lstat(path.constData(), &named) == 0 && ::fstat(open.fd, &opened) == 0
+            && named.st_dev == opened.st_dev && named.st_ino == opened.st_ino && !OwnFile::otherOwner(opened.st_uid)
+            && OwnFile::ownerMayReadAndWrite(opened.st_mode);
     }
     if (!inPlace) {
-        // Removed or replaced since: the file now at the path is the one to append to.
         if (open.fd >= 0)
             ::close(open.fd);
         m_appends.files.remove(name);
+        // Only a file the user may read is appended to, and only one of the user's own (a link's too) in the user's
+        // own folder is made or opened; a link left in its place is followed only as far as it was checked.
+        const std::optional<QString> refusal
+            = RegularFile::refusal(filePath(name), std::numeric_limits<qint64>::max(), RegularFile::Owner::user);
+        if (refusal)
+            return false;
+        struct stat named { };
+        const bool isLink = ::lstat(path.constData(), &named) == 0 && S_ISLNK(named.st_mode);
         // The permissions apply only when the file is created, so it is never readable by others. Non-blocking, so
         // a FIFO in the file's place is never waited on.
-        const auto openForAppend = [&path] {
-            return ::open(path.constData(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC | O_NONBLOCK, 0600);
+        const auto openForAppend = [&path, isLink] {
+            return ::open(path.constData(),
+                O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC | O_NONBLOCK | (isLink ? 0 : O_NOFOLLOW), 0600);
         };
-        open = { openForAppend(), now };
+        open = { openForAppend() };
         if (open.fd < 0 && errno == ENOENT && ensureExists())
             open.fd = openForAppend();
         if (open.fd < 0)
             return false;
+        // What was opened is what was checked: a regular file of the user's own.
+        struct stat opened { };
+        if (::fstat(open.fd, &opened) != 0 || !S_ISREG(opened.st_mode) || OwnFile::otherOwner(opened.st_uid)
+            || !OwnFile::ownerMayReadAndWrite(opened.st_mode)) {
+            ::close(open.fd);
+            return false;
+        }
     }
     qsizetype written = 0;
     while (written < bytes.size()) {
@@ -244,12 +260,8 @@ bool DataFolder::append(const QString &name, const QByteArray &bytes)
             break;
         written += n;
     }
-    // Only a regular file is kept open, and looked at anew after a failure: anything else is opened anew each
-    // time, as it may change.
-    struct stat opened { };
-    const bool keep
-        = written == bytes.size() && (inPlace || (::fstat(open.fd, &opened) == 0 && S_ISREG(opened.st_mode)));
-    if (keep) {
+    // Looked at anew after a failure.
+    if (written == bytes.size()) {
         m_appends.files.insert(name, open);
     } else {
         ::close(open.fd);

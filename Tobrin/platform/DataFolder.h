@@ -44,7 +44,7 @@ public:
     const QString &path() const { return m_path; }
     QString filePath(const QString &name) const;
 
-    // Creates the folder when missing; false when that fails.
+    // Creates the folder when missing, only below a folder of the user's own; false when that fails.
     virtual bool ensureExists();
 
     // Background writes of the file asked for before are finished first.
@@ -97,7 +97,8 @@ public:
     // Runs the task on this thread once the delay has passed, unless the context is gone by then: a write that
     // failed is tried again on it. The simulated folder waits in virtual time.
     virtual void retryAfter(std::chrono::milliseconds delay, const QObject *context, std::function<void()> task);
-    // Appends to the file, creating it readable by the user only; false when it cannot be opened.
+    // Appends to the file, creating it readable by the user only; false when it cannot be opened, or is not the
+    // user's own to read and write (see RegularFile::Owner::user).
     virtual bool append(const QString &name, const QByteArray &bytes);
     virtual bool remove(const QString &name);
 
@@ -118,7 +119,8 @@ private:
     mutable QHash<QString, qint64> m_refused;
     // The files written at every press (setWrittenAtEveryPress), by name.
     QHash<QString, std::shared_ptr<InPlaceFile>> m_inPlace;
-    // The regular files appended to, kept open while they stay in their place; closed once the writer is gone.
+    // The regular files appended to, kept open while they stay in their place and the user's; closed once the
+    // writer is gone.
     struct OpenAppends {
         OpenAppends() = default;
         OpenAppends(const OpenAppends &) = delete;
@@ -126,8 +128,6 @@ private:
         ~OpenAppends();
         struct Open {
             int fd = -1;
-            // When the descriptor was last found to belong to the file at the path.
-            std::chrono::steady_clock::time_point checkedAt {};
         };
         std::mutex mutex;
         QHash<QString, Open> files;

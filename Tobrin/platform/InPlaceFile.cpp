@@ -1,5 +1,7 @@
 #include "Tobrin/platform/InPlaceFile.h"
 
+#include "Tobrin/platform/OwnFile.h"
+
 #include <QFile>
 
 #include <cerrno>
@@ -13,7 +15,7 @@ namespace tobrin {
 
 namespace {
 
-// One write at the start of a file, no longer than a page, is finished before a kill takes effect.
+// One write within a page of a file is finished before a kill takes effect.
 qint64 pageSize()
 {
     static const qint64 size = [] {
@@ -34,12 +36,19 @@ bool withinSizeLimit(qint64 length)
         || static_cast<rlim_t>(length) <= sizeLimit.rlim_cur;
 }
 
+// Whether a file with this status may be written in place: a regular file of the user's own, with one name, that
+// its owner may read and write.
+bool writableInPlace(const struct stat &status)
+{
+    return S_ISREG(status.st_mode) && status.st_nlink == 1 && !OwnFile::otherOwner(status.st_uid)
+        && OwnFile::ownerMayReadAndWrite(status.st_mode) && status.st_size <= InPlaceFile::kMaxLength;
+}
+
 } // namespace
 
-InPlaceFile::InPlaceFile(QString path, std::chrono::milliseconds identityCheck)
+InPlaceFile::InPlaceFile(QString path)
     : m_path(std::move(path))
     , m_encodedPath(QFile::encodeName(m_path))
-    , m_identityCheck(identityCheck)
 {
 }
 
@@ -56,13 +65,13 @@ void InPlaceFile::close()
     if (m_fd >= 0)
         ::close(m_fd);
     m_fd = -1;
+    m_held.clear();
 }
 
 bool InPlaceFile::open()
 {
-    const auto now = std::chrono::steady_clock::now();
-    if (m_fd >= 0 && now - m_checkedAt < m_identityCheck)
-        return true;
+    // Looked at before every write, as it costs microseconds: a file removed, replaced, given a second name or
+    // taken from the user meanwhile never gets the program's bytes.
     struct stat named { };
     if (::lstat(m_encodedPath.constData(), &named) != 0) {
         close();
@@ -71,22 +80,28 @@ bool InPlaceFile::open()
     if (m_fd >= 0) {
         struct stat opened { };
         if (::fstat(m_fd, &opened) == 0 && opened.st_dev == named.st_dev && opened.st_ino == named.st_ino
-            && opened.st_size == m_length) {
-            m_checkedAt = now;
+            && opened.st_size == m_length && writableInPlace(opened)) {
+            // Changed by another program since it was last written: what it holds now is what the change is
+            // measured against.
+            if ((opened.st_mtim.tv_sec != m_changedSeconds || opened.st_mtim.tv_nsec != m_changedNanoseconds)
+                && !readHeld()) {
+                close();
+                return false;
+            }
             return true;
         }
-        // Replaced, removed or changed by another program since: the file now at the path is the one to write.
+        // The file now at the path is the one to write, if any.
         close();
     }
-    if (!S_ISREG(named.st_mode) || named.st_size > pageSize())
+    if (!writableInPlace(named))
         return false;
     // Never follows a link nor waits on a FIFO's other end.
     m_fd = ::open(m_encodedPath.constData(), O_RDWR | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
     if (m_fd < 0)
         return false;
     struct stat opened { };
-    if (::fstat(m_fd, &opened) != 0 || !S_ISREG(opened.st_mode) || opened.st_size > pageSize()
-        || !withinSizeLimit(opened.st_size)) {
+    if (::fstat(m_fd, &opened) != 0 || opened.st_dev != named.st_dev || opened.st_ino != named.st_ino
+        || !writableInPlace(opened) || !withinSizeLimit(opened.st_size)) {
         close();
         return false;
     }
@@ -94,7 +109,32 @@ bool InPlaceFile::open()
     if ((opened.st_mode & (S_IRWXG | S_IRWXO)) != 0)
         (void)::fchmod(m_fd, S_IRUSR | S_IWUSR);
     m_length = static_cast<qint64>(opened.st_size);
-    m_checkedAt = now;
+    if (!readHeld()) {
+        close();
+        return false;
+    }
+    return true;
+}
+
+bool InPlaceFile::readHeld()
+{
+    QByteArray held(m_length, Qt::Uninitialized);
+    qint64 filled = 0;
+    while (filled < m_length) {
+        const ssize_t n = ::pread(
+            m_fd, held.data() + filled, static_cast<std::size_t>(m_length - filled), static_cast<off_t>(filled));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return false;
+        filled += n;
+    }
+    struct stat opened { };
+    if (::fstat(m_fd, &opened) != 0 || opened.st_size != m_length)
+        return false;
+    m_held = std::move(held);
+    m_changedSeconds = opened.st_mtim.tv_sec;
+    m_changedNanoseconds = opened.st_mtim.tv_nsec;
     return true;
 }
 
@@ -105,10 +145,21 @@ std::optional<WriteResult> InPlaceFile::write(const QByteArray &bytes)
         return std::nullopt;
     QByteArray content = bytes;
     content.append(m_length - bytes.size(), ' ');
-    qint64 written = 0;
-    while (written < content.size()) {
-        const ssize_t n = ::pwrite(m_fd, content.constData() + written,
-            static_cast<std::size_t>(content.size() - written), static_cast<off_t>(written));
+    // Only the bytes that changed are written, in one write that a kill cannot cut: a press changes one record.
+    qint64 first = 0;
+    while (first < m_length && content.at(first) == m_held.at(first))
+        ++first;
+    if (first == m_length)
+        return WriteResult {};
+    qint64 end = m_length;
+    while (content.at(end - 1) == m_held.at(end - 1))
+        --end;
+    if (first / pageSize() != (end - 1) / pageSize())
+        return std::nullopt;
+    qint64 written = first;
+    while (written < end) {
+        const ssize_t n = ::pwrite(
+            m_fd, content.constData() + written, static_cast<std::size_t>(end - written), static_cast<off_t>(written));
         if (n < 0 && errno == EINTR)
             continue;
         if (n <= 0) {
@@ -118,6 +169,12 @@ std::optional<WriteResult> InPlaceFile::write(const QByteArray &bytes)
             return failure(error);
         }
         written += n;
+    }
+    m_held = std::move(content);
+    struct stat opened { };
+    if (::fstat(m_fd, &opened) == 0) {
+        m_changedSeconds = opened.st_mtim.tv_sec;
+        m_changedNanoseconds = opened.st_mtim.tv_nsec;
     }
     return WriteResult {};
 }

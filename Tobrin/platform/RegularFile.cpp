@@ -1,5 +1,7 @@
 #include "Tobrin/platform/RegularFile.h"
 
+#include "Tobrin/platform/OwnFile.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -76,26 +78,60 @@ QString kindRefusal(mode_t mode)
     return u"it is not a regular file"_s;
 }
 
+// Why an entry with this status is not the user's own to read and write back, in words that follow its path;
+// empty when it is, or when anyone's file is read. `linkTo` names the path a link led to, for the file it found.
+QString ownerRefusal(const struct stat &status, RegularFile::Owner owner, const QString &linkTo = {})
+{
+    if (owner == RegularFile::Owner::anyone)
+        return {};
+    const QString what = linkTo.isEmpty() ? u"it"_s : u"it is a link to %1, which"_s.arg(linkTo);
+    if (std::optional<QString> other = OwnFile::otherOwner(status.st_uid)) {
+        if (S_ISLNK(status.st_mode) && linkTo.isEmpty())
+            return u"it is a link of another user (%1)"_s.arg(*other);
+        return u"%1 belongs to another user (%2)"_s.arg(what, *other);
+    }
+    if (S_ISLNK(status.st_mode))
+        return {};
+    return OwnFile::readRefusal(status.st_mode).value_or(QString());
+}
+
+// Why a file of the user's own may not be in this folder, or be made there; empty when it may.
+QString folderRefusal(const QString &path, RegularFile::Owner owner)
+{
+    const QString folder = QFileInfo(path).absolutePath();
+    // A missing folder is made when the file is first written, only below one of the user's own.
+    if (owner == RegularFile::Owner::anyone || !QFileInfo::exists(folder))
+        return {};
+    return OwnFile::folderRefusal(folder).value_or(QString());
+}
+
 // What is at the path, its own symbolic links followed, at most kMaxLinks of them: the followed path when it is a
 // regular file of at most `limit` bytes (its outcome `read`, with no bytes yet), or the outcome without it.
-std::pair<RegularFile::Read, QString> inspect(const QString &path, qint64 limit)
+std::pair<RegularFile::Read, QString> inspect(const QString &path, qint64 limit, RegularFile::Owner owner)
 {
     QString followed = path;
     for (int links = 0;; ++links) {
         struct stat status { };
         if (::lstat(QFile::encodeName(followed).constData(), &status) != 0) {
             const int error = errno;
-            if (error == ENOENT && links == 0)
+            if (error == ENOENT && links == 0) {
+                if (QString folder = folderRefusal(followed, owner); !folder.isEmpty())
+                    return { refused(std::move(folder)), {} };
                 return { RegularFile::Read { .outcome = Outcome::missing }, {} };
+            }
             if (error == ENOENT)
                 return { refused(u"it is a link to %1, which is missing"_s.arg(followed)), {} };
             return { failed(error), {} };
         }
+        if (QString notOwn = ownerRefusal(status, owner, links > 0 ? followed : QString()); !notOwn.isEmpty())
+            return { refused(std::move(notOwn)), {} };
         if (!S_ISLNK(status.st_mode)) {
             if (QString kind = kindRefusal(status.st_mode); !kind.isEmpty())
                 return { refused(std::move(kind)), {} };
             if (status.st_size > limit)
                 return { tooLarge(limit), {} };
+            if (QString folder = folderRefusal(followed, owner); !folder.isEmpty())
+                return { refused(std::move(folder)), {} };
             return { RegularFile::Read { .outcome = Outcome::read }, followed };
         }
         if (links == RegularFile::kMaxLinks)
@@ -109,9 +145,10 @@ std::pair<RegularFile::Read, QString> inspect(const QString &path, qint64 limit)
 
 // Opens for reading what inspect() found at the path: its outcome `read` with the descriptor and the file's status,
 // or the outcome without them. A file that cannot be opened (no permission) is refused, as one of the wrong kind.
-std::pair<RegularFile::Read, Descriptor> openChecked(const QString &path, qint64 limit, struct stat &status)
+std::pair<RegularFile::Read, Descriptor> openChecked(
+    const QString &path, qint64 limit, RegularFile::Owner owner, struct stat &status)
 {
-    auto [found, followed] = inspect(path, limit);
+    auto [found, followed] = inspect(path, limit, owner);
     if (!found.isRead())
         return { std::move(found), Descriptor(-1) };
     // Non-blocking, so that a FIFO put there since is never waited on; no link followed here, so what is read is
@@ -126,15 +163,17 @@ std::pair<RegularFile::Read, Descriptor> openChecked(const QString &path, qint64
         return { refused(std::move(kind)), Descriptor(-1) };
     if (status.st_size > limit)
         return { tooLarge(limit), Descriptor(-1) };
+    if (QString notOwn = ownerRefusal(status, owner); !notOwn.isEmpty())
+        return { refused(std::move(notOwn)), Descriptor(-1) };
     return { std::move(found), std::move(fd) };
 }
 
 } // namespace
 
-RegularFile::Read RegularFile::load(const QString &path, qint64 limit)
+RegularFile::Read RegularFile::load(const QString &path, qint64 limit, Owner owner)
 {
     struct stat status { };
-    auto [found, fd] = openChecked(path, limit, status);
+    auto [found, fd] = openChecked(path, limit, owner, status);
     if (!found.isRead())
         return std::move(found);
     // The size may change while it is read: never more than the limit, and a file that outgrew it is refused.
@@ -162,19 +201,19 @@ RegularFile::Read RegularFile::load(const QString &path, qint64 limit)
     return { .outcome = Outcome::read, .bytes = std::move(bytes) };
 }
 
-std::optional<QByteArray> RegularFile::read(const QString &path, qint64 limit)
+std::optional<QByteArray> RegularFile::read(const QString &path, qint64 limit, Owner owner)
 {
-    Read file = load(path, limit);
+    Read file = load(path, limit, owner);
     if (!file.isRead())
         return std::nullopt;
     return std::move(file.bytes);
 }
 
-std::optional<QString> RegularFile::refusal(const QString &path, qint64 limit)
+std::optional<QString> RegularFile::refusal(const QString &path, qint64 limit, Owner owner)
 {
     struct stat status { };
     // Opened too: a file that cannot be read is refused, as load() would.
-    const auto [found, fd] = openChecked(path, limit, status);
+    const auto [found, fd] = openChecked(path, limit, owner, status);
     if (!found.isRefused())
         return std::nullopt;
     return std::move(found.refusal);

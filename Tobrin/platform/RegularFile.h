@@ -15,6 +15,12 @@ public:
     // How many symbolic links are followed from the path to the file.
     static constexpr int kMaxLinks = 8;
 
+    // Whose files are read: any readable one (desktop entries, lists the system keeps), or only the user's own, for
+    // the files the program writes back (see OwnFile): each link on the way, the file and its folder belong to the
+    // user, and the file's mode lets its owner read it. A file of the user's own may be missing only where a new one
+    // could be made.
+    enum class Owner { anyone, user };
+
     // What reading a file gave.
     struct Read {
         enum class Outcome { read, missing, refused };
@@ -32,11 +38,11 @@ public:
     // `limit` bytes. Missing only when nothing is at the path itself; refused for a folder, a device, a FIFO, a
     // socket, a looping, dangling or too long chain of links, a larger file or a read error. Never opens anything
     // but a regular file, and never waits on one's other end.
-    static Read load(const QString &path, qint64 limit);
+    static Read load(const QString &path, qint64 limit, Owner owner = Owner::anyone);
     // The bytes of a file that load() reads; none when it is missing or refused.
-    static std::optional<QByteArray> read(const QString &path, qint64 limit);
+    static std::optional<QByteArray> read(const QString &path, qint64 limit, Owner owner = Owner::anyone);
     // Why load() would refuse the file now, found without reading it; none when it is missing or would be read.
-    static std::optional<QString> refusal(const QString &path, qint64 limit);
+    static std::optional<QString> refusal(const QString &path, qint64 limit, Owner owner = Owner::anyone);
 };
 
 } // namespace tobrin

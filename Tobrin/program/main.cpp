@@ -68,7 +68,7 @@ constexpr int kBackgroundWorkGrace = 3000;
 // the shared instance; then the launch on the first turn of the event loop.
 int main(int argc, char **argv)
 {
-    keepRunningOnBrokenPipes();
+    keepRunningOnFailedWrites();
     if (!GraphicalSession::isNamed(argc, argv))
         GraphicalSession::exitMissing();
     std::optional<GraphicalSession::StartGuard> startGuard(std::in_place);

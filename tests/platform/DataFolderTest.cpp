@@ -9,10 +9,9 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
+#include <cstdio>
 #include <functional>
 #include <sys/stat.h>
-#include <thread>
 
 using tobrin::sim::SimSystem;
 
@@ -39,10 +38,24 @@ TEST(DataFolder, AppendCreatesPrivatelyAndKeepsEarlierLines)
     EXPECT_EQ(QFile::permissions(folder.filePath(QStringLiteral("runtime.log"))) & QFileDevice::ReadOther,
         QFileDevice::Permissions {});
 
-    // The folder removed meanwhile is made again once the open file is looked at anew; a file that cannot be
-    // opened is left as it is.
+    // The open file is looked at before every line: one removed or replaced meanwhile gets none, the file at the
+    // path gets the next line, and a folder removed meanwhile is made again. A file that cannot be opened is left
+    // as it is.
+    const QString log = folder.filePath(QStringLiteral("runtime.log"));
+    ASSERT_TRUE(QFile::remove(log));
+    ASSERT_TRUE(folder.append(QStringLiteral("runtime.log"), "after removal\n"));
+    EXPECT_EQ(folder.bytesOf(QStringLiteral("runtime.log")).value(), QByteArray("after removal\n"));
+    {
+        QFile replacement(log + QStringLiteral(".new"));
+        ASSERT_TRUE(replacement.open(QIODevice::WriteOnly));
+        replacement.write("new\n");
+    }
+    ASSERT_EQ(
+        std::rename(QFile::encodeName(log + QStringLiteral(".new")).constData(), QFile::encodeName(log).constData()),
+        0);
+    ASSERT_TRUE(folder.append(QStringLiteral("runtime.log"), "after replacement\n"));
+    EXPECT_EQ(folder.bytesOf(QStringLiteral("runtime.log")).value(), QByteArray("new\nafter replacement\n"));
     ASSERT_TRUE(QDir(folder.path()).removeRecursively());
-    std::this_thread::sleep_for(tobrin::InPlaceFile::kIdentityCheck + std::chrono::milliseconds(100));
     ASSERT_TRUE(folder.append(QStringLiteral("runtime.log"), "three\n"));
     EXPECT_EQ(folder.bytesOf(QStringLiteral("runtime.log")).value(), QByteArray("three\n"));
     ASSERT_TRUE(QDir(folder.path()).mkdir(QStringLiteral("folder.log")));

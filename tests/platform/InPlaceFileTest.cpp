@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <fcntl.h>
 #include <functional>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -41,8 +42,7 @@ TEST(InPlaceFile, RewritesOnlyWhatFitsInTheFileAsItIsNow)
 {
     const QTemporaryDir dir;
     const QString path = dir.filePath(u"usage.json"_s);
-    // Looked at before every write here, so that a replacement shows at once.
-    InPlaceFile file(path, std::chrono::milliseconds(0));
+    InPlaceFile file(path);
     EXPECT_FALSE(file.write("{}").has_value()) << "a missing file is left to an atomic write";
 
     writeFile(path, R"({"a": 100})");
@@ -80,7 +80,8 @@ TEST(InPlaceFile, TheFirstWriteMakesTheFilePrivate)
     EXPECT_EQ(contentOf(path), R"({"a": 101})");
 }
 
-// What is no small regular file of its own is never written in place: the atomic write decides.
+// What is no regular file of the user's own with one name, or would take more than one page's write, is never
+// written in place: the atomic write decides. (Root ignores modes: the owner's bits count all the same.)
 TEST(InPlaceFile, LeavesLinksSpecialFilesAndLargeContentAlone)
 {
     struct Case {
@@ -103,8 +104,22 @@ TEST(InPlaceFile, LeavesLinksSpecialFilesAndLargeContentAlone)
             "[]" },
         { "a folder", [](const QTemporaryDir &dir, const QString &) { ASSERT_TRUE(QDir(dir.path()).mkdir(u"f"_s)); },
             "[]" },
-        { "a file larger than a page",
+        { "changes that span pages",
             [&page](const QTemporaryDir &, const QString &path) { writeFile(path, page + "x"); }, "[]" },
+        { "a file with a second name",
+            [](const QTemporaryDir &dir, const QString &path) {
+                writeFile(path, "{}");
+                ASSERT_EQ(::link(QFile::encodeName(path).constData(),
+                              QFile::encodeName(dir.filePath(u"second"_s)).constData()),
+                    0);
+            },
+            "[]" },
+        { "a file its owner may not read",
+            [](const QTemporaryDir &, const QString &path) {
+                writeFile(path, "{}");
+                ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), 0200), 0);
+            },
+            "[]" },
         { "content larger than a page", [](const QTemporaryDir &, const QString &path) { writeFile(path, "{}"); },
             page + "x" },
     };
@@ -145,6 +160,72 @@ TEST(InPlaceFile, AFolderFileWrittenAtEveryPressReadsBackWhole)
     }
     folder.syncToDisk(u"usage.json"_s);
     EXPECT_EQ(QFileInfo(folder.filePath(u"usage.json"_s)).permissions() & 0x0077, QFileDevice::Permissions());
+}
+
+// Before every write the open file is looked at: one made unreadable, given a second name or removed meanwhile
+// gets nothing more, and one another program changed is written whole as the program's content.
+TEST(InPlaceFile, LooksAtTheOpenFileBeforeEveryWrite)
+{
+    const QTemporaryDir dir;
+    const QString path = dir.filePath(u"usage.json"_s);
+    const QByteArray encodedPath = QFile::encodeName(path);
+    InPlaceFile file(path);
+    writeFile(path, R"({"a": 100})");
+    ASSERT_TRUE(file.write(R"({"a": 101})").value_or(WriteResult { u"none"_s }));
+
+    ASSERT_EQ(::chmod(encodedPath.constData(), 0), 0);
+    EXPECT_FALSE(file.write(R"({"a": 102})").has_value()) << "made unreadable";
+    ASSERT_EQ(::chmod(encodedPath.constData(), 0600), 0);
+    ASSERT_TRUE(file.write(R"({"a": 103})").value_or(WriteResult { u"none"_s }));
+    EXPECT_EQ(contentOf(path), R"({"a": 103})");
+
+    const QByteArray second = QFile::encodeName(dir.filePath(u"second.json"_s));
+    ASSERT_EQ(::link(encodedPath.constData(), second.constData()), 0);
+    EXPECT_FALSE(file.write(R"({"a": 104})").has_value()) << "given a second name";
+    ASSERT_EQ(::unlink(second.constData()), 0);
+
+    // Changed by another program to something of the same length: what it holds is written over whole.
+    {
+        QFile other(path);
+        ASSERT_TRUE(other.open(QIODevice::ReadWrite));
+        ASSERT_EQ(other.write(R"({"b": 999})"), 10);
+    }
+    ASSERT_EQ(::utimensat(AT_FDCWD, encodedPath.constData(), nullptr, 0), 0);
+    ASSERT_TRUE(file.write(R"({"a": 105})").value_or(WriteResult { u"none"_s }));
+    EXPECT_EQ(contentOf(path), R"({"a": 105})");
+
+    ASSERT_TRUE(QFile::remove(path));
+    EXPECT_FALSE(file.write(R"({"a": 106})").has_value()) << "removed";
+}
+
+// A heavy user's file spans pages: a press that changes one record is written in place, in one write within a
+// page; a change across a page boundary is left to an atomic write, so the file always holds whole content.
+TEST(InPlaceFile, AFileOfManyPagesGetsOnlyItsChangedRecord)
+{
+    const QTemporaryDir dir;
+    const QString path = dir.filePath(u"usage.json"_s);
+    const qint64 page = ::sysconf(_SC_PAGESIZE);
+    QByteArray content(3 * page, ' ');
+    const auto put = [&content](qint64 at, const QByteArray &text) { content.replace(at, text.size(), text); };
+    put(0, "[");
+    put(page + 100, "1111");
+    put(2 * page - 2, "2222");
+    put(3 * page - 1, "]");
+    writeFile(path, content);
+    struct stat before { };
+    ASSERT_EQ(::stat(QFile::encodeName(path).constData(), &before), 0);
+
+    InPlaceFile file(path);
+    put(page + 100, "1112");
+    ASSERT_TRUE(file.write(content).value_or(WriteResult { u"none"_s }));
+    EXPECT_EQ(contentOf(path), content);
+    put(2 * page - 2, "2223");
+    EXPECT_TRUE(file.write(content).has_value()) << "within its page";
+    put(2 * page - 2, "3333");
+    EXPECT_FALSE(file.write(content).has_value()) << "across two pages";
+    struct stat after { };
+    ASSERT_EQ(::stat(QFile::encodeName(path).constData(), &after), 0);
+    EXPECT_EQ(after.st_ino, before.st_ino);
 }
 
 } // namespace

@@ -20,17 +20,18 @@ void onSignal(int)
     (void)!::write(s_pipe[0], &byte, 1);
 }
 
-void onBrokenPipe(int) { }
+void onFailedWrite(int) { }
 
 } // namespace
 
-void keepRunningOnBrokenPipes()
+void keepRunningOnFailedWrites()
 {
     struct sigaction action { };
-    action.sa_handler = onBrokenPipe;
+    action.sa_handler = onFailedWrite;
     sigemptyset(&action.sa_mask);
     action.sa_flags = SA_RESTART;
     ::sigaction(SIGPIPE, &action, nullptr);
+    ::sigaction(SIGXFSZ, &action, nullptr);
 }
 
 QuitOnSignals::QuitOnSignals(QObject *parent)

@@ -18,9 +18,10 @@ private:
     QSocketNotifier *m_notifier = nullptr;
 };
 
-// A pipe or socket whose reader has gone fails the write instead of ending the program, on every thread. Called
-// first thing in main; programs it starts later still get the default back, as the setting is a handler and not
-// "ignore", which they would inherit.
-void keepRunningOnBrokenPipes();
+// A pipe or socket whose reader has gone, and a file that would grow past the process's size limit, fail the write
+// instead of ending the program, on every thread: the failure is then said as a full disk is. Called first thing in
+// main; programs it starts later still get the default back, as the setting is a handler and not "ignore", which
+// they would inherit.
+void keepRunningOnFailedWrites();
 
 } // namespace tobrin::desktop

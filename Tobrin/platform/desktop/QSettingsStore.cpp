@@ -3,7 +3,6 @@
 #include "Tobrin/platform/AtomicFile.h"
 #include "Tobrin/platform/desktop/IniText.h"
 
-#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSettings>
@@ -61,10 +60,12 @@ void QSettingsStore::load(const QString &filePath)
     if (file.isRead()) {
         m_values = iniValues(file.bytes);
     } else {
-        // Created empty and private before it is first written.
-        QDir().mkpath(m_folder.path());
-        QFile created(filePath);
-        (void)created.open(QIODevice::WriteOnly, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+        // Created empty and private before it is first written, only in a folder of the user's own.
+        if (m_folder.ensureExists()) {
+            QFile created(filePath);
+            (void)created.open(
+                QIODevice::WriteOnly | QIODevice::NewOnly, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+        }
     }
     // The settings hold private choices: nobody else may read them, whatever an older version left.
     QFile::setPermissions(filePath, QFileDevice::ReadOwner | QFileDevice::WriteOwner);

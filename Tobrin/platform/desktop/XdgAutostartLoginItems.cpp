@@ -1,10 +1,12 @@
 #include "Tobrin/platform/desktop/XdgAutostartLoginItems.h"
 
 #include "Tobrin/platform/AtomicFile.h"
+#include "Tobrin/platform/OwnFile.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QStandardPaths>
 
 using namespace Qt::Literals::StringLiterals;
@@ -106,8 +108,8 @@ LoginItems::Status XdgAutostartLoginItems::status() const
 
 std::optional<QString> XdgAutostartLoginItems::registerMainApp()
 {
-    if (!QDir().mkpath(m_folder))
-        return u"cannot create the folder %1"_s.arg(m_folder);
+    if (!OwnFile::makeFolder(m_folder))
+        return OwnFile::folderRefusal(m_folder).value_or(u"cannot create the folder %1"_s.arg(m_folder));
     // The launch that registers it never waits for the disk; one that finds it not as it should be writes it again.
     if (const WriteResult written
         = writeFileAtomically(entryPath(), entryText(m_executablePath), std::nullopt, DiskFlush::afterRename);
@@ -119,7 +121,14 @@ std::optional<QString> XdgAutostartLoginItems::registerMainApp()
 std::optional<QString> XdgAutostartLoginItems::unregisterMainApp()
 {
     QFile file(entryPath());
-    if (file.exists() && !file.remove())
+    if (!file.exists())
+        return std::nullopt;
+    // Another user's entry, or one in another user's folder, is theirs to remove.
+    if (const std::optional<QString> why = OwnFile::folderRefusal(m_folder))
+        return why;
+    if (const std::optional<QString> other = OwnFile::otherOwner(QFileInfo(file).ownerId()))
+        return u"%1 belongs to another user (%2)"_s.arg(entryPath(), *other);
+    if (!file.remove())
         return file.errorString();
     return std::nullopt;
 }

@@ -1,16 +1,24 @@
 #include "Tobrin/app/desktop/QuitOnSignals.h"
 
+#include "Tobrin/platform/DataFolder.h"
+
+#include <QTemporaryDir>
+
 #include <gtest/gtest.h>
 
 #include <cerrno>
 #include <csignal>
+#include <cstdlib>
 #include <fcntl.h>
 #include <spawn.h>
+#include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 extern char **environ;
+
+using namespace Qt::Literals::StringLiterals;
 
 namespace tobrin::desktop {
 namespace {
@@ -42,7 +50,7 @@ int statusOfShellMeetingABrokenPipe()
 TEST(KeepRunningOnBrokenPipes, AWriteToAGoneReaderFailsAndProgramsStartedLaterStillEndOnIt)
 {
     const SavedBrokenPipeHandling saved;
-    keepRunningOnBrokenPipes();
+    keepRunningOnFailedWrites();
 
     int pair[2];
     ASSERT_EQ(::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, pair), 0);
@@ -63,6 +71,27 @@ TEST(KeepRunningOnBrokenPipes, AWriteToAGoneReaderFailsAndProgramsStartedLaterSt
     // A shell pipeline the program starts (`yes | head`) relies on the default: the setting is not inherited.
     const int status = statusOfShellMeetingABrokenPipe();
     EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGPIPE) << "status " << status;
+}
+
+// A file that would grow past the process's size limit fails its write, said as a full disk is, rather than ending
+// the program with nothing said.
+TEST(KeepRunningOnBrokenPipes, AWritePastTheFileSizeLimitFailsAndIsSaid)
+{
+    const QTemporaryDir dir;
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            keepRunningOnFailedWrites();
+            const struct rlimit limit {
+                1200, 1200
+            };
+            if (::setrlimit(RLIMIT_FSIZE, &limit) != 0)
+                std::_Exit(2);
+            DataFolder folder(dir.path());
+            const WriteResult written = folder.writeAtomically(u"big.json"_s, QByteArray(5000, 'x'));
+            std::_Exit(!written && written.error == u"File too large"_s && !folder.bytesOf(u"big.json"_s) ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "");
 }
 
 } // namespace
