@@ -11,6 +11,8 @@
 #include <QThreadPool>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <fcntl.h>
 #include <filesystem>
 #include <functional>
@@ -91,9 +93,13 @@ std::optional<QString> notOwnRefusal(const QFileInfo &link, const QFileInfo &tar
     return std::nullopt;
 }
 
-QString describe(const QFileDevice &file)
+// Why the file failed; the system's own words for a failed write where the toolkit has none (a file grown past the
+// process's size limit).
+QString describe(const QFileDevice &file, int writeError = 0)
 {
     const QString error = file.errorString();
+    if (writeError != 0 && (error.isEmpty() || error == u"Unknown error"_s))
+        return QString::fromLocal8Bit(std::strerror(writeError));
     return error.isEmpty() ? u"unknown error"_s : error;
 }
 
@@ -119,8 +125,9 @@ WriteResult writeFileAtomically(
             return { describe(file) };
         if (permissions)
             file.setPermissions(*permissions);
+        errno = 0;
         if (file.write(bytes) != bytes.size() || !file.flush()) {
-            const QString error = describe(file);
+            const QString error = describe(file, errno);
             file.cancelWriting();
             return { error };
         }
@@ -132,8 +139,9 @@ WriteResult writeFileAtomically(
             return { describe(file) };
         if (permissions)
             file.setPermissions(*permissions);
+        errno = 0;
         if (file.write(bytes) != bytes.size()) {
-            const QString error = describe(file);
+            const QString error = describe(file, errno);
             file.remove();
             return { error };
         }

@@ -1,5 +1,7 @@
 #include "Tobrin/app/desktop/SingleInstance.h"
 
+#include "Tobrin/platform/OwnFile.h"
+
 #include <QDir>
 #include <QFileInfo>
 #include <QJsonArray>
@@ -347,9 +349,10 @@ QString SingleInstance::defaultSocketPath()
     const QString temporary = QDir(QDir::tempPath()).filePath(own);
     if (takesSocket(temporary, true))
         return socketIn(temporary);
-    // Another user holds that name, or it cannot be written; the user's cache folder is theirs alone.
+    // Another user holds that name, or it cannot be written; the user's cache folder is theirs alone (made only
+    // where it is the user's own).
     const QString cache = QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation);
-    if (!cache.isEmpty() && QDir().mkpath(cache) && takesSocket(QDir(cache).filePath(own), true))
+    if (!cache.isEmpty() && OwnFile::makeFolder(cache) && takesSocket(QDir(cache).filePath(own), true))
         return socketIn(QDir(cache).filePath(own));
     // No folder takes it: the first of the user's own is where one start runs without it, holding that folder.
     return firstPrivate.isEmpty() ? QString() : socketIn(firstPrivate);

@@ -73,25 +73,26 @@ TEST(KeepRunningOnBrokenPipes, AWriteToAGoneReaderFailsAndProgramsStartedLaterSt
     EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGPIPE) << "status " << status;
 }
 
+// Whether a write past a file size limit set now fails with the words a full disk's would have, and leaves nothing.
+bool aWritePastTheSizeLimitIsSaid(const QString &folderPath)
+{
+    keepRunningOnFailedWrites();
+    struct rlimit limit { };
+    limit.rlim_cur = limit.rlim_max = 1200;
+    if (::setrlimit(RLIMIT_FSIZE, &limit) != 0)
+        return false;
+    DataFolder folder(folderPath);
+    const WriteResult written = folder.writeAtomically(u"big.json"_s, QByteArray(5000, 'x'));
+    return !written && written.error == u"File too large"_s && !folder.bytesOf(u"big.json"_s);
+}
+
 // A file that would grow past the process's size limit fails its write, said as a full disk is, rather than ending
 // the program with nothing said.
 TEST(KeepRunningOnBrokenPipes, AWritePastTheFileSizeLimitFailsAndIsSaid)
 {
     const QTemporaryDir dir;
     GTEST_FLAG_SET(death_test_style, "threadsafe");
-    EXPECT_EXIT(
-        {
-            keepRunningOnFailedWrites();
-            const struct rlimit limit {
-                1200, 1200
-            };
-            if (::setrlimit(RLIMIT_FSIZE, &limit) != 0)
-                std::_Exit(2);
-            DataFolder folder(dir.path());
-            const WriteResult written = folder.writeAtomically(u"big.json"_s, QByteArray(5000, 'x'));
-            std::_Exit(!written && written.error == u"File too large"_s && !folder.bytesOf(u"big.json"_s) ? 0 : 1);
-        },
-        ::testing::ExitedWithCode(0), "");
+    EXPECT_EXIT(std::_Exit(aWritePastTheSizeLimitIsSaid(dir.path()) ? 0 : 1), ::testing::ExitedWithCode(0), "");
 }
 
 } // namespace
