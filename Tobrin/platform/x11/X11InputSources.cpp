@@ -8,6 +8,7 @@
 #include <X11/XKBlib.h>
 #include <X11/Xlib.h>
 #include <X11/extensions/XInput2.h>
+#include <algorithm>
 
 namespace tobrin::x11 {
 
@@ -56,10 +57,7 @@ void X11InputSources::holdRawEvents(bool hold)
     updateRawSelection();
 }
 
-bool X11InputSources::needsRawEvents() const
-{
-    return m_watchesEveryKey || m_rawHeld || !m_keptPresses.isEmpty() || !m_refused.isEmpty();
-}
+bool X11InputSources::needsRawEvents() const { return m_watchesEveryKey || m_rawHeld || !m_keptPresses.isEmpty(); }
 
 void X11InputSources::selectRawEvents(bool on)
 {
@@ -83,6 +81,7 @@ void X11InputSources::updateRawSelection()
         m_connection.flush();
         m_repeating.clear();
         m_heldKeys.clear();
+        m_othersPresses.clear();
         return;
     }
     // The program's earlier keys went by before the road listened. What the keyboard did meanwhile is read after
@@ -212,39 +211,72 @@ void X11InputSources::ungrabAll()
     m_connection.flush();
 }
 
-void X11InputSources::grab(unsigned keycode, unsigned requiredState)
+bool X11InputSources::grab(unsigned keycode, unsigned requiredState)
 {
-    Display *dpy = m_connection.display();
-    const Window root = m_connection.root();
-    const int code = static_cast<int>(keycode);
     // Asynchronous: the keyboard never waits for the core, so a stopped or busy program holds back only the bound
     // key itself (the server ends the grab when the key comes up). The price is that a press cannot be handed on,
     // so only keys the core will take are grabbed.
-    auto grabOne
-        = [&](unsigned modifiers) { XGrabKey(dpy, code, modifiers, root, False, GrabModeAsync, GrabModeAsync); };
-    bool refused = false;
+    QList<unsigned> states;
     if (requiredState == 0) {
-        grabOne(AnyModifier);
+        XGrabKey(m_connection.display(), static_cast<int>(keycode), AnyModifier, m_connection.root(), False,
+            GrabModeAsync, GrabModeAsync);
         if (m_connection.sync() > 0) {
             // Another client holds some combination: take the others one by one.
+            states.reserve(kAllModifierBits + 1);
             for (unsigned modifiers = 0; modifiers <= kAllModifierBits; ++modifiers)
-                grabOne(modifiers);
-            refused = m_connection.sync() > 0;
+                states.append(modifiers);
         }
     } else {
         // Exactly the required modifiers: the server walks the root window's grabs on every press in any program,
         // so only the lock modifiers, which must not hide the key, add combinations.
-        for (unsigned modifiers : X11Keyboard::withEveryLockCombination(requiredState, m_keyboard.lockMask()))
-            grabOne(modifiers);
-        refused = m_connection.sync() > 0;
+        states = X11Keyboard::withEveryLockCombination(requiredState, m_keyboard.lockMask());
     }
+    const QList<unsigned> refused = states.isEmpty() ? QList<unsigned> {} : grabEach(keycode, states);
     if (!m_grabbed.contains(keycode))
         m_grabbed.append(keycode);
-    if (refused && !m_refused.contains(keycode)) {
-        m_refused.append(keycode);
-        qWarning(
-            "Key %u is grabbed by another program in some combinations; those presses are only observed.", keycode);
+    if (refused.isEmpty()) {
+        m_refused.remove(keycode);
+        return false;
     }
+    if (m_refused.value(keycode) != refused)
+        qWarning("Key %u is grabbed by another program in %lld of its combinations; those presses are left to it.",
+            keycode, static_cast<long long>(refused.size()));
+    m_refused.insert(keycode, refused);
+    return refused.size() == states.size();
+}
+
+QList<unsigned> X11InputSources::grabEach(unsigned keycode, QList<unsigned> states)
+{
+    for (unsigned modifiers : std::as_const(states))
+        XGrabKey(m_connection.display(), static_cast<int>(keycode), modifiers, m_connection.root(), False,
+            GrabModeAsync, GrabModeAsync);
+    const int failed = m_connection.sync();
+    if (failed == 0)
+        return {};
+    if (failed >= states.size())
+        return states;
+    // A window manager holds a few combinations of a key, or all of them: halving finds them in few round trips.
+    // Grabbing a state again that is the program's already changes nothing.
+    const qsizetype half = states.size() / 2;
+    return grabEach(keycode, states.first(half)) + grabEach(keycode, states.sliced(half));
+}
+
+bool X11InputSources::isOthersPress(unsigned keycode) const
+{
+    const auto refused = m_refused.constFind(keycode);
+    if (refused == m_refused.cend())
+        return false;
+    // A raw event carries no modifier state: it is that of the other keys held. The lock modifiers are left out on
+    // both sides, as the raw road cannot tell them at the moment of the press: a combination that differs from one
+    // another client holds only in them and is the tap's comes through the grab, which needs no raw press.
+    const unsigned locks = m_keyboard.lockMask();
+    unsigned state = 0;
+    for (unsigned held : m_heldKeys) {
+        if (held != keycode)
+            state |= m_keyboard.modifierMaskOf(held);
+    }
+    state &= ~locks;
+    return std::any_of(refused->cbegin(), refused->cend(), [&](unsigned other) { return (other & ~locks) == state; });
 }
 
 std::optional<unsigned> X11InputSources::keycodeOf(const KeyGrab &k) const
@@ -257,11 +289,18 @@ void X11InputSources::refreshGrabs()
     ungrabAll();
     if (isEnabled(InputRoad::sessionTap)) {
         for (const KeyGrab &k : std::as_const(m_keyGrabs)) {
-            if (const std::optional<unsigned> keycode = keycodeOf(k))
-                grab(*keycode, m_keyboard.stateFromFlags(k.requiredFlags));
+            const std::optional<unsigned> keycode = keycodeOf(k);
+            if (!keycode)
+                continue;
+            if (!grab(*keycode, m_keyboard.stateFromFlags(k.requiredFlags)))
+                m_toldHeld.remove(*keycode);
+            else if (!m_toldHeld.contains(*keycode)) {
+                m_toldHeld.insert(*keycode);
+                if (m_heldKeyNotice)
+                    m_heldKeyNotice(k);
+            }
         }
     }
-    // A key another client holds in some combination reaches the core on the raw road only.
     updateRawSelection();
     m_connection.flush();
 }
@@ -454,6 +493,18 @@ void X11InputSources::onRawKey(XEvent &event)
     }
     if (!repeat && m_connection.ownKeyEvents().take(OwnKeyEvents::raw, keycode, down))
         return;
+    // A press in a combination another client took is that client's, up to its release: no action here follows it.
+    if (down && !repeat) {
+        if (isOthersPress(keycode))
+            m_othersPresses.insert(keycode);
+        else
+            m_othersPresses.remove(keycode);
+    }
+    if (m_othersPresses.contains(keycode)) {
+        if (!down)
+            m_othersPresses.remove(keycode);
+        return;
+    }
     // The keys the grabs do not take, for the studio keyboard; what the tap answers changes nothing.
     if (m_watchesEveryKey && !m_grabbed.contains(keycode))
         deliver(InputRoad::sessionTap, keyEvent(keycode, down, repeat, heldFlags()));
