@@ -218,26 +218,32 @@ bool X11InputSources::grab(unsigned keycode, unsigned requiredState)
     // so only keys the core will take are grabbed.
     QList<unsigned> states;
     if (requiredState == 0) {
-        XGrabKey(m_connection.display(), static_cast<int>(keycode), AnyModifier, m_connection.root(), False,
-            GrabModeAsync, GrabModeAsync);
-        if (m_connection.sync() > 0) {
-            // Another client holds some combination: take the others one by one.
-            states.reserve(kAllModifierBits + 1);
-            for (unsigned modifiers = 0; modifiers <= kAllModifierBits; ++modifiers)
-                states.append(modifiers);
-        }
+        states.reserve(kAllModifierBits + 1);
+        for (unsigned modifiers = 0; modifiers <= kAllModifierBits; ++modifiers)
+            states.append(modifiers);
     } else {
         // Exactly the required modifiers: the server walks the root window's grabs on every press in any program,
         // so only the lock modifiers, which must not hide the key, add combinations.
         states = X11Keyboard::withEveryLockCombination(requiredState, m_keyboard.lockMask());
     }
-    const QList<unsigned> refused = states.isEmpty() ? QList<unsigned> {} : grabEach(keycode, states);
+    // What another client held at the last grab is still its own when the grab comes back after the program's own
+    // stroke; only the rest is tried.
+    QList<unsigned> refused = m_refused.value(keycode);
+    QList<unsigned> untried = states;
+    untried.removeIf([&refused](unsigned state) { return refused.contains(state); });
+    if (requiredState == 0 && refused.isEmpty()) {
+        XGrabKey(m_connection.display(), static_cast<int>(keycode), AnyModifier, m_connection.root(), False,
+            GrabModeAsync, GrabModeAsync);
+        // Else another client holds some combination: the others are taken one by one.
+        if (m_connection.sync() == 0)
+            untried.clear();
+    }
+    if (!untried.isEmpty())
+        refused += grabEach(keycode, untried);
     if (!m_grabbed.contains(keycode))
         m_grabbed.append(keycode);
-    if (refused.isEmpty()) {
-        m_refused.remove(keycode);
+    if (refused.isEmpty())
         return false;
-    }
     if (m_refused.value(keycode) != refused)
         qWarning("Key %u is grabbed by another program in %lld of its combinations; those presses are left to it.",
             keycode, static_cast<long long>(refused.size()));
