@@ -127,7 +127,7 @@ TEST_F(KeysHeldByAnotherClient, APressInACombinationAnotherClientHoldsRunsNothin
         { "F4", u"F4"_s, {}, false, true },
         { "F4 with Num Lock, studio shown", u"F4"_s, { u"Num_Lock"_s }, true, true },
         { "Shift+F4, studio shown", u"shift+F4"_s, {}, true, true },
-        { "Control+Alt+F4, studio shown", u"ctrl+alt+F4"_s, {}, true, true },
+        { "Control+F4, studio shown", u"ctrl+F4"_s, {}, true, true },
         { "Alt+F9, studio shown", u"alt+F9"_s, {}, true, false },
         { "Alt+F9 with Num Lock, studio shown", u"alt+F9"_s, { u"Num_Lock"_s }, true, true },
     };

@@ -8,7 +8,6 @@
 #include <X11/XKBlib.h>
 #include <X11/Xlib.h>
 #include <X11/extensions/XInput2.h>
-#include <algorithm>
 
 namespace tobrin::x11 {
 
@@ -81,7 +80,6 @@ void X11InputSources::updateRawSelection()
         m_connection.flush();
         m_repeating.clear();
         m_heldKeys.clear();
-        m_othersPresses.clear();
         return;
     }
     // The program's earlier keys went by before the road listened. What the keyboard did meanwhile is read after
@@ -265,24 +263,6 @@ QList<unsigned> X11InputSources::grabEach(unsigned keycode, QList<unsigned> stat
     // Grabbing a state again that is the program's already changes nothing.
     const qsizetype half = states.size() / 2;
     return grabEach(keycode, states.first(half)) + grabEach(keycode, states.sliced(half));
-}
-
-bool X11InputSources::isOthersPress(unsigned keycode) const
-{
-    const auto refused = m_refused.constFind(keycode);
-    if (refused == m_refused.cend())
-        return false;
-    // A raw event carries no modifier state: it is that of the other keys held. The lock modifiers are left out on
-    // both sides, as the raw road cannot tell them at the moment of the press: a combination that differs from one
-    // another client holds only in them and is the tap's comes through the grab, which needs no raw press.
-    const unsigned locks = m_keyboard.lockMask();
-    unsigned state = 0;
-    for (unsigned held : m_heldKeys) {
-        if (held != keycode)
-            state |= m_keyboard.modifierMaskOf(held);
-    }
-    state &= ~locks;
-    return std::any_of(refused->cbegin(), refused->cend(), [&](unsigned other) { return (other & ~locks) == state; });
 }
 
 std::optional<unsigned> X11InputSources::keycodeOf(const KeyGrab &k) const
@@ -499,22 +479,15 @@ void X11InputSources::onRawKey(XEvent &event)
     }
     if (!repeat && m_connection.ownKeyEvents().take(OwnKeyEvents::raw, keycode, down))
         return;
-    // A press in a combination another client took is that client's, up to its release: no action here follows it.
-    if (down && !repeat) {
-        if (isOthersPress(keycode))
-            m_othersPresses.insert(keycode);
-        else
-            m_othersPresses.remove(keycode);
-    }
-    if (m_othersPresses.contains(keycode)) {
-        if (!down)
-            m_othersPresses.remove(keycode);
-        return;
-    }
     // The keys the grabs do not take, for the studio keyboard; what the tap answers changes nothing.
     if (m_watchesEveryKey && !m_grabbed.contains(keycode))
         deliver(InputRoad::sessionTap, keyEvent(keycode, down, repeat, heldFlags()));
     if (repeat)
+        return;
+    // Whether a press of a key another client holds in some combination is the program's, the server says by the
+    // grab's own event that follows: its raw press runs nothing, so the other client's combinations stay its own.
+    // The raw road's own view of the modifiers held cannot: it lacks the locks and may miss a release.
+    if (down && m_refused.contains(keycode))
         return;
     const auto usage = m_keyboard.hidUsageFor(keycode);
     if (!usage)

@@ -38,9 +38,6 @@ public:
     void refreshGrabs();
     // The keys grabbed now, as X keycodes.
     QList<unsigned> grabbedKeycodes() const { return m_grabbed; }
-    // The modifier states (X masks) in which another client held the key already when it was grabbed: presses in
-    // them are that client's.
-    QList<unsigned> refusedStates(unsigned keycode) const { return m_refused.value(keycode); }
     // Called once when another client holds a key of the plan in every combination, so that the tap gets none of
     // its presses; again only after the key was the tap's in some combination in between.
     void setHeldKeyNotice(std::function<void(const KeyGrab &)> notice) { m_heldKeyNotice = std::move(notice); }
@@ -98,8 +95,6 @@ private:
     bool grab(unsigned keycode, unsigned requiredState);
     // Grabs the key in each state; returns those another client holds already.
     QList<unsigned> grabEach(unsigned keycode, QList<unsigned> states);
-    // Whether the combination held now with the key is one another client took, so that its press is that client's.
-    bool isOthersPress(unsigned keycode) const;
     std::optional<unsigned> keycodeOf(const KeyGrab &grab) const;
 
     X11Connection &m_connection;
@@ -108,12 +103,11 @@ private:
     std::array<Road, kInputRoadCount> m_roads {};
     QList<KeyGrab> m_keyGrabs;
     QList<unsigned> m_grabbed;
+    // Per key, the modifier states (X masks) in which another client held it already when it was grabbed.
     QHash<unsigned, QList<unsigned>> m_refused;
     // Keys another client holds in every combination that were told of, until the tap gets one of them again.
     QSet<unsigned> m_toldHeld;
     std::function<void(const KeyGrab &)> m_heldKeyNotice;
-    // Keys whose press went to another client: their repeats and release go there too.
-    QSet<unsigned> m_othersPresses;
     // Per key, whether its last raw press was the keyboard's own repeat.
     QHash<unsigned, bool> m_repeating;
     bool m_watchesEveryKey = false;
