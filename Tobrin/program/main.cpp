@@ -15,6 +15,7 @@
 #include "Tobrin/main_window/StudioPresenters.h"
 #include "Tobrin/main_window/widgets/MainContentView.h"
 #include "Tobrin/model/ActionUsageTracker.h"
+#include "Tobrin/model/FKey.h"
 #include "Tobrin/model/KeyProfile.h"
 #include "Tobrin/platform/desktop/CanberraClickSound.h"
 #include "Tobrin/platform/desktop/DesktopAccessibility.h"
@@ -167,6 +168,24 @@ int main(int argc, char **argv)
     for (const QString &problem : usage.reportedProblems() + keyProfile.reportedProblems())
         QMetaObject::invokeMethod(
             &statusLine, [reportStoreProblem, problem] { reportStoreProblem(problem); }, Qt::QueuedConnection);
+    // A bound key that another program holds in every combination runs nothing here: said once the loop runs, in the
+    // key's own name. The grabs are made with the engine, so this is in place before it.
+    if (x11)
+        x11->inputSources().setHeldKeyNotice([&statusLine, &runtimeLog](const KeyGrab &grab) {
+            const std::optional<FKey> key
+                = grab.mediaKeyType ? fkeyFromSystemKeyType(*grab.mediaKeyType) : fkeyFromKeyCode(grab.keyCode);
+            if (!key)
+                return;
+            const QString text = u"Another program (such as the window manager) holds %1; its binding does nothing "
+                                 u"while that program holds the key"_s.arg(displayName(*key));
+            QMetaObject::invokeMethod(
+                &statusLine,
+                [&statusLine, &runtimeLog, text] {
+                    statusLine.show(text);
+                    runtimeLog.write(u"[Tobrin] "_s + text);
+                },
+                Qt::QueuedConnection);
+        });
     BackgroundModeManager backgroundMode(
         shell, settings, loginItems, freedesktopServices.scripts(), processInfo, clock, scheduler, runtimeLog);
     KeyboardTactileEngine tactile(keyProfile, settings, scheduler, shell, backgroundMode, clickSound, haptics);

@@ -56,10 +56,7 @@ void X11InputSources::holdRawEvents(bool hold)
     updateRawSelection();
 }
 
-bool X11InputSources::needsRawEvents() const
-{
-    return m_watchesEveryKey || m_rawHeld || !m_keptPresses.isEmpty() || !m_refused.isEmpty();
-}
+bool X11InputSources::needsRawEvents() const { return m_watchesEveryKey || m_rawHeld || !m_keptPresses.isEmpty(); }
 
 void X11InputSources::selectRawEvents(bool on)
 {
@@ -212,39 +209,60 @@ void X11InputSources::ungrabAll()
     m_connection.flush();
 }
 
-void X11InputSources::grab(unsigned keycode, unsigned requiredState)
+bool X11InputSources::grab(unsigned keycode, unsigned requiredState)
 {
-    Display *dpy = m_connection.display();
-    const Window root = m_connection.root();
-    const int code = static_cast<int>(keycode);
     // Asynchronous: the keyboard never waits for the core, so a stopped or busy program holds back only the bound
     // key itself (the server ends the grab when the key comes up). The price is that a press cannot be handed on,
     // so only keys the core will take are grabbed.
-    auto grabOne
-        = [&](unsigned modifiers) { XGrabKey(dpy, code, modifiers, root, False, GrabModeAsync, GrabModeAsync); };
-    bool refused = false;
+    QList<unsigned> states;
     if (requiredState == 0) {
-        grabOne(AnyModifier);
-        if (m_connection.sync() > 0) {
-            // Another client holds some combination: take the others one by one.
-            for (unsigned modifiers = 0; modifiers <= kAllModifierBits; ++modifiers)
-                grabOne(modifiers);
-            refused = m_connection.sync() > 0;
-        }
+        states.reserve(kAllModifierBits + 1);
+        for (unsigned modifiers = 0; modifiers <= kAllModifierBits; ++modifiers)
+            states.append(modifiers);
     } else {
         // Exactly the required modifiers: the server walks the root window's grabs on every press in any program,
         // so only the lock modifiers, which must not hide the key, add combinations.
-        for (unsigned modifiers : X11Keyboard::withEveryLockCombination(requiredState, m_keyboard.lockMask()))
-            grabOne(modifiers);
-        refused = m_connection.sync() > 0;
+        states = X11Keyboard::withEveryLockCombination(requiredState, m_keyboard.lockMask());
     }
+    // What another client held at the last grab is still its own when the grab comes back after the program's own
+    // stroke; only the rest is tried.
+    QList<unsigned> refused = m_refused.value(keycode);
+    QList<unsigned> untried = states;
+    untried.removeIf([&refused](unsigned state) { return refused.contains(state); });
+    if (requiredState == 0 && refused.isEmpty()) {
+        XGrabKey(m_connection.display(), static_cast<int>(keycode), AnyModifier, m_connection.root(), False,
+            GrabModeAsync, GrabModeAsync);
+        // Else another client holds some combination: the others are taken one by one.
+        if (m_connection.sync() == 0)
+            untried.clear();
+    }
+    if (!untried.isEmpty())
+        refused += grabEach(keycode, untried);
     if (!m_grabbed.contains(keycode))
         m_grabbed.append(keycode);
-    if (refused && !m_refused.contains(keycode)) {
-        m_refused.append(keycode);
-        qWarning(
-            "Key %u is grabbed by another program in some combinations; those presses are only observed.", keycode);
-    }
+    if (refused.isEmpty())
+        return false;
+    if (m_refused.value(keycode) != refused)
+        qWarning("Key %u is grabbed by another program in %lld of its combinations; those presses are left to it.",
+            keycode, static_cast<long long>(refused.size()));
+    m_refused.insert(keycode, refused);
+    return refused.size() == states.size();
+}
+
+QList<unsigned> X11InputSources::grabEach(unsigned keycode, QList<unsigned> states)
+{
+    for (unsigned modifiers : std::as_const(states))
+        XGrabKey(m_connection.display(), static_cast<int>(keycode), modifiers, m_connection.root(), False,
+            GrabModeAsync, GrabModeAsync);
+    const int failed = m_connection.sync();
+    if (failed == 0)
+        return {};
+    if (failed >= states.size())
+        return states;
+    // A window manager holds a few combinations of a key, or all of them: halving finds them in few round trips.
+    // Grabbing a state again that is the program's already changes nothing.
+    const qsizetype half = states.size() / 2;
+    return grabEach(keycode, states.first(half)) + grabEach(keycode, states.sliced(half));
 }
 
 std::optional<unsigned> X11InputSources::keycodeOf(const KeyGrab &k) const
@@ -257,11 +275,18 @@ void X11InputSources::refreshGrabs()
     ungrabAll();
     if (isEnabled(InputRoad::sessionTap)) {
         for (const KeyGrab &k : std::as_const(m_keyGrabs)) {
-            if (const std::optional<unsigned> keycode = keycodeOf(k))
-                grab(*keycode, m_keyboard.stateFromFlags(k.requiredFlags));
+            const std::optional<unsigned> keycode = keycodeOf(k);
+            if (!keycode)
+                continue;
+            if (!grab(*keycode, m_keyboard.stateFromFlags(k.requiredFlags)))
+                m_toldHeld.remove(*keycode);
+            else if (!m_toldHeld.contains(*keycode)) {
+                m_toldHeld.insert(*keycode);
+                if (m_heldKeyNotice)
+                    m_heldKeyNotice(k);
+            }
         }
     }
-    // A key another client holds in some combination reaches the core on the raw road only.
     updateRawSelection();
     m_connection.flush();
 }
@@ -458,6 +483,11 @@ void X11InputSources::onRawKey(XEvent &event)
     if (m_watchesEveryKey && !m_grabbed.contains(keycode))
         deliver(InputRoad::sessionTap, keyEvent(keycode, down, repeat, heldFlags()));
     if (repeat)
+        return;
+    // Whether a press of a key another client holds in some combination is the program's, the server says by the
+    // grab's own event that follows: its raw press runs nothing, so the other client's combinations stay its own.
+    // The raw road's own view of the modifiers held cannot: it lacks the locks and may miss a release.
+    if (down && m_refused.contains(keycode))
         return;
     const auto usage = m_keyboard.hidUsageFor(keycode);
     if (!usage)

@@ -23,11 +23,12 @@ class LocalKeyFilter;
 // the core takes: a grabbed press reaches the core only, and its release goes to the focused window. The HID monitor is
 // XInput2's raw key events of every keyboard (observe only). The local monitor is the program's own Qt key events. The
 // HID tap and the global monitor do not exist here.
+// A combination of a bound key that another client grabbed first (the window manager's Alt+F4) is that client's: its
+// press reaches no road here, so that only one program acts on it.
 // The server sends raw events of every key to whoever listens, so the program listens only while it needs them:
 // while every key is watched (then the session tap reports the keys it does not take as well, and the repeats of a
 // key held in the program's window, which the raw road never reports), while a key the tap took is down (its release
-// and repeats come that way), while another client holds some combination of a bound key, and while the event poster
-// types. Keys it does not take then cost it nothing.
+// and repeats come that way), and while the event poster types. Keys it does not take then cost it nothing.
 class X11InputSources : public InputSources {
 public:
     X11InputSources(X11Connection &connection, X11Keyboard &keyboard);
@@ -37,8 +38,9 @@ public:
     void refreshGrabs();
     // The keys grabbed now, as X keycodes.
     QList<unsigned> grabbedKeycodes() const { return m_grabbed; }
-    // Keys another client holds already, so that presses of them reach the core only on the raw road.
-    QList<unsigned> refusedKeycodes() const { return m_refused; }
+    // Called once when another client holds a key of the plan in every combination, so that the tap gets none of
+    // its presses; again only after the key was the tap's in some combination in between.
+    void setHeldKeyNotice(std::function<void(const KeyGrab &)> notice) { m_heldKeyNotice = std::move(notice); }
 
     bool create(InputRoad road, Handler handler) override;
     void enable(InputRoad road) override;
@@ -89,7 +91,10 @@ private:
     // Sets the Caps Lock state to what it was before the last taken Caps Lock press.
     void restoreCapsLock();
     void ungrabAll();
-    void grab(unsigned keycode, unsigned requiredState);
+    // Grabs the key in the state (every state for none); true when another client holds every one of them.
+    bool grab(unsigned keycode, unsigned requiredState);
+    // Grabs the key in each state; returns those another client holds already.
+    QList<unsigned> grabEach(unsigned keycode, QList<unsigned> states);
     std::optional<unsigned> keycodeOf(const KeyGrab &grab) const;
 
     X11Connection &m_connection;
@@ -98,7 +103,11 @@ private:
     std::array<Road, kInputRoadCount> m_roads {};
     QList<KeyGrab> m_keyGrabs;
     QList<unsigned> m_grabbed;
-    QList<unsigned> m_refused;
+    // Per key, the modifier states (X masks) in which another client held it already when it was grabbed.
+    QHash<unsigned, QList<unsigned>> m_refused;
+    // Keys another client holds in every combination that were told of, until the tap gets one of them again.
+    QSet<unsigned> m_toldHeld;
+    std::function<void(const KeyGrab &)> m_heldKeyNotice;
     // Per key, whether its last raw press was the keyboard's own repeat.
     QHash<unsigned, bool> m_repeating;
     bool m_watchesEveryKey = false;
