@@ -4,6 +4,7 @@
 #include "common/WriteFailures.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -274,6 +275,33 @@ TEST(ProfileMappingsFile, AFailedBackupWriteIsReported)
     EXPECT_EQ(f.store->reportedProblems(), reported);
     EXPECT_EQ(readProfileMappings(f.file(f.mappingsName).value())->at(u"global"_s).at(FKey::f12).action,
         KeyAction::lockScreen);
+}
+
+// A backup that exists but cannot be read is said at start as the mappings file would be, by its name; the edits
+// are saved in the mappings file, and in the backup once it can be read (it only ever holds what that file held).
+TEST(ProfileMappingsFile, ABackupThatCannotBeReadIsSaidAndWrittenOnceItCanBe)
+{
+    ProfileStoreFixture f;
+    f.writeFile(f.mappingsName, goodFile());
+    const QString backupPath = f.sys.dataFolder.filePath(f.backupName);
+    ASSERT_TRUE(QDir().mkdir(backupPath));
+    f.build();
+    EXPECT_EQ(f.store->profileMappings(), goodMappings());
+    EXPECT_EQ(f.store->reportedProblems(),
+        QStringList { u"profiles_mappings.backup.json could not be read; changes wait until it can be"_s });
+    EXPECT_TRUE(f.store->reportedNotices().value(0).logged.startsWith(
+        backupPath + u" could not be read (it is a folder, not a file)"_s));
+
+    f.store->setConfig(configured(KeyAction::lockScreen), FKey::f12);
+    EXPECT_EQ(f.store->reportedProblems().size(), 1) << "said once";
+    EXPECT_EQ(readProfileMappings(f.file(f.mappingsName).value())->at(u"global"_s).at(FKey::f12).action,
+        KeyAction::lockScreen);
+    EXPECT_TRUE(QFileInfo(backupPath).isDir());
+
+    ASSERT_TRUE(QDir().rmdir(backupPath));
+    f.sys.scheduler.advanceBy(std::chrono::duration<double>(KeptFile::kRetryInterval).count() + 0.1);
+    EXPECT_EQ(f.file(f.backupName), f.file(f.mappingsName));
+    EXPECT_TRUE(keptCopies(f.sys.dataFolder, u"profiles_mappings.backup"_s).isEmpty());
 }
 
 // A full disk: the edits and the use they count stay in memory, each failed save has its console line, the status
