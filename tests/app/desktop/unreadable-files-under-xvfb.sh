@@ -49,13 +49,15 @@ log="$data/runtime.log"
 make_unreadable() { for name in "${unreadable[@]}"; do chmod 0000 "$data/$name"; done; }
 make_readable() { for name in "${unreadable[@]}"; do chmod 0600 "$data/$name"; done; }
 lines() { grep -c "$1" "$log" 2>/dev/null || true; }
+# Whether the log has more than the given number of lines that hold the text: asked anew at each try.
+more_lines() { [ "$(lines "$1")" -gt "$2" ]; }
 # Each file read says once per start that it can be read again: waits for that many such lines of each named.
 read_again() {
   local count=$1
   shift
   for name in "$@"; do
-    eventually_within 30 test "$(lines "$name can be read again")" -ge "$count" \
-      || fail "$name was not read again within 30 s of becoming readable"
+    eventually_within 30 more_lines "$name can be read again" $((count - 1)) \
+      || fail "$name was not read again within 30 s of becoming readable: $(cat "$log")"
   done
 }
 use_count() { jq -r ".$1.useCount // 0" "$data/action_usage.json"; }
@@ -112,7 +114,7 @@ $typed" ] || fail "the typed text does not follow the file's: $(cat "$data/scrat
 make_unreadable
 start_program --startup
 before=$(lines "Intercepted Physical F5")
-press_until F5 test "$(lines "Intercepted Physical F5")" -gt "$before" || fail "F5 did not run at the second start"
+press_until F5 more_lines "Intercepted Physical F5" "$before" || fail "F5 did not run at the second start"
 make_readable
 read_again 2 profiles_mappings.json action_usage.json
 stop_program
