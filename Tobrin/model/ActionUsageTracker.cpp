@@ -342,11 +342,13 @@ ActionUsageRecords combined(
         const auto was = base.find(action);
         if (was != base.end() && was->second == record)
             continue;
-        // Added with room kept below the largest count, as a count never wraps.
+        // A sum beyond the largest count stays at it, as a counted use does.
         const qint64 added = record.useCount - countIn(base, action);
         const qint64 theirCount = countIn(theirs, action);
         const qint64 count = added > 0 && theirCount > kMax - added ? kMax : std::max<qint64>(theirCount + added, 0);
         const auto their = theirs.find(action);
+        if (their == theirs.end() && count == 0)
+            continue;
         const QDateTime last
             = their == theirs.end() ? record.lastUsed : std::max(their->second.lastUsed, record.lastUsed);
         result.insert_or_assign(action, ActionUsageRecord { count, last });
