@@ -143,7 +143,7 @@ ActionUsageTracker::ActionUsageTracker(
     , m_console(console)
     , m_clock(clock)
     , m_file(folder, usageFileName.toString(), u"the action usage records"_s,
-          [this](const QString &text) { Q_EMIT problemReported(text); })
+          [this](const NoticeText &text) { Q_EMIT problemReported(text); })
 {
     m_file.setSaveReport([this](const WriteResult &written) {
         if (!written)
@@ -152,16 +152,22 @@ ActionUsageTracker::ActionUsageTracker(
     // Only the exact text "Recent" picks the recent list; anything else, or nothing, the frequent one.
     if (readSetting(m_settings, setting::actionUsageFilter) == u"Recent")
         m_filter = ActionUsageFilter::recentlyUsed;
+    m_file.setRejoin([this](const std::optional<QByteArray> &now, const QByteArray &base) { rejoin(now, base); });
     m_folder.ensureExists();
     // Written at every counted press: a new file and a flush to the disk each time would cost more than the press.
     m_folder.setWrittenAtEveryPress(usageFileName.toString());
     load();
     if (m_records.empty())
         seedDefaults();
+    // Uses counted while the file cannot be read are those beyond the seeds.
+    if (m_file.waitsToBeRead())
+        m_file.setStartingPoint(ActionUsageFileText().text(m_records));
 }
 
 ActionUsageTracker::~ActionUsageTracker()
 {
+    // A file that can be read again by now gets the last counts too.
+    m_file.lookAgain();
     // The last counts reach the disk, and a failure is still told.
     m_folder.flushWrites();
     m_folder.syncToDisk(usageFileName.toString());
@@ -244,46 +250,18 @@ void ActionUsageTracker::setRecords(ActionUsageRecords records)
     Q_EMIT usageRecordsChanged();
 }
 
-void ActionUsageTracker::load()
+std::optional<ActionUsageRecords> ActionUsageTracker::readRecords(const QByteArray &bytes, QString &why) const
 {
-    const QString name = usageFileName.toString();
-    // Only this tracker writes the file, so a temporary file beside it is left over from an interrupted save.
-    m_folder.removeInterruptedWrites(name);
-    const auto fail
-        = [this](const QString &why) { m_console.print(u"[Tobrin] Failed to load action usage records: "_s + why); };
-    const RegularFile::Read read = m_folder.read(name, kMaxFileBytes);
-    if (read.isRefused()) {
-        fail(read.refusal);
-        // Nothing saves over it while it stays so; the counts start over in memory.
-        const QString problem = u"The action usage records could not be read (%1: %2); they start over and the "
-                                u"file is left as it is"_s.arg(m_folder.filePath(name), read.refusal);
-        m_reportedProblems.append(problem);
-        Q_EMIT problemReported(problem);
-        return;
-    }
-    if (!read.isRead())
-        return;
-    // The counts start over from the seeds, but the file as it was is kept beside it before they replace it.
-    const auto unreadable = [this, &fail, &read](const QString &why) {
-        fail(why);
-        m_file.keepBeforeReplacing(read.bytes, [this, why](const QString &keptName, const WriteResult &kept) {
-            const QString problem = kept
-                ? u"The action usage records could not be read (%1); they start over and the file as it was is "
-                  u"kept as %2"_s.arg(why, m_folder.filePath(keptName))
-                : u"The action usage records could not be read (%1) and the file as it was could not be kept (%2); "
-                  u"it is not replaced until it can be"_s.arg(why, kept.error);
-            m_console.print(u"[Tobrin] "_s + problem);
-            m_reportedProblems.append(problem);
-            Q_EMIT problemReported(problem);
-        });
-    };
     QJsonParseError parseError {};
-    const QJsonDocument document = QJsonDocument::fromJson(read.bytes, &parseError);
-    if (parseError.error != QJsonParseError::NoError)
-        return unreadable(u"the file is not JSON: "_s + parseError.errorString());
-    if (!document.isObject())
-        return unreadable(u"the file does not hold an object of records"_s);
-
+    const QJsonDocument document = QJsonDocument::fromJson(bytes, &parseError);
+    if (parseError.error != QJsonParseError::NoError) {
+        why = u"the file is not JSON: "_s + parseError.errorString();
+        return std::nullopt;
+    }
+    if (!document.isObject()) {
+        why = u"the file does not hold an object of records"_s;
+        return std::nullopt;
+    }
     // Every record must read, also those kept under names that are no action; only then are those dropped.
     ActionUsageRecords kept;
     const QJsonObject top = document.object();
@@ -295,13 +273,108 @@ void ActionUsageTracker::load()
             m_console.print(u"[Tobrin] Skipped action usage record \""_s + it.key() + u"\": "_s + error);
             continue;
         }
-        if (!record)
-            return unreadable(u"record \""_s + it.key() + u"\": "_s + error);
+        if (!record) {
+            why = u"record \""_s + it.key() + u"\": "_s + error;
+            return std::nullopt;
+        }
         if (const std::optional<KeyAction> action = fromRaw<KeyAction>(it.key()))
             kept.insert_or_assign(*action, *record);
     }
-    if (!kept.empty())
-        setRecords(std::move(kept));
+    return kept;
+}
+
+void ActionUsageTracker::keepUnreadable(const QByteArray &bytes, const QString &why, const QString &fate)
+{
+    m_console.print(u"[Tobrin] Failed to load action usage records: "_s + why);
+    m_file.keepBeforeReplacing(bytes, [this, why, fate](const QString &keptName, const WriteResult &kept) {
+        const QString problem = kept
+            ? u"The action usage records could not be read (%1); %2 and the file as it was is kept as %3"_s.arg(
+                why, fate, m_folder.filePath(keptName))
+            : u"The action usage records could not be read (%1) and the file as it was could not be kept (%2); "
+              u"it is not replaced until it can be"_s.arg(why, kept.error);
+        m_console.print(u"[Tobrin] "_s + problem);
+        m_reportedProblems.append(problem);
+        Q_EMIT problemReported(problem);
+    });
+}
+
+void ActionUsageTracker::load()
+{
+    const QString name = usageFileName.toString();
+    // Only this tracker writes the file, so a temporary file beside it is left over from an interrupted save.
+    m_folder.removeInterruptedWrites(name);
+    const RegularFile::Read read = m_file.read(kMaxFileBytes);
+    if (read.isRefused()) {
+        m_console.print(u"[Tobrin] Failed to load action usage records: "_s + read.refusal);
+        // Nothing saves over it while it stays so; the counts start from the seeds in memory, and what is counted
+        // meanwhile is added to the file's once it can be read.
+        const NoticeText problem = m_file.unreadableNotice(read.refusal,
+            u"the action usage records start from the defaults, and the uses counted meanwhile are added to the "
+            u"file's once it can be read"_s);
+        m_reportedProblems.append(problem);
+        Q_EMIT problemReported(problem);
+        return;
+    }
+    if (!read.isRead())
+        return;
+    QString why;
+    std::optional<ActionUsageRecords> records = readRecords(read.bytes, why);
+    // The counts start over from the seeds, but the file as it was is kept beside it before they replace it.
+    if (!records)
+        return keepUnreadable(read.bytes, why, u"they start over"_s);
+    if (!records->empty())
+        setRecords(std::move(*records));
+}
+
+namespace {
+
+// The counts made since `base` added to the file's: nothing counted in `base` is counted twice.
+ActionUsageRecords combined(
+    const ActionUsageRecords &theirs, const ActionUsageRecords &ours, const ActionUsageRecords &base)
+{
+    constexpr qint64 kMax = std::numeric_limits<qint64>::max();
+    ActionUsageRecords result = theirs;
+    const auto countIn = [](const ActionUsageRecords &records, KeyAction action) -> qint64 {
+        const auto it = records.find(action);
+        return it == records.end() ? 0 : it->second.useCount;
+    };
+    for (const auto &[action, record] : ours) {
+        const auto was = base.find(action);
+        if (was != base.end() && was->second == record)
+            continue;
+        // A sum beyond the largest count stays at it, as a counted use does.
+        const qint64 added = record.useCount - countIn(base, action);
+        const qint64 theirCount = countIn(theirs, action);
+        const qint64 count = added > 0 && theirCount > kMax - added ? kMax : std::max<qint64>(theirCount + added, 0);
+        const auto their = theirs.find(action);
+        if (their == theirs.end() && count == 0)
+            continue;
+        const QDateTime last
+            = their == theirs.end() ? record.lastUsed : std::max(their->second.lastUsed, record.lastUsed);
+        result.insert_or_assign(action, ActionUsageRecord { count, last });
+    }
+    return result;
+}
+
+} // namespace
+
+void ActionUsageTracker::rejoin(const std::optional<QByteArray> &now, const QByteArray &base)
+{
+    // Gone meanwhile: the counts in memory are all there is.
+    if (!now)
+        return save();
+    QString why;
+    const std::optional<ActionUsageRecords> theirs = readRecords(*now, why);
+    if (!theirs) {
+        // Nothing to add to: the file as it is now is kept beside it, and the counts go on from memory.
+        keepUnreadable(*now, why, u"the counts go on from those in memory"_s);
+        return save();
+    }
+    QString baseWhy;
+    const ActionUsageRecords known
+        = base.isEmpty() ? ActionUsageRecords {} : readRecords(base, baseWhy).value_or(ActionUsageRecords {});
+    setRecords(combined(*theirs, m_records, known));
+    save();
 }
 
 void ActionUsageTracker::save(std::optional<std::chrono::milliseconds> wait)

@@ -44,8 +44,10 @@ QString rawValue(ActionUsageFilter filter);
 QString headerTitle(ActionUsageFilter filter);
 
 // Counts the uses of actions and turns them into the picker's most-used and most-recent lists. The counts live in
-// "action_usage.json" in the data folder; a missing or unreadable file starts over from a fixed set of seeds, and an
-// unreadable one is kept beside it under a dated name before they replace it.
+// "action_usage.json" in the data folder; a missing or damaged file starts over from a fixed set of seeds, and a
+// damaged one is kept beside it under a dated name before they replace it. A file that cannot be read (its mode, a
+// FIFO) is left as it is; the counts start from the seeds in memory, and once it can be read the uses counted
+// meanwhile are added to its counts.
 class ActionUsageTracker : public QObject {
     Q_OBJECT
     Q_PROPERTY(tobrin::ActionUsageRecords usageRecords READ usageRecords NOTIFY usageRecordsChanged)
@@ -86,18 +88,26 @@ public:
 
     // What reading the usage file met that the user must hear of (a file that is no regular file, or too large),
     // each also reported through problemReported; the start reads them, as they come before anyone can listen.
-    const QStringList &reportedProblems() const { return m_reportedProblems; }
+    QStringList reportedProblems() const { return { m_reportedProblems.cbegin(), m_reportedProblems.cend() }; }
+    // The same, with the lines the log keeps.
+    const QList<NoticeText> &reportedNotices() const { return m_reportedProblems; }
 
 Q_SIGNALS:
     void usageRecordsChanged();
     void currentFilterChanged();
     // The usage file could not be read or saved, or was saved again after that, in words for the user; each failed
     // save also has its line on the console. A failed save is tried again until it succeeds.
-    void problemReported(const QString &message);
+    void problemReported(const tobrin::NoticeText &message);
 
 private:
     void setRecords(ActionUsageRecords records);
     void load();
+    // The records the file's text holds; none when it cannot be read as a whole, and then why.
+    std::optional<ActionUsageRecords> readRecords(const QByteArray &bytes, QString &why) const;
+    // Keeps a file that could not be read beside it before it is replaced; `fate` says what the counts do.
+    void keepUnreadable(const QByteArray &bytes, const QString &why, const QString &fate);
+    // Adds the uses counted since `base` to what the file holds now that it can be read again.
+    void rejoin(const std::optional<QByteArray> &now, const QByteArray &base);
     void save(std::optional<std::chrono::milliseconds> wait = std::nullopt);
 
     SettingsStore &m_settings;
@@ -109,7 +119,7 @@ private:
     std::shared_ptr<ActionUsageFileText> m_text = std::make_shared<ActionUsageFileText>();
     ActionUsageRecords m_records;
     ActionUsageFilter m_filter = ActionUsageFilter::frequentlyUsed;
-    QStringList m_reportedProblems;
+    QList<NoticeText> m_reportedProblems;
 };
 
 } // namespace tobrin

@@ -25,7 +25,7 @@ KeyProfile::KeyProfile(SettingsStore &settings, DataFolder &folder, ConsoleSink 
     , m_workspace(workspace)
     , m_usage(usage)
     , m_backupName(backupFileName(mappingsFileName))
-    , m_file(folder, mappingsFileName, u"the profile mappings"_s, [this](const QString &text) { tellProblem(text); })
+    , m_file(folder, mappingsFileName, u"the profile mappings"_s, [this](const NoticeText &text) { tellProblem(text); })
     , m_currentProfile(AppProfile::global())
     , m_availableProfiles(AppProfile::presets())
 {
@@ -39,6 +39,7 @@ KeyProfile::KeyProfile(SettingsStore &settings, DataFolder &folder, ConsoleSink 
             m_console.print(u"[Tobrin] Failed to save the backup of the profile mappings: "_s + written.copyError);
     });
     connect(&m_file, &KeptFile::failingChanged, this, &KeyProfile::saveFailingChanged);
+    m_file.setRejoin([this](const std::optional<QByteArray> &now, const QByteArray &base) { rejoin(now, base); });
     m_interceptionEnabled = readSetting(m_settings, setting::interceptionEnabled);
     m_functionKeysEnabled = readSetting(m_settings, setting::functionKeysEnabled);
     m_otherKeysEnabled = readSetting(m_settings, setting::otherKeysEnabled);
@@ -51,6 +52,8 @@ KeyProfile::KeyProfile(SettingsStore &settings, DataFolder &folder, ConsoleSink 
 
 KeyProfile::~KeyProfile()
 {
+    // A file that can be read again by now gets the last edits too.
+    m_file.lookAgain();
     // An edit made just before quitting reaches the disk, and a failure is still told.
     m_folder.flushWrites();
     if (m_activationObserver)
@@ -393,25 +396,45 @@ void KeyProfile::load()
     m_folder.removeInterruptedWrites(mappingsFileName());
     m_folder.removeInterruptedWrites(m_backupName);
     const std::optional<RegularFile::Read> main = loadFromFile(mappingsFileName());
-    if (!main)
+    if (!main) {
+        // A backup that cannot be read is said, and written once it can be.
+        m_file.lookAtCopies();
         return;
+    }
     // A file that cannot be read at all (a typo in a hand edit) is kept as it was before the backup or an empty set
-    // takes its place; until that copy is made nothing is saved over it. One that is no regular file is left alone.
+    // takes its place; until that copy is made nothing is saved over it. One that is no regular file or cannot be
+    // read is left alone: the edits made meanwhile apply over its bindings once it can be read.
     const Unread mainUnread = keepUnread(mappingsFileName(), *main);
+    const auto refusedMain = [this, &main](const QString &bindings) {
+        tellProblem(m_file.unreadableNotice(main->refusal,
+            bindings + u", and the edits made meanwhile apply over the file's bindings once it can be read"_s));
+    };
     std::optional<RegularFile::Read> backup;
     if (m_folder.exists(m_backupName)) {
         m_console.print(
             u"[Tobrin] Restoring profile mappings from safety backup: "_s + m_folder.filePath(m_backupName));
         backup = loadFromFile(m_backupName);
         if (!backup) {
-            if (!mainUnread.fate.isEmpty())
+            if (main->isRefused()) {
+                // Only what was edited beyond the backup's bindings applies over the file's.
+                m_file.setStartingPoint(m_folder.lastKnown(m_backupName).value_or(QByteArray()));
+                refusedMain(u"the backup is used"_s);
+            } else if (!mainUnread.fate.isEmpty()) {
                 reportProblem(u"The profile mappings could not be read; the backup is used and "_s + mainUnread.fate);
+            }
             save();
             return;
         }
     }
     const Unread backupUnread = backup ? keepUnread(m_backupName, *backup) : Unread {};
-    if (backupUnread.fate.isEmpty()) {
+    if (main->isRefused()) {
+        refusedMain(backupUnread.fate.isEmpty() ? u"no mappings are loaded"_s
+                                                : u"no mappings are loaded (%1)"_s.arg(backupUnread.fate));
+    } else if (backup && backup->isRefused()) {
+        // The backup is all there is of the bindings: they are read from it once it can be.
+        if (!mainUnread.fate.isEmpty())
+            reportProblem(u"The profile mappings could not be read; "_s + mainUnread.fate);
+    } else if (backupUnread.fate.isEmpty()) {
         if (!mainUnread.fate.isEmpty())
             reportProblem(u"The profile mappings could not be read; no mappings are loaded and "_s + mainUnread.fate);
     } else if (mainUnread.fate.isEmpty()) {
@@ -424,11 +447,77 @@ void KeyProfile::load()
         reportProblem(
             u"Neither the profile mappings nor their backup could be read; the bindings start empty; "_s + fates);
     }
+    m_file.lookAtCopies();
+}
+
+namespace {
+
+// The edits made since `base` applied over the file's bindings: a key whose entry differs from the base's (set,
+// changed or removed) takes ours, every other key keeps the file's.
+ProfileMappings combined(const ProfileMappings &theirs, const ProfileMappings &ours, const ProfileMappings &base)
+{
+    ProfileMappings result = theirs;
+    const KeyMappings none;
+    const auto keysOf = [&none](const ProfileMappings &mappings, const QString &id) -> const KeyMappings & {
+        const auto it = mappings.find(id);
+        return it == mappings.end() ? none : it->second;
+    };
+    QSet<QString> ids;
+    for (const auto &[id, keys] : ours)
+        ids.insert(id);
+    for (const auto &[id, keys] : base)
+        ids.insert(id);
+    for (const QString &id : std::as_const(ids)) {
+        const KeyMappings &mine = keysOf(ours, id);
+        const KeyMappings &known = keysOf(base, id);
+        KeyMappings &merged = result[id];
+        for (const FKey key : allCases<FKey>()) {
+            const auto ourEntry = mine.find(key);
+            const auto knownEntry = known.find(key);
+            const bool ourHas = ourEntry != mine.end();
+            const bool knownHas = knownEntry != known.end();
+            if (ourHas == knownHas && (!ourHas || ourEntry->second == knownEntry->second))
+                continue;
+            if (ourHas)
+                merged.insert_or_assign(key, ourEntry->second);
+            else
+                merged.erase(key);
+        }
+        // A profile of ours stays, emptied or not, as the store keeps it; one only the base had goes once empty.
+        if (!ours.contains(id) && !theirs.contains(id) && merged.empty())
+            result.erase(id);
+    }
+    return result;
+}
+
+} // namespace
+
+void KeyProfile::rejoin(const std::optional<QByteArray> &now, const QByteArray &base)
+{
+    // Gone meanwhile: the bindings in memory are all there are.
+    if (!now)
+        return save();
+    bool partly = false;
+    QStringList notes;
+    std::optional<ProfileMappings> theirs = readProfileMappings(*now, &partly, &notes);
+    for (const QString &note : std::as_const(notes))
+        reportProblem(note);
+    if (!theirs || partly) {
+        // What could not be read cannot be combined: the file as it is now is kept beside it.
+        keepReadFile(mappingsFileName(), *now);
+    }
+    const ProfileMappings known
+        = base.isEmpty() ? ProfileMappings {} : readProfileMappings(base).value_or(ProfileMappings {});
+    setProfileMappings(combined(theirs.value_or(ProfileMappings {}), m_mappings, known));
+    save();
 }
 
 std::optional<RegularFile::Read> KeyProfile::loadFromFile(const QString &name)
 {
-    RegularFile::Read read = m_folder.read(name, kMaxFileBytes);
+    // The backup is waited for only while it is the one source of the bindings.
+    const bool main = name == mappingsFileName();
+    RegularFile::Read read = main || !m_file.waitsToBeRead() ? m_file.read(kMaxFileBytes, main ? QString() : name)
+                                                             : m_folder.read(name, kMaxFileBytes);
     if (read.isRefused()) {
         m_console.print(
             u"[Tobrin] Error reading profile mappings from "_s + QFileInfo(name).fileName() + u": "_s + read.refusal);
@@ -527,7 +616,7 @@ void KeyProfile::reportProblem(const QString &message)
     tellProblem(message);
 }
 
-void KeyProfile::tellProblem(const QString &message)
+void KeyProfile::tellProblem(const NoticeText &message)
 {
     m_reportedProblems.append(message);
     Q_EMIT problemReported(message);

@@ -121,14 +121,16 @@ public:
     // The problems with the mappings files that the user must hear of (a file not read whole and where it is kept,
     // a failed save or backup, and the save that ends the failures), in order, since the store was made; each was
     // also reported through problemReported. The start reads them, as they are met before anyone can listen.
-    const QStringList &reportedProblems() const { return m_reportedProblems; }
+    QStringList reportedProblems() const { return { m_reportedProblems.cbegin(), m_reportedProblems.cend() }; }
+    // The same, with the lines the log keeps.
+    const QList<NoticeText> &reportedNotices() const { return m_reportedProblems; }
     // Whether the newest bindings are known not to be in the mappings file yet: a failed save is tried again
     // until it succeeds.
     bool isSaveFailing() const { return m_file.failing(); }
 
 Q_SIGNALS:
     // A problem with the mappings files (see reportedProblems), without the "[Tobrin] " of a console line.
-    void problemReported(const QString &message);
+    void problemReported(const tobrin::NoticeText &message);
     void saveFailingChanged();
     void currentProfileChanged();
     void availableProfilesChanged();
@@ -177,7 +179,9 @@ private:
     // Prints the line and reports it as a problem.
     void reportProblem(const QString &message);
     // Reports it as a problem, without a console line.
-    void tellProblem(const QString &message);
+    void tellProblem(const NoticeText &message);
+    // Applies the edits made since `base` over the bindings the file holds now that it can be read again.
+    void rejoin(const std::optional<QByteArray> &now, const QByteArray &base);
     void setupWorkspaceObserver();
     static QString bundleIdOf(const std::optional<RunningApplication> &application);
 
@@ -187,7 +191,7 @@ private:
     Workspace &m_workspace;
     ActionUsageTracker &m_usage;
     QString m_backupName;
-    QStringList m_reportedProblems;
+    QList<NoticeText> m_reportedProblems;
     // The mappings file, with the backup copy as its copy.
     KeptFile m_file;
 

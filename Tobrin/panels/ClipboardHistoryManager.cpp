@@ -8,6 +8,7 @@
 #include "Tobrin/platform/Pasteboard.h"
 
 #include <QPointer>
+#include <QSet>
 #include <QUuid>
 
 #include <algorithm>
@@ -50,13 +51,19 @@ ClipboardHistoryManager::ClipboardHistoryManager(Services services, QObject *par
           u"the clipboard history"_s, kMaxFileBytes)
 {
     connect(&m_file, &PanelDataFile::failingChanged, this, &ClipboardHistoryManager::saveFailingChanged);
+    m_file.setRejoin([this](const std::optional<QByteArray> &now, const QByteArray &base) { rejoin(now, base); });
     loadHistory();
     // Whatever is on the pasteboard now was copied before the history existed: never recorded.
     m_lastChangeCount = m_services.pasteboard.changeCount();
     startMonitoring();
 }
 
-ClipboardHistoryManager::~ClipboardHistoryManager() { stopMonitoring(); }
+ClipboardHistoryManager::~ClipboardHistoryManager()
+{
+    stopMonitoring();
+    // A file that can be read again by now gets the last copies too.
+    m_file.lookAgain();
+}
 
 void ClipboardHistoryManager::setItems(QList<ClipboardItem> items)
 {
@@ -81,18 +88,15 @@ const ClipboardItemFacts &ClipboardHistoryManager::facts(const ClipboardItem &it
     return *found;
 }
 
-void ClipboardHistoryManager::loadHistory()
+QList<ClipboardItem> ClipboardHistoryManager::readHistory(const QByteArray &stored)
 {
-    const std::optional<QByteArray> stored = m_file.load();
-    if (!stored)
-        return;
     QStringList problems;
-    QList<ClipboardItem> items = ClipboardItem::decodeList(*stored, &problems);
+    QList<ClipboardItem> items = ClipboardItem::decodeList(stored, &problems);
     if (!problems.isEmpty()) {
         // What could be read stays; the file as it was is kept beside it before the next save replaces it.
         m_services.log.write(u"[Tobrin] Could not read all of the clipboard history (%1 entries read): %2"_s.arg(
             QString::number(items.size()), problems.join(u"; "_s)));
-        m_file.keepBeforeReplacing(*stored);
+        m_file.keepBeforeReplacing(stored);
     }
     // Entries stored before copies were cut are cut as they are read.
     for (ClipboardItem &item : items) {
@@ -101,8 +105,61 @@ void ClipboardHistoryManager::loadHistory()
             item.isCut = true;
         }
     }
+    return items;
+}
+
+void ClipboardHistoryManager::loadHistory()
+{
+    const std::optional<QByteArray> stored = m_file.load();
+    if (!stored)
+        return;
+    QList<ClipboardItem> items = readHistory(*stored);
     if (!items.isEmpty())
         setItems(std::move(items));
+}
+
+void ClipboardHistoryManager::rejoin(const std::optional<QByteArray> &now, const QByteArray &base)
+{
+    // Gone meanwhile: the entries in memory are all there are.
+    if (!now)
+        return saveHistory();
+    const QList<ClipboardItem> theirs = readHistory(*now);
+    QSet<QUuid> known;
+    for (const ClipboardItem &item : ClipboardItem::decodeList(base))
+        known.insert(item.id);
+    QHash<QUuid, const ClipboardItem *> ours;
+    for (const ClipboardItem &item : std::as_const(m_items))
+        ours.insert(item.id, &item);
+    // Copies recorded meanwhile go on top, newest first; the file's entries follow, less those removed meanwhile,
+    // each pinned as it is here.
+    QList<ClipboardItem> merged;
+    for (const ClipboardItem &item : std::as_const(m_items)) {
+        if (!known.contains(item.id))
+            merged.append(item);
+    }
+    for (const ClipboardItem &item : theirs) {
+        const ClipboardItem *mine = ours.value(item.id);
+        if (known.contains(item.id) && !mine)
+            continue;
+        merged.append(mine ? *mine : item);
+    }
+    // A text in both lists is listed once, at its newer place, as a copy of it again would leave it; pinned ones
+    // stay, as they do there.
+    QList<ClipboardItem> items;
+    QSet<QUuid> ids;
+    QSet<QByteArray> texts;
+    for (const ClipboardItem &item : std::as_const(merged)) {
+        if (items.size() == kMaxItems)
+            break;
+        const QByteArray &canonical = facts(item).canonical;
+        if (ids.contains(item.id) || (!item.isPinned && texts.contains(canonical)))
+            continue;
+        ids.insert(item.id);
+        texts.insert(canonical);
+        items.append(item);
+    }
+    setItems(std::move(items));
+    saveHistory();
 }
 
 void ClipboardHistoryManager::saveHistory()

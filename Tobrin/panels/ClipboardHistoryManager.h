@@ -106,7 +106,11 @@ Q_SIGNALS:
 private:
     struct Measured;
 
+    // The entries the file's text holds, cut as copies are; a text not read whole is kept beside the file.
+    QList<ClipboardItem> readHistory(const QByteArray &stored);
     void loadHistory();
+    // Puts the copies recorded since `base` on top of the history the file holds now that it can be read again.
+    void rejoin(const std::optional<QByteArray> &now, const QByteArray &base);
     void saveHistory();
     void startMonitoring();
     void textRead(PasteboardText read);

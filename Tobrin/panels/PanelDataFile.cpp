@@ -36,14 +36,24 @@ void PanelDataFile::keepBeforeReplacing(QByteArray bytes)
     });
 }
 
+void PanelDataFile::setRejoin(KeptFile::Rejoin rejoin)
+{
+    m_file.setRejoin([this, rejoin = std::move(rejoin)](const std::optional<QByteArray> &now, const QByteArray &base) {
+        rejoin(now, base);
+        Q_EMIT rejoined();
+    });
+}
+
 std::optional<QByteArray> PanelDataFile::load()
 {
-    RegularFile::Read file = m_folder.read(m_file.name(), m_maxFileBytes);
+    RegularFile::Read file = m_file.read(m_maxFileBytes);
     if (file.isRefused()) {
         // Nothing saves over it while it stays so, and an earlier version's setting stays too.
-        if (m_notice)
-            m_notice(u"Could not read %1 (%2: %3); it starts empty and the file is left as it is"_s.arg(
-                m_file.description(), m_folder.filePath(m_file.name()), file.refusal));
+        if (m_notice) {
+            m_notice(m_file.unreadableNotice(file.refusal,
+                u"%1 starts empty, and what is done meanwhile is combined with the file's once it can be read"_s.arg(
+                    m_file.description())));
+        }
         return std::nullopt;
     }
     if (file.isRead()) {

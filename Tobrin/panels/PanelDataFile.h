@@ -38,9 +38,13 @@ public:
         qint64 maxFileBytes, QObject *parent = nullptr);
 
     // The stored bytes: the file's, else those of the setting of an earlier version, which are then moved into
-    // the file. None when nothing is stored or the file is refused: that the notice says, and the file is left
-    // as it is.
+    // the file. None when nothing is stored or the file is refused: that the notice says, the file is left as it
+    // is, and once it can be read the rejoin combines it with what was done meanwhile.
     std::optional<QByteArray> load();
+    // See KeptFile::setRejoin; `rejoined` follows each rejoin.
+    void setRejoin(KeptFile::Rejoin rejoin);
+    // See KeptFile::lookAgain.
+    void lookAgain() { m_file.lookAgain(); }
     void save(FileContent content) { m_file.save(std::move(content)); }
     const QString &fileName() const { return m_file.name(); }
     // Whether the newest content is known not to be in the file yet (it is tried again until it is).
@@ -51,6 +55,8 @@ public:
 
 Q_SIGNALS:
     void failingChanged();
+    // The file's content was combined with what was done while it could not be read: what is shown of it changed.
+    void rejoined();
 
 private:
     DataFolder &m_folder;

@@ -59,6 +59,11 @@ QuickScratchpadPresenter::QuickScratchpadPresenter(
     , m_onDismiss(std::move(onDismiss))
 {
     connect(&m_store.file(), &PanelDataFile::failingChanged, this, &QuickScratchpadPresenter::hintChanged);
+    // The file's text joined what was typed meanwhile: the editor shows both, and goes on from there.
+    connect(&m_store.file(), &PanelDataFile::rejoined, this, [this] {
+        if (m_store.hasText())
+            setText(m_store.text());
+    });
 }
 
 QString QuickScratchpadPresenter::hint() const { return (m_store.file().failing() ? kUnsavedHint : kHint).toString(); }

@@ -16,6 +16,31 @@ ScratchpadStore::ScratchpadStore(PanelDataFile::Place place)
         },
         u"the scratchpad"_s, kMaxFileBytes)
 {
+    m_file.setRejoin([this](const std::optional<QByteArray> &now, const QByteArray &base) { rejoin(now, base); });
+}
+
+ScratchpadStore::~ScratchpadStore()
+{
+    // A file that can be read again by now gets the last text too.
+    m_file.lookAgain();
+}
+
+void ScratchpadStore::rejoin(const std::optional<QByteArray> &now, const QByteArray &base)
+{
+    // Gone meanwhile: the text in memory is all there is.
+    if (now) {
+        const QString theirs = QString::fromUtf8(*now);
+        const QString known = QString::fromUtf8(base);
+        const QString ours = m_text.value_or(QString());
+        // Only one side changed: that side's text. Both did: neither is lost, the file's text comes first.
+        if (ours == known || ours == theirs)
+            m_text = theirs;
+        else if (theirs != known && !theirs.isEmpty())
+            m_text = theirs + (theirs.endsWith(u'\n') ? u"\n"_s : u"\n\n"_s) + ours;
+        m_loaded = true;
+    }
+    if (m_text)
+        save();
 }
 
 const std::optional<QString> &ScratchpadStore::loaded()
@@ -37,8 +62,13 @@ void ScratchpadStore::setText(const QString &text)
     if (loaded() == text)
         return;
     m_text = text;
+    save();
+}
+
+void ScratchpadStore::save()
+{
     // Encoded on the writer's thread: a long text costs the keystroke nothing.
-    m_file.save(FileContent([text] { return text.toUtf8(); }));
+    m_file.save(FileContent([text = *m_text] { return text.toUtf8(); }));
 }
 
 } // namespace tobrin

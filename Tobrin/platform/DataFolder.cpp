@@ -5,6 +5,8 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
 #include <QTimer>
 
 #include <cerrno>
@@ -45,11 +47,53 @@ RegularFile::Read DataFolder::read(const QString &name, qint64 limit) const
     flushWrites(name);
     RegularFile::Read file = RegularFile::load(filePath(name), limit, RegularFile::Owner::user);
     const std::lock_guard lock(m_filesMutex);
-    if (file.isRefused())
+    if (file.isRefused()) {
+        // What it holds now is unknown.
         m_refused.insert(name, limit);
-    else
+        m_known.remove(name);
+    } else {
         m_refused.remove(name);
+        if (file.isRead() && file.bytes.size() <= kMaxKnownBytes)
+            m_known.insert(name, file.bytes);
+        else
+            m_known.remove(name);
+    }
     return file;
+}
+
+std::optional<QString> DataFolder::refusal(const QString &name, qint64 limit)
+{
+    std::optional<QString> why = RegularFile::refusal(filePath(name), limit, RegularFile::Owner::user);
+    if (why) {
+        const std::lock_guard lock(m_filesMutex);
+        m_refused.insert(name, limit);
+    }
+    return why;
+}
+
+bool DataFolder::isRefused(const QString &name) const
+{
+    const std::lock_guard lock(m_filesMutex);
+    return m_refused.contains(name);
+}
+
+std::optional<QByteArray> DataFolder::lastKnown(const QString &name) const
+{
+    const std::lock_guard lock(m_filesMutex);
+    if (const auto it = m_known.constFind(name); it != m_known.cend())
+        return *it;
+    return std::nullopt;
+}
+
+void DataFolder::noteWritten(const QString &name, const QByteArray &bytes, const WriteResult &written)
+{
+    const std::lock_guard lock(m_filesMutex);
+    if (written && bytes.size() <= kMaxKnownBytes)
+        m_known.insert(name, bytes);
+    else if (written)
+        m_known.remove(name);
+    else if (written.heldBack && !m_refused.contains(name))
+        m_refused.insert(name, std::numeric_limits<qint64>::max());
 }
 
 std::optional<QByteArray> DataFolder::bytesOf(const QString &name) const
@@ -66,21 +110,23 @@ std::optional<QString> DataFolder::replaceRefusal(const QString &name)
         if (const auto it = m_refused.constFind(name); it != m_refused.cend())
             refusedLimit = *it;
     }
-    if (!refusedLimit)
-        return RegularFile::refusal(filePath(name), std::numeric_limits<qint64>::max(), RegularFile::Owner::user);
-    // A file that is no longer as it was refused may be written again. It can be read now, but nobody has: what it
-    // holds is kept beside it before anything replaces it.
-    const RegularFile::Read now = RegularFile::load(filePath(name), *refusedLimit, RegularFile::Owner::user);
-    if (now.isRefused())
-        return now.refusal;
-    if (now.isRead()) {
-        const QString copyName
-            = datedCopyName(name, [this](const QString &taken) { return QFile::exists(filePath(taken)); });
-        if (const WriteResult kept = writeFileAtomically(filePath(copyName), now.bytes, kUserOnly); !kept)
-            return u"what it holds now could not be kept beside it (%1)"_s.arg(kept.error);
+    const std::optional<QString> why
+        = RegularFile::refusal(filePath(name),
+        refusedLimit.value_or(std::numeric_limits<qint64>::max()), RegularFile::Owner::user);
+    if (why) {
+        // Refused from now on, also once it can be read again: until then it holds what nobody has read.
+        const std::lock_guard lock(m_filesMutex);
+        if (!m_refused.contains(name))
+            m_refused.insert(name, std::numeric_limits<qint64>::max());
+        return why;
     }
-    const std::lock_guard lock(m_filesMutex);
-    m_refused.remove(name);
+    // Its owner reads it first and writes what it holds together with its own changes; a file gone holds nothing.
+    if (refusedLimit && QFileInfo::exists(filePath(name)))
+        return u"it has not been read since it could be again"_s;
+    if (refusedLimit) {
+        const std::lock_guard lock(m_filesMutex);
+        m_refused.remove(name);
+    }
     return std::nullopt;
 }
 
@@ -101,8 +147,8 @@ WriteResult DataFolder::writeAtomically(const QString &name, const QByteArray &b
     // What could not be read is left as it is: a FIFO or device is never written through, nor a file the user may
     // still want replaced by one it cannot show, nor what is another user's.
     if (const std::optional<QString> why = replaceRefusal(name)) {
-        return { .error = u"%1 could not be read (%2); it is left as it is and changes are not saved until it can "
-                          u"be read"_s.arg(filePath(name), *why),
+        return { .error = u"%1 could not be read (%2); it is left as it is and changes wait until it can be read"_s.arg(
+                     filePath(name), *why),
             .heldBack = true };
     }
     if (!ensureExists())
@@ -148,7 +194,11 @@ BackgroundWriter &DataFolder::writer()
 {
     if (!m_writer) {
         m_writer = std::make_unique<BackgroundWriter>(
-            [this](const QString &file, const QByteArray &bytes) { return writeAtomically(file, bytes); },
+            [this](const QString &file, const QByteArray &bytes) {
+                WriteResult written = writeAtomically(file, bytes);
+                noteWritten(file, bytes, written);
+                return written;
+            },
             kBackgroundWriteDelay);
     }
     return *m_writer;
@@ -192,10 +242,33 @@ QString DataFolder::datedCopyName(const QString &name, const std::function<bool(
     return copyName;
 }
 
+std::optional<QString> DataFolder::datedCopyHolding(const QString &name, const QByteArray &bytes) const
+{
+    const qsizetype slash = name.lastIndexOf(u'/');
+    const qsizetype dot = name.lastIndexOf(u'.');
+    const QString stem = dot > slash + 1 ? name.left(dot) : name;
+    const QString suffix = dot > slash + 1 ? name.mid(dot) : QString();
+    const QRegularExpression dated(u"^"_s + QRegularExpression::escape(stem.mid(slash + 1))
+        + uR"(\.\d{4}-\d{2}-\d{2}-\d{6}(-\d+)?)"_s + QRegularExpression::escape(suffix) + u"$"_s);
+    const QString folder = slash < 0 ? m_path : filePath(name.left(slash));
+    // Told apart by size first: only a copy of the same size is read.
+    const QFileInfoList copies = QDir(folder).entryInfoList(QDir::Files);
+    for (const QFileInfo &copy : copies) {
+        if (copy.size() != bytes.size() || !dated.match(copy.fileName()).hasMatch())
+            continue;
+        if (RegularFile::read(copy.filePath(), bytes.size()) == bytes)
+            return slash < 0 ? copy.fileName() : name.left(slash + 1) + copy.fileName();
+    }
+    return std::nullopt;
+}
+
 DataFolder::DatedCopy DataFolder::writeDatedCopy(const QString &name, const QByteArray &bytes)
 {
+    // The same content is kept once, however often it is met (a damaged file at every start).
+    if (std::optional<QString> earlier = datedCopyHolding(name, bytes))
+        return { .name = *earlier, .written = {}, .earlier = true };
     const QString copyName = datedCopyName(name, [this](const QString &taken) { return exists(taken); });
-    return { copyName, writeAtomically(copyName, bytes) };
+    return { .name = copyName, .written = writeAtomically(copyName, bytes), .earlier = false };
 }
 
 void DataFolder::retryAfter(std::chrono::milliseconds delay, const QObject *context, std::function<void()> task)

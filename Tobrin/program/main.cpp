@@ -141,9 +141,9 @@ int main(int argc, char **argv)
     RuntimeLog runtimeLog(clock, scheduler, dataFolder);
     StatusLine statusLine(scheduler);
     // Settings are written in the background; a failed write is told where the user sees it.
-    settings.setNotice([&statusLine, &runtimeLog](const QString &text) {
-        statusLine.show(text);
-        runtimeLog.write(u"[Tobrin] "_s + text);
+    settings.setNotice([&statusLine, &runtimeLog](const NoticeText &text) {
+        statusLine.show(text.shown);
+        runtimeLog.write(u"[Tobrin] "_s + text.logged);
     });
     freedesktop::FreedesktopServices freedesktopServices(
         scripts, processes, x11EventPoster, brightness, [&statusLine](const QString &text) {
@@ -159,13 +159,13 @@ int main(int argc, char **argv)
     keyProfile.offerStoredProfiles(applicationFolders);
     // A mappings or usage file not read whole, or a failed save of either, is said where the user looks and where
     // it can be read later; what the start met is said once the loop runs.
-    const auto reportStoreProblem = [&statusLine, &runtimeLog](const QString &text) {
-        statusLine.show(text);
-        runtimeLog.write(u"[Tobrin] "_s + text);
+    const auto reportStoreProblem = [&statusLine, &runtimeLog](const NoticeText &text) {
+        statusLine.show(text.shown);
+        runtimeLog.write(u"[Tobrin] "_s + text.logged);
     };
     QObject::connect(&keyProfile, &KeyProfile::problemReported, &statusLine, reportStoreProblem);
     QObject::connect(&usage, &ActionUsageTracker::problemReported, &statusLine, reportStoreProblem);
-    for (const QString &problem : usage.reportedProblems() + keyProfile.reportedProblems())
+    for (const NoticeText &problem : usage.reportedNotices() + keyProfile.reportedNotices())
         QMetaObject::invokeMethod(
             &statusLine, [reportStoreProblem, problem] { reportStoreProblem(problem); }, Qt::QueuedConnection);
     // A bound key that another program holds in every combination runs nothing here: said once the loop runs, in the

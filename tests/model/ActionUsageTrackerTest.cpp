@@ -194,8 +194,8 @@ TEST(ActionUsageTracker, AnUnreadableFileStartsOverFromTheSeeds)
     }
 }
 
-// A file that cannot be read for its mode is said, left as it is and never saved over, however often a use is
-// counted; the saves held back are said once.
+// A file that cannot be read for its mode is said (by its name on the status line, with its path and why in the
+// log), left as it is and never saved over, however often a use is counted; the saves wait, said once.
 TEST(ActionUsageTracker, AFileThatCannotBeReadIsNeverSavedOver)
 {
     test::asOrdinaryUser([] {
@@ -206,8 +206,10 @@ TEST(ActionUsageTracker, AFileThatCannotBeReadIsNeverSavedOver)
         ActionUsageTracker &usage = t.build();
         QSignalSpy problems(&usage, &ActionUsageTracker::problemReported);
         EXPECT_EQ(usage.reportedProblems(),
-            QStringList { u"The action usage records could not be read (%1: Permission denied); they start over and "
-                          u"the file is left as it is"_s.arg(path) });
+            QStringList { u"action_usage.json could not be read; changes wait until it can be"_s });
+        EXPECT_EQ(usage.reportedNotices().value(0).logged,
+            u"%1 could not be read (Permission denied); the action usage records start from the defaults, and the "
+            u"uses counted meanwhile are added to the file's once it can be read"_s.arg(path));
         for (int i = 0; i < 3; ++i) {
             usage.recordUsage(KeyAction::notes);
             t.sys.dataFolder.flushWrites();
@@ -220,8 +222,8 @@ TEST(ActionUsageTracker, AFileThatCannotBeReadIsNeverSavedOver)
     });
 }
 
-// A usage file that is a FIFO is never waited on: it is said with its path, the counts start over in memory, and
-// it is left as it is.
+// A usage file that is a FIFO is never waited on: it is said (its path in the log), the counts start from the
+// seeds in memory, and it is left as it is.
 TEST(ActionUsageTracker, AFifoAsTheFileIsSaidAndLeftAsItIs)
 {
     Tracker t;
@@ -230,8 +232,10 @@ TEST(ActionUsageTracker, AFifoAsTheFileIsSaidAndLeftAsItIs)
     ASSERT_EQ(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
     ActionUsageTracker &tracker = t.build();
     EXPECT_EQ(tracker.reportedProblems(),
-        QStringList { u"The action usage records could not be read (%1: it is a FIFO, not a regular file); they "
-                      u"start over and the file is left as it is"_s.arg(path) });
+        QStringList { u"action_usage.json could not be read; changes wait until it can be"_s });
+    EXPECT_EQ(tracker.reportedNotices().value(0).logged,
+        u"%1 could not be read (it is a FIFO, not a regular file); the action usage records start from the "
+        u"defaults, and the uses counted meanwhile are added to the file's once it can be read"_s.arg(path));
     EXPECT_EQ(tracker.useCount(KeyAction::screenCapture), 20); // a seed
     tracker.recordUsage(KeyAction::notes);
     t.sys.dataFolder.flushWrites();

@@ -4,6 +4,7 @@
 #include "common/WriteFailures.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -167,8 +168,11 @@ TEST(ProfileMappingsFile, AFileThatCannotBeReadIsReportedByName)
         f.printed().at(0).startsWith(u"[Tobrin] Error reading profile mappings from profiles_mappings.json: "_s));
     EXPECT_EQ(f.printed().at(1), kRestoring + f.sys.dataFolder.filePath(f.backupName));
     EXPECT_EQ(f.store->profileMappings(), goodMappings());
-    // The rewrite from the copy cannot replace the folder: reported, and the copy is kept as it was.
-    EXPECT_TRUE(printedStartingWith(f.printed(), kFailedToSave));
+    // Said by its name; the rewrite from the copy waits until the file can be read, and the copy is kept as it was.
+    EXPECT_EQ(f.store->reportedProblems().value(0),
+        u"profiles_mappings.json could not be read; changes wait until it can be"_s);
+    EXPECT_FALSE(printedStartingWith(f.printed(), kFailedToSave));
+    EXPECT_TRUE(f.store->isSaveFailing());
     EXPECT_EQ(f.file(f.backupName), goodFile());
 }
 
@@ -183,18 +187,18 @@ TEST(ProfileMappingsFile, AFileThatIsNoRegularFileIsLeftAsItIs)
         std::function<void(const QString &)> makeMappings;
         std::optional<QByteArray> backup;
         ProfileMappings expected;
-        QString message; // %1 the mappings file's path, %2 the backup's kept copy
+        QString message; // in the log: %1 the mappings file's path, %2 the backup's kept copy
     };
     const std::vector<Case> cases {
         { "a FIFO, the backup reads", fifo, goodFile(), goodMappings(),
-            u"The profile mappings could not be read; the backup is used and %1 is left as it is (it is a FIFO, not a "
-            u"regular file)"_s },
+            u"%1 could not be read (it is a FIFO, not a regular file); the backup is used, and the edits made "
+            u"meanwhile apply over the file's bindings once it can be read"_s },
         { "a link to an endless device, no backup", zero, std::nullopt, {},
-            u"The profile mappings could not be read; no mappings are loaded and %1 is left as it is (it is a device, "
-            u"not a regular file)"_s },
+            u"%1 could not be read (it is a device, not a regular file); no mappings are loaded, and the edits made "
+            u"meanwhile apply over the file's bindings once it can be read"_s },
         { "a FIFO, the backup damaged", fifo, "[]", {},
-            u"Neither the profile mappings nor their backup could be read; the bindings start empty; %1 is left as it "
-            u"is (it is a FIFO, not a regular file); the backup as it was is kept as %2"_s },
+            u"%1 could not be read (it is a FIFO, not a regular file); no mappings are loaded (the backup as it was "
+            u"is kept as %2), and the edits made meanwhile apply over the file's bindings once it can be read"_s },
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -215,8 +219,11 @@ TEST(ProfileMappingsFile, AFileThatIsNoRegularFileIsLeftAsItIs)
             EXPECT_EQ(f.file(keptBackup.at(0)), c.backup);
             message = message.arg(f.sys.dataFolder.filePath(keptBackup.at(0)));
         }
-        ASSERT_FALSE(f.store->reportedProblems().isEmpty());
-        EXPECT_EQ(f.store->reportedProblems().at(0), message);
+        ASSERT_FALSE(f.store->reportedNotices().isEmpty());
+        // The status line names the file; the log says where it is and why.
+        EXPECT_EQ(f.store->reportedNotices().at(0).shown,
+            u"profiles_mappings.json could not be read; changes wait until it can be"_s);
+        EXPECT_EQ(f.store->reportedNotices().at(0).logged, message);
 
         f.store->setConfig(configured(KeyAction::lockScreen), FKey::f12);
         EXPECT_TRUE(f.store->isSaveFailing());
@@ -268,6 +275,33 @@ TEST(ProfileMappingsFile, AFailedBackupWriteIsReported)
     EXPECT_EQ(f.store->reportedProblems(), reported);
     EXPECT_EQ(readProfileMappings(f.file(f.mappingsName).value())->at(u"global"_s).at(FKey::f12).action,
         KeyAction::lockScreen);
+}
+
+// A backup that exists but cannot be read is said at start as the mappings file would be, by its name; the edits
+// are saved in the mappings file, and in the backup once it can be read (it only ever holds what that file held).
+TEST(ProfileMappingsFile, ABackupThatCannotBeReadIsSaidAndWrittenOnceItCanBe)
+{
+    ProfileStoreFixture f;
+    f.writeFile(f.mappingsName, goodFile());
+    const QString backupPath = f.sys.dataFolder.filePath(f.backupName);
+    ASSERT_TRUE(QDir().mkdir(backupPath));
+    f.build();
+    EXPECT_EQ(f.store->profileMappings(), goodMappings());
+    EXPECT_EQ(f.store->reportedProblems(),
+        QStringList { u"profiles_mappings.backup.json could not be read; changes wait until it can be"_s });
+    EXPECT_TRUE(f.store->reportedNotices().value(0).logged.startsWith(
+        backupPath + u" could not be read (it is a folder, not a file)"_s));
+
+    f.store->setConfig(configured(KeyAction::lockScreen), FKey::f12);
+    EXPECT_EQ(f.store->reportedProblems().size(), 1) << "said once";
+    EXPECT_EQ(readProfileMappings(f.file(f.mappingsName).value())->at(u"global"_s).at(FKey::f12).action,
+        KeyAction::lockScreen);
+    EXPECT_TRUE(QFileInfo(backupPath).isDir());
+
+    ASSERT_TRUE(QDir().rmdir(backupPath));
+    f.sys.scheduler.advanceBy(std::chrono::duration<double>(KeptFile::kRetryInterval).count() + 0.1);
+    EXPECT_EQ(f.file(f.backupName), f.file(f.mappingsName));
+    EXPECT_TRUE(keptCopies(f.sys.dataFolder, u"profiles_mappings.backup"_s).isEmpty());
 }
 
 // A full disk: the edits and the use they count stay in memory, each failed save has its console line, the status

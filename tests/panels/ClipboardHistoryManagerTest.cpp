@@ -333,8 +333,8 @@ TEST_F(ClipboardHistoryManagerTest, ADamagedFileOnAFullDiskIsReplacedOnlyOnceItI
     EXPECT_EQ(kept.readAll(), damaged);
 }
 
-// A history file that is an endless device is not read (the memory stays small), is said with its path, and is
-// left as it is: a new copy is kept in memory, and the link stays until the user removes it.
+// A history file that is an endless device is not read (the memory stays small), is said by its name, and is left
+// as it is: a new copy is kept in memory, and the link stays until the user removes it.
 TEST_F(ClipboardHistoryManagerTest, AnEndlessDeviceAsTheFileIsLeftAsItIs)
 {
     ASSERT_TRUE(w.sys.dataFolder.ensureExists());
@@ -342,9 +342,7 @@ TEST_F(ClipboardHistoryManagerTest, AnEndlessDeviceAsTheFileIsLeftAsItIs)
     ASSERT_TRUE(QFile::link(u"/dev/zero"_s, path));
     EXPECT_EQ(w.texts(), QStringList {});
     ASSERT_EQ(w.notices.size(), 1);
-    EXPECT_EQ(w.notices[0],
-        u"Could not read the clipboard history (%1: it is a device, not a regular file); it starts empty and the file "
-        u"is left as it is"_s.arg(path));
+    EXPECT_EQ(w.notices[0], u"clipboard_history.json could not be read; changes wait until it can be"_s);
     w.copy(u"new"_s);
     w.at(1);
     EXPECT_EQ(w.texts(), QStringList { u"new"_s });

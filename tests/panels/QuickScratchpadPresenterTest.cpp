@@ -4,6 +4,8 @@
 #include "Tobrin/model/Settings.h"
 #include "Tobrin/panels/ScratchpadStore.h"
 
+#include <QDir>
+#include <QFile>
 #include <QSignalSpy>
 
 #include <gtest/gtest.h>
@@ -125,6 +127,28 @@ TEST_F(QuickScratchpadPresenterTest, AFailedSaveKeepsTheFileSaysSoAndIsWrittenLa
     EXPECT_EQ(stored(), u"third"_s);
     EXPECT_EQ(editor.hint(), u"Auto-saved  \u2022  Press Esc to close"_s);
     EXPECT_EQ(hintChanged.size(), 2);
+}
+
+// The editor open while its file could not be read shows the file's text and what was typed, once the file is read
+// again; what is typed next goes on from there, and keeps both.
+TEST_F(QuickScratchpadPresenterTest, AnOpenEditorShowsTheTextOfAFileReadAgain)
+{
+    ASSERT_TRUE(w.sys.dataFolder.ensureExists());
+    const QString path = w.sys.dataFolder.filePath(ScratchpadStore::kFileName.toString());
+    ASSERT_TRUE(QDir().mkdir(path));
+    view.appear();
+    QSignalSpy textChanged(&view, &QuickScratchpadPresenter::textChanged);
+    view.setText(u"typed"_s);
+    ASSERT_TRUE(QDir().rmdir(path));
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("theirs");
+    file.close();
+    w.at(std::chrono::duration<double>(KeptFile::kRetryInterval).count() + 0.1);
+    EXPECT_EQ(view.text(), u"theirs\n\ntyped"_s);
+    EXPECT_EQ(textChanged.size(), 2);
+    view.setText(view.text() + u"!"_s);
+    EXPECT_EQ(stored(), u"theirs\n\ntyped!"_s);
 }
 
 TEST_F(QuickScratchpadPresenterTest, CopyAllConfirmsFor1Point2SecondsPerPress)

@@ -116,7 +116,7 @@ TEST(DataFolder, ARefusedFileIsLeftAsItIsUntilItIsGone)
         EXPECT_FALSE(written);
         EXPECT_EQ(written.error,
             path + QStringLiteral(" could not be read (") + read.refusal
-                + QStringLiteral("); it is left as it is and changes are not saved until it can be read"));
+                + QStringLiteral("); it is left as it is and changes wait until it can be read"));
         EXPECT_TRUE(written.heldBack);
         const QFileInfo after(path);
         EXPECT_EQ(after.isSymLink(), before.isSymLink());
@@ -130,8 +130,8 @@ TEST(DataFolder, ARefusedFileIsLeftAsItIsUntilItIsGone)
 }
 
 // A file that exists but cannot be read is refused like one of the wrong kind, whether or not it was read first:
-// neither a rename nor a write in place replaces it. Once it can be read, what it then holds is kept under a dated
-// name before it is replaced, as nobody has read it.
+// neither a rename nor a write in place replaces it. Once it can be read it is still left as it is until it was
+// read, as nobody knows what it holds; then it is written, with no copy of it kept.
 TEST(DataFolder, AFileThatCannotBeReadIsNeverWrittenOver)
 {
     tobrin::test::asOrdinaryUser([] {
@@ -158,24 +158,49 @@ TEST(DataFolder, AFileThatCannotBeReadIsNeverWrittenOver)
             EXPECT_TRUE(written.heldBack);
             EXPECT_TRUE(written.error.contains(QStringLiteral("could not be read (Permission denied)")))
                 << written.error.toStdString();
+            EXPECT_TRUE(folder.isRefused(name));
             struct stat status { };
             ASSERT_EQ(::stat(QFile::encodeName(path).constData(), &status), 0);
             EXPECT_EQ(status.st_mode & 07777, 0U);
             EXPECT_EQ(status.st_size, 13);
 
             ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), 0600), 0);
+            EXPECT_FALSE(folder.refusal(name, 4096).has_value());
+            const tobrin::WriteResult unread = folder.writeAtomically(name, "{\"mine\": 2}");
+            EXPECT_TRUE(unread.heldBack) << "written before anyone read it";
+            EXPECT_EQ(folder.bytesOf(name), QByteArray("{\"theirs\": 1}"));
+            const tobrin::RegularFile::Read read = folder.read(name, 4096);
+            ASSERT_TRUE(read.isRead());
+            EXPECT_EQ(folder.lastKnown(name), QByteArray("{\"theirs\": 1}"));
             ASSERT_TRUE(folder.writeAtomically(name, "{\"mine\": 2}"));
             // Written in place or replaced: either way it holds the new content, padded or not.
             EXPECT_EQ(folder.bytesOf(name).value_or(QByteArray()).trimmed(), QByteArray("{\"mine\": 2}"));
-            const QStringList kept = QDir(dir.path()).entryList({ QStringLiteral("usage.*-*.json") }, QDir::Files);
-            if (readFirst) {
-                ASSERT_EQ(kept.size(), 1);
-                EXPECT_EQ(folder.bytesOf(kept.first()), QByteArray("{\"theirs\": 1}"));
-            } else {
-                EXPECT_TRUE(kept.isEmpty()) << "a file that was never refused is replaced as it is";
-            }
+            EXPECT_TRUE(QDir(dir.path()).entryList({ QStringLiteral("usage.*-*.json") }, QDir::Files).isEmpty());
         }
     });
+}
+
+// The same content is kept under a dated name once, however often it is kept: a copy that holds its bytes is named
+// instead. Other content, or a copy of another file, gets a copy of its own.
+TEST(DataFolder, ADatedCopyIsWrittenOncePerContent)
+{
+    SimSystem sys;
+    auto &folder = sys.dataFolder;
+    ASSERT_TRUE(folder.ensureExists());
+    const tobrin::DataFolder::DatedCopy first = folder.writeDatedCopy(QStringLiteral("a.json"), "damaged");
+    ASSERT_TRUE(first.written);
+    EXPECT_FALSE(first.earlier);
+    const tobrin::DataFolder::DatedCopy again = folder.writeDatedCopy(QStringLiteral("a.json"), "damaged");
+    EXPECT_TRUE(again.written);
+    EXPECT_TRUE(again.earlier);
+    EXPECT_EQ(again.name, first.name);
+    const tobrin::DataFolder::DatedCopy other = folder.writeDatedCopy(QStringLiteral("a.json"), "damaged too");
+    EXPECT_FALSE(other.earlier);
+    EXPECT_NE(other.name, first.name);
+    const tobrin::DataFolder::DatedCopy otherFile = folder.writeDatedCopy(QStringLiteral("b.json"), "damaged");
+    EXPECT_FALSE(otherFile.earlier);
+    EXPECT_TRUE(otherFile.name.startsWith(QStringLiteral("b.")));
+    EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files).size(), 3);
 }
 
 TEST(SettingsStore, TypedReadsFallBackOnAbsentOrWrongValues)

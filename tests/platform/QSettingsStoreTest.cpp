@@ -19,25 +19,27 @@ namespace tobrin {
 namespace {
 
 // A settings file that is a FIFO is neither waited on nor replaced: the defaults are used, the notice hears why
-// once it is set, and a change stays in memory.
+// once it is set (the file's name on the status line, its path and why in the log), and a change stays in memory,
+// waiting for a file that can be read, without being refused again.
 TEST(QSettingsStore, AFifoAsTheFileIsSaidAndLeftAsItIs)
 {
     QTemporaryDir dir;
     const QString path = dir.filePath(u"settings.ini"_s);
     ASSERT_EQ(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
-    QStringList notices;
+    QList<NoticeText> notices;
     {
         desktop::QSettingsStore store(path);
         EXPECT_FALSE(store.contains(u"any"_s));
-        store.setNotice([&notices](const QString &text) { notices.append(text); });
+        store.setNotice([&notices](const NoticeText &text) { notices.append(text); });
         ASSERT_EQ(notices.size(), 1);
-        EXPECT_EQ(notices[0],
-            u"Could not read the settings (%1: it is a FIFO, not a regular file); the defaults are used and the file "
-            u"is left as it is"_s.arg(path));
+        EXPECT_EQ(notices[0].shown, u"settings.ini could not be read; changes wait until it can be"_s);
+        EXPECT_EQ(notices[0].logged,
+            u"%1 could not be read (it is a FIFO, not a regular file); the defaults are used, and the settings "
+            u"changed meanwhile apply over the file's once it can be read"_s.arg(path));
         store.setValue(u"Tobrin_SoundEnabled"_s, false);
         store.flush();
         EXPECT_EQ(store.value(u"Tobrin_SoundEnabled"_s), QVariant(false));
-        EXPECT_EQ(notices.size(), 2); // the save that could not be made
+        EXPECT_EQ(notices.size(), 1);
     }
     struct stat status { };
     ASSERT_EQ(::stat(QFile::encodeName(path).constData(), &status), 0);

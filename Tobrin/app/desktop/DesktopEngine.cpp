@@ -24,9 +24,9 @@ namespace {
 // A panel's data that could not be saved: the status line says so now, the log keeps it.
 KeptFile::Notice saveNotice(StatusLine &statusLine, RuntimeLog &log)
 {
-    return [&statusLine, &log](const QString &text) {
-        statusLine.show(text);
-        log.write(u"[Tobrin] "_s + text);
+    return [&statusLine, &log](const NoticeText &text) {
+        statusLine.show(text.shown);
+        log.write(u"[Tobrin] "_s + text.logged);
     };
 }
 

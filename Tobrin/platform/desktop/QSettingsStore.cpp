@@ -42,19 +42,45 @@ QSettingsStore::QSettingsStore(
     : m_folder(QFileInfo(filePath).absolutePath())
     , m_file(m_folder, QFileInfo(filePath).fileName(), u"the settings"_s, std::move(notice), retryInterval)
 {
+    m_file.setRejoin([this](const std::optional<QByteArray> &now, const QByteArray &base) { rejoin(now, base); });
     load(filePath);
+}
+
+void QSettingsStore::rejoin(const std::optional<QByteArray> &now, const QByteArray &base)
+{
+    // Gone meanwhile: the values in memory are all there are.
+    if (now) {
+        // A value set or removed since `base` applies over the file's; every other is the file's.
+        QMap<QString, QVariant> merged = iniValues(*now);
+        const QMap<QString, QVariant> known = iniValues(base);
+        QStringList keys = m_values.keys() + known.keys();
+        keys.removeDuplicates();
+        for (const QString &key : std::as_const(keys)) {
+            const auto ours = m_values.constFind(key);
+            const auto was = known.constFind(key);
+            const bool changed
+                = (ours == m_values.cend()) != (was == known.cend()) || (ours != m_values.cend() && *ours != *was);
+            if (!changed)
+                continue;
+            if (ours == m_values.cend())
+                merged.remove(key);
+            else
+                merged.insert(key, *ours);
+        }
+        m_values = std::move(merged);
+    }
+    save();
 }
 
 void QSettingsStore::load(const QString &filePath)
 {
     // What interrupted saves left beside the file goes.
     removeInterruptedWrites(filePath);
-    RegularFile::Read file = m_folder.read(m_file.name(), kMaxFileBytes);
+    RegularFile::Read file = m_file.read(kMaxFileBytes);
     if (file.isRefused()) {
         // Nothing saves over it while it stays so.
-        m_readProblem
-            = u"Could not read the settings (%1: %2); the defaults are used and the file is left as it is"_s.arg(
-                filePath, file.refusal);
+        m_readProblem = m_file.unreadableNotice(file.refusal,
+            u"the defaults are used, and the settings changed meanwhile apply over the file's once it can be read"_s);
         return;
     }
     if (file.isRead()) {
@@ -73,12 +99,16 @@ void QSettingsStore::load(const QString &filePath)
 
 void QSettingsStore::setNotice(KeptFile::Notice notice)
 {
-    if (notice && !m_readProblem.isEmpty())
-        notice(std::exchange(m_readProblem, QString()));
+    if (notice && m_readProblem)
+        notice(*std::exchange(m_readProblem, std::nullopt));
     m_file.setNotice(std::move(notice));
 }
 
-QSettingsStore::~QSettingsStore() = default;
+QSettingsStore::~QSettingsStore()
+{
+    // A file that can be read again by now gets the last changes too.
+    m_file.lookAgain();
+}
 
 QVariant QSettingsStore::value(const QString &key) const { return m_values.value(key); }
 

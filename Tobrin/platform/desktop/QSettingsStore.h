@@ -30,8 +30,8 @@ public:
     void remove(const QString &key) override;
     bool contains(const QString &key) const override;
 
-    // Where a file that could not be read (told at once, when it was not yet), a failed write, and the first good
-    // one after it, are told.
+    // Where a file that could not be read (told at once, when it was not yet), a failed write, the first good one
+    // after it, and a file read again, are told.
     void setNotice(KeptFile::Notice notice);
     // Waits until every change so far is written (or failed to be).
     void flush() const { m_folder.flushWrites(); }
@@ -40,12 +40,14 @@ private:
     void save();
     // Reads the file, or creates it empty when missing; a file that is refused is left as it is.
     void load(const QString &filePath);
+    // Applies the values changed since `base` over those of the file, now that it can be read again.
+    void rejoin(const std::optional<QByteArray> &now, const QByteArray &base);
 
     DataFolder m_folder;
     KeptFile m_file;
     QMap<QString, QVariant> m_values;
     // Why the file could not be read, until it is told.
-    QString m_readProblem;
+    std::optional<NoticeText> m_readProblem;
 };
 
 } // namespace tobrin::desktop

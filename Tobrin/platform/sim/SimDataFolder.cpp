@@ -88,9 +88,12 @@ void SimDataFolder::writeInBackground(const QString &name, FileContent content, 
     }
     const QByteArray bytes = content.bytes();
     WriteResult written = writeAtomically(name, bytes);
+    noteWritten(name, bytes, written);
     if (written) {
         for (const QString &copy : copies) {
-            if (const WriteResult copied = writeAtomically(copy, bytes); !copied && written.copyError.isEmpty())
+            const WriteResult copied = writeAtomically(copy, bytes);
+            noteWritten(copy, bytes, copied);
+            if (!copied && written.copyError.isEmpty())
                 written.copyError = copy + QStringLiteral(": ") + copied.error;
         }
     }
