@@ -21,7 +21,6 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
-#include <thread>
 
 using namespace Qt::Literals::StringLiterals;
 using namespace std::chrono_literals;
@@ -320,10 +319,8 @@ TEST(UnreadableStoreFiles, ARefusalMidRunAddsOnlyWhatChangedSinceTheLastWrite)
                       .value(u"useCount"_s)
                       .toInteger(),
             42);
-        // Someone else's file takes the name, unreadable; the file written in place is looked at again only after
-        // a while.
+        // Someone else's file takes the name, unreadable: the file written in place is looked at before each write.
         way.make(path, usageRecords({ { "keyboard_shortcut", 100 } }));
-        std::this_thread::sleep_for(InPlaceFile::kIdentityCheck + 100ms);
         for (int i = 0; i < 3; ++i)
             usage.recordUsage(KeyAction::keyboardShortcut);
         EXPECT_EQ(w.notices.count(u"action_usage.json could not be read; changes wait until it can be"_s), 1)
