@@ -195,7 +195,11 @@ void oneRound(benchmark::State &state, const TakerKind &kind)
             const std::optional<SteadyClock::duration> took = terminal.press(kPressPatience);
             if (!took) {
                 return skip(state,
-                    u"press %1 of %2 brought no shortcut; the taker's last notes:\n"_s.arg(i + 1).arg(kPresses)
+                    u"press %1 of %2 brought no shortcut in %3 s (%4); the taker's last notes:\n"_s.arg(i + 1)
+                            .arg(kPresses)
+                            .arg(std::chrono::duration_cast<std::chrono::seconds>(kPressPatience).count())
+                            .arg(terminal.hasFocus() ? u"the terminal has the focus"_s
+                                                     : u"the terminal lost the focus"_s)
                         + taker->lastNotes());
             }
             samples.push_back(milliseconds(*took));
