@@ -200,15 +200,27 @@ protected:
     }
 };
 
-// The same on the toolkit's main loop: the floor a Qt program sets.
+// The same on the toolkit's main loop: the floor a Qt program sets. Following F5 until its release (XInput2's raw
+// key releases from the press until F5's), it does the least the real program's handling of a taken key needs.
 class QtMinimalTaker : public Taker {
+public:
+    explicit QtMinimalTaker(bool followsRelease = false)
+        : m_followsRelease(followsRelease)
+    {
+    }
+
 protected:
     std::optional<QString> prepare(QProcessEnvironment &environment) override
     {
         environment.insert(u"QT_QPA_PLATFORM"_s, u"xcb"_s);
         m_program = QStringLiteral(QT_KEY_TAKER_FLOOR);
+        if (m_followsRelease)
+            m_arguments = { u"--follow-release"_s };
         return std::nullopt;
     }
+
+private:
+    bool m_followsRelease;
 };
 
 } // namespace tobrin::bench

@@ -9,18 +9,20 @@
 //     through the window manager, as the title bar's button does, before the presses;
 //   - earlier, earlier/studioClosed: an earlier build of the program in both states, when TOBRIN_BENCH_EARLIER names
 //     one, so that a change is measured under the same load;
-//   - floor/qtMinimalTaker: the same job on the toolkit's main loop (QGuiApplication, no window), the floor a Qt
-//     program sets.
+//   - floor/qtMinimalTaker: the same job on the toolkit's main loop (QGuiApplication, no window), following F5
+//     until its release as the program does (XInput2's raw key releases, listened to from the press until F5's):
+//     the floor a Qt program that keeps the program's rule sets.
 // A round waits until a press of F5 brings Control+B into the terminal, presses 5 times more to warm up and settles,
 // then presses F5 60 times 0.25 s apart, each held 6 ms as `xdotool key` holds a key and waited for until its
-// Control+B comes out of the terminal. The taker's processor time over those presses is read twice: summed over its
-// threads from /proc/PID/task/*/schedstat, which misses a thread that both started and ended meanwhile, and from the
-// process's processor clock, which counts it.
+// Control+B comes out of the terminal; a press merely late on a loaded machine is waited for, and the next one
+// keeps the pace after it. The taker's processor time over those presses is read twice: summed over its threads from
+// /proc/PID/task/*/schedstat, which misses a thread that both started and ended meanwhile, and from the process's
+// processor clock, which counts it.
 // The goal: the program's processor time per press at most 1.25 times the Qt floor's of the same rounds, in both
 // states. Run it as
 //   scripts/with-x-display build/ci/bench/PressPaceBench
 // TOBRIN_BENCH_ROUNDS sets the number of rounds (3 unless set); TOBRIN_BENCH_PROGRAM names another build of the
-// program to time in place of this build's.
+// program to time in place of this build's; TOBRIN_BENCH_EARLIER runs an earlier build beside it.
 
 #include "bench/ProcessorTime.h"
 #include "bench/Rounds.h"
@@ -65,7 +67,11 @@ constexpr int kWarmPresses = 5;
 constexpr int kPresses = 60;
 // A person's pace; the program also takes presses of one key closer than 0.18 s as one press.
 constexpr auto kBetweenPresses = 250ms;
-constexpr auto kStartUp = 15s;
+// Waits a loaded machine needs (a load of 70 on 8 cores makes seconds of milliseconds): a press, the start and the
+// studio window's showing and closing given up only after this long are lost, not late.
+constexpr auto kPressPatience = 60s;
+constexpr auto kStartUp = 120s;
+constexpr auto kStudioPatience = 60s;
 // How often F5 is pressed while waiting for a taker to start.
 constexpr auto kStartProbe = 10ms;
 // Long enough for the shortcuts of the start-up presses to have come and the warm presses' work to be done.
@@ -143,7 +149,8 @@ void skip(benchmark::State &state, const QString &why)
 bool closeStudio()
 {
     tobrin::bench::StudioDesktop desktop;
-    return desktop.isOpen() && desktop.waitForStudio(true) && desktop.closeStudio() && desktop.waitForStudio(false);
+    return desktop.isOpen() && desktop.waitForStudio(true, kStudioPatience) && desktop.closeStudio()
+        && desktop.waitForStudio(false, kStudioPatience);
 }
 
 void oneRound(benchmark::State &state, const TakerKind &kind)
@@ -167,7 +174,7 @@ void oneRound(benchmark::State &state, const TakerKind &kind)
     // Apart from the start-up presses, or the program takes the first as one of them.
     std::this_thread::sleep_for(kBetweenPresses);
     for (int i = 0; i < kWarmPresses; ++i) {
-        if (!terminal.press())
+        if (!terminal.press(kPressPatience))
             return skip(state, u"a warm press brought no shortcut; the taker's last notes:\n"_s + taker->lastNotes());
         std::this_thread::sleep_for(kBetweenPresses);
     }
@@ -184,15 +191,22 @@ void oneRound(benchmark::State &state, const TakerKind &kind)
         const std::optional<tobrin::bench::ProcessorTime> processBefore = tobrin::bench::processorTime(pid);
         const auto phaseStart = SteadyClock::now();
         for (int i = 0; i < kPresses; ++i) {
-            const std::optional<SteadyClock::duration> took = terminal.press();
+            const auto pressStart = SteadyClock::now();
+            const std::optional<SteadyClock::duration> took = terminal.press(kPressPatience);
             if (!took) {
                 return skip(state,
-                    u"press %1 of %2 brought no shortcut; the taker's last notes:\n"_s.arg(i + 1).arg(kPresses)
+                    u"press %1 of %2 brought no shortcut in %3 s (%4); the taker's last notes:\n"_s.arg(i + 1)
+                            .arg(kPresses)
+                            .arg(std::chrono::duration_cast<std::chrono::seconds>(kPressPatience).count())
+                            .arg(terminal.hasFocus() ? u"the terminal has the focus"_s
+                                                     : u"the terminal lost the focus"_s)
                         + taker->lastNotes());
             }
             samples.push_back(milliseconds(*took));
-            // Pressed on the beat, whatever the last press took, so that every taker gets the same span.
-            std::this_thread::sleep_until(phaseStart + (i + 1) * kBetweenPresses);
+            // Pressed on the beat, whatever the last press took, so that every taker gets the same span; after a
+            // late press, the pace apart from it, or the program would take the next as the same press.
+            std::this_thread::sleep_until(
+                std::max(phaseStart + (i + 1) * kBetweenPresses, pressStart + kBetweenPresses));
         }
         const auto threadsAfter = tobrin::bench::threadProcessorTimes(pid);
         const std::optional<tobrin::bench::ProcessorTime> processAfter = tobrin::bench::processorTime(pid);
@@ -279,7 +293,7 @@ void registerTakers(int rounds)
     addProgram("tobrin", Program::programPath());
     if (const QString earlier = qEnvironmentVariable("TOBRIN_BENCH_EARLIER"); !earlier.isEmpty())
         addProgram("earlier", earlier);
-    takers.push_back({ kFloor, [] { return std::make_unique<QtMinimalTaker>(); } });
+    takers.push_back({ kFloor, [] { return std::make_unique<QtMinimalTaker>(true); } });
     std::vector<tobrin::bench::Kind> kinds;
     for (const TakerKind &kind : takers) {
         g_order.push_back(kind.name);

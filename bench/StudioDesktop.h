@@ -30,10 +30,10 @@ public:
     bool isOpen() const { return m_display != nullptr; }
 
     // Waits until the studio window is on screen (true) or off it (false); false when it did not come to that.
-    bool waitForStudio(bool shown)
+    bool waitForStudio(bool shown, std::chrono::steady_clock::duration patience = kWindowWait)
     {
         const auto start = std::chrono::steady_clock::now();
-        while (std::chrono::steady_clock::now() - start < kWindowWait) {
+        while (std::chrono::steady_clock::now() - start < patience) {
             if (studio().has_value() == shown)
                 return true;
             std::this_thread::sleep_for(std::chrono::milliseconds(50));

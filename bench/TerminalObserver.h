@@ -145,6 +145,25 @@ public:
         return took;
     }
 
+    // Whether the keyboard's focus is in the terminal, to tell a shortcut lost on its way from one typed elsewhere.
+    bool hasFocus()
+    {
+        Window focus = 0;
+        int revert = 0;
+        XGetInputFocus(m_display, &focus, &revert);
+        while (focus != 0 && focus != PointerRoot && focus != m_window) {
+            Window root = 0, parent = 0;
+            Window *children = nullptr;
+            unsigned count = 0;
+            if (!XQueryTree(m_display, focus, &root, &parent, &children, &count))
+                return false;
+            if (children)
+                XFree(children);
+            focus = parent == root ? 0 : parent;
+        }
+        return focus == m_window;
+    }
+
 private:
     static constexpr char kControlB = 0x02;
 
