@@ -7,6 +7,8 @@
 //     shown), F5 bound to the keyboard shortcut Command+B (Command is Control here) in the global profile;
 //   - tobrin/studioClosed: the same program started as a user starts it, its studio window shown and then closed
 //     through the window manager, as the title bar's button does, before the presses;
+//   - tobrin/heavyUser: the program in the background for a heavy user, whose usage file holds 65 actions' counts
+//     (more than a page);
 //   - earlier, earlier/studioClosed: an earlier build of the program in both states, when TOBRIN_BENCH_EARLIER names
 //     one, so that a change is measured under the same load;
 //   - floor/qtMinimalTaker: the same job on the toolkit's main loop (QGuiApplication, no window), following F5
@@ -19,15 +21,18 @@
 // /proc/PID/task/*/schedstat, which misses a thread that both started and ended meanwhile, and from the process's
 // processor clock, which counts it.
 // The goal: the program's processor time per press at most 1.25 times the Qt floor's of the same rounds, in both
-// states. Run it as
+// states; and a heavy user's press at most 1.15 times a light user's (tobrin). Run it as
 //   scripts/with-x-display build/ci/bench/PressPaceBench
 // TOBRIN_BENCH_ROUNDS sets the number of rounds (3 unless set); TOBRIN_BENCH_PROGRAM names another build of the
 // program to time in place of this build's; TOBRIN_BENCH_EARLIER runs an earlier build beside it.
 
+#include "Tobrin/model/KeyAction.h"
 #include "bench/ProcessorTime.h"
 #include "bench/Rounds.h"
 
 #include <QCoreApplication>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QString>
 
 #include <benchmark/benchmark.h>
@@ -79,6 +84,10 @@ constexpr auto kSettle = 600ms;
 constexpr double kGoal = 1.25;
 constexpr char kFloor[] = "floor/qtMinimalTaker";
 constexpr char kStudioClosed[] = "/studioClosed";
+constexpr char kHeavyUser[] = "tobrin/heavyUser";
+constexpr int kHeavyUserActions = 65;
+// A heavy user's press beside a light user's, both with the studio window never shown.
+constexpr double kHeavyUserGoal = 1.15;
 
 // The program started as a user starts it rather than at login: its studio window comes up at once.
 class ProgramShowingStudio : public Program {
@@ -91,6 +100,32 @@ protected:
         const std::optional<QString> why = Program::prepare(environment);
         m_arguments.clear();
         return why;
+    }
+};
+
+// The program of a heavy user, who has used 65 actions of the catalogue: its usage file is more than a page, and a
+// press must cost it no more than a light user's.
+class HeavyUserProgram : public Program {
+public:
+    using Program::Program;
+
+protected:
+    std::optional<QString> prepare(QProcessEnvironment &environment) override
+    {
+        if (std::optional<QString> why = Program::prepare(environment))
+            return why;
+        QJsonObject records;
+        int used = 0;
+        for (const tobrin::KeyAction action : tobrin::allCases<tobrin::KeyAction>()) {
+            if (used == kHeavyUserActions)
+                break;
+            records.insert(tobrin::rawValue(action),
+                QJsonObject { { u"lastUsed"_s, 787000000.5 + used }, { u"useCount"_s, 100 + used } });
+            ++used;
+        }
+        if (!writeFile(path(u"data/Tobrin/action_usage.json"_s), QJsonDocument(records).toJson()))
+            return u"the usage file cannot be written"_s;
+        return std::nullopt;
     }
 };
 
@@ -280,6 +315,11 @@ void printSummary(const QString &loadBefore)
             ratio ? qPrintable(u"%1 ×, %2"_s.arg(*ratio, 0, 'f', 2).arg(*ratio <= kGoal ? u"met"_s : u"not met"_s))
                   : "not measured");
     }
+    const std::optional<double> heavy = overFloor(g_results[kHeavyUser], g_results["tobrin"]);
+    std::printf("goal: a heavy user's press (%d actions used) ≤ %.2f × a light user's: %s\n", kHeavyUserActions,
+        kHeavyUserGoal,
+        heavy ? qPrintable(u"%1 ×, %2"_s.arg(*heavy, 0, 'f', 2).arg(*heavy <= kHeavyUserGoal ? u"met"_s : u"not met"_s))
+              : "not measured");
 }
 
 void registerTakers(int rounds)
@@ -291,6 +331,7 @@ void registerTakers(int rounds)
             [program] { return std::make_unique<ProgramShowingStudio>(0, false, program); }, true });
     };
     addProgram("tobrin", Program::programPath());
+    takers.push_back({ kHeavyUser, [] { return std::make_unique<HeavyUserProgram>(0, false); } });
     if (const QString earlier = qEnvironmentVariable("TOBRIN_BENCH_EARLIER"); !earlier.isEmpty())
         addProgram("earlier", earlier);
     takers.push_back({ kFloor, [] { return std::make_unique<QtMinimalTaker>(true); } });
