@@ -124,7 +124,7 @@ TEST(TextPasteRead, WhatThePasteboardHeldComesBackWhenItCouldBeRead)
         w.at(1 + c.pastedAt);
         EXPECT_EQ(w.keyEvents().value(0), u"down 9 0x100000 @%1"_s.arg(qRound((1 + c.pastedAt) * 1000)));
         EXPECT_EQ(w.sys.pasteboard.plainText(), std::optional<QString>(u"Hello"_s));
-        w.at(1 + c.pastedAt + TextPaste::kRestoreDelay);
+        w.at(1 + c.pastedAt + PasteTakenWait::kUntoldDelay);
         EXPECT_EQ(w.sys.pasteboard.plainText(), std::optional<QString>(c.heldAfterwards));
         EXPECT_EQ(failures, c.failures);
     }
