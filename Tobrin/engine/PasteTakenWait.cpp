@@ -21,6 +21,7 @@ void PasteTakenWait::start(PasteboardSelection selection, std::function<void()> 
 {
     cancel();
     m_selection = selection;
+    m_taken = false;
     m_then = std::move(then);
     m_timer = m_scheduler.after(m_pasteboard.tellsWhenTaken() ? kBound : kUntoldDelay, [this] { end(); });
 }
@@ -36,9 +37,11 @@ bool PasteTakenWait::cancel()
 
 void PasteTakenWait::taken(PasteboardSelection selection)
 {
-    if (m_timer == 0 || selection != m_selection)
+    if (m_timer == 0 || m_taken || selection != m_selection)
         return;
-    // Each taking restarts the grace: the text is left on offer until the target has gone quiet.
+    // The grace counts from the first taking: a program that reads the selection again and again (a clipboard
+    // manager polling it) must not hold the user's copy away.
+    m_taken = true;
     m_scheduler.cancel(m_timer);
     m_timer = m_scheduler.after(kGrace, [this] { end(); });
 }

@@ -9,12 +9,12 @@ namespace tobrin {
 
 // Waits, from a paste chord on, until the target has taken the pasted text from the selection it pastes, so that
 // nothing put back on the selection meanwhile replaces the text before a slow target asks for it. Where the
-// pasteboard tells when its text is taken, the wait ends a grace after the last taking that followed the chord, or
+// pasteboard tells when its text is taken, the wait ends a grace after the first taking that followed the chord, or
 // at a generous bound when none comes (a window that does not paste); where it cannot tell, a fixed delay after the
 // chord stands in. Main thread only.
 class PasteTakenWait {
 public:
-    // After a taking: a target may ask again (in another format, or for each of two selections).
+    // After the first taking: a target may ask again, in another format.
     static constexpr double kGrace = 0.6;
     // A target that never asks is waited for this long after the chord; a loaded machine was seen to take many
     // seconds from the chord to the target's request.
@@ -46,6 +46,8 @@ private:
     PasteboardSelection m_selection = PasteboardSelection::clipboard;
     // Running while a wait is under way: the bound, the grace or the stand-in delay.
     Scheduler::TimerId m_timer = 0;
+    // The text was taken since the wait began: the grace runs.
+    bool m_taken = false;
     std::function<void()> m_then;
 };
 

@@ -363,8 +363,9 @@ struct Taking {
 } // namespace
 
 // Where the pasteboard tells when its text is taken, the user's copy (and in xterm the primary selection) comes back
-// only a grace after the target took the pasted text, however late that is, and after the bound when no target asks;
-// a taking of the selection the route does not paste from (a clipboard manager reading the clipboard) does not count.
+// only a grace after the target first took the pasted text, however late that is, and after the bound when no target
+// asks; a taking of the selection the route does not paste from (a clipboard manager reading the clipboard) does not
+// count.
 TEST(TextPasteTaken, TheUsersCopyComesBackOnlyOnceTheTextWasTaken)
 {
     constexpr auto clipboard = PasteboardSelection::clipboard;
@@ -378,7 +379,8 @@ TEST(TextPasteTaken, TheUsersCopyComesBackOnlyOnceTheTextWasTaken)
     } cases[] = {
         { "taken at once", false, { { 0.05, clipboard } }, 0.05 + grace },
         { "taken by a target slowed for seconds", false, { { 7.0, clipboard } }, 7.0 + grace },
-        { "asked again within the grace", false, { { 2.0, clipboard }, { 2.5, clipboard } }, 2.5 + grace },
+        // A clipboard manager that polls the clipboard holds the user's copy away no longer.
+        { "asked again and again", false, { { 2.0, clipboard }, { 2.3, clipboard }, { 2.5, clipboard } }, 2.0 + grace },
         { "never taken", false, {}, PasteTakenWait::kBound },
         { "xterm takes the primary selection late", true, { { 5.0, primary } }, 5.0 + grace },
         { "into xterm only the clipboard is read", true, { { 0.1, clipboard } }, PasteTakenWait::kBound },
