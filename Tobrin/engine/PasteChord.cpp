@@ -47,16 +47,16 @@ PasteChord::PasteChord(Pasteboard &pasteboard, KeySynthesizer &keys, Scheduler &
     , m_workspace(workspace)
     , m_notice(std::move(notice))
     , m_marker(marker)
+    , m_taking(pasteboard, scheduler)
 {
 }
 
 PasteChord::~PasteChord()
 {
-    // The program is ending within the delay: what the user had comes back now rather than never.
-    if (m_restoreTimer != 0) {
-        m_scheduler.cancel(m_restoreTimer);
+    // The program is ending before the text was taken: what the user had comes back now rather than never.
+    m_taking.cancel();
+    if (m_savedSelection)
         restoreSelection();
-    }
 }
 
 PasteRoute PasteChord::routeFor(const std::optional<RunningApplication> &application, const Workspace &workspace)
@@ -82,9 +82,11 @@ void PasteChord::send(const QString &text)
     switch (routeFor(m_workspace.frontmostApplication(), m_workspace)) {
     case PasteRoute::standard:
         m_keys.simulateKeyStroke(VirtualKey::v, ModifierFlag::command, m_marker);
+        followTaking(PasteboardSelection::clipboard);
         return;
     case PasteRoute::terminal:
         m_keys.simulateKeyStroke(VirtualKey::v, ModifierFlag::command | ModifierFlag::shift, m_marker);
+        followTaking(PasteboardSelection::clipboard);
         return;
     case PasteRoute::primarySelection:
         break;
@@ -126,14 +128,21 @@ void PasteChord::pressThroughSelection(const QString &text)
 {
     m_pasteboard.setSelectionText(text);
     m_keys.simulateKeyStroke(VirtualKey::help, ModifierFlag::shift, m_marker);
-    if (!m_savedSelection)
-        return;
-    if (m_restoreTimer != 0)
-        m_scheduler.cancel(m_restoreTimer);
-    m_restoreTimer = m_scheduler.after(kRestoreDelay, [this] {
-        m_restoreTimer = 0;
+    followTaking(PasteboardSelection::primary);
+}
+
+void PasteChord::followTaking(PasteboardSelection pastedFrom)
+{
+    // A wait for an earlier chord's text gives way: what waits for it follows the latest text.
+    m_taking.start(pastedFrom, [this] { taken(); });
+}
+
+void PasteChord::taken()
+{
+    if (m_savedSelection)
         restoreSelection();
-    });
+    for (const std::function<void()> &then : std::exchange(m_whenTaken, {}))
+        then();
 }
 
 void PasteChord::restoreSelection()
@@ -149,6 +158,14 @@ void PasteChord::whenIdle(std::function<void()> then)
 {
     if (!m_waiting.isEmpty())
         m_whenIdle.push_back(std::move(then));
+    else
+        then();
+}
+
+void PasteChord::whenTaken(std::function<void()> then)
+{
+    if (!m_waiting.isEmpty() || m_taking.waiting())
+        m_whenTaken.push_back(std::move(then));
     else
         then();
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Tobrin/engine/KeySynthesizer.h"
+#include "Tobrin/engine/PasteTakenWait.h"
 #include "Tobrin/platform/Scheduler.h"
 #include "Tobrin/platform/Workspace.h"
 
@@ -29,12 +30,11 @@ enum class PasteRoute : std::uint8_t {
     primarySelection,
 };
 
-// Presses the paste chord that the application in front honours, for the text on the pasteboard now. Main thread
-// only; nothing here waits on another program.
+// Presses the paste chord that the application in front honours, for the text on the pasteboard now, and follows
+// the text until the target has taken it (see PasteTakenWait). Main thread only; nothing here waits on another
+// program.
 class PasteChord {
 public:
-    // After a paste through the primary selection, what it held comes back this much later.
-    static constexpr double kRestoreDelay = 0.6;
     // What the primary selection held before a paste is read for putting back, up to the size below. The program
     // that holds it may stay silent this long (seconds) at each step (before its answer, between two pieces of it),
     // so a busy owner's selection is read whole however long it takes in all; one silent longer is given up on and
@@ -60,10 +60,15 @@ public:
 
     // Pastes the text, which the pasteboard holds now, into whatever is frontmost now. Through the primary
     // selection, what that selection held is read first (the chord follows once it is read or given up) and put
-    // back as it was before the first of the pastes that follow each other within the restore delay.
+    // back as it was before the first of the pastes that follow each other while their texts are taken, once the
+    // last one's text was taken.
     void send(const QString &text);
     // Runs `then` once every chord asked for so far has been pressed: at once when none waits.
     void whenIdle(std::function<void()> then);
+    // Runs `then` once the target has taken the text of the last chord asked for, after the primary selection is
+    // put back: at once when no chord waits and no text is being taken. A chord asked for meanwhile makes it wait
+    // for that chord's text instead.
+    void whenTaken(std::function<void()> then);
 
     // Why what a selection held could not be put back, as the user is told; none when it can be. `what` names the
     // selection ("Clipboard").
@@ -72,6 +77,9 @@ public:
 private:
     void selectionRead(PasteboardText read);
     void pressThroughSelection(const QString &text);
+    // Follows the text just pasted from the selection until it is taken.
+    void followTaking(PasteboardSelection pastedFrom);
+    void taken();
     // Puts back what the selection held and forgets it.
     void restoreSelection();
 
@@ -83,7 +91,9 @@ private:
     KeySynthesizer::Marker m_marker;
     // What the primary selection held before the paste, while its restore is pending: none when it held no text.
     std::optional<std::optional<QString>> m_savedSelection;
-    Scheduler::TimerId m_restoreTimer = 0;
+    // Under way from a chord until its text is taken.
+    PasteTakenWait m_taking;
+    std::vector<std::function<void()>> m_whenTaken;
     // Texts waiting for the selection to be read, and what waits for them: a read is under way while
     // any text waits.
     QStringList m_waiting;

@@ -40,16 +40,14 @@ TextPaste::~TextPaste()
     QObject::disconnect(m_lineChanged);
     if (m_waitNoticeTimer != 0)
         m_scheduler.cancel(m_waitNoticeTimer);
-    if (m_restoreTimer != 0) {
-        m_scheduler.cancel(m_restoreTimer);
+    if (m_restorePending)
         restore();
-    }
 }
 
 void TextPaste::pasteText(const QString &text)
 {
     // While a restore is pending the pasteboard holds our text: what it held before is known already.
-    if (m_restoreTimer != 0) {
+    if (m_restorePending) {
         paste(text);
         return;
     }
@@ -99,7 +97,9 @@ void TextPaste::textRead(PasteboardText read)
         paste(text);
     if (keep) {
         m_saved = std::move(*read.text);
-        scheduleRestore();
+        m_restorePending = true;
+        // Put back even when the pasteboard changed meanwhile.
+        m_chord.whenTaken([this] { restore(); });
     }
     for (const std::function<void()> &then : std::exchange(m_whenIdle, {}))
         m_chord.whenIdle(then);
@@ -109,26 +109,14 @@ void TextPaste::paste(const QString &text)
 {
     m_pasteboard.clearContents();
     m_pasteboard.setPlainText(text);
-    // The paste goes to whatever is frontmost now, after any activation of the target.
+    // The paste goes to whatever is frontmost now, after any activation of the target. A restore pending waits
+    // for this text to be taken instead.
     m_chord.send(text);
-    // The restore follows the latest of pastes close together.
-    if (m_restoreTimer != 0)
-        scheduleRestore();
-}
-
-void TextPaste::scheduleRestore()
-{
-    if (m_restoreTimer != 0)
-        m_scheduler.cancel(m_restoreTimer);
-    // Put back even when the pasteboard changed meanwhile.
-    m_restoreTimer = m_scheduler.after(kRestoreDelay, [this] {
-        m_restoreTimer = 0;
-        restore();
-    });
 }
 
 void TextPaste::restore()
 {
+    m_restorePending = false;
     m_pasteboard.clearContents();
     m_pasteboard.setPlainText(std::exchange(m_saved, QString()));
 }

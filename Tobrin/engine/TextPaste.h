@@ -23,14 +23,14 @@ class Workspace;
 struct PasteboardText;
 
 // Types a text by pasting it: the user's plain text is read off the main thread, the text goes on the pasteboard,
-// the paste chord of the application in front follows (see PasteChord), and what was read is put back 0.6 s later.
+// the paste chord of the application in front follows (see PasteChord), and what was read is put back once the
+// target has taken the text (see PasteTakenWait).
 // The paste waits for the user's copy as long as its owner keeps answering; a read that lasts longer than a moment
 // says so in the status line until it ends. A pasteboard whose owner falls silent (or holds more than
 // PasteChord::kKeptTextLimit) is not kept: the paste goes ahead all the same and the status line and the runtime log
 // say so. Main thread only; nothing here waits on another program.
 class TextPaste {
 public:
-    static constexpr double kRestoreDelay = PasteChord::kRestoreDelay;
     // The program that holds the user's copy may stay silent this long (seconds) at each step of its answer (before
     // it, between two pieces of it); one silent longer is given up on and the paste goes ahead without it. Qt's own
     // patience for a clipboard answer, and for a requestor to take a piece: a Qt program holding a large copy while
@@ -50,8 +50,9 @@ public:
 
     // Pastes into whatever is frontmost once the pasteboard is read; callers turn away from the program and make
     // the test check first. Only plain text is put back: other content the pasteboard held is lost, and with no
-    // previous plain text the pasted text stays. Pastes within the restore delay of each other put back what was
-    // there before the first of them, and pastes asked for while the pasteboard is read follow in order.
+    // previous plain text the pasted text stays. Pastes that follow each other before the put-back put back what
+    // was there before the first of them, after the last one's text was taken, and pastes asked for while the
+    // pasteboard is read follow in order.
     void pasteText(const QString &text);
     // Runs `then` once every paste asked for so far has pressed its chord: at once when none waits.
     void whenIdle(std::function<void()> then);
@@ -59,8 +60,6 @@ public:
 private:
     void textRead(PasteboardText read);
     void paste(const QString &text);
-    // Puts m_saved back kRestoreDelay from now.
-    void scheduleRestore();
     void restore();
     void showWaitNotice();
     // Ends the status line's word on a read that took long, unless another text replaced it.
@@ -70,9 +69,9 @@ private:
     Scheduler &m_scheduler;
     StatusLine &m_statusLine;
     PasteChord m_chord;
-    // The text to put back while its restore is pending.
+    // The text to put back while its restore is pending, from the first paste until the last one's text is taken.
     QString m_saved;
-    Scheduler::TimerId m_restoreTimer = 0;
+    bool m_restorePending = false;
     Scheduler::TimerId m_waitNoticeTimer = 0;
     // The status line's count of texts once it last said that the read takes long; 0 while it does not say so.
     std::uint64_t m_waitNoticeShown = 0;

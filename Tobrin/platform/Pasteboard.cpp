@@ -1,5 +1,8 @@
 #include "Tobrin/platform/Pasteboard.h"
 
+#include <utility>
+#include <vector>
+
 namespace tobrin {
 
 std::optional<QString> PasteboardText::cutToBytes(const QString &text, qsizetype maxBytes)
@@ -19,6 +22,29 @@ std::optional<QString> PasteboardText::cutToBytes(const QString &text, qsizetype
             ++i;
     }
     return std::nullopt;
+}
+
+Pasteboard::ObserverId Pasteboard::addTakenObserver(TakenObserver observer)
+{
+    const ObserverId id = m_nextTakenObserver++;
+    m_takenObservers.emplace(id, std::move(observer));
+    return id;
+}
+
+void Pasteboard::removeTakenObserver(ObserverId id) { m_takenObservers.erase(id); }
+
+void Pasteboard::tellTaken(PasteboardSelection taken)
+{
+    std::vector<ObserverId> ids;
+    for (const auto &entry : m_takenObservers)
+        ids.push_back(entry.first);
+    for (const ObserverId id : ids) {
+        const auto it = m_takenObservers.find(id);
+        if (it != m_takenObservers.end()) {
+            const TakenObserver observer = it->second;
+            observer(taken);
+        }
+    }
 }
 
 } // namespace tobrin

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <optional>
 
 namespace tobrin {
@@ -46,6 +47,9 @@ struct PasteboardText {
 class Pasteboard {
 public:
     using TextRead = std::function<void(PasteboardText)>;
+    using ObserverId = std::uint64_t;
+    // Hears which selection another program took text from.
+    using TakenObserver = std::function<void(PasteboardSelection taken)>;
 
     virtual ~Pasteboard() = default;
 
@@ -66,6 +70,22 @@ public:
     // the read happens off the main thread, so nothing waits for an owner that is slow or never answers; reads
     // that overlap do not wait for each other.
     virtual void readText(const PasteboardRequest &request, TextRead done) = 0;
+
+    // Whether the observers below hear each taking; where the platform cannot tell, they hear none.
+    virtual bool tellsWhenTaken() const = 0;
+    // Calls the observer on the main thread each time another program has been handed the text the program holds
+    // on a selection (it asked for the text itself, not only for the formats on offer); the id removes it.
+    ObserverId addTakenObserver(TakenObserver observer);
+    // Stops calling the observer; unknown ids are ignored.
+    void removeTakenObserver(ObserverId id);
+
+protected:
+    // Calls every taken observer, on the main thread; one may remove itself or others meanwhile.
+    void tellTaken(PasteboardSelection taken);
+
+private:
+    std::map<ObserverId, TakenObserver> m_takenObservers;
+    ObserverId m_nextTakenObserver = 1;
 };
 
 } // namespace tobrin

@@ -45,6 +45,7 @@
 #include "Tobrin/platform/desktop/XdgApplicationFolders.h"
 #include "Tobrin/platform/desktop/XdgAutostartLoginItems.h"
 #include "Tobrin/platform/freedesktop/FreedesktopServices.h"
+#include "Tobrin/platform/x11/ToolkitSelectionRequests.h"
 #include "Tobrin/platform/x11/X11ClipboardReader.h"
 #include "Tobrin/platform/x11/X11Services.h"
 #include "Tobrin/studio_keyboard/KeyboardTactileEngine.h"
@@ -129,8 +130,12 @@ int main(int argc, char **argv)
     DesktopPasteboard pasteboard;
     // On X11 the clipboard is read on connections and threads of their own, each read with its own timeout.
     std::unique_ptr<x11::X11ClipboardReader> clipboardReader;
-    if (x11)
+    // There, too, the requests for what the program put on the clipboard tell when a paste's text was taken.
+    std::unique_ptr<x11::ToolkitSelectionRequests> selectionRequests;
+    if (x11) {
         pasteboard.setReader(x11::X11ClipboardReader::openingAtFirstRead(clipboardReader));
+        selectionRequests = x11::ToolkitSelectionRequests::tellTaking(pasteboard);
+    }
     DesktopUserFolders userFolders;
     DesktopScreens screens;
     DesktopPointer pointer;

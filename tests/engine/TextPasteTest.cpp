@@ -124,7 +124,7 @@ TEST(TextPasteRead, WhatThePasteboardHeldComesBackWhenItCouldBeRead)
         w.at(1 + c.pastedAt);
         EXPECT_EQ(w.keyEvents().value(0), u"down 9 0x100000 @%1"_s.arg(qRound((1 + c.pastedAt) * 1000)));
         EXPECT_EQ(w.sys.pasteboard.plainText(), std::optional<QString>(u"Hello"_s));
-        w.at(1 + c.pastedAt + TextPaste::kRestoreDelay);
+        w.at(1 + c.pastedAt + PasteTakenWait::kUntoldDelay);
         EXPECT_EQ(w.sys.pasteboard.plainText(), std::optional<QString>(c.heldAfterwards));
         EXPECT_EQ(failures, c.failures);
     }
@@ -191,10 +191,14 @@ TEST(TextPasteEnd, EndingBeforeThePutBackPutsTheUsersCopyBack)
         double endAt;
         std::optional<QString> clipboard;
         std::optional<QString> selection;
+        // The pasteboard tells when the text is taken; nobody takes it.
+        bool tellsWhenTaken = false;
     } cases[] = {
         { "just after a paste", false, 0.1, u"copied"_s, u"selected"_s },
         { "just after a paste into xterm", true, 0.2, u"copied"_s, u"selected"_s },
         { "while the copy is being read", false, 0.05, u"copied"_s, u"selected"_s },
+        { "while the target has not yet taken the text", false, 10, u"copied"_s, u"selected"_s, true },
+        { "while xterm has not yet taken the text", true, 10, u"copied"_s, u"selected"_s, true },
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
@@ -205,6 +209,7 @@ TEST(TextPasteEnd, EndingBeforeThePutBackPutsTheUsersCopyBack)
         w.sys.pasteboard.copyFromOtherProgram(u"copied"_s);
         w.sys.pasteboard.selectFromOtherProgram(u"selected"_s);
         w.sys.pasteboard.setOtherProgramsAnswerAfter(0.08);
+        w.sys.pasteboard.setTellsWhenTaken(c.tellsWhenTaken);
         auto paste
             = std::make_unique<TextPaste>(w.sys.pasteboard, w.keys, w.sys.scheduler, w.sys.workspace, w.statusLine);
         paste->pasteText(u"Hello"_s);
@@ -214,7 +219,7 @@ TEST(TextPasteEnd, EndingBeforeThePutBackPutsTheUsersCopyBack)
         EXPECT_EQ(w.sys.pasteboard.selectionText(), c.selection);
         // Nothing is left to happen later.
         const qsizetype effects = w.effects().size();
-        w.at(5);
+        w.at(60);
         EXPECT_EQ(w.effects().size(), effects);
     }
 }
@@ -346,3 +351,87 @@ TEST(PasteRoute, ThroughThePrimarySelectionBothSelectionsComeBack)
 }
 
 } // namespace
+
+namespace {
+
+// Another program takes a selection's text at a time after the paste.
+struct Taking {
+    double at;
+    PasteboardSelection selection;
+};
+
+} // namespace
+
+// Where the pasteboard tells when its text is taken, the user's copy (and in xterm the primary selection) comes back
+// only a grace after the target first took the pasted text, however late that is, and after the bound when no target
+// asks; a taking of the selection the route does not paste from (a clipboard manager reading the clipboard) does not
+// count.
+TEST(TextPasteTaken, TheUsersCopyComesBackOnlyOnceTheTextWasTaken)
+{
+    constexpr auto clipboard = PasteboardSelection::clipboard;
+    constexpr auto primary = PasteboardSelection::primary;
+    const double grace = PasteTakenWait::kGrace;
+    const struct {
+        const char *name;
+        bool xterm;
+        std::vector<Taking> takings;
+        double restoredAt;
+    } cases[] = {
+        { "taken at once", false, { { 0.05, clipboard } }, 0.05 + grace },
+        { "taken by a target slowed for seconds", false, { { 7.0, clipboard } }, 7.0 + grace },
+        // A clipboard manager that polls the clipboard holds the user's copy away no longer.
+        { "asked again and again", false, { { 2.0, clipboard }, { 2.3, clipboard }, { 2.5, clipboard } }, 2.0 + grace },
+        { "never taken", false, {}, PasteTakenWait::kBound },
+        { "xterm takes the primary selection late", true, { { 5.0, primary } }, 5.0 + grace },
+        { "into xterm only the clipboard is read", true, { { 0.1, clipboard } }, PasteTakenWait::kBound },
+        { "the primary selection is read, not the clipboard", false, { { 0.1, primary } }, PasteTakenWait::kBound },
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        DispatchWorld w;
+        runXterm(w);
+        if (c.xterm)
+            w.front(u"debian-xterm"_s);
+        w.sys.pasteboard.setTellsWhenTaken(true);
+        w.sys.pasteboard.copyFromOtherProgram(u"copied"_s);
+        w.sys.pasteboard.selectFromOtherProgram(u"selected"_s);
+        w.executor.textPaste().pasteText(u"Hello"_s);
+        for (const Taking &taking : c.takings)
+            w.sys.scheduler.after(taking.at, [&w, taking] { w.sys.pasteboard.takeFromOtherProgram(taking.selection); });
+        // The selections are read at once, and the chord follows.
+        w.at(0.02);
+        ASSERT_EQ(w.keyEvents().size(), 2);
+        w.at(c.restoredAt - 0.001);
+        EXPECT_EQ(w.sys.pasteboard.plainText(), std::optional<QString>(u"Hello"_s));
+        if (c.xterm) {
+            EXPECT_EQ(w.sys.pasteboard.selectionText(), std::optional<QString>(u"Hello"_s));
+        }
+        w.at(c.restoredAt);
+        EXPECT_EQ(w.sys.pasteboard.plainText(), std::optional<QString>(u"copied"_s));
+        EXPECT_EQ(w.sys.pasteboard.selectionText(), std::optional<QString>(u"selected"_s));
+    }
+}
+
+// A paste within the grace after the first one's text was taken makes the put-back wait for its own text, and the
+// user's copy comes back once, a grace after that one was taken.
+TEST(TextPasteTaken, APasteWithinTheGraceWaitsForItsOwnText)
+{
+    DispatchWorld w;
+    w.sys.pasteboard.setTellsWhenTaken(true);
+    w.sys.pasteboard.copyFromOtherProgram(u"copied"_s);
+    TextPaste &paste = w.executor.textPaste();
+    paste.pasteText(u"one"_s);
+    w.at(0.2);
+    w.sys.pasteboard.takeFromOtherProgram(PasteboardSelection::clipboard);
+    w.at(0.5);
+    paste.pasteText(u"two"_s);
+    w.at(3);
+    EXPECT_EQ(w.sys.pasteboard.plainText(), std::optional<QString>(u"two"_s));
+    w.sys.pasteboard.takeFromOtherProgram(PasteboardSelection::clipboard);
+    w.at(3 + PasteTakenWait::kGrace - 0.001);
+    EXPECT_EQ(w.sys.pasteboard.plainText(), std::optional<QString>(u"two"_s));
+    w.at(3 + PasteTakenWait::kGrace);
+    EXPECT_EQ(w.sys.pasteboard.plainText(), std::optional<QString>(u"copied"_s));
+    w.at(40);
+    EXPECT_EQ(w.effects().count(u"pasteboard write copied"_s), 1);
+}

@@ -145,7 +145,7 @@ TEST_F(ClipboardHistoryEndToEnd, ALargeCopyIsKeptInPartYetPastesWholeAndComesBac
     run(u"xdotool"_s, { u"key"_s, u"F7"_s });
     // The snippet goes on the clipboard for its paste, then the copy comes back.
     EXPECT_TRUE(eventually([&] { return QGuiApplication::clipboard()->ownsClipboard() && pasted() == copy; },
-        static_cast<int>(TextPaste::kRestoreDelay * 1000) + 15000));
+        static_cast<int>(PasteTakenWait::kGrace * 1000) + 15000));
     EXPECT_TRUE(failures.isEmpty()) << failures.join(u"; "_s).toStdString();
 }
 

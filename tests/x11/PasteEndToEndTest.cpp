@@ -115,7 +115,7 @@ TEST_P(PasteEndToEnd, SnippetHistoryAndChainArriveAndBothSelectionsComeBack)
     EXPECT_TRUE(eventually([&] { return arrived() == u"history snippet chain"; })) << arrived().toStdString();
     EXPECT_TRUE(eventually(
         [&] { return selection("clipboard") == u"copied before" && selection("primary") == u"selected before"; },
-        static_cast<int>(TextPaste::kRestoreDelay * 1000) + 3000))
+        static_cast<int>(PasteTakenWait::kGrace * 1000) + 3000))
         << selection("clipboard").toStdString() << " / " << selection("primary").toStdString();
 }
 

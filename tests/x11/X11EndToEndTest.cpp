@@ -297,7 +297,7 @@ TEST_F(X11EndToEnd, TextSnippetArrivesInATerminalAndTheClipboardIsPutBack)
         [&] {
             return run(u"xclip"_s, { u"-o"_s, u"-selection"_s, u"clipboard"_s }) == u"before";
         },
-        static_cast<int>(TextPaste::kRestoreDelay * 1000) + 2000));
+        static_cast<int>(PasteTakenWait::kGrace * 1000) + 2000));
 }
 
 TEST_F(X11EndToEnd, MediaKeyOfABoundKeyIsTakenAsThatKey)

@@ -13,6 +13,7 @@
 #include "Tobrin/platform/desktop/DesktopScreens.h"
 #include "Tobrin/platform/desktop/QtScheduler.h"
 #include "Tobrin/platform/sim/SimSystem.h"
+#include "Tobrin/platform/x11/ToolkitSelectionRequests.h"
 #include "Tobrin/platform/x11/X11ClipboardReader.h"
 #include "Tobrin/platform/x11/X11Services.h"
 #include "XDesktop.h"
@@ -44,6 +45,7 @@ struct X11World {
     {
         x->setOwnApplicationId(sys.processInfo.bundleIdentifier().value_or(QString()));
         pasteboard.setReader(x11::X11ClipboardReader::openingAtFirstRead(clipboardReader));
+        selectionRequests = x11::ToolkitSelectionRequests::tellTaking(pasteboard);
         tap.createRoad(InputRoad::sessionTap);
         tap.createRoad(InputRoad::hidMonitor);
         tap.createRoad(InputRoad::localMonitor);
@@ -82,6 +84,7 @@ struct X11World {
     desktop::QtScheduler scheduler;
     std::unique_ptr<x11::X11ClipboardReader> clipboardReader;
     desktop::DesktopPasteboard pasteboard;
+    std::unique_ptr<x11::ToolkitSelectionRequests> selectionRequests;
     desktop::DesktopScreens screens;
     desktop::DesktopPointer pointer;
     desktop::DesktopProcessControl processControl;

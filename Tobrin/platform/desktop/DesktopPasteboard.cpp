@@ -72,6 +72,16 @@ void DesktopPasteboard::readText(const PasteboardRequest &request, TextRead done
         this, [done = std::move(done), found = readThroughToolkit(request)] { done(found); }, Qt::QueuedConnection);
 }
 
+void DesktopPasteboard::heardTaken(PasteboardSelection selection)
+{
+    // Held by another program, the request is not for our text; asked for what we gave up, it is refused.
+    if (m_clipboard == nullptr
+        || !(selection == PasteboardSelection::clipboard ? m_clipboard->ownsClipboard() : m_clipboard->ownsSelection()))
+        return;
+    QMetaObject::invokeMethod(
+        this, [this, selection] { tellTaken(selection); }, Qt::QueuedConnection);
+}
+
 PasteboardText DesktopPasteboard::readThroughToolkit(const PasteboardRequest &request) const
 {
     PasteboardText found;

@@ -83,6 +83,17 @@ void SimPasteboard::readText(const PasteboardRequest &request, TextRead done)
         [done = std::move(done), found = std::move(found)] { done(found); });
 }
 
+void SimPasteboard::takeFromOtherProgram(PasteboardSelection selection)
+{
+    const bool clipboard = selection == PasteboardSelection::clipboard;
+    if (!(clipboard ? m_textIsOurs && m_text : m_selectionIsOurs && m_selection))
+        return;
+    m_trace.record(u"pasteboard"_s,
+        { { u"action"_s, u"taken"_s }, { u"selection"_s, clipboard ? u"clipboard"_s : u"primary"_s } });
+    if (m_tellsWhenTaken)
+        tellTaken(selection);
+}
+
 void SimPasteboard::copyFromOtherProgram(std::optional<QString> text, bool concealed)
 {
     m_otherContent = !text.has_value();

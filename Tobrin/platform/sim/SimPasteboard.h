@@ -12,6 +12,7 @@ class SimTrace;
 // selection); tests put text or other content on it as another program would. A read is answered in virtual time:
 // what the program itself wrote on the next turn, what another program holds once that program answers (at once
 // unless told otherwise) and has sent every piece of it, or never, when it stays silent longer than the read waits.
+// It tells when another program takes the program's text only once a test says that it can.
 class SimPasteboard : public Pasteboard {
 public:
     SimPasteboard(SimTrace &trace, SimScheduler &scheduler);
@@ -22,6 +23,7 @@ public:
     bool setSelectionText(const QString &text) override;
     void clearSelection() override;
     void readText(const PasteboardRequest &request, TextRead done) override;
+    bool tellsWhenTaken() const override { return m_tellsWhenTaken; }
 
     // What the pasteboard and the selection hold now, whoever put it there.
     std::optional<QString> plainText() const { return m_text; }
@@ -45,6 +47,11 @@ public:
         m_otherProgramsPieces = pieces;
         m_otherProgramsPieceGap = seconds;
     }
+    // Whether taking is told, as on X11, or not, as where the platform cannot tell (the default).
+    void setTellsWhenTaken(bool tells) { m_tellsWhenTaken = tells; }
+    // Another program (the target of a paste) takes the text the program holds on the selection: recorded as action
+    // "taken" with the selection's name, and told where taking is told; nothing when the program does not hold it.
+    void takeFromOtherProgram(PasteboardSelection selection);
     // Makes the program's writes fail.
     void setWritable(bool writable) { m_writable = writable; }
 
@@ -57,6 +64,7 @@ private:
     bool m_otherContent = false;
     bool m_concealed = false;
     bool m_writable = true;
+    bool m_tellsWhenTaken = false;
     // Who holds each: the program answers its own reads at once.
     bool m_textIsOurs = false;
     bool m_selectionIsOurs = false;
