@@ -110,9 +110,8 @@ std::optional<QString> DataFolder::replaceRefusal(const QString &name)
         if (const auto it = m_refused.constFind(name); it != m_refused.cend())
             refusedLimit = *it;
     }
-    const std::optional<QString> why
-        = RegularFile::refusal(filePath(name),
-        refusedLimit.value_or(std::numeric_limits<qint64>::max()), RegularFile::Owner::user);
+    const std::optional<QString> why = RegularFile::refusal(
+        filePath(name), refusedLimit.value_or(std::numeric_limits<qint64>::max()), RegularFile::Owner::user);
     if (why) {
         // Refused from now on, also once it can be read again: until then it holds what nobody has read.
         const std::lock_guard lock(m_filesMutex);

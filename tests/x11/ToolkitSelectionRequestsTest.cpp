@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 using namespace Qt::Literals::StringLiterals;
 using namespace tobrin;
 
@@ -53,7 +55,8 @@ TEST(ToolkitSelectionRequests, APasteElsewhereIsHeardAsATaking)
         EXPECT_TRUE(c.target.isEmpty() ? output == u"pasted" : output.contains(u"UTF8_STRING")) << output.toStdString();
         // The taking is told on a later turn.
         xdesktop::settle(200);
-        EXPECT_EQ(heard, c.heard);
+        // Compared as vectors: an empty list's comparison passes a null pointer to memcmp.
+        EXPECT_EQ(std::vector(heard.cbegin(), heard.cend()), std::vector(c.heard.cbegin(), c.heard.cend()));
     }
     pasteboard.removeTakenObserver(observer);
 }
