@@ -14,6 +14,7 @@
 #include <limits>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <utility>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -228,12 +229,24 @@ void DataFolder::removeInterruptedWrites()
     m_swept = true;
 }
 
-QString DataFolder::datedCopyName(const QString &name, const std::function<bool(const QString &)> &taken)
+namespace {
+
+// A file's name without its suffix, and the suffix ("profiles_mappings", ".json"), between which a dated copy's date
+// goes.
+std::pair<QString, QString> stemAndSuffix(const QString &name)
 {
     const qsizetype slash = name.lastIndexOf(u'/');
     const qsizetype dot = name.lastIndexOf(u'.');
-    const QString stem = dot > slash + 1 ? name.left(dot) : name;
-    const QString suffix = dot > slash + 1 ? name.mid(dot) : QString();
+    if (dot > slash + 1)
+        return { name.left(dot), name.mid(dot) };
+    return { name, QString() };
+}
+
+} // namespace
+
+QString DataFolder::datedCopyName(const QString &name, const std::function<bool(const QString &)> &taken)
+{
+    const auto [stem, suffix] = stemAndSuffix(name);
     const QString dated = stem + u'.' + QDateTime::currentDateTime().toString(u"yyyy-MM-dd-HHmmss"_s);
     QString copyName = dated + suffix;
     for (int n = 2; taken(copyName); ++n)
@@ -244,9 +257,7 @@ QString DataFolder::datedCopyName(const QString &name, const std::function<bool(
 std::optional<QString> DataFolder::datedCopyHolding(const QString &name, const QByteArray &bytes) const
 {
     const qsizetype slash = name.lastIndexOf(u'/');
-    const qsizetype dot = name.lastIndexOf(u'.');
-    const QString stem = dot > slash + 1 ? name.left(dot) : name;
-    const QString suffix = dot > slash + 1 ? name.mid(dot) : QString();
+    const auto [stem, suffix] = stemAndSuffix(name);
     const QRegularExpression dated(u"^"_s + QRegularExpression::escape(stem.mid(slash + 1))
         + uR"(\.\d{4}-\d{2}-\d{2}-\d{6}(-\d+)?)"_s + QRegularExpression::escape(suffix) + u"$"_s);
     const QString folder = slash < 0 ? m_path : filePath(name.left(slash));
